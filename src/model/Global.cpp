@@ -1,0 +1,18 @@
+#include "model/Global.h"
+
+#include "model/UniLog.h"
+
+TGlobRec Glob;
+TMainVarsRec TMainVars;
+TOpListRec TOpList;
+
+void ResetGlobals() {
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    ListFree(TMainVars.SaveStart, TMainVars.SaveEnd);
+    ListFree(TMainVars.ViewStart, TMainVars.ViewEnd);
+    ListFree(TMainVars.AreaStart, TMainVars.AreaEnd);
+    Glob = TGlobRec{};
+    TMainVars = TMainVarsRec{};
+    TOpList = TOpListRec{};
+    LogReset();
+}

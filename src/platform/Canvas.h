@@ -1,0 +1,40 @@
+// The drawing surface of the view: pen and brush state and the primitives the program draws with,
+// in screen pixels. Colours are 0x00BBGGRR values.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/Types.h"
+
+enum class PenStyle { Solid, Dash, Dot, Clear };
+enum class BrushStyle { Solid, Clear };
+
+struct CanvasState {
+    int PenColor = 0;
+    int PenWidth = 1;
+    PenStyle Pen = PenStyle::Solid;
+    int BrushColor = 0;
+    BrushStyle Brush = BrushStyle::Clear;
+    float Opacity = 1.0f; // of the pen's brush, 0..1
+    int FontColor = 0xFFFFFF;
+    int FontSize = 8; // points
+    friend bool operator==(const CanvasState&, const CanvasState&) = default;
+};
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    CanvasState State;
+
+    virtual void MoveTo(int x, int y) = 0;
+    virtual void LineTo(int x, int y) = 0;
+    // Bounding box corners, right and bottom exclusive as the Windows canvas has them.
+    virtual void Ellipse(int x1, int y1, int x2, int y2) = 0;
+    virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
+    virtual void Polygon(const std::vector<TPoint>& points) = 0;
+    virtual void TextOut(int x, int y, const std::string& text) = 0;
+    // Fills with the brush colour regardless of the brush style (backgrounds, strips).
+    virtual void FillRect(int x1, int y1, int x2, int y2) = 0;
+};

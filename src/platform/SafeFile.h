@@ -1,0 +1,25 @@
+// The one way the program writes a file: through "TEMP.$$$" in the program folder, so that a
+// failed write never leaves a damaged target behind.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+enum class WriteFailure { None, TempNotWritten, NoSpace, NotReplaced };
+
+struct WriteResult {
+    WriteFailure Failure = WriteFailure::None;
+    std::string Message; // system reason, for the log
+    explicit operator bool() const { return Failure == WriteFailure::None; }
+};
+
+constexpr const char* TempFileName = "TEMP.$$$";
+
+// Writes contents to "TEMP.$$$" in tempDir, checks that the target's drive has room for it and
+// then replaces target. On any failure target is untouched and the temporary file removed.
+WriteResult WriteFileViaTemp(const std::filesystem::path& target, std::string_view contents,
+                             const std::filesystem::path& tempDir);
+
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::filesystem::path& file, std::string& contents);

@@ -1,0 +1,41 @@
+// Questions, messages and file dialogs, as the plain units ask for them. The program installs the
+// Qt implementation; tests install a scripted one that answers from a queue.
+#pragma once
+
+#include <string>
+
+// Modal results, with the values the program's callers compare against.
+enum ModalResult : int {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+};
+
+enum class DlgType { Warning, Error, Information, Confirmation };
+
+// Button sets of a question.
+enum class DlgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+
+class Ui {
+public:
+    virtual ~Ui() = default;
+    virtual void ShowMessage(const std::string& text) = 0;
+    virtual int MessageDlg(const std::string& text, DlgType type, DlgButtons buttons) = 0;
+    // False when the user cancels; value holds the start text and receives the answer.
+    virtual bool InputQuery(const std::string& caption, const std::string& prompt,
+                            std::string& value) = 0;
+    // filter uses the "Description|*.ext;*.ext2|..." form; false when cancelled.
+    virtual bool OpenFileDialog(const std::string& filter, const std::string& initialDir,
+                                std::string& fileName) = 0;
+    virtual bool SaveFileDialog(const std::string& filter, const std::string& initialDir,
+                                std::string& fileName) = 0;
+};
+
+// The installed implementation. Before one is installed a silent one answers mrCancel.
+Ui& TheUi();
+void SetUi(Ui* ui);

@@ -1,0 +1,83 @@
+#include "platform/qt/QtCanvas.h"
+
+#include <QPolygon>
+#include <QString>
+
+QColor ColorFromBgr(int bgr, float opacity) {
+    QColor c(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    c.setAlphaF(opacity);
+    return c;
+}
+
+namespace {
+
+Qt::PenStyle QtPenStyle(PenStyle s) {
+    switch (s) {
+    case PenStyle::Solid: return Qt::SolidLine;
+    case PenStyle::Dash: return Qt::DashLine;
+    case PenStyle::Dot: return Qt::DotLine;
+    case PenStyle::Clear: return Qt::NoPen;
+    }
+    return Qt::SolidLine;
+}
+
+} // namespace
+
+QtCanvas::QtCanvas(QPainter& painter) : painter_(painter) {
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+}
+
+void QtCanvas::ApplyState() {
+    QPen pen(ColorFromBgr(State.PenColor, State.Opacity));
+    pen.setWidth(State.PenWidth);
+    pen.setStyle(QtPenStyle(State.Pen));
+    painter_.setPen(pen);
+    if (State.Brush == BrushStyle::Solid) {
+        painter_.setBrush(ColorFromBgr(State.BrushColor, State.Opacity));
+    } else {
+        painter_.setBrush(Qt::NoBrush);
+    }
+}
+
+void QtCanvas::MoveTo(int x, int y) {
+    pen_ = QPoint(x, y);
+}
+
+void QtCanvas::LineTo(int x, int y) {
+    ApplyState();
+    const QPoint to(x, y);
+    painter_.drawLine(pen_, to);
+    pen_ = to;
+}
+
+void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+    ApplyState();
+    painter_.drawEllipse(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)));
+}
+
+void QtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    ApplyState();
+    painter_.drawRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)));
+}
+
+void QtCanvas::Polygon(const std::vector<TPoint>& points) {
+    ApplyState();
+    QPolygon poly;
+    for (const TPoint& p : points) {
+        poly << QPoint(p.X, p.Y);
+    }
+    painter_.drawPolygon(poly);
+}
+
+void QtCanvas::TextOut(int x, int y, const std::string& text) {
+    QFont font = painter_.font();
+    font.setPointSize(State.FontSize);
+    painter_.setFont(font);
+    painter_.setPen(ColorFromBgr(State.FontColor, State.Opacity));
+    painter_.drawText(QPoint(x, y + painter_.fontMetrics().ascent()), QString::fromStdString(text));
+}
+
+void QtCanvas::FillRect(int x1, int y1, int x2, int y2) {
+    painter_.fillRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)),
+                      ColorFromBgr(State.BrushColor, State.Opacity));
+}

@@ -1,0 +1,28 @@
+// The view's canvas on a QPainter, antialiased.
+#pragma once
+
+#include <QPainter>
+#include <QPoint>
+
+#include "platform/Canvas.h"
+
+// Qt colour of a 0x00BBGGRR value.
+QColor ColorFromBgr(int bgr, float opacity = 1.0f);
+
+class QtCanvas : public Canvas {
+public:
+    explicit QtCanvas(QPainter& painter);
+
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void Ellipse(int x1, int y1, int x2, int y2) override;
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+    void Polygon(const std::vector<TPoint>& points) override;
+    void TextOut(int x, int y, const std::string& text) override;
+    void FillRect(int x1, int y1, int x2, int y2) override;
+
+private:
+    void ApplyState();
+    QPainter& painter_;
+    QPoint pen_;
+};

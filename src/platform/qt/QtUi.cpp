@@ -1,0 +1,95 @@
+#include "platform/qt/QtUi.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace {
+
+const char* const ProductName = "Lumenarch";
+
+// "Text files|*.txt;*.log|All|*.*" becomes Qt's "Text files (*.txt *.log);;All (*.*)".
+QString QtFilter(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        out << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    }
+    return out.join(";;");
+}
+
+QMessageBox::Icon IconOf(DlgType t) {
+    switch (t) {
+    case DlgType::Warning: return QMessageBox::Warning;
+    case DlgType::Error: return QMessageBox::Critical;
+    case DlgType::Information: return QMessageBox::Information;
+    case DlgType::Confirmation: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ButtonsOf(DlgButtons b) {
+    switch (b) {
+    case DlgButtons::Ok: return QMessageBox::Ok;
+    case DlgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case DlgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case DlgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+int ResultOf(int button) {
+    switch (button) {
+    case QMessageBox::Ok: return mrOk;
+    case QMessageBox::Yes: return mrYes;
+    case QMessageBox::No: return mrNo;
+    default: return mrCancel;
+    }
+}
+
+} // namespace
+
+void QtUi::ShowMessage(const std::string& text) {
+    QMessageBox::information(parent_, ProductName, QString::fromStdString(text));
+}
+
+int QtUi::MessageDlg(const std::string& text, DlgType type, DlgButtons buttons) {
+    QMessageBox box(IconOf(type), ProductName, QString::fromStdString(text), ButtonsOf(buttons),
+                    parent_);
+    return ResultOf(box.exec());
+}
+
+bool QtUi::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(parent_, QString::fromStdString(caption), QString::fromStdString(prompt),
+                              QLineEdit::Normal, QString::fromStdString(value), &ok);
+    if (ok) {
+        value = answer.toStdString();
+    }
+    return ok;
+}
+
+bool QtUi::OpenFileDialog(const std::string& filter, const std::string& initialDir,
+                          std::string& fileName) {
+    const QString f = QFileDialog::getOpenFileName(parent_, ProductName,
+                                                   QString::fromStdString(initialDir), QtFilter(filter));
+    if (f.isEmpty()) {
+        return false;
+    }
+    fileName = f.toStdString();
+    return true;
+}
+
+bool QtUi::SaveFileDialog(const std::string& filter, const std::string& initialDir,
+                          std::string& fileName) {
+    const QString f = QFileDialog::getSaveFileName(parent_, ProductName,
+                                                   QString::fromStdString(initialDir), QtFilter(filter));
+    if (f.isEmpty()) {
+        return false;
+    }
+    fileName = f.toStdString();
+    return true;
+}

@@ -1,0 +1,33 @@
+#include "support/Fixture.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+#include "model/Global.h"
+#include "model/UniLog.h"
+
+void LumenarchTest::SetUp() {
+    ResetGlobals();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "lumenarch-test-XXXXXX").string();
+    ProgramDir = mkdtemp(pattern.data());
+    Glob.ProgramDir = ProgramDir.string();
+    LogSetClock([] { return TimeOfDay{12, 34, 56, 7}; });
+    SetUi(&Ui);
+}
+
+void LumenarchTest::TearDown() {
+    SetUi(nullptr);
+    ResetGlobals();
+    std::error_code ignored;
+    std::filesystem::remove_all(ProgramDir, ignored);
+}
+
+std::vector<std::string> LumenarchTest::LogMessages() {
+    std::vector<std::string> out;
+    for (const std::string& line : LogLines()) {
+        const auto close = line.find("] ");
+        out.push_back(close == std::string::npos ? line : line.substr(close + 2));
+    }
+    return out;
+}

@@ -1,0 +1,38 @@
+#include "support/ScriptedUi.h"
+
+namespace {
+
+template <class T>
+bool Take(std::deque<T>& queue, T& out) {
+    if (queue.empty()) {
+        return false;
+    }
+    out = queue.front();
+    queue.pop_front();
+    return true;
+}
+
+} // namespace
+
+void ScriptedUi::ShowMessage(const std::string& text) {
+    Messages.push_back(text);
+}
+
+int ScriptedUi::MessageDlg(const std::string& text, DlgType, DlgButtons) {
+    Messages.push_back(text);
+    int answer = mrCancel;
+    Take(Answers, answer);
+    return answer;
+}
+
+bool ScriptedUi::InputQuery(const std::string&, const std::string&, std::string& value) {
+    return Take(Inputs, value);
+}
+
+bool ScriptedUi::OpenFileDialog(const std::string&, const std::string&, std::string& fileName) {
+    return Take(FileNames, fileName);
+}
+
+bool ScriptedUi::SaveFileDialog(const std::string&, const std::string&, std::string& fileName) {
+    return Take(FileNames, fileName);
+}

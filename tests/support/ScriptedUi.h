@@ -1,0 +1,25 @@
+// A Ui for tests: records every message and question, answers from queues.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/Ui.h"
+
+class ScriptedUi : public Ui {
+public:
+    std::vector<std::string> Messages;  // ShowMessage and MessageDlg texts, in order
+    std::deque<int> Answers;            // MessageDlg results; mrCancel when empty
+    std::deque<std::string> Inputs;     // InputQuery answers; cancelled when empty
+    std::deque<std::string> FileNames;  // file dialog answers; cancelled when empty
+
+    void ShowMessage(const std::string& text) override;
+    int MessageDlg(const std::string& text, DlgType type, DlgButtons buttons) override;
+    bool InputQuery(const std::string& caption, const std::string& prompt,
+                    std::string& value) override;
+    bool OpenFileDialog(const std::string& filter, const std::string& initialDir,
+                        std::string& fileName) override;
+    bool SaveFileDialog(const std::string& filter, const std::string& initialDir,
+                        std::string& fileName) override;
+};

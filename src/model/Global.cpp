@@ -1,10 +1,12 @@
 #include "model/Global.h"
 
+#include "mainwin/FormState.h"
 #include "model/UniLog.h"
 
 TGlobRec Glob;
 TMainVarsRec TMainVars;
 TOpListRec TOpList;
+TMainFormState MainForm;
 
 void ResetGlobals() {
     ListFree(TMainVars.DataStart, TMainVars.DataEnd);
@@ -14,5 +16,6 @@ void ResetGlobals() {
     Glob = TGlobRec{};
     TMainVars = TMainVarsRec{};
     TOpList = TOpListRec{};
+    MainForm = TMainFormState{};
     LogReset();
 }

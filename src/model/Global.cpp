@@ -1,6 +1,7 @@
 #include "model/Global.h"
 
 #include "mainwin/FormState.h"
+#include "model/TextParams.h"
 #include "model/UniLog.h"
 
 TGlobRec Glob;
@@ -18,4 +19,5 @@ void ResetGlobals() {
     TOpList = TOpListRec{};
     MainForm = TMainFormState{};
     LogReset();
+    ResetTextParams();
 }

@@ -49,3 +49,13 @@ inline bool IsBoldText(const ParText& t) {
 inline bool IsItalicText(const ParText& t) {
     return IsTrueTypeText(t) && (t.Justify & JustifyItalic) != 0;
 }
+
+// The three text records of the program: the work record every text operation, dialog, command
+// and reader exchanges text parameters through; the style of new texts; the dimension style.
+extern ParText WorkText;
+extern ParText TextStyle;
+extern ParText DimTextStyle;
+
+// The defaults the main window sets at creation: the style in the built-in font, 5 mm high,
+// and the dimension style a copy of it. The work record starts empty.
+void ResetTextParams();

@@ -28,3 +28,8 @@ struct TSort {
     bool InGroup = false;
     int Index = 0;
 };
+
+// The start-up defaults of the layer table, the direction styles and the order-view settings in
+// Glob, and the status-line panels that show the display mode and the active layer. Runs after
+// the texts are set and before the settings file, which overrides the defaults.
+void InitView();

@@ -1,6 +1,7 @@
 #include "model/Global.h"
 
 #include "mainwin/FormState.h"
+#include "mainwin/Texts.h"
 #include "model/TextParams.h"
 #include "model/UniLog.h"
 
@@ -20,4 +21,5 @@ void ResetGlobals() {
     MainForm = TMainFormState{};
     LogReset();
     ResetTextParams();
+    ResetTexts();
 }

@@ -1,0 +1,92 @@
+// Geometry kernel: the tolerances, point comparisons, distances, directions and the arcs given
+// by their end points and signed included angle.
+#pragma once
+
+#include "model/Types.h"
+
+#include <cmath>
+#include <numbers>
+
+// The one geometric tolerance of every comparison that has no constant of its own, in
+// millimetres and radians alike. A nanometre lies far below any machine's resolution and far
+// above the round-off of long double at drawing sizes (up to 1e5 mm the last bit is ~1e-14).
+constexpr Extended Epsilon = 1e-9L;
+
+// Window within which a normalised angle snaps to 0, pi/2, pi or 3pi/2, and below a full turn
+// within which a direction counts as 0: exact quadrant angles then compare equal in the
+// arc-range tests. Fixed, independent of Epsilon.
+constexpr Extended AngleSnap = 1e-15L;
+
+// Polar angles of circle-circle crossings at or above a full turn minus this are taken as 0.
+// Finer than AngleSnap: it only catches the round-off of adding pi and arccos terms.
+constexpr Extended FullTurnSnap = 1e-17L;
+
+constexpr Extended Pi = std::numbers::pi_v<Extended>;
+constexpr Extended HalfPi = Pi / 2;
+constexpr Extended ThreeHalfPi = 3 * Pi / 2;
+constexpr Extended TwoPi = 2 * Pi;
+
+// The one test of "straight or arc" for a segment's included angle.
+inline bool IsStraight(Extended Alfa) {
+    return std::fabs(Alfa) <= Epsilon;
+}
+
+// Brings A into [0, 2pi) with a single correction each way (values outside (-2pi, 4pi) are not
+// fully reduced) and snaps it to the quadrant angles within AngleSnap.
+void NormalizeAngle(Extended& A);
+// The same as a value, for use inside expressions.
+Extended NormalizedAngle(Extended A);
+
+// Direction of the vector A->B, counter-clockwise from +X, in [0, 2pi); 0 when A and B coincide
+// within Epsilon.
+Extended DirAngle(const Osy& A, const Osy& B);
+// Second name of DirAngle, kept for the machine-program writers.
+inline Extended DirAngleB(const Osy& A, const Osy& B) {
+    return DirAngle(A, B);
+}
+
+// Per-axis comparison within Epsilon; the only fuzzy point equality.
+inline bool SamePoint(const Osy& A, const Osy& B) {
+    return std::fabs(A.x - B.x) <= Epsilon && std::fabs(A.y - B.y) <= Epsilon;
+}
+
+inline Extended Dist(const Osy& A, const Osy& B) {
+    const Extended dx = B.x - A.x;
+    const Extended dy = B.y - A.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+inline Extended Dist3D(const Osy3D& A, const Osy3D& B) {
+    const Extended dx = B.x - A.x;
+    const Extended dy = B.y - A.y;
+    const Extended dz = B.z - A.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+inline void AddOsy(const Osy& A, const Osy& B, Osy& R) {
+    R = {A.x + B.x, A.y + B.y};
+}
+
+// The point at distance R from C in direction Angle.
+inline Osy PolarOsy(const Osy& C, Extended R, Extended Angle) {
+    return {C.x + R * std::cos(Angle), C.y + R * std::sin(Angle)};
+}
+
+// Centre and radius of the arc A->B with included angle Alfa. Undefined for a straight segment
+// or coincident end points: callers test IsStraight first.
+void ArcCenter(const Osy& A, const Osy& B, Extended Alfa, Osy& C, Extended& R);
+// Second name of ArcCenter, kept for the machine-program writers.
+inline void ArcCenterB(const Osy& A, const Osy& B, Extended Alfa, Osy& C, Extended& R) {
+    ArcCenter(A, B, Alfa, C, R);
+}
+
+// Polar angles of A and of B seen from the arc's centre, in [0, 2pi). The end angle equals the
+// start angle plus Alfa up to a multiple of 2pi. Undefined for a straight segment.
+Extended ArcStartAngle(const Osy& A, const Osy& B, Extended Alfa);
+Extended ArcEndAngle(const Osy& A, const Osy& B, Extended Alfa);
+
+// The point halfway along the segment, straight or arc.
+void ArcMidPoint(const Osy& A, const Osy& B, Extended Alfa, Osy& M);
+
+// Axis-aligned bounding box of the arc. Undefined for a straight segment.
+void ArcEnvelope(const Osy& A, const Osy& B, Extended Alfa, Osy& Min, Osy& Max);

@@ -1,0 +1,44 @@
+// Nearest points on straight and arc segments, and the meeting points of any two segments.
+#pragma once
+
+#include "model/Geom.h"
+
+// A segment runs from its start point to its end point with a signed included angle Alfa
+// (straight when IsStraight(Alfa)). Intersections return the count 0..2; only that many of I1,
+// I2 are meaningful, the others may hold leftovers.
+
+// Whether the polar angle Theta lies, within Epsilon, on the range running counter-clockwise
+// from S to E (all in [0, 2pi)); S >= E means the range passes the angle 0. For a clockwise arc
+// exchange its start and end angles first.
+bool InSweep(Extended Theta, Extended S, Extended E);
+
+// Foot of the perpendicular from P on the line through the straight segment A->B, also when it
+// falls outside the segment; Distance is |P - Foot|. True when the foot lies within the segment.
+bool ProjectToLine(const Osy& P, const Osy& A, const Osy& B, Extended& Distance, Osy& Foot);
+
+// Nearest point of the arc's full circle to P, and its distance. True when that point lies
+// within the arc's sweep. P on the centre gives the circle point at angle 0.
+bool ProjectToArc(const Osy& P, const Osy& A, const Osy& B, Extended Alfa, Extended& Distance,
+                  Osy& Near);
+
+// Two straight segments. A collinear overlap gives its two end points; two points come out
+// ordered by distance from P1.
+int IntersectLineLine(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4, Osy& I1, Osy& I2);
+
+// Straight P1->P2 and arc P3->P4; two points are ordered along the straight segment.
+int IntersectLineArc(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4, Extended Alfa,
+                     Osy& I1, Osy& I2);
+
+// The same arguments as IntersectLineArc (straight first, arc second); two points are ordered
+// along the arc from its start P3.
+int IntersectArcLine(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4, Extended Alfa,
+                     Osy& I1, Osy& I2);
+
+// Two arcs. Arcs of one circle give their shared ends or the ends of their overlap; two points
+// come out ordered by distance from P1.
+int IntersectArcArc(const Osy& P1, const Osy& P2, Extended Alfa1, const Osy& P3, const Osy& P4,
+                    Extended Alfa2, Osy& I1, Osy& I2);
+
+// Any two segments; two points come out ordered along segment 1 from P1.
+int IntersectSegments(const Osy& P1, const Osy& P2, Extended Alfa1, const Osy& P3, const Osy& P4,
+                      Extended Alfa2, Osy& I1, Osy& I2);

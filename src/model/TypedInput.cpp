@@ -1,0 +1,199 @@
+#include "model/TypedInput.h"
+
+#include "mainwin/FormState.h"
+#include "model/Geom.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr const char* InvalidMark = " = INVALID";
+constexpr const char* Operators = "+-*/";
+// Enough for the 64-bit mantissa of Extended, few enough that a value typed with up to 18
+// digits (1234.1) is written back as typed instead of as its binary neighbour.
+constexpr int SignificantDigits = 18;
+
+void CommaToPoint(std::string& s) {
+    std::replace(s.begin(), s.end(), ',', '.');
+}
+
+// An unsigned decimal number with an optional exponent; a sign cannot reach here because "+"
+// and "-" always split the text as operators.
+bool ReadOperand(const std::string& text, Extended& value) {
+    // from_chars would also take "inf" and "nan".
+    const char first = text.empty() ? '\0' : text.front();
+    if (!((first >= '0' && first <= '9') || first == '.')) {
+        return false;
+    }
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    return ec == std::errc{} && ptr == end;
+}
+
+std::string OperandBefore(const std::string& s, int p) {
+    return p == 0 ? s : s.substr(0, static_cast<std::size_t>(p - 1));
+}
+
+bool ApplyOperator(char op, Extended operand, Extended& res) {
+    switch (op) {
+    case '*':
+        res *= operand;
+        break;
+    case '+':
+        res += operand;
+        break;
+    case '-':
+        res -= operand;
+        break;
+    default:
+        if (operand < Epsilon) {
+            return false;
+        }
+        res /= operand;
+    }
+    return true;
+}
+
+bool Evaluate(std::string s, Extended& res) {
+    CommaToPoint(s);
+    s = s.substr(0, s.find(' '));
+    int p = FirstOperatorPos(s);
+    if (p == 1 && s.front() == '-') {
+        res = 0;
+    } else if (!ReadOperand(OperandBefore(s, p), res)) {
+        return false;
+    }
+    while (p != 0) {
+        const char op = s[static_cast<std::size_t>(p - 1)];
+        s.erase(0, static_cast<std::size_t>(p));
+        p = FirstOperatorPos(s);
+        Extended operand = 0;
+        if (!ReadOperand(OperandBefore(s, p), operand) || !ApplyOperator(op, operand, res)) {
+            return false;
+        }
+    }
+    // An overflow would otherwise hand infinity to the geometry as if it had been typed.
+    return std::isfinite(res);
+}
+
+bool IsBlankOrControl(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+void TrimBlanks(std::string& s) {
+    const auto first = std::find_if_not(s.begin(), s.end(), IsBlankOrControl);
+    const auto last = std::find_if_not(s.rbegin(), s.rend(), IsBlankOrControl).base();
+    s = first < last ? std::string(first, last) : std::string();
+}
+
+bool TakePrefix(std::string& s, char prefix) {
+    if (s.empty() || s.front() != prefix) {
+        return false;
+    }
+    s.erase(0, 1);
+    return true;
+}
+
+int DecimalExponent(Extended value) {
+    char buf[64];
+    const auto sci = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
+                                   SignificantDigits - 1);
+    const char* e = std::find(buf, sci.ptr, 'e');
+    int exponent = 0;
+    // from_chars takes no "+" sign.
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), sci.ptr, exponent);
+    return exponent;
+}
+
+} // namespace
+
+int FirstOperatorPos(const std::string& S) {
+    const std::size_t pos = S.find_first_of(Operators);
+    return pos == std::string::npos ? 0 : static_cast<int>(pos) + 1;
+}
+
+bool EvalExpr(std::string S, Extended& Res, bool ShowInvalid) {
+    if (Evaluate(std::move(S), Res)) {
+        return true;
+    }
+    if (ShowInvalid) {
+        MainForm.ComLine2 += InvalidMark;
+    }
+    return false;
+}
+
+bool ParseCoordInput(const std::string& S, const Osy& Base, Osy& Res) {
+    std::string s = S;
+    if (s.empty()) {
+        return false;
+    }
+    const bool relative = TakePrefix(s, '@');
+    if (relative && s.empty()) {
+        return false;
+    }
+    const bool polar = TakePrefix(s, '<');
+    CommaToPoint(s);
+    TrimBlanks(s);
+    const std::size_t blank = s.find(' ');
+    if (blank == std::string::npos) {
+        return false;
+    }
+    Osy typed;
+    if (!EvalExpr(s.substr(0, blank), typed.x, true) ||
+        !EvalExpr(s.substr(blank + 1), typed.y, true)) {
+        return false;
+    }
+    // The polar form always measures from Base, so "@<d a" is the same point as "<d a"; adding
+    // Base to d and a first would move both the distance and the angle.
+    if (polar) {
+        Res = PolarOsy(Base, typed.x, typed.y / 180 * Pi);
+    } else if (relative) {
+        AddOsy(typed, Base, Res);
+    } else {
+        Res = typed;
+    }
+    return true;
+}
+
+void FloatToTrimText(Extended Value, std::string& S) {
+    // Zero is written without a sign whatever its origin.
+    if (Value == 0) {
+        Value = 0;
+    }
+    char buf[64];
+    if (!std::isfinite(Value)) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, Value);
+        S.assign(buf, r.ptr);
+        return;
+    }
+    const int exponent = DecimalExponent(Value);
+    const int decimals = std::max(0, SignificantDigits - 1 - exponent);
+    // Sign, integer digits, point and decimals.
+    S.assign(static_cast<std::size_t>(std::max(exponent, 0) + decimals + 4), '\0');
+    const auto r =
+        std::to_chars(S.data(), S.data() + S.size(), Value, std::chars_format::fixed, decimals);
+    S.resize(static_cast<std::size_t>(r.ptr - S.data()));
+    if (S.find('.') == std::string::npos) {
+        S += ".0";
+        return;
+    }
+    S.erase(S.find_last_not_of('0') + 1);
+    if (S.back() == '.') {
+        S += '0';
+    }
+}
+
+void UpperAscii(const std::string& S, std::string& R) {
+    R = S;
+    for (char& c : R) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+}
+
+void BoolToLowerText(bool B, std::string& S) {
+    S = B ? "true" : "false";
+}

@@ -1,0 +1,35 @@
+// Typed numbers and points read from the command line and the dialogs, and numbers written as
+// text into the program's files; always with a decimal point, never the locale's.
+#pragma once
+
+#include "model/Types.h"
+
+#include <string>
+
+// Evaluates a typed number: a decimal comma counts as a point, anything from the first blank on
+// is dropped, and "+", "-", "*", "/" apply strictly from left to right (2+3*4 is 20); a leading
+// "-" subtracts from 0. On failure Res is undefined and, with ShowInvalid, " = INVALID" is
+// appended to the command line's echo of the input.
+bool EvalExpr(std::string S, Extended& Res, bool ShowInvalid);
+
+// Reads a point typed as two numbers separated by a blank: "x y" absolute, "@dx dy" relative to
+// Base, "<d a" (or "@<d a") at distance d and angle a (degrees, counter-clockwise) from Base.
+// Res is left untouched on failure.
+bool ParseCoordInput(const std::string& S, const Osy& Base, Osy& Res);
+
+// 1-based position of the first "+", "-", "*" or "/" in S; 0 when there is none.
+int FirstOperatorPos(const std::string& S);
+
+// The number format of every file the program writes: fixed point, rounded to 18 significant
+// digits, trailing zeros cut but at least one decimal kept (100 -> "100.0", 1234.1 -> "1234.1").
+void FloatToTrimText(Extended Value, std::string& S);
+
+// Upper-cases a..z only, whatever the locale; every other byte is kept as it is.
+void UpperAscii(const std::string& S, std::string& R);
+// The same for the 8-bit (Windows-1250) texts of the SHP fonts and shape codes: bytes from 0x80
+// up are left alone, so the two conversions are one.
+inline void UpperAsciiAnsi(const std::string& S, std::string& R) {
+    UpperAscii(S, R);
+}
+
+void BoolToLowerText(bool B, std::string& S);

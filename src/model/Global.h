@@ -10,6 +10,7 @@
 #include "cam/CamOp.h"
 #include "mainwin/LayerTable.h"
 #include "model/Entity.h"
+#include "model/PlineBuild.h"
 #include "model/Types.h"
 
 enum TView : std::uint8_t { vLayer, vDir, vToolUp, vToolDn, vSort };
@@ -187,6 +188,9 @@ struct TMainVarsRec {
     bool FileSaved = true;
     TDimLinMode DimLinearMode = Horizontal;
     TMouseMode Mouse;
+
+    // The polyline build buffer (base and write cursor in one; see PlineBuild.h).
+    TPlineBuffer PlineBuf;
 };
 
 struct TOpListRec {

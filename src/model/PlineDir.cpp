@@ -1,0 +1,289 @@
+#include "model/PlineDir.h"
+
+#include "model/Geom.h"
+#include "model/Intersect.h"
+
+#include <algorithm>
+#include <boost/geometry/geometries/box.hpp>
+#include <boost/geometry/geometries/point.hpp>
+#include <boost/geometry/index/rtree.hpp>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+
+constexpr std::uint8_t DirStateMask = DirClosed | DirClockwise;
+// The clockwise bit alone marks a self-crossing polyline.
+constexpr std::uint8_t DirSelfCrossing = DirClockwise;
+
+// Up to this many segments every pair is tested directly; above it the segment boxes go into an
+// R-tree first. Small outlines (text, fillets) are the common case and need no index.
+constexpr std::size_t DirectPairLimit = 32;
+
+// The intersection routines accept points up to Epsilon off a segment, and on an arc up to
+// Epsilon of angle beyond its ends, that is R * Epsilon of length. A segment's box is widened by
+// this many times that slack, so a pair whose widened boxes are apart cannot meet.
+constexpr Extended BoxSlackFactor = 4;
+
+struct TSeg {
+    Osy A;
+    Osy B;
+    Extended Alfa;
+};
+
+TSeg SegmentOf(const TPlineRec& p, std::size_t k) {
+    return {k == 0 ? p.Start : p.V[k - 1].P, p.V[k].P, p.V[k].Angle};
+}
+
+// The included angle as the closure and turning sums read it: a straight segment turns by 0.
+Extended SweepOf(const TVertex& v) {
+    return IsStraight(v.Angle) ? 0 : v.Angle;
+}
+
+bool IsPline(Adresa adr) {
+    return adr != nullptr && adr->Kind == ekPline;
+}
+
+// ---- Self-crossing ------------------------------------------------------------------------
+
+struct TPairResult {
+    int N = 0;
+    Osy P1;
+    Osy P2;
+    TSegRef Ref = 0;
+};
+
+// Crossing of segments i < j as the self-crossing test counts it: adjacent segments meeting at
+// their common vertex, and the first and last segment meeting at the start of a closed
+// outline, are no crossing.
+TPairResult PairCrossing(const TPlineRec& p, bool closed, std::size_t i, std::size_t j) {
+    const TSeg si = SegmentOf(p, i);
+    const TSeg sj = SegmentOf(p, j);
+    Osy x1;
+    Osy x2;
+    int n = IntersectSegments(si.A, si.B, si.Alfa, sj.A, sj.B, sj.Alfa, x1, x2);
+    const std::size_t last = p.V.size() - 1;
+    if (n == 1 && (j == i + 1 || (i == 0 && j == last && closed))) {
+        n = 0;
+    }
+    if (n == 0) {
+        return {};
+    }
+    TPairResult r{n, x1, x2, i};
+    // A later segment passing through the start point: the crossing is cut on that segment,
+    // since the first segment has nothing before the start to cut off.
+    if (i == 0 && SamePoint(x1, p.Start)) {
+        if (n == 2 && j == last) {
+            r.P1 = x2;
+        } else {
+            r.Ref = j;
+        }
+    }
+    return r;
+}
+
+using TBoxPoint = bg::model::point<Extended, 2, bg::cs::cartesian>;
+using TBox = bg::model::box<TBoxPoint>;
+using TBoxEntry = std::pair<TBox, std::size_t>;
+
+// The segment's bounding box widened by the slack of the intersection routines; nullopt when
+// the segment's numbers are not finite.
+std::optional<TBox> SlackBox(const TSeg& s) {
+    Osy lo{std::min(s.A.x, s.B.x), std::min(s.A.y, s.B.y)};
+    Osy hi{std::max(s.A.x, s.B.x), std::max(s.A.y, s.B.y)};
+    Extended slack = BoxSlackFactor * Epsilon;
+    if (!IsStraight(s.Alfa)) {
+        Osy c;
+        Extended r = 0;
+        ArcCenter(s.A, s.B, s.Alfa, c, r);
+        ArcEnvelope(s.A, s.B, s.Alfa, lo, hi);
+        slack *= 1 + r;
+    }
+    if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) ||
+        !std::isfinite(hi.y) || !std::isfinite(slack)) {
+        return std::nullopt;
+    }
+    return TBox{TBoxPoint{lo.x - slack, lo.y - slack}, TBoxPoint{hi.x + slack, hi.y + slack}};
+}
+
+TPairResult FirstCrossingDirect(const TPlineRec& p, bool closed) {
+    const std::size_t n = p.V.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            if (TPairResult r = PairCrossing(p, closed, i, j); r.N > 0) {
+                return r;
+            }
+        }
+    }
+    return {};
+}
+
+// The same scan order as the direct one (i ascending, then j ascending), but only over the
+// pairs whose boxes touch: pairs with apart boxes have no crossing and cannot be the first.
+TPairResult FirstCrossingIndexed(const TPlineRec& p, bool closed) {
+    const std::size_t n = p.V.size();
+    std::vector<TBoxEntry> entries;
+    entries.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::optional<TBox> box = SlackBox(SegmentOf(p, k));
+        if (!box) {
+            return FirstCrossingDirect(p, closed);
+        }
+        entries.emplace_back(*box, k);
+    }
+    const bgi::rtree<TBoxEntry, bgi::rstar<16>> tree(entries.begin(), entries.end());
+    std::vector<TBoxEntry> found;
+    std::vector<std::size_t> later;
+    for (std::size_t i = 0; i < n; ++i) {
+        found.clear();
+        tree.query(bgi::intersects(entries[i].first), std::back_inserter(found));
+        later.clear();
+        for (const TBoxEntry& e : found) {
+            if (e.second > i) {
+                later.push_back(e.second);
+            }
+        }
+        std::sort(later.begin(), later.end());
+        for (std::size_t j : later) {
+            if (TPairResult r = PairCrossing(p, closed, i, j); r.N > 0) {
+                return r;
+            }
+        }
+    }
+    return {};
+}
+
+// ---- Direction ----------------------------------------------------------------------------
+
+// A turn brought into [-pi, pi].
+Extended TurnBetween(Extended fromDir, Extended toDir) {
+    Extended t = toDir - fromDir;
+    if (t > Pi) {
+        t -= TwoPi;
+    }
+    if (t < -Pi) {
+        t += TwoPi;
+    }
+    return t;
+}
+
+// The outline doubles back on itself: the sign of the turn is arbitrary.
+bool IsCusp(Extended t) {
+    return std::fabs(std::fabs(t) - Pi) < Epsilon;
+}
+
+// Total turning of the closed outline, tangent to tangent plus each arc's sweep. With chords the
+// arcs count as their chords. Without chords a cusp gives nullopt, since its sign is a guess.
+std::optional<Extended> TotalTurning(const TPlineRec& p, bool chords) {
+    Extended sum = 0;
+    Extended firstStart = 0;
+    Extended prevEnd = 0;
+    for (std::size_t k = 0; k < p.V.size(); ++k) {
+        const TSeg s = SegmentOf(p, k);
+        const Extended a = chords ? 0 : SweepOf(p.V[k]);
+        const Extended d = DirAngle(s.A, s.B);
+        const Extended start = NormalizedAngle(d - a / 2);
+        if (k == 0) {
+            sum = a;
+            firstStart = start;
+        } else {
+            const Extended t = TurnBetween(prevEnd, start);
+            if (!chords && IsCusp(t)) {
+                return std::nullopt;
+            }
+            sum += t + a;
+        }
+        prevEnd = NormalizedAngle(d + a / 2);
+    }
+    const Extended closing = TurnBetween(prevEnd, firstStart);
+    if (!chords && IsCusp(closing)) {
+        return std::nullopt;
+    }
+    return sum + closing;
+}
+
+} // namespace
+
+namespace TEnPline {
+
+bool OpenPline(Adresa adr) {
+    if (!IsPline(adr)) {
+        return true;
+    }
+    TPlineRec& p = *AsPline(adr);
+    const std::size_t n = p.V.size();
+    bool open = false;
+    if (n <= 1) {
+        open = true;
+    } else if (n == 2 && std::fabs(SweepOf(p.V[0]) + SweepOf(p.V[1])) < Epsilon) {
+        open = true; // the second segment runs back over the first
+    } else {
+        open = Dist(p.Start, p.V.back().P) > Epsilon;
+    }
+    if (open) {
+        // An open polyline has no turning direction; a clockwise bit left alone would read as
+        // the self-crossing mark.
+        p.DirFlags &= static_cast<std::uint8_t>(~DirStateMask);
+    } else if ((p.DirFlags & DirStateMask) != DirSelfCrossing) {
+        // Setting the closed bit on the self-crossing mark would turn it into "clockwise";
+        // FindDir decides whether the mark still holds.
+        p.DirFlags |= DirClosed;
+    }
+    return open;
+}
+
+bool FindDir(Adresa adr) {
+    if (!IsPline(adr) || OpenPline(adr)) {
+        return false;
+    }
+    TPlineRec& p = *AsPline(adr);
+    Osy p1;
+    Osy p2;
+    TSegRef ref = 0;
+    if (LoopTest(adr, p1, p2, ref) > 0) {
+        p.DirFlags = DirSelfCrossing;
+        return false;
+    }
+    std::optional<Extended> sum = TotalTurning(p, false);
+    if (!sum) {
+        sum = TotalTurning(p, true);
+    }
+    const bool clockwise = *sum < 0;
+    p.DirFlags |= DirClosed;
+    if (clockwise) {
+        p.DirFlags |= DirClockwise;
+    } else {
+        p.DirFlags &= static_cast<std::uint8_t>(~DirClockwise);
+    }
+    return clockwise;
+}
+
+int LoopTest(Adresa adr, Osy& P1, Osy& P2, TSegRef& AdrP) {
+    if (!IsPline(adr)) {
+        return 0;
+    }
+    const TPlineRec& p = *AsPline(adr);
+    const std::size_t n = p.V.size();
+    const bool closed = n > 0 && SamePoint(p.Start, p.V.back().P);
+    if (n == 1 || (n == 2 && closed)) {
+        return 0;
+    }
+    const TPairResult r =
+        n <= DirectPairLimit ? FirstCrossingDirect(p, closed) : FirstCrossingIndexed(p, closed);
+    if (r.N == 0) {
+        AdrP = n;
+        return 0;
+    }
+    P1 = r.P1;
+    P2 = r.P2;
+    AdrP = r.Ref;
+    return r.N;
+}
+
+} // namespace TEnPline

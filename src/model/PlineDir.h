@@ -1,0 +1,31 @@
+// Closure, turning direction and self-crossing of a 2-D polyline: the direction state that the
+// builder, the offsets, the direction display and the generators rely on.
+#pragma once
+
+#include "model/Entity.h"
+#include "model/Types.h"
+
+#include <cstddef>
+
+// A segment of a polyline is referred to by the index in TPlineRec::V of the vertex that ends
+// it; V.size() means "past the last segment".
+using TSegRef = std::size_t;
+
+namespace TEnPline {
+
+// True when the polyline is open: one segment, two segments that run back over each other, or
+// ends that do not meet. Keeps the direction state in step: an open polyline gets state 0, a
+// closed one gets the closed bit, except that a self-crossing mark is left for FindDir.
+bool OpenPline(Adresa adr);
+
+// True when the closed polyline turns clockwise. Writes the direction state: 0 open, 1 closed
+// counter-clockwise, 3 closed clockwise, 2 self-crossing.
+bool FindDir(Adresa adr);
+
+// 0 when the polyline does not cross itself; else the number (1 or 2) of crossing points of the
+// first crossing pair of segments, in the order segment i = first..last, j = i+1..last. P1, P2
+// are the crossing points, AdrP the segment the first one lies on; with no crossing AdrP is
+// past the last segment.
+int LoopTest(Adresa adr, Osy& P1, Osy& P2, TSegRef& AdrP);
+
+} // namespace TEnPline

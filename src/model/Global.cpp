@@ -1,5 +1,6 @@
 #include "model/Global.h"
 
+#include "commands/ComTable.h"
 #include "mainwin/FormState.h"
 #include "mainwin/Texts.h"
 #include "model/TextParams.h"
@@ -22,4 +23,5 @@ void ResetGlobals() {
     LogReset();
     ResetTextParams();
     ResetTexts();
+    ResetComTable();
 }

@@ -5,11 +5,28 @@
 #include "mainwin/Texts.h"
 #include "model/TextParams.h"
 #include "model/UniLog.h"
+#include "tools/ToolData.h"
+
+#include <filesystem>
 
 TGlobRec Glob;
 TMainVarsRec TMainVars;
 TOpListRec TOpList;
 TMainFormState MainForm;
+
+namespace {
+
+// The start values that come from the run or from other defaults, in the order the main form
+// sets them: the file dialogs start in the working folder, the last colour is the background.
+void SetStartDefaults() {
+    std::error_code ec;
+    const std::string workDir = std::filesystem::current_path(ec).string();
+    Glob.IniDirOpenSave = workDir;
+    Glob.IniDirExpImp = workDir;
+    TMainVars.LastColor = Glob.BackColor;
+}
+
+} // namespace
 
 void ResetGlobals() {
     ListFree(TMainVars.DataStart, TMainVars.DataEnd);
@@ -20,8 +37,10 @@ void ResetGlobals() {
     TMainVars = TMainVarsRec{};
     TOpList = TOpListRec{};
     MainForm = TMainFormState{};
+    SetStartDefaults();
     LogReset();
     ResetTextParams();
     ResetTexts();
+    ResetToolData(); // after the texts: the tool types take their names
     ResetComTable();
 }

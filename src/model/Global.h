@@ -12,6 +12,7 @@
 #include "model/Entity.h"
 #include "model/PlineBuild.h"
 #include "model/Types.h"
+#include "tools/ToolRec.h"
 
 enum TView : std::uint8_t { vLayer, vDir, vToolUp, vToolDn, vSort };
 enum TSelectMode : std::uint8_t { selWin, selCross, selPick };
@@ -170,6 +171,75 @@ struct TGlobRec {
     // Program
     std::string ProgramDir;
     int MaxShowLogCount = 800;
+
+    // Operation list: the modes of the CAM generators, their saved copies, the automatic
+    // options and the edit tables of the editing commands.
+    bool OpCamOp = true;
+    bool OpNew = false;
+    bool OpEdit = false;
+    bool OpRegen = false;
+    bool SavOpNew = false;
+    bool SavOpEdit = false;
+    bool SavOpRegen = false;
+    bool AutoLayNum = false;
+    bool AutoRegen = false;
+    std::vector<TEditAdr> OpEditAdr;
+    int OpEditAdrCnt = 0;
+    std::vector<TEditAdr> OpTextAdr;
+    int OpTextAdrCnt = 0;
+
+    // ---- Start-up settings: the values of a first start without a settings file, and the
+    // fallback of every key that the settings file or a drawing's settings block omits.
+    std::string GCodeEd;        // external editor run after a G-code export
+    std::string IniDirOpenSave; // start folders of the file dialogs: the working folder at start
+    std::string IniDirExpImp;
+    Extended OSExplode = 0.00625L;
+    int AutoSave = 5; // minutes
+    int ToolLoc = 0;  // where the tool dialog opens and saves tools: 0 ask, 1 library, 2 file
+    int SmallTool = 1;
+    int MID = 0; // the job's material: the material slot of every library entry
+    bool CheckUpdates = true;
+    bool ShowNewFileDg = false;
+    bool AutoApplyToolOpen = false;
+    bool AutoLayRecalc = false;
+    bool CopyCamOps = false;
+    bool SaveBakFiles = true;
+    std::string BakFilesDir; // empty: the drawing's folder
+    bool ReadMdfCfg = true;
+    bool DefMatToNewTool = true;
+    bool OpShowContours = true;
+    bool OpShowPockets = true;
+    bool OpShowSurfaces = true;
+    bool OpShowDrill = true;
+    std::string GuiStyle = "Windows";
+    std::string ProgramFont = "Tahoma";
+    int ProgramFontSize = 15;
+    int MaxUndo = 4; // undo slots in use
+    int MaxFileHist = 10;
+
+    // Job and machine output
+    int JobType = 0; // 3 or less: a milling job
+    int StockShape = 0;
+    int StockOrigin = 1;
+    Osy3D StockSize;
+    int SinumStopMode = 0;
+    int SinumVer = 0;
+    int SinumProgStopType = 0;
+    bool SinumProgStopUse = false;
+    bool SinumLineCountUse = false;
+    int SinumLineCountInc = 10;
+    Extended SinumArcErr = 0.01L;
+    bool SinumArcToLines = false;
+    int SinumTChange = 0;
+    Extended ErrorConv = 0.01L;
+
+    // Tools, materials and the library (their start values are made by ResetToolData)
+    TToolArr Tool;                        // Tool[k] is the tool of layer k
+    std::vector<TMaterial> Material;      // entry 0 is the default material
+    std::vector<TToolLib> ToolLib;        // file "ToolLib.mlf"
+    std::vector<TToolType> MillToolType;  // file "TTypeDef.mtf"
+    std::vector<TToolType> LatheToolType; // only their number is used
+    TSpolParObr SpolParObr;
 };
 
 struct TMainVarsRec {
@@ -191,16 +261,26 @@ struct TMainVarsRec {
 
     // The polyline build buffer (base and write cursor in one; see PlineBuild.h).
     TPlineBuffer PlineBuf;
+
+    // ---- Start-up state of the command line: the last command, the colour drawn last and the
+    // command history ArrList[1..100] with its current line.
+    std::string LastCom;
+    int LastColor = 0; // the background colour at start
+    std::array<std::string, 101> ArrList;
+    int IndexList = 1;
 };
 
+// The operation list. The defaults are those of a cleared list (InitCamOps), except that the
+// link lists of the records are sized only when the list is cleared.
 struct TOpListRec {
-    std::array<TCamOp, CamOpCapacity> Cam{};
     int CamCnt = 0;
     int CadCnt = 0;
-    int Index = 0;
-    int LastHintIndex = -1;
+    std::array<TCamOp, CamOpCapacity> Cam{};
+    std::array<TCadOp, CamOpCapacity> Cad{};
+    int Index = -1;
     int LastLa = 1;
     int LastTID = -1;
+    int LastHintIndex = -1;
 };
 
 // The records are known by these names everywhere; their types carry the Rec suffix.

@@ -1,0 +1,307 @@
+#include "tools/ToolFileText.h"
+
+#include "model/Global.h"
+#include "model/TypedInput.h"
+#include "model/UniLog.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <iconv.h>
+#include <limits>
+
+namespace {
+
+constexpr const char* FileCodePage = "CP1250";
+constexpr const char* MemoryCodePage = "UTF-8";
+constexpr char Unmappable = '?';
+// Output times are written like the platform's general number format.
+constexpr int TimeDigits = 15;
+// Beyond this magnitude llrint has no defined result; every such long double is whole anyway.
+constexpr Extended RoundLimit = 4611686018427387904.0L; // 2^62
+
+bool IsBlankOrControl(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+std::string Trimmed(std::string_view s) {
+    const auto first = std::find_if_not(s.begin(), s.end(), IsBlankOrControl);
+    const auto last = std::find_if_not(s.rbegin(), s.rend(), IsBlankOrControl).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+std::string Upper(const std::string& s) {
+    std::string r;
+    UpperAscii(s, r);
+    return r;
+}
+
+bool FitsInt(long long v) {
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+
+Extended RoundedWhole(Extended v) {
+    return std::fabs(v) < RoundLimit ? static_cast<Extended>(RoundHalfEven(v)) : v;
+}
+
+bool IsUtf8Continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+std::string Convert(std::string_view in, const char* to, const char* from, bool fromUtf8) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return std::string(in);
+    }
+    std::string out;
+    out.reserve(in.size() + in.size() / 2);
+    char* src = const_cast<char*>(in.data());
+    std::size_t left = in.size();
+    char buf[4096];
+    while (left > 0) {
+        char* dst = buf;
+        std::size_t room = sizeof buf;
+        const std::size_t r = iconv(cd, &src, &left, &dst, &room);
+        out.append(buf, static_cast<std::size_t>(dst - buf));
+        if (r != static_cast<std::size_t>(-1) || errno == E2BIG) {
+            continue;
+        }
+        // A character the target cannot hold, or a broken sequence: one "?" for it.
+        out += Unmappable;
+        ++src;
+        --left;
+        while (fromUtf8 && left > 0 && IsUtf8Continuation(*src)) {
+            ++src;
+            --left;
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+std::string GeneralText(Extended v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, TimeDigits);
+    std::string s(buf, r.ptr);
+    // An exponent would not read back: its sign counts as an operator.
+    if (s.find('e') != std::string::npos) {
+        FloatToTrimText(v, s);
+    }
+    return s;
+}
+
+} // namespace
+
+void TKeyLines::ReadLine() {
+    Key.clear();
+    EqualPos = 0;
+    if (AtEnd()) {
+        return;
+    }
+    const std::string& line = Lines[Pos++];
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos) {
+        Key = Upper(Trimmed(line));
+        return;
+    }
+    EqualPos = eq + 1;
+    Key = Upper(Trimmed(std::string_view(line).substr(0, eq)));
+    Value = Trimmed(std::string_view(line).substr(eq + 1));
+}
+
+TFileLoad LoadKeyLines(const std::filesystem::path& file, TKeyLines& lines) {
+    lines = TKeyLines{};
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        return TFileLoad::Missing;
+    }
+    std::string raw;
+    if (!ReadWholeFile(file, raw)) {
+        return TFileLoad::Unreadable;
+    }
+    const std::string text = AnsiToUtf8(raw);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.Lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return TFileLoad::Loaded;
+}
+
+bool ReadReal(const std::string& v, Extended& r) {
+    return EvalExpr(v, r, false);
+}
+
+TNumRead ReadRoundedInt(const std::string& v, int& r) {
+    Extended x = 0;
+    if (!ReadReal(v, x)) {
+        return TNumRead::NotNumber;
+    }
+    if (!(std::fabs(x) < RoundLimit)) {
+        return TNumRead::OutOfRange;
+    }
+    const long long n = RoundHalfEven(x);
+    if (!FitsInt(n)) {
+        return TNumRead::OutOfRange;
+    }
+    r = static_cast<int>(n);
+    return TNumRead::Ok;
+}
+
+TNumRead ReadIntPart(const std::string& v, int& r) {
+    Extended x = 0;
+    if (!ReadReal(v, x)) {
+        return TNumRead::NotNumber;
+    }
+    const Extended whole = std::trunc(x);
+    if (!(whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max())) {
+        return TNumRead::OutOfRange;
+    }
+    r = static_cast<int>(whole);
+    return TNumRead::Ok;
+}
+
+bool IsTrueText(const std::string& v) {
+    return Upper(v) == "TRUE";
+}
+
+TNumRead ReadValue(TFieldForm, const std::string& v, std::string& f) {
+    f = v;
+    return TNumRead::Ok;
+}
+
+TNumRead ReadValue(TFieldForm form, const std::string& v, int& f) {
+    return form == TFieldForm::IntPart ? ReadIntPart(v, f) : ReadRoundedInt(v, f);
+}
+
+TNumRead ReadValue(TFieldForm, const std::string& v, std::uint8_t& f) {
+    int n = 0;
+    const TNumRead r = ReadRoundedInt(v, n);
+    if (r != TNumRead::Ok) {
+        return r;
+    }
+    if (n < 0 || n > std::numeric_limits<std::uint8_t>::max()) {
+        return TNumRead::OutOfRange;
+    }
+    f = static_cast<std::uint8_t>(n);
+    return TNumRead::Ok;
+}
+
+TNumRead ReadValue(TFieldForm form, const std::string& v, Extended& f) {
+    if (form == TFieldForm::WriteOnlyReal) {
+        return TNumRead::Ok;
+    }
+    Extended x = 0;
+    if (!ReadReal(v, x)) {
+        return TNumRead::NotNumber;
+    }
+    f = form == TFieldForm::RoundedTime ? RoundedWhole(x) : x;
+    return TNumRead::Ok;
+}
+
+TNumRead ReadValue(TFieldForm, const std::string& v, bool& f) {
+    f = IsTrueText(v);
+    return TNumRead::Ok;
+}
+
+// A number that names no coolant leaves the field as it was.
+TNumRead ReadValue(TFieldForm, const std::string& v, TChlaz& f) {
+    int n = 0;
+    if (ReadRoundedInt(v, n) == TNumRead::Ok && n >= 0 && n < ChlazCount) {
+        f = static_cast<TChlaz>(n);
+    }
+    return TNumRead::Ok;
+}
+
+std::string ValueText(TFieldForm, const std::string& f) {
+    return f;
+}
+
+std::string ValueText(TFieldForm, int f) {
+    return std::to_string(f);
+}
+
+std::string ValueText(TFieldForm, std::uint8_t f) {
+    return std::to_string(f);
+}
+
+std::string ValueText(TFieldForm form, Extended f) {
+    if (form == TFieldForm::Time || form == TFieldForm::RoundedTime) {
+        return GeneralText(f);
+    }
+    std::string s;
+    FloatToTrimText(f, s);
+    return s;
+}
+
+std::string ValueText(TFieldForm, bool f) {
+    return f ? "TRUE" : "FALSE";
+}
+
+std::string ValueText(TFieldForm, TChlaz f) {
+    return std::to_string(static_cast<int>(f));
+}
+
+void AddLine(std::string& out, std::string_view line) {
+    out += line;
+    out += "\r\n";
+}
+
+bool SameKey(const std::string& written, const std::string& upperKey) {
+    return Upper(written) == upperKey;
+}
+
+std::string AnsiToUtf8(std::string_view s) {
+    return Convert(s, MemoryCodePage, FileCodePage, false);
+}
+
+std::string Utf8ToAnsi(std::string_view s) {
+    return Convert(s, FileCodePage, MemoryCodePage, true);
+}
+
+namespace {
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    return !a.empty() && a.lexically_normal() == b.lexically_normal();
+}
+
+} // namespace
+
+TToolFileRead ToolFileDamaged(const char* what, const std::filesystem::path& file,
+                              const TKeyLines& lines, std::filesystem::path& keptFile) {
+    LogAdd(std::string("Err:FAILED, load ") + what + ", " + lines.Fault + " at line " +
+           std::to_string(lines.Pos) + " (" + file.string() + ")");
+    keptFile = file;
+    return TToolFileRead::Damaged;
+}
+
+void ToolFileLoaded(const std::filesystem::path& file, std::filesystem::path& keptFile) {
+    if (SameFile(keptFile, file)) {
+        keptFile.clear();
+    }
+}
+
+bool SaveToolFile(const char* what, const std::filesystem::path& file, const std::string& utf8,
+                  const std::filesystem::path& keptFile) {
+    const std::string name = file.string();
+    if (SameFile(keptFile, file)) {
+        LogAdd(std::string("Err:FAILED, save ") + what + ", the file damaged at start is kept (" +
+               name + ")");
+        return false;
+    }
+    const WriteResult r = WriteFileViaTemp(file, Utf8ToAnsi(utf8), Glob.ProgramDir);
+    if (!r) {
+        LogAdd(std::string("Err:FAILED, save ") + what + " (" + name + "): " + r.Message);
+    }
+    return static_cast<bool>(r);
+}

@@ -1,32 +1,48 @@
-// Lumenarch: starts the application and its main window.
-#include <QApplication>
-#include <QMainWindow>
+// Lumenarch: the program's entry. Makes the forms in their order, reads the GUI style's name and
+// runs the event loop, which shows the main form.
+#include "mainwin/Main.h"
 
-#include <filesystem>
-
-#include "model/Global.h"
-#include "model/UniLog.h"
+#include "mainwin/MainForm.h"
 #include "platform/qt/QtUi.h"
+
+#include <QApplication>
+#include <QDir>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Qt lays out and paints in device-independent pixels of 1/96 inch, the units the view is
+// measured in, whatever the screen.
+constexpr int ViewPxPerInch = 96;
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Lumenarch");
 
-    ResetGlobals();
-    Glob.ProgramDir = QCoreApplication::applicationDirPath().toStdString();
-    LogSetSize(LogDefaultSize);
-    LogAdd("Sys:Lumenarch start");
+    std::vector<std::string> params;
+    const QStringList args = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        params.push_back(args[i].toStdString());
+    }
+    TStartEnv env;
+    env.ProgramDir = QCoreApplication::applicationDirPath().toStdString();
+    env.WorkDir = QDir::currentPath().toStdString();
+    env.PxPerInch = ViewPxPerInch;
 
-    QMainWindow window;
-    QtUi ui(&window);
+    QtUi ui;
     SetUi(&ui);
-    window.setWindowTitle("Lumenarch");
-    window.resize(1024, 768);
-    window.show();
-    const int rc = QApplication::exec();
-
-    LogAdd("Sys:Lumenarch end");
-    LogSaveToFile();
+    int rc = 0;
+    {
+        TMainForm form(env, params);
+        ui.SetParent(&form);
+        CreateRemainingForms();
+        ReadStyleFile();
+        form.show();
+        rc = QApplication::exec();
+    }
     SetUi(nullptr);
     return rc;
 }

@@ -5,12 +5,57 @@
 #include <string>
 #include <vector>
 
+class Canvas;
+
 struct TStatusPanel {
     std::string Caption;
     int Color = 0; // background, 0x00BBGGRR
 };
 
+// A panel at an edge of the main window (operations, layers, icons): shown or hidden, and when
+// shown either expanded or collapsed to a thin strip.
+struct TEdgePanel {
+    bool Visible = true;
+    bool Expanded = false;
+    int Size = 0; // expanded width (side panels) or height (icon bar), pixels
+};
+
 struct TMainFormState {
+    // Window
+    std::string Caption;
+    std::string AppTitle;
+    // Client area of the main window below its menu, as the Qt form measures it.
+    int ClientWidth = 1008;
+    int ClientHeight = 710;
+
+    // Edge panels and the menu
+    TEdgePanel OpsPanel{false, false, 137};
+    TEdgePanel LayPanel{true, false, 104};
+    TEdgePanel IconsPanel{true, false, 45};
+    bool MenuAttached = true; // the menu's expanded flag
+    int ComPanelHeight = 76;  // the command panel at the bottom edge
+
+    // Sizes the resize handler gives the controls inside the panels
+    int ScrollBoxLayTop = 0;
+    int ScrollBoxLayHeight = 0;
+    int SpBtnLoHiTop = 0;
+    int ListBoxOpsTop = 0;
+    int ListBoxOpsHeight = 0;
+    int PanelDebugHeight = 0;
+    int MemoDebugOpsHeight = 0;
+
+    // Timers: autosave (Timer1) and the deferred start-up (Timer2)
+    int Timer1Interval = 10000; // ms
+    bool Timer1Enabled = true;
+    bool Timer2Enabled = false;
+
+    bool UndoMnuEnabled = true;
+
+    bool CursorHidden = false; // no cursor shape over the form
+    bool PanelDebugVisible = false;
+    bool LabMosPosPXVisible = false;
+    std::string LabCsize1;
+
     // Command panel
     std::string ComLine1;        // the previous input line
     std::string ComLine2 = "?>"; // prompt, ">" and the typed input
@@ -29,6 +74,10 @@ struct TMainFormState {
     // Debug panel
     std::string labObjAdr;
     std::vector<std::string> MemoDebugOps;
+
+    // The view's canvas, on which operations that change one entity draw it at once; set by the
+    // main form while it is shown, null otherwise.
+    Canvas* ViewCanvas = nullptr;
 
     bool Ready = false;  // set at the end of the first showing; the repaint waits for it
     bool Debug = false;  // command-line parameter "debug"

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "cam/CamOp.h"
+#include "model/EntityStyle.h"
+#include "model/UniGroup.h"
 #include "model/UniLog.h"
 
 namespace {
@@ -358,8 +360,9 @@ Adresa GroupFromList(bool draw, Adresa& first, Adresa& last) {
     Adresa g = EntNewGroup(first->Layer, first, last, ListCount(first));
     first = nullptr;
     last = nullptr;
-    // Drawing the new group at once comes with the group's draw operation.
-    (void)draw;
+    if (draw) {
+        TEnGroup::Draw(g, EntityStyle::FormCanvas());
+    }
     return g;
 }
 

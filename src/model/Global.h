@@ -12,6 +12,7 @@
 #include "model/Entity.h"
 #include "model/PlineBuild.h"
 #include "model/Types.h"
+#include "model/UniPline.h"
 #include "tools/ToolRec.h"
 
 enum TView : std::uint8_t { vLayer, vDir, vToolUp, vToolDn, vSort };
@@ -240,6 +241,9 @@ struct TGlobRec {
     std::vector<TToolType> MillToolType;  // file "TTypeDef.mtf"
     std::vector<TToolType> LatheToolType; // only their number is used
     TSpolParObr SpolParObr;
+
+    // ---- Main window: the open drawing's name, without folder and extension.
+    std::string JmSouboru;
 };
 
 struct TMainVarsRec {
@@ -262,12 +266,20 @@ struct TMainVarsRec {
     // The polyline build buffer (base and write cursor in one; see PlineBuild.h).
     TPlineBuffer PlineBuf;
 
+    // ---- Screen polygons of polylines (TEnPline::GetPoints): entries [0, PolyIndex) are
+    // filled; the caller resets PolyIndex before a new series.
+    std::vector<RPolyPoints> PolyPoints;
+    int PolyIndex = 0;
+
     // ---- Start-up state of the command line: the last command, the colour drawn last and the
     // command history ArrList[1..100] with its current line.
     std::string LastCom;
     int LastColor = 0; // the background colour at start
     std::array<std::string, 101> ArrList;
     int IndexList = 1;
+
+    // ---- Main window: the GUI style is light (true) or dark; images load in the matching variant.
+    bool StyleType = true;
 };
 
 // The operation list. The defaults are those of a cleared list (InitCamOps), except that the

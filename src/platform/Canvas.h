@@ -37,4 +37,10 @@ public:
     virtual void TextOut(int x, int y, const std::string& text) = 0;
     // Fills with the brush colour regardless of the brush style (backgrounds, strips).
     virtual void FillRect(int x1, int y1, int x2, int y2) = 0;
+    // Width (X) and height (Y) in pixels of text in the current font. This default, a fixed cell
+    // from the font size (6 x 13 pixels at 8 points, as the screen font of the program has its
+    // digits), serves surfaces that cannot measure; a real surface measures its font.
+    virtual TPoint TextExtent(const std::string& text) const {
+        return {static_cast<int>(text.size()) * State.FontSize * 3 / 4, State.FontSize * 13 / 8};
+    }
 };

@@ -1,9 +1,10 @@
-#include <string>
-#include <vector>
-
 #include "model/Entity.h"
+
 #include "model/Global.h"
 #include "support/Fixture.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "model/TextParams.h"
+
 #include "support/Fixture.h"
 
 namespace {

@@ -21,14 +21,23 @@ TEST_F(TypedInputTest, EvalExprAppliesOperatorsStrictlyLeftToRight) {
         Extended Value;
     };
     const Case cases[] = {
-        {"5", 5},      {"2,5", 2.5},         {"10/4", 2.5},  {"2+3*4", 20}, // (2+3)*4, no
-                                                                            // precedence
-        {"10-2-3", 5},                                      // (10-2)-3, not 10-(2-3)
-        {"8/2/2", 2},                                       // (8/2)/2, not 8/(2/2)
-        {"-5*2", -10},                                      // a leading minus subtracts from 0
-        {"-2-3", -5},  {"1,5*2+0,25", 3.25}, {"12 mm", 12}, // everything from the first blank is
-                                                            // dropped
-        {"2 +3", 2},   {"1e3", 1000},        {"2.5E2", 250}, {".5+5.", 5.5}, {"0/5", 0},
+        {"5", 5},
+        {"2,5", 2.5},
+        {"10/4", 2.5},
+        {"2+3*4", 20}, // (2+3)*4, no
+                       // precedence
+        {"10-2-3", 5}, // (10-2)-3, not 10-(2-3)
+        {"8/2/2", 2},  // (8/2)/2, not 8/(2/2)
+        {"-5*2", -10}, // a leading minus subtracts from 0
+        {"-2-3", -5},
+        {"1,5*2+0,25", 3.25},
+        {"12 mm", 12}, // everything from the first blank is
+                       // dropped
+        {"2 +3", 2},
+        {"1e3", 1000},
+        {"2.5E2", 250},
+        {".5+5.", 5.5},
+        {"0/5", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Input);
@@ -144,14 +153,22 @@ TEST_F(TypedInputTest, ParseCoordInputRejectsMalformedInputAndKeepsTheResult) {
         bool MarksEcho; // a number was evaluated and found invalid
     };
     const Case cases[] = {
-        {"", false},     {"3,4", false}, // the comma is a decimal point, so there is no blank
-        {"@", false},    {"@<", false},     {"<", false},      {"   ", false},
+        {"", false},
+        {"3,4", false}, // the comma is a decimal point, so there is no blank
+        {"@", false},
+        {"@<", false},
+        {"<", false},
+        {"   ", false},
         {"3  4", true}, // the second number begins with a blank
         {"3 ", false},  // the trailing blank is trimmed away
-        {"abc 4", true}, {"3 abc", true},   {"abc def", true}, // marked once: the second number is
-                                                               // not read
-        {" @3 4", true},                                       // "@" counts only in front
-        {"@@3 4", true}, {"<<10 90", true}, {"3 5/0", true},
+        {"abc 4", true},
+        {"3 abc", true},
+        {"abc def", true}, // marked once: the second number is
+                           // not read
+        {" @3 4", true},   // "@" counts only in front
+        {"@@3 4", true},
+        {"<<10 90", true},
+        {"3 5/0", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Input);

@@ -1,0 +1,22 @@
+// What the plain units ask of the main window that only the window itself can do: paint the view,
+// maximise, apply a GUI style. The Qt main form installs itself; tests install a recording host.
+#pragma once
+
+#include <string>
+
+class TFormHost {
+public:
+    virtual ~TFormHost() = default;
+    // A full repaint of the view: the host paints its canvas with ComRedraw(Canvas&).
+    virtual void RepaintView() = 0;
+    // The form's own paint, at once; its paint handler draws nothing while NotCmd is set.
+    virtual void PaintForm() = 0;
+    // Window state normal, then maximised; the client size in MainForm is measured again.
+    virtual void Maximise() = 0;
+    // Applies the GUI style of that name; false (and no message) when there is none.
+    virtual bool ApplyStyle(const std::string& Name) = 0;
+};
+
+// The installed host, or null (start-up before the form exists, most tests).
+TFormHost* FormHost();
+void SetFormHost(TFormHost* host);

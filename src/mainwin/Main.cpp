@@ -1,0 +1,273 @@
+#include "mainwin/Main.h"
+
+#include "cam/CamOp.h"
+#include "commands/ComTable.h"
+#include "mainwin/FormHost.h"
+#include "mainwin/FormState.h"
+#include "mainwin/LayerTable.h"
+#include "mainwin/Panels.h"
+#include "mainwin/Redraw.h"
+#include "mainwin/Texts.h"
+#include "mainwin/Zoom.h"
+#include "model/Global.h"
+#include "model/TextParams.h"
+#include "model/UniLog.h"
+#include "platform/Ui.h"
+#include "tools/ToolLibFile.h"
+#include "tools/ToolTypeFile.h"
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sys/utsname.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* StyleFileName = "Style";
+constexpr const char* DebugParam = "debug";
+constexpr const char* DrawingExtension = ".mdf";
+constexpr int EndDialogQuestion = 8; // "Uložit soubor ?"
+// Room the layer panel keeps below its scroll box, and the gap above the low/high button.
+constexpr int ScrollBoxLayBottomGap = 29;
+constexpr int SpBtnLoHiGap = 3;
+// The debug panel's memo leaves this much of the panel to the fields above it.
+constexpr int MemoDebugOpsReserve = 300;
+
+// GUI styles with dark backgrounds; every other style takes the light image variants.
+constexpr std::array<const char*, 3> DarkStyles = {"Aqua Graphite", "Auric", "Glossy"};
+
+std::string TodayText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%d.%m.%Y", &local);
+    return buf;
+}
+
+std::string OsVersionText() {
+    utsname u{};
+    if (uname(&u) != 0) {
+        return {};
+    }
+    return std::string(u.sysname) + " " + u.release;
+}
+
+std::string LowerAscii(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    return s;
+}
+
+void SetCursorShape() {
+    MainForm.CursorHidden = Glob.CursorType == 1;
+}
+
+void ClearCommandLine() {
+    MainForm.ComLine2 = "?>";
+    TMainVars.Command[0].clear();
+    TMainVars.ComCnt = -1;
+    TMainVars.LastCom.clear();
+    TMainVars.Mouse.Move = mmCross;
+    TMainVars.LastColor = Glob.BackColor;
+    TMainVars.ArrList.fill({});
+    TMainVars.IndexList = 1;
+    MainForm.LabelParam.clear();
+}
+
+// The drawing named on the command line is read once the native file reader exists.
+void OpenCommandLineDrawing(const std::string& /*FileName*/) {}
+
+int SidePanelHeight() {
+    const int icons = MainForm.IconsPanel.Visible ? EdgePanelSize(MainForm.IconsPanel) : 0;
+    return MainForm.ClientHeight - icons - MainForm.ComPanelHeight;
+}
+
+// A resized view keeps its bottom-left corner and its scale; its window grows or shrinks to what
+// the view now shows, so that the clipping of the repaint covers the whole view.
+void FitWindowToView() {
+    if (Glob.BoduNaMm > 0) {
+        Glob.ZoomMax = {Glob.ZoomMin.x + Glob.Okno.x / Glob.BoduNaMm,
+                        Glob.ZoomMin.y + Glob.Okno.y / Glob.BoduNaMm};
+    }
+}
+
+} // namespace
+
+std::string MainCaption() {
+    return std::string("LumenArch ") + " (" + ProgramVersion + ")";
+}
+
+bool IsDebugMode(const std::vector<std::string>& Params) {
+    return !Params.empty() && Params.front().find(DebugParam) != std::string::npos;
+}
+
+bool OpensDrawing(const std::vector<std::string>& Params) {
+    return !Params.empty() &&
+           LowerAscii(fs::path(Params.front()).extension().string()) == DrawingExtension;
+}
+
+bool ReadsFileHistory(const std::vector<std::string>& Params) {
+    return Params.empty() || Params.front() == DebugParam;
+}
+
+int LayerScrollBoxHeight(int PanelHeight, int BoxTop) {
+    return std::clamp(PanelHeight - BoxTop - ScrollBoxLayBottomGap, 0, ScrollBoxLayMaxHeight);
+}
+
+void ReadStyleFile() {
+    std::ifstream in(fs::path(Glob.ProgramDir) / StyleFileName);
+    std::string line;
+    if (in && std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        Glob.GuiStyle = line;
+    }
+}
+
+void CreateRemainingForms() {
+    // The tool library dialog's creation reads the library.
+    CreateToolMatLib();
+}
+
+void FormCreate(const TStartEnv& Env) {
+    LogSetSize(LogDefaultSize);
+    LogAdd("-----[" + TodayText() + "]-----");
+    MainForm.Ready = false;
+    MainForm.NotCmd = false;
+    Glob.PxPerInch = static_cast<std::uint8_t>(std::clamp(Env.PxPerInch, 1, 255));
+    Glob.ProgramDir = Env.ProgramDir;
+    LogAdd("Sys:" + MainCaption() + " START");
+    LogAdd("Sys:Os version=" + OsVersionText());
+    LoadComSet();
+
+    LogAdd("Sys:Init Params");
+    Glob.IniDirOpenSave = Env.WorkDir;
+    Glob.IniDirExpImp = Env.WorkDir;
+    Glob.GCodeEd.clear();
+    SetCursorShape();
+    MainForm.Timer1Interval = Glob.AutoSave * MsPerMinute;
+    MainForm.GridOnMnu = true;
+    MainForm.SnapOnMnu = true;
+    MainForm.OrthoOnMnu = false;
+    MainForm.UndoMnuEnabled = false;
+    ClearCommandLine();
+    FormResize();
+
+    InitCamOps();
+    DimTextStyle = TextStyle;
+}
+
+void FormShow(const std::vector<std::string>& Params) {
+    if (MainForm.Ready) {
+        return;
+    }
+    InitLanguage();
+    ComZoomLimits();
+    LoadToolTypes();
+    InitView();
+    MainForm.Caption = MainCaption();
+    MainForm.Debug = IsDebugMode(Params);
+    MainForm.PanelDebugVisible = MainForm.Debug;
+    MainForm.LabMosPosPXVisible = MainForm.Debug;
+    if (OpensDrawing(Params)) {
+        OpenCommandLineDrawing(Params.front());
+    } else {
+        // The recent-file list (read when ReadsFileHistory) and the first-run and new-job
+        // wizards join here with their dialogs.
+        ComZoomLimits();
+    }
+    MainForm.AppTitle = Glob.JmSouboru;
+    AktualizaceListy();
+    ApplyPanelModes();
+    TMainVars.FileSaved = true;
+    SetCursorShape();
+    MainForm.Ready = true;
+    MainForm.Timer2Enabled = true;
+}
+
+void Timer2Timer() {
+    MainForm.Timer2Enabled = false;
+    MaxWin();
+    if (TFormHost* host = FormHost()) {
+        host->ApplyStyle(Glob.GuiStyle);
+    }
+    TMainVars.StyleType =
+        std::find(DarkStyles.begin(), DarkStyles.end(), Glob.GuiStyle) == DarkStyles.end();
+    ComZoomLimits();
+}
+
+void MaxWin() {
+    RecalcOkno();
+    if (TFormHost* host = FormHost()) {
+        host->Maximise();
+    }
+    FormResize();
+    RecalcOkno();
+    ComRedraw();
+    RecalcOkno();
+}
+
+void FormResize() {
+    ShowActiveLayer();
+    MainForm.PanelSnap.Caption = SnapStepText(Glob.SnapDist.x);
+    const int sideHeight = SidePanelHeight();
+    MainForm.ScrollBoxLayHeight = LayerScrollBoxHeight(sideHeight, MainForm.ScrollBoxLayTop);
+    MainForm.SpBtnLoHiTop = MainForm.ScrollBoxLayTop + MainForm.ScrollBoxLayHeight + SpBtnLoHiGap;
+    MainForm.ListBoxOpsHeight = std::max(sideHeight - MainForm.ListBoxOpsTop, 0);
+    if (MainForm.Debug) {
+        MainForm.MemoDebugOpsHeight = std::max(MainForm.PanelDebugHeight - MemoDebugOpsReserve, 0);
+    }
+    const Osy before = Glob.Okno;
+    RecalcOkno();
+    if (Glob.Okno != before) {
+        FitWindowToView();
+    }
+    ComRedraw();
+    MainForm.NotCmd = true;
+    if (TFormHost* host = FormHost()) {
+        host->PaintForm();
+    }
+    MainForm.NotCmd = false;
+    ComRedraw();
+}
+
+// The autosave writes the drawing once the native file writer exists.
+void Timer1Timer() {}
+
+bool FormCloseQuery(const TSaveAs& SaveAs) {
+    if (TMainVars.FileSaved) {
+        return true;
+    }
+    // The end dialog's three answers: save, quit, back to the program.
+    switch (TheUi().MessageDlg(Msg[EndDialogQuestion], DlgType::Confirmation,
+                               DlgButtons::YesNoCancel)) {
+    case mrYes:
+        return SaveAs();
+    case mrNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SaveAsAtExit() {
+    LogAdd("Err:Save as is not available yet; the drawing was not saved");
+    return false;
+}
+
+void FormClose() {
+    MainForm.Timer1Enabled = false;
+    MainForm.Ready = false;
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    ToolLibToFile(ToolLibFileName());
+    ToolTypeToFile(ToolTypeFileName());
+    LogAdd("Lumenarch END");
+    LogSaveToFile();
+}

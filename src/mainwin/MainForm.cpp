@@ -1,0 +1,381 @@
+#include "mainwin/MainForm.h"
+
+#include "mainwin/FormState.h"
+#include "mainwin/Panels.h"
+#include "mainwin/Redraw.h"
+#include "mainwin/Snap.h"
+#include "mainwin/ViewWidget.h"
+#include "mainwin/Zoom.h"
+#include "model/UniLog.h"
+#include "platform/qt/QtCanvas.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+#include <array>
+
+namespace {
+
+// The form's design sizes: its client area and its smallest size.
+constexpr int ClientDesignWidth = 1008;
+constexpr int ClientDesignHeight = 710;
+constexpr int FormMinWidth = 600;
+constexpr int FormMinHeight = 400;
+constexpr int StatusFieldMinWidth = 64;
+
+struct TMenuItem {
+    const char* Name;
+    const char* Caption;
+    const char* Log; // the line logged before the command; null: none
+    void (*Run)();
+};
+
+void RedrawMnuClick() {
+    if (!MainForm.NotCmd) {
+        ComRedraw();
+    }
+}
+
+const std::array<TMenuItem, 13> ViewMenuItems = {{
+    {"RedrawMnu", "Překreslit", "Usr:Redraw", RedrawMnuClick},
+    {"ZoomInMnu", "Zvětšit", "Usr:ZoomIn", ComZoomIn},
+    {"ZoomPreviewMnu", "Předchozí", "Usr:ZoomPreview", ComZoomPreview},
+    {"ZoomObjectMnu", "Objekty", "Usr:ZoomObject", ComZoomObject},
+    {"ZoomLimitsMnu", "Limity", "Usr:ZoomLimits", ComZoomLimits},
+    {"GridOnMnu", "Mřížka", "Usr:Grid", ComGrid},
+    {"OrthoOnMnu", "Ortogonálně", "Usr:Ortho", ComOrtho},
+    {"SnapOnMnu", "Krok", "Usr:Snap", ComSnap},
+    {"SnapUpMnu", "Krok +", "Usr:SnapUp", ComSnapUp},
+    {"SnapDnMnu", "Krok -", "Usr:SnapDown", ComSnapDn},
+    {"ASnapOnMnu", "U-Krok", nullptr, ComASnap},
+    {"ASnapUpMnu", "U-Krok +", nullptr, ComASnapUp},
+    {"ASnapDnMnu", "U-Krok -", nullptr, ComASnapDn},
+}};
+
+QString Text(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+void ShowStatusText(QLabel* label, const TStatusPanel& panel) {
+    label->setText(Text(panel.Caption));
+}
+
+// A field whose background the program sets: the active layer's colour, grey or white.
+void ShowStatusPanel(QLabel* label, const TStatusPanel& panel) {
+    ShowStatusText(label, panel);
+    const QColor back = ColorFromBgr(panel.Color);
+    // Black text on light backgrounds, white on dark layer colours.
+    const QColor fore = back.lightness() < 128 ? Qt::white : Qt::black;
+    label->setStyleSheet(
+        QString("background-color: %1; color: %2;").arg(back.name(), QColor(fore).name()));
+}
+
+} // namespace
+
+TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
+    : params_(std::move(Params)), client_(this), iconsPanel_(&client_), opsPanel_(&client_),
+      listBoxOps_(&opsPanel_), view_(&client_), layPanel_(&client_), scrollBoxLay_(&layPanel_),
+      comPanel_(&client_), comLine1_(&comPanel_), comLine2_(&comPanel_), labelParam_(&comPanel_),
+      labelCoord_(&comPanel_), panelInfo_(&comPanel_), panelSelect_(&panelInfo_),
+      panelDraw_(&panelInfo_), panelLD_(&panelInfo_), panelOrtho_(&panelInfo_),
+      panelSnap_(&panelInfo_), panelASnap_(&panelInfo_), panelDebug_(&client_),
+      labCsize1_(&panelDebug_), labObjAdr_(&panelDebug_), labMosPosPX_(&client_),
+      memoDebugOps_(&panelDebug_), clientLayout_(&client_), opsLayout_(&opsPanel_),
+      comLayout_(&comPanel_), infoLayout_(&panelInfo_), debugLayout_(&panelDebug_) {
+    setObjectName("MainForm");
+    setMinimumSize(FormMinWidth, FormMinHeight);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    BuildClient();
+    BuildComPanel();
+    BuildStatusLine();
+    BuildDebugPanel();
+    BuildMenu();
+    setCentralWidget(&client_);
+
+    timer1_.setObjectName("Timer1");
+    connect(&timer1_, &QTimer::timeout, this, [] { Timer1Timer(); });
+    timer2_.setObjectName("Timer2");
+    timer2_.setSingleShot(true);
+    connect(&timer2_, &QTimer::timeout, this, &TMainForm::Timer2Fired);
+
+    SetFormHost(this);
+    ::FormCreate(Env);
+    if (MainForm.Timer1Enabled && MainForm.Timer1Interval > 0) {
+        timer1_.start(MainForm.Timer1Interval);
+    }
+    resize(ClientDesignWidth, ClientDesignHeight + menuBar()->sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = geometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    SyncControls();
+}
+
+TMainForm::~TMainForm() {
+    if (FormHost() == this) {
+        SetFormHost(nullptr);
+    }
+}
+
+// The icon bar along the top, the operations and layer panels either side of the view, the
+// command panel along the bottom.
+void TMainForm::BuildClient() {
+    client_.setObjectName("Client");
+    for (auto [frame, name] : {std::pair{&iconsPanel_, "IconsPanel"},
+                               {&opsPanel_, "OpsPanel"},
+                               {&layPanel_, "LayPanel"},
+                               {&comPanel_, "ComPanel"},
+                               {&panelInfo_, "PanelInfo"},
+                               {&panelDebug_, "PanelDebug"}}) {
+        frame->setObjectName(name);
+        frame->setFrameShape(QFrame::StyledPanel);
+        // Only the form itself is black; its panels keep the style's colours.
+        QPalette pal = frame->palette();
+        for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText}) {
+            pal.setColor(role, QApplication::palette().color(role));
+        }
+        frame->setPalette(pal);
+        frame->setAutoFillBackground(true);
+    }
+    clientLayout_.setContentsMargins(0, 0, 0, 0);
+    clientLayout_.setSpacing(0);
+    clientLayout_.addWidget(&iconsPanel_, 0, 0, 1, 3);
+    clientLayout_.addWidget(&opsPanel_, 1, 0);
+    clientLayout_.addWidget(&view_, 1, 1);
+    clientLayout_.addWidget(&layPanel_, 1, 2);
+    clientLayout_.addWidget(&comPanel_, 2, 0, 1, 3);
+    clientLayout_.setRowStretch(1, 1);
+    clientLayout_.setColumnStretch(1, 1);
+    listBoxOps_.setObjectName("ListBoxOps");
+    opsLayout_.setContentsMargins(0, 0, 0, 0);
+    opsLayout_.addWidget(&listBoxOps_);
+    scrollBoxLay_.setObjectName("ScrollBoxLay");
+}
+
+void TMainForm::BuildComPanel() {
+    comPanel_.setFixedHeight(MainForm.ComPanelHeight);
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (auto [label, name] : {std::pair{&comLine1_, "ComLine1"},
+                               {&comLine2_, "ComLine2"},
+                               {&labelParam_, "LabelParam"},
+                               {&labelCoord_, "LabelCoord"}}) {
+        label->setObjectName(name);
+    }
+    comLine1_.setFont(fixed);
+    comLine2_.setFont(fixed);
+    comLayout_.setContentsMargins(4, 2, 4, 2);
+    comLayout_.setVerticalSpacing(0);
+    comLayout_.addWidget(&comLine1_, 0, 0, 1, 2);
+    comLayout_.addWidget(&comLine2_, 1, 0, 1, 2);
+    comLayout_.addWidget(&labelParam_, 2, 0);
+    comLayout_.addWidget(&labelCoord_, 2, 1);
+    comLayout_.addWidget(&panelInfo_, 0, 2, 3, 1);
+    comLayout_.setColumnStretch(0, 1);
+    comLayout_.setColumnStretch(1, 1);
+}
+
+void TMainForm::BuildStatusLine() {
+    struct TField {
+        const char* Caption;
+        const char* Name;
+        QLabel* Value;
+    };
+    const std::array<TField, StatusFieldCount> fields = {{
+        {"Výběr", "PanelSelect", &panelSelect_},
+        {"Aktivní", "PanelDraw", &panelDraw_},
+        {"Hla/Sm", "Panel_L_D", &panelLD_},
+        {"Orto", "PanelOrtho", &panelOrtho_},
+        {"Krok", "PanelSnap", &panelSnap_},
+        {"U Krok", "PanelASnap", &panelASnap_},
+    }};
+    infoLayout_.setContentsMargins(2, 0, 2, 0);
+    infoLayout_.setVerticalSpacing(0);
+    for (int col = 0; col < StatusFieldCount; ++col) {
+        const TField& f = fields[static_cast<std::size_t>(col)];
+        QLabel& caption = statusCaptions_[static_cast<std::size_t>(col)];
+        caption.setParent(&panelInfo_);
+        caption.setText(QString::fromUtf8(f.Caption));
+        f.Value->setObjectName(f.Name);
+        f.Value->setMinimumWidth(StatusFieldMinWidth);
+        f.Value->setAlignment(Qt::AlignCenter);
+        infoLayout_.addWidget(&caption, 0, col);
+        infoLayout_.addWidget(f.Value, 1, col);
+    }
+}
+
+// The debug panel lies over the view, as it takes no room from it.
+void TMainForm::BuildDebugPanel() {
+    labCsize1_.setObjectName("LabCsize1");
+    labObjAdr_.setObjectName("labObjAdr");
+    labMosPosPX_.setObjectName("LabMosPosPX");
+    memoDebugOps_.setObjectName("MemoDebugOps");
+    memoDebugOps_.setReadOnly(true);
+    debugLayout_.addWidget(&labCsize1_);
+    debugLayout_.addWidget(&labObjAdr_);
+    debugLayout_.addWidget(&memoDebugOps_);
+    panelDebug_.hide();
+    labMosPosPX_.hide();
+}
+
+void TMainForm::BuildMenu() {
+    menuBar()->setObjectName("MainMenu1");
+    QMenu* file = menuBar()->addMenu("Soubor");
+    file->setObjectName("mFileMnu");
+    QAction* exit = file->addAction("Konec");
+    exit->setObjectName("ExitMnu");
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* viewMenu = menuBar()->addMenu("Zobrazení");
+    viewMenu->setObjectName("mViewMnu");
+    for (const TMenuItem& item : ViewMenuItems) {
+        QAction* action = viewMenu->addAction(QString::fromUtf8(item.Caption));
+        action->setObjectName(item.Name);
+        connect(action, &QAction::triggered, this, [this, &item] {
+            if (item.Log != nullptr) {
+                LogAdd(item.Log);
+            }
+            item.Run();
+            SyncControls();
+        });
+    }
+    gridOnMnu_ = findChild<QAction*>("GridOnMnu");
+    snapOnMnu_ = findChild<QAction*>("SnapOnMnu");
+    orthoOnMnu_ = findChild<QAction*>("OrthoOnMnu");
+    aSnapOnMnu_ = findChild<QAction*>("ASnapOnMnu");
+    for (QAction* check : {gridOnMnu_, snapOnMnu_, orthoOnMnu_, aSnapOnMnu_}) {
+        check->setCheckable(true);
+    }
+}
+
+void TMainForm::MeasureClient() {
+    MainForm.ClientWidth = client_.width();
+    MainForm.ClientHeight = client_.height();
+}
+
+void TMainForm::SyncPanels() {
+    const auto apply = [](QFrame* frame, const TEdgePanel& panel, bool horizontal) {
+        frame->setVisible(panel.Visible);
+        if (horizontal) {
+            frame->setFixedHeight(EdgePanelSize(panel));
+        } else {
+            frame->setFixedWidth(EdgePanelSize(panel));
+        }
+    };
+    apply(&opsPanel_, MainForm.OpsPanel, false);
+    apply(&layPanel_, MainForm.LayPanel, false);
+    apply(&iconsPanel_, MainForm.IconsPanel, true);
+    listBoxOps_.setVisible(MainForm.OpsPanel.Expanded);
+    listBoxOps_.setEnabled(MainForm.OpsPanel.Expanded);
+    scrollBoxLay_.setVisible(MainForm.LayPanel.Expanded);
+    scrollBoxLay_.setGeometry(0, MainForm.ScrollBoxLayTop, MainForm.LayPanel.Size,
+                              MainForm.ScrollBoxLayHeight);
+    menuBar()->setVisible(MainForm.MenuAttached);
+    comPanel_.setFixedHeight(MainForm.ComPanelHeight);
+}
+
+void TMainForm::SyncControls() {
+    setWindowTitle(Text(MainForm.Caption));
+    comLine1_.setText(Text(MainForm.ComLine1));
+    comLine2_.setText(Text(MainForm.ComLine2));
+    labelParam_.setText(Text(MainForm.LabelParam));
+    labelCoord_.setText(Text(MainForm.LabelCoord));
+    ShowStatusText(&panelSelect_, MainForm.PanelSelect);
+    ShowStatusPanel(&panelDraw_, MainForm.PanelDraw);
+    ShowStatusText(&panelLD_, MainForm.Panel_L_D);
+    ShowStatusPanel(&panelOrtho_, MainForm.PanelOrtho);
+    ShowStatusPanel(&panelSnap_, MainForm.PanelSnap);
+    ShowStatusText(&panelASnap_, MainForm.PanelASnap);
+    gridOnMnu_->setChecked(MainForm.GridOnMnu);
+    snapOnMnu_->setChecked(MainForm.SnapOnMnu);
+    orthoOnMnu_->setChecked(MainForm.OrthoOnMnu);
+    aSnapOnMnu_->setChecked(MainForm.ASnapOnMnu);
+    view_.setCursor(MainForm.CursorHidden ? Qt::BlankCursor : Qt::ArrowCursor);
+    panelDebug_.setVisible(MainForm.PanelDebugVisible);
+    labMosPosPX_.setVisible(MainForm.LabMosPosPXVisible);
+    labCsize1_.setText(Text(MainForm.LabCsize1));
+    labObjAdr_.setText(Text(MainForm.labObjAdr));
+    SyncPanels();
+}
+
+void TMainForm::RepaintView() {
+    view_.update();
+}
+
+void TMainForm::PaintForm() {
+    view_.repaint();
+}
+
+void TMainForm::Maximise() {
+    showNormal();
+    showMaximized();
+    // Let the new size reach the layout, so that the zoom that follows fits the maximised view.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (layout() != nullptr) {
+        layout()->activate();
+    }
+    MeasureClient();
+}
+
+bool TMainForm::ApplyStyle(const std::string& Name) {
+    QStyle* style = QStyleFactory::create(Text(Name));
+    if (style == nullptr) {
+        return false;
+    }
+    QApplication::setStyle(style);
+    return true;
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) {
+        return;
+    }
+    shown_ = true;
+    MeasureClient();
+    ::FormShow(params_);
+    SyncControls();
+    activateWindow();
+    if (MainForm.Timer2Enabled) {
+        timer2_.start(StartupDelayMs);
+    }
+}
+
+void TMainForm::Timer2Fired() {
+    ::Timer2Timer();
+    SyncControls();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    MeasureClient();
+    if (MainForm.Ready) {
+        ::FormResize();
+        SyncControls();
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!::FormCloseQuery(SaveAsAtExit)) {
+        event->ignore();
+        return;
+    }
+    timer1_.stop();
+    timer2_.stop();
+    ::FormClose();
+    event->accept();
+}

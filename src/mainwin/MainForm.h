@@ -1,0 +1,90 @@
+// The main window TMainForm: the drawing view, the edge panels, the command panel with the
+// status line and the menu, shown from the plain state in MainForm. Its handlers run the
+// start-up, resize and shut-down steps of the plain units.
+#pragma once
+
+#include "mainwin/FormHost.h"
+#include "mainwin/Main.h"
+#include "mainwin/ViewWidget.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <array>
+#include <string>
+#include <vector>
+
+class QAction;
+
+constexpr int StatusFieldCount = 6;
+
+class TMainForm : public QMainWindow, public TFormHost {
+    Q_OBJECT
+public:
+    TMainForm(const TStartEnv& Env, std::vector<std::string> Params);
+    ~TMainForm() override;
+
+    // Shows the plain state of the form's controls on the widgets.
+    void SyncControls();
+    TViewWidget& View() { return view_; }
+
+    // TFormHost
+    void RepaintView() override;
+    void PaintForm() override;
+    void Maximise() override;
+    bool ApplyStyle(const std::string& Name) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildClient();
+    void BuildComPanel();
+    void BuildStatusLine();
+    void BuildDebugPanel();
+    void BuildMenu();
+    void MeasureClient();
+    void SyncPanels();
+    void Timer2Fired();
+
+    std::vector<std::string> params_;
+    bool shown_ = false;
+    QTimer timer1_;
+    QTimer timer2_;
+
+    // Child widgets and their layouts; parents are declared before their children, so that
+    // every child is gone before its parent.
+    QWidget client_;
+    QFrame iconsPanel_;
+    QFrame opsPanel_;
+    QListWidget listBoxOps_;
+    TViewWidget view_;
+    QFrame layPanel_;
+    QScrollArea scrollBoxLay_;
+    QFrame comPanel_;
+    QLabel comLine1_, comLine2_, labelParam_, labelCoord_;
+    QFrame panelInfo_;
+    std::array<QLabel, StatusFieldCount> statusCaptions_;
+    QLabel panelSelect_, panelDraw_, panelLD_, panelOrtho_, panelSnap_, panelASnap_;
+    QFrame panelDebug_;
+    QLabel labCsize1_, labObjAdr_, labMosPosPX_;
+    QPlainTextEdit memoDebugOps_;
+    QGridLayout clientLayout_;
+    QVBoxLayout opsLayout_;
+    QGridLayout comLayout_;
+    QGridLayout infoLayout_;
+    QVBoxLayout debugLayout_;
+
+    QAction* gridOnMnu_ = nullptr;
+    QAction* snapOnMnu_ = nullptr;
+    QAction* orthoOnMnu_ = nullptr;
+    QAction* aSnapOnMnu_ = nullptr;
+};

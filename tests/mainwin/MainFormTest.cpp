@@ -1,0 +1,154 @@
+// The main window made offscreen: its start-up through the event loop, its controls, its look
+// and its closing. With LUMENARCH_SNAPSHOT set to a file name, the window is saved there as PNG.
+#include "mainwin/MainForm.h"
+
+#include "mainwin/FormState.h"
+#include "model/Geom.h"
+#include "model/Global.h"
+#include "model/UniLog.h"
+#include "support/Fixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int StartupWaitMs = 3000;
+
+// Runs the event loop until the deferred start-up has run.
+bool WaitForStartup() {
+    QElapsedTimer clock;
+    clock.start();
+    while (MainForm.Timer2Enabled && clock.elapsed() < StartupWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QCoreApplication::processEvents();
+    return !MainForm.Timer2Enabled;
+}
+
+QString LabelText(const TMainForm& form, const char* name) {
+    const auto* label = form.findChild<QLabel*>(name);
+    return label != nullptr ? label->text() : QString("<missing %1>").arg(name);
+}
+
+QColor At(const QImage& image, const QPoint& p) {
+    return image.pixelColor(p);
+}
+
+} // namespace
+
+class MainFormTest : public LumenarchTest {
+protected:
+    TStartEnv Env() const { return {ProgramDir.string(), ProgramDir.string(), 96}; }
+};
+
+TEST_F(MainFormTest, StartsOffscreenWithItsControlsAndPaintsTheView) {
+    TMainForm form(Env(), {});
+    // A small drawing: a rectangle with a rounded end on tool layer 1 and a diagonal on layer 3.
+    const auto add = [](Adresa a) { ListAppend(a, TMainVars.DataStart, TMainVars.DataEnd); };
+    add(EntNewPline(1, {50, 50},
+                    {TVertex{0, {200, 50}}, TVertex{Pi, {200, 150}}, TVertex{0, {50, 150}},
+                     TVertex{0, {50, 50}}}));
+    add(EntNewPline(3, {60, 60}, {TVertex{0, {190, 140}}}));
+    EXPECT_EQ(form.minimumSize(), QSize(600, 400));
+    EXPECT_EQ(form.centralWidget()->objectName(), "Client");
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.centralWidget()->size(), QSize(1008, 710));
+    ASSERT_TRUE(WaitForStartup());
+    EXPECT_TRUE(MainForm.Ready);
+
+    for (const char* name : {"ComPanel", "IconsPanel", "OpsPanel", "LayPanel", "PanelInfo",
+                             "PanelDebug", "ListBoxOps", "ScrollBoxLay", "MemoDebugOps"}) {
+        EXPECT_NE(form.findChild<QWidget*>(name), nullptr) << name;
+    }
+    EXPECT_EQ(LabelText(form, "ComLine2"), "?>");
+    EXPECT_EQ(LabelText(form, "PanelSnap"), "1.0000");
+    EXPECT_EQ(LabelText(form, "PanelOrtho"), "VYP");
+    EXPECT_EQ(LabelText(form, "PanelDraw"), "Orig");
+    EXPECT_EQ(form.windowTitle(), "LumenArch  (2.5 beta 12)");
+    for (const char* name : {"GridOnMnu", "SnapOnMnu", "OrthoOnMnu", "ASnapOnMnu"}) {
+        const auto* item = form.findChild<QAction*>(name);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_TRUE(item->isCheckable());
+    }
+    EXPECT_TRUE(form.findChild<QAction*>("GridOnMnu")->isChecked());
+    EXPECT_FALSE(form.findChild<QAction*>("OrthoOnMnu")->isChecked());
+    EXPECT_FALSE(form.findChild<QWidget*>("OpsPanel")->isVisible());
+    EXPECT_EQ(form.findChild<QWidget*>("LayPanel")->width(), 104);
+    EXPECT_EQ(form.findChild<QWidget*>("IconsPanel")->height(), 45);
+
+    // The view is the client area less the panels, and the repaint maps into it.
+    const QRect view = form.View().geometry();
+    EXPECT_EQ(view.width(), static_cast<int>(Glob.Okno.x));
+    EXPECT_EQ(view.height(), static_cast<int>(Glob.Okno.y));
+    EXPECT_EQ(view.topLeft(),
+              QPoint(static_cast<int>(Glob.OknoStart.x), static_cast<int>(Glob.OknoStart.y)));
+
+    const QImage image = form.grab().toImage();
+    if (const char* file = std::getenv("LUMENARCH_SNAPSHOT")) {
+        EXPECT_TRUE(image.save(file, "PNG")) << file;
+    }
+    // Inside the stock limits the background is black, beyond their right edge dark grey.
+    const QPoint origin = form.View().mapTo(&form, QPoint(0, 0));
+    const auto viewPixel = [&](const Osy& world) {
+        const TPoint p = {
+            static_cast<int>((world.x - Glob.ZoomMin.x) * Glob.BoduNaMm),
+            static_cast<int>(Glob.Okno.y - (world.y - Glob.ZoomMin.y) * Glob.BoduNaMm)};
+        return origin + QPoint(p.X, p.Y);
+    };
+    EXPECT_EQ(At(image, viewPixel({155, 105})), QColor(Qt::black));
+    if (Glob.ZoomMax.x > Glob.MaxLim.x + 2 / Glob.BoduNaMm) {
+        EXPECT_EQ(At(image, viewPixel({Glob.ZoomMax.x - 1 / Glob.BoduNaMm, 100})),
+                  QColor(0x48, 0x50, 0x50));
+    }
+    // Antialiasing spreads a thin stroke over its neighbours: the strongest of 3 x 3 pixels.
+    const auto strongest = [&](const Osy& world, int (QColor::*channel)() const) {
+        const QPoint at = viewPixel(world);
+        int best = 0;
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                best = std::max(best, (At(image, at + QPoint(dx, dy)).*channel)());
+            }
+        }
+        return best;
+    };
+    // A grid node, the rectangle's lower edge in layer 1's red, the diagonal in layer 3's green.
+    EXPECT_GE(strongest({150, 100}, &QColor::red), 128);
+    EXPECT_GE(strongest({125, 50}, &QColor::red), 128);
+    EXPECT_GE(strongest({125, 100}, &QColor::green), 128);
+}
+
+TEST_F(MainFormTest, ClosingAnUnsavedDrawingCanReturnToTheProgram) {
+    TMainForm form(Env(), {});
+    form.show();
+    ASSERT_TRUE(WaitForStartup());
+    TMainVars.FileSaved = false;
+    Ui.Answers = {mrCancel};
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(MainForm.Ready);
+
+    Ui.Answers = {mrNo};
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(MainForm.Ready);
+    EXPECT_EQ(LogMessages().back(), "Lumenarch END");
+}
+
+TEST_F(MainFormTest, ViewMenuItemsRunTheirCommands) {
+    TMainForm form(Env(), {});
+    form.show();
+    ASSERT_TRUE(WaitForStartup());
+    form.findChild<QAction*>("OrthoOnMnu")->trigger();
+    EXPECT_TRUE(MainForm.OrthoOnMnu);
+    EXPECT_TRUE(form.findChild<QAction*>("OrthoOnMnu")->isChecked());
+    EXPECT_EQ(LabelText(form, "PanelOrtho"), "ZAP");
+    EXPECT_EQ(LogMessages().back(), "Usr:Ortho");
+    form.findChild<QAction*>("SnapUpMnu")->trigger();
+    EXPECT_EQ(LabelText(form, "PanelSnap"), "10.0000");
+}

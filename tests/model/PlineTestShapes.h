@@ -1,0 +1,101 @@
+// Shapes, measures and the fixture the polyline tests share: outlines given by their points and
+// segment angles, the signed area worked out independently of the code under test, and a list
+// with a recording view.
+#pragma once
+
+#include "mainwin/FormState.h"
+#include "model/Entity.h"
+#include "model/Geom.h"
+#include "model/Global.h"
+#include "model/PlineDir.h"
+#include "platform/RecordingCanvas.h"
+#include "support/Fixture.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace PlineTest {
+
+struct Shape {
+    Osy start;
+    std::vector<TVertex> v;
+};
+
+inline Shape Straight(const std::vector<Osy>& pts) {
+    Shape s{pts.front(), {}};
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        s.v.push_back({0, pts[i]});
+    }
+    return s;
+}
+
+// Shoelace over the chords, closed back to the start by a chord, plus each arc's circular
+// segment, R^2 / 2 (a - sin a) with the sign of a: positive for a counter-clockwise outline.
+inline Extended SignedArea(const Osy& start, const std::vector<TVertex>& v) {
+    Extended a = 0;
+    Osy q = start;
+    for (const TVertex& s : v) {
+        a += (q.x * s.P.y - s.P.x * q.y) / 2;
+        if (!IsStraight(s.Angle)) {
+            const Extended chord = Dist(q, s.P);
+            const Extended r = chord / (2 * std::sin(std::fabs(s.Angle) / 2));
+            a += r * r / 2 * (s.Angle - std::sin(s.Angle));
+        }
+        q = s.P;
+    }
+    return a + (q.x * start.y - start.x * q.y) / 2;
+}
+
+inline Extended SignedArea(Adresa p) {
+    return SignedArea(AsPline(p)->Start, AsPline(p)->V);
+}
+
+inline std::uint8_t State(Adresa p) {
+    return AsPline(p)->DirFlags & (DirClosed | DirClockwise);
+}
+
+// The view shows world (0, 0)..(W, H) mm at Px pixels per mm, every layer shown in its own
+// colour (0x010101 times the layer number).
+inline void ShowWorld(Extended W, Extended H, Extended Px) {
+    Glob.ZoomMin = {0, 0};
+    Glob.ZoomMax = {W, H};
+    Glob.BoduNaMm = Px;
+    Glob.Okno = {W * Px, H * Px};
+    Glob.OknoStart = {0, 0};
+    for (int l = 0; l < LayerCount; ++l) {
+        Glob.TabLayer[static_cast<std::size_t>(l)].Show = true;
+        Glob.TabLayer[static_cast<std::size_t>(l)].Color = 0x010101 * l;
+    }
+}
+
+// A drawing list freed after each test, the view of ShowWorld(100, 100, 1) and a recording
+// canvas installed as the view's canvas.
+class ListTest : public LumenarchTest {
+protected:
+    Adresa First = nullptr;
+    Adresa Last = nullptr;
+    RecordingCanvas View;
+
+    void SetUp() override {
+        LumenarchTest::SetUp();
+        ShowWorld(100, 100, 1);
+        MainForm.ViewCanvas = &View;
+    }
+
+    void TearDown() override {
+        ListFree(First, Last);
+        LumenarchTest::TearDown();
+    }
+
+    // A polyline of the shape appended to the list, with its direction found.
+    static Adresa MakePline(const Shape& s, Adresa& first, Adresa& last, std::uint8_t layer) {
+        Adresa a = EntNewPline(layer, s.start, s.v);
+        ListAppend(a, first, last);
+        TEnPline::FindDir(a);
+        return a;
+    }
+};
+
+} // namespace PlineTest

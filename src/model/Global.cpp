@@ -3,6 +3,7 @@
 #include "commands/ComTable.h"
 #include "mainwin/FormState.h"
 #include "mainwin/Texts.h"
+#include "model/IntFont.h"
 #include "model/TextParams.h"
 #include "model/UniLog.h"
 #include "tools/ToolData.h"
@@ -40,6 +41,7 @@ void ResetGlobals() {
     SetStartDefaults();
     LogReset();
     ResetTextParams();
+    FontFreeMem();
     ResetTexts();
     ResetToolData(); // after the texts: the tool types take their names
     ResetComTable();

@@ -1,8 +1,9 @@
 #include "model/TextParams.h"
 
+#include "model/IntFont.h"
+
 namespace {
 
-constexpr const char* BuiltInFontName = "MF01.SHP";
 constexpr Extended DefaultTextHeight = 5;
 
 } // namespace
@@ -14,7 +15,7 @@ ParText DimTextStyle;
 void ResetTextParams() {
     WorkText = ParText{};
     TextStyle = ParText{};
-    TextStyle.JmFontu = BuiltInFontName;
+    TextStyle.JmFontu = InternalFontName;
     TextStyle.Vyska = DefaultTextHeight;
     TextStyle.WidthFactor = 1;
     TextStyle.Zkos = 0;

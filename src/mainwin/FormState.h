@@ -50,6 +50,9 @@ struct TMainFormState {
     bool Timer2Enabled = false;
 
     bool UndoMnuEnabled = true;
+    // ---- Undo menu item: the caption the undo ring gives it; empty until the first snapshot
+    // or undo, while the item keeps the caption of the menu design or of "ComSet.cfg".
+    std::string UndoMnuCaption;
 
     bool CursorHidden = false; // no cursor shape over the form
     bool PanelDebugVisible = false;

@@ -1,6 +1,8 @@
 #include "model/Global.h"
 
 #include "commands/ComTable.h"
+#include "commands/Dispatcher.h"
+#include "commands/UndoRing.h"
 #include "mainwin/FormState.h"
 #include "mainwin/Texts.h"
 #include "model/IntFont.h"
@@ -34,6 +36,7 @@ void ResetGlobals() {
     ListFree(TMainVars.SaveStart, TMainVars.SaveEnd);
     ListFree(TMainVars.ViewStart, TMainVars.ViewEnd);
     ListFree(TMainVars.AreaStart, TMainVars.AreaEnd);
+    ClearUndoTab();
     Glob = TGlobRec{};
     TMainVars = TMainVarsRec{};
     TOpList = TOpListRec{};
@@ -45,4 +48,5 @@ void ResetGlobals() {
     ResetTexts();
     ResetToolData(); // after the texts: the tool types take their names
     ResetComTable();
+    ResetComProcs();
 }

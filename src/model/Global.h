@@ -280,6 +280,13 @@ struct TMainVarsRec {
 
     // ---- Main window: the GUI style is light (true) or dark; images load in the matching variant.
     bool StyleType = true;
+
+    // ---- Command line and undo: the last input as typed (Command holds it upper-cased), the
+    // ring slot the next undo snapshot goes into and how many snapshots can be undone. The
+    // slots themselves are UndoTab (commands/UndoRing.h).
+    std::string OrigText;
+    int UndoIndex = 0;
+    int UndoCount = 0;
 };
 
 // The operation list. The defaults are those of a cleared list (InitCamOps), except that the

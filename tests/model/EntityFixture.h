@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class EntityFixture : public LumenarchTest {
+class EntityFixture : public DrawingListTest {
 protected:
     void SetUp() override {
         LumenarchTest::SetUp();
@@ -27,10 +27,6 @@ protected:
             Glob.TabLayer[static_cast<std::size_t>(i)].Color = LayerColor(i);
         }
         MainForm.ViewCanvas = &Form;
-    }
-    void TearDown() override {
-        ListFree(First, Last);
-        LumenarchTest::TearDown();
     }
 
     static int LayerColor(int layer) { return 0x010100 + layer; }
@@ -91,6 +87,4 @@ protected:
 
     RecordingCanvas Form; // the main form's canvas
     RecordingCanvas Canv; // a canvas handed to Draw
-    Adresa First = nullptr;
-    Adresa Last = nullptr;
 };

@@ -8,16 +8,8 @@
 
 namespace {
 
-class EntityListTest : public LumenarchTest {
+class EntityListTest : public DrawingListTest {
 protected:
-    Adresa First = nullptr;
-    Adresa Last = nullptr;
-
-    void TearDown() override {
-        ListFree(First, Last);
-        LumenarchTest::TearDown();
-    }
-
     std::vector<Adresa> MakePoints(int n) {
         std::vector<Adresa> recs;
         for (int i = 0; i < n; ++i) {

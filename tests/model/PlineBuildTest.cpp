@@ -13,16 +13,8 @@ namespace {
 
 constexpr Extended PosTol = 1e-12L;
 
-class PlineBuildTest : public LumenarchTest {
+class PlineBuildTest : public DrawingListTest {
 protected:
-    Adresa First = nullptr;
-    Adresa Last = nullptr;
-
-    void TearDown() override {
-        ListFree(First, Last);
-        LumenarchTest::TearDown();
-    }
-
     static void ExpectNear(const Osy& got, const Osy& want, const std::string& what) {
         EXPECT_NEAR(static_cast<double>(got.x), static_cast<double>(want.x), PosTol) << what;
         EXPECT_NEAR(static_cast<double>(got.y), static_cast<double>(want.y), PosTol) << what;

@@ -61,16 +61,8 @@ std::uint8_t State(Adresa a) {
     return AsPline(a)->DirFlags & 3;
 }
 
-class PlineDirTest : public LumenarchTest {
+class PlineDirTest : public DrawingListTest {
 protected:
-    Adresa First = nullptr;
-    Adresa Last = nullptr;
-
-    void TearDown() override {
-        ListFree(First, Last);
-        LumenarchTest::TearDown();
-    }
-
     Adresa Make(const Shape& s, std::uint8_t flags = 0) {
         Adresa a = EntNewPline(1, s.start, s.v);
         AsPline(a)->DirFlags = flags;

@@ -72,21 +72,14 @@ inline void ShowWorld(Extended W, Extended H, Extended Px) {
 
 // A drawing list freed after each test, the view of ShowWorld(100, 100, 1) and a recording
 // canvas installed as the view's canvas.
-class ListTest : public LumenarchTest {
+class ListTest : public DrawingListTest {
 protected:
-    Adresa First = nullptr;
-    Adresa Last = nullptr;
     RecordingCanvas View;
 
     void SetUp() override {
         LumenarchTest::SetUp();
         ShowWorld(100, 100, 1);
         MainForm.ViewCanvas = &View;
-    }
-
-    void TearDown() override {
-        ListFree(First, Last);
-        LumenarchTest::TearDown();
     }
 
     // A polyline of the shape appended to the list, with its direction found.

@@ -1,10 +1,10 @@
 #include "support/Fixture.h"
 
-#include <cstdlib>
-#include <unistd.h>
-
 #include "model/Global.h"
 #include "model/UniLog.h"
+
+#include <cstdlib>
+#include <unistd.h>
 
 void LumenarchTest::SetUp() {
     ResetGlobals();
@@ -30,4 +30,9 @@ std::vector<std::string> LumenarchTest::LogMessages() {
         out.push_back(close == std::string::npos ? line : line.substr(close + 2));
     }
     return out;
+}
+
+void DrawingListTest::TearDown() {
+    ListFree(First, Last);
+    LumenarchTest::TearDown();
 }

@@ -2,13 +2,13 @@
 // scripted Ui.
 #pragma once
 
+#include "model/Entity.h"
+#include "support/ScriptedUi.h"
+
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include "support/ScriptedUi.h"
 
 class LumenarchTest : public testing::Test {
 protected:
@@ -20,4 +20,13 @@ protected:
 
     std::filesystem::path ProgramDir;
     ScriptedUi Ui;
+};
+
+// A test that builds entities in a list of its own, freed after the test.
+class DrawingListTest : public LumenarchTest {
+protected:
+    void TearDown() override;
+
+    Adresa First = nullptr;
+    Adresa Last = nullptr;
 };

@@ -2,34 +2,18 @@
 
 #include "model/Geom.h"
 #include "model/Intersect.h"
+#include "model/SegIndex.h"
 
-#include <algorithm>
-#include <boost/geometry/geometries/box.hpp>
-#include <boost/geometry/geometries/point.hpp>
-#include <boost/geometry/index/rtree.hpp>
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace {
 
-namespace bg = boost::geometry;
-namespace bgi = boost::geometry::index;
-
 constexpr std::uint8_t DirStateMask = DirClosed | DirClockwise;
 // The clockwise bit alone marks a self-crossing polyline.
 constexpr std::uint8_t DirSelfCrossing = DirClockwise;
-
-// Up to this many segments every pair is tested directly; above it the segment boxes go into an
-// R-tree first. Small outlines (text, fillets) are the common case and need no index.
-constexpr std::size_t DirectPairLimit = 32;
-
-// The intersection routines accept points up to Epsilon off a segment, and on an arc up to
-// Epsilon of angle beyond its ends, that is R * Epsilon of length. A segment's box is widened by
-// this many times that slack, so a pair whose widened boxes are apart cannot meet.
-constexpr Extended BoxSlackFactor = 4;
 
 struct TSeg {
     Osy A;
@@ -88,30 +72,6 @@ TPairResult PairCrossing(const TPlineRec& p, bool closed, std::size_t i, std::si
     return r;
 }
 
-using TBoxPoint = bg::model::point<Extended, 2, bg::cs::cartesian>;
-using TBox = bg::model::box<TBoxPoint>;
-using TBoxEntry = std::pair<TBox, std::size_t>;
-
-// The segment's bounding box widened by the slack of the intersection routines; nullopt when
-// the segment's numbers are not finite.
-std::optional<TBox> SlackBox(const TSeg& s) {
-    Osy lo{std::min(s.A.x, s.B.x), std::min(s.A.y, s.B.y)};
-    Osy hi{std::max(s.A.x, s.B.x), std::max(s.A.y, s.B.y)};
-    Extended slack = BoxSlackFactor * Epsilon;
-    if (!IsStraight(s.Alfa)) {
-        Osy c;
-        Extended r = 0;
-        ArcCenter(s.A, s.B, s.Alfa, c, r);
-        ArcEnvelope(s.A, s.B, s.Alfa, lo, hi);
-        slack *= 1 + r;
-    }
-    if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) ||
-        !std::isfinite(hi.y) || !std::isfinite(slack)) {
-        return std::nullopt;
-    }
-    return TBox{TBoxPoint{lo.x - slack, lo.y - slack}, TBoxPoint{hi.x + slack, hi.y + slack}};
-}
-
 TPairResult FirstCrossingDirect(const TPlineRec& p, bool closed) {
     const std::size_t n = p.V.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -126,32 +86,31 @@ TPairResult FirstCrossingDirect(const TPlineRec& p, bool closed) {
 
 // The same scan order as the direct one (i ascending, then j ascending), but only over the
 // pairs whose boxes touch: pairs with apart boxes have no crossing and cannot be the first.
-TPairResult FirstCrossingIndexed(const TPlineRec& p, bool closed) {
+// Index holds boxes that contain the segments' boxes, segment k under the key Offset + k.
+TPairResult FirstCrossingIndexed(const TPlineRec& p, bool closed, const TBoxIndex& index,
+                                 std::size_t offset) {
     const std::size_t n = p.V.size();
-    std::vector<TBoxEntry> entries;
-    entries.reserve(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::optional<TBox> box = SlackBox(SegmentOf(p, k));
+    std::vector<std::size_t> keys;
+    for (std::size_t i = 0; i < n; ++i) {
+        // The index's own box of the segment holds this one's and saves working it out again.
+        std::optional<TBoxXY> box;
+        if (const TBoxXY* held = index.BoxOf(offset + i)) {
+            box = *held;
+        } else {
+            box = SegSlackBoxOf(p, i);
+        }
         if (!box) {
             return FirstCrossingDirect(p, closed);
         }
-        entries.emplace_back(*box, k);
-    }
-    const bgi::rtree<TBoxEntry, bgi::rstar<16>> tree(entries.begin(), entries.end());
-    std::vector<TBoxEntry> found;
-    std::vector<std::size_t> later;
-    for (std::size_t i = 0; i < n; ++i) {
-        found.clear();
-        tree.query(bgi::intersects(entries[i].first), std::back_inserter(found));
-        later.clear();
-        for (const TBoxEntry& e : found) {
-            if (e.second > i) {
-                later.push_back(e.second);
+        index.Query(*box, keys);
+        for (std::size_t key : keys) {
+            if (key <= offset + i) {
+                continue;
             }
-        }
-        std::sort(later.begin(), later.end());
-        for (std::size_t j : later) {
-            if (TPairResult r = PairCrossing(p, closed, i, j); r.N > 0) {
+            if (key >= offset + n) {
+                break;
+            }
+            if (TPairResult r = PairCrossing(p, closed, i, key - offset); r.N > 0) {
                 return r;
             }
         }
@@ -265,6 +224,11 @@ bool FindDir(Adresa adr) {
 }
 
 int LoopTest(Adresa adr, Osy& P1, Osy& P2, TSegRef& AdrP) {
+    return LoopTestIndexed(adr, nullptr, 0, P1, P2, AdrP);
+}
+
+int LoopTestIndexed(Adresa adr, const TBoxIndex* Index, std::size_t Offset, Osy& P1, Osy& P2,
+                    TSegRef& AdrP) {
     if (!IsPline(adr)) {
         return 0;
     }
@@ -274,8 +238,16 @@ int LoopTest(Adresa adr, Osy& P1, Osy& P2, TSegRef& AdrP) {
     if (n == 1 || (n == 2 && closed)) {
         return 0;
     }
-    const TPairResult r =
-        n <= DirectPairLimit ? FirstCrossingDirect(p, closed) : FirstCrossingIndexed(p, closed);
+    TPairResult r;
+    if (Index != nullptr) {
+        r = FirstCrossingIndexed(p, closed, *Index, Offset);
+    } else if (n <= IndexMinSegments) {
+        r = FirstCrossingDirect(p, closed);
+    } else if (const std::optional<TBoxIndex> own = SegmentIndex(p)) {
+        r = FirstCrossingIndexed(p, closed, *own, 0);
+    } else {
+        r = FirstCrossingDirect(p, closed);
+    }
     if (r.N == 0) {
         AdrP = n;
         return 0;

@@ -11,6 +11,8 @@
 // it; V.size() means "past the last segment".
 using TSegRef = std::size_t;
 
+class TBoxIndex;
+
 namespace TEnPline {
 
 // True when the polyline is open: one segment, two segments that run back over each other, or
@@ -27,5 +29,11 @@ bool FindDir(Adresa adr);
 // are the crossing points, AdrP the segment the first one lies on; with no crossing AdrP is
 // past the last segment.
 int LoopTest(Adresa adr, Osy& P1, Osy& P2, TSegRef& AdrP);
+
+// LoopTest with the candidate pairs taken from Index (built once for a larger polyline that this
+// one is a part of): Index must hold, under the key Offset + k, a box that contains the box of
+// segment k. A null Index makes it LoopTest.
+int LoopTestIndexed(Adresa adr, const TBoxIndex* Index, std::size_t Offset, Osy& P1, Osy& P2,
+                    TSegRef& AdrP);
 
 } // namespace TEnPline

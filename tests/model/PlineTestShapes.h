@@ -31,6 +31,15 @@ inline Shape Straight(const std::vector<Osy>& pts) {
     return s;
 }
 
+// The same outline walked the other way: arcs change their sign.
+inline Shape Reversed(const Shape& s) {
+    Shape r{s.v.back().P, {}};
+    for (std::size_t k = s.v.size(); k-- > 0;) {
+        r.v.push_back({-s.v[k].Angle, k == 0 ? s.start : s.v[k - 1].P});
+    }
+    return r;
+}
+
 // Shoelace over the chords, closed back to the start by a chord, plus each arc's circular
 // segment, R^2 / 2 (a - sin a) with the sign of a: positive for a counter-clockwise outline.
 inline Extended SignedArea(const Osy& start, const std::vector<TVertex>& v) {

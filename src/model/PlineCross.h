@@ -1,0 +1,25 @@
+// Cutting polylines where they cross: a polyline at its self-crossings, the first crossing of
+// two polylines, and a whole list at all its mutual crossings.
+#pragma once
+
+#include "model/Entity.h"
+#include "model/PlineDir.h"
+#include "model/Types.h"
+
+namespace TEnPline {
+
+// Replaces the polyline in its list StartAdr/EndAdr by the pieces its self-crossings cut it
+// into, in its place; a polyline that does not cross itself by an identical copy.
+void Divide(Adresa adr, Adresa& StartAdr, Adresa& EndAdr);
+
+// True when the polylines cross at a point other than an end point of both. Cross is the
+// first such point in the scan order (segments of Adr1 outer, of Adr2 inner); Sect1 and Sect2
+// the segments it lies on.
+bool CrossTestSect(Adresa Adr1, Adresa Adr2, TSegRef& Sect1, TSegRef& Sect2, Osy& Cross);
+
+// Cuts every polyline of the list at its crossings with the others; the list then holds the
+// pieces, and the polylines that were never cut, in the order they were finished. Records of
+// other kinds stay at the head of the list.
+void PlineTrunc(Adresa& StartAdr, Adresa& EndAdr);
+
+} // namespace TEnPline

@@ -1,0 +1,64 @@
+// Spatial index of segment and polyline boxes: the candidate pairs of the crossing scans, so
+// that pairwise scans only test pairs whose boxes touch.
+#pragma once
+
+#include "model/Entity.h"
+#include "model/Types.h"
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
+#include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// Up to this many segments a pairwise scan tests every pair directly; above it the segment boxes
+// go into an index first. Small outlines (text, fillets) are the common case and need none.
+constexpr std::size_t IndexMinSegments = 32;
+
+// An axis-parallel box, bounds included.
+struct TBoxXY {
+    Osy Min;
+    Osy Max;
+};
+
+// Whether two boxes overlap within Tol on both axes.
+bool BoxesTouch(const TBoxXY& a, const TBoxXY& b, Extended Tol);
+
+// The box of the segment A->B with angle Alfa, widened by the slack of the intersection
+// routines (they accept points Epsilon off a segment, and on an arc Epsilon of angle beyond its
+// ends), so that segments whose boxes are apart cannot meet. Nullopt when a number is not
+// finite.
+std::optional<TBoxXY> SegSlackBox(const Osy& A, const Osy& B, Extended Alfa);
+
+// SegSlackBox of segment k of the polyline.
+std::optional<TBoxXY> SegSlackBoxOf(const TPlineRec& p, std::size_t k);
+
+// An R-tree of boxes, each with a key (a segment's index, a piece's sequence number). Keys are
+// reported in ascending order, which is the scan order of every caller.
+class TBoxIndex {
+public:
+    TBoxIndex() = default;
+    // Bulk load: packs the tree, faster than inserting one by one.
+    explicit TBoxIndex(const std::vector<std::pair<TBoxXY, std::size_t>>& Boxes);
+
+    void Insert(const TBoxXY& Box, std::size_t Key);
+    // Box must be the one given to Insert.
+    void Remove(const TBoxXY& Box, std::size_t Key);
+    // The keys of all boxes that touch Box (bounds included), ascending.
+    void Query(const TBoxXY& Box, std::vector<std::size_t>& Keys) const;
+    // The box bulk-loaded under Key when the keys were 0, 1, 2 ... in order; else null.
+    const TBoxXY* BoxOf(std::size_t Key) const;
+
+private:
+    using TPoint = boost::geometry::model::point<Extended, 2, boost::geometry::cs::cartesian>;
+    using TBox = boost::geometry::model::box<TPoint>;
+    using TEntry = std::pair<TBox, std::size_t>;
+    static TBox ToBox(const TBoxXY& b);
+    boost::geometry::index::rtree<TEntry, boost::geometry::index::rstar<16>> Tree;
+    std::vector<TBoxXY> Loaded;
+};
+
+// The index of the polyline's segments, keyed by segment reference. Nullopt when a segment's
+// box is not finite (callers then test every pair).
+std::optional<TBoxIndex> SegmentIndex(const TPlineRec& p);

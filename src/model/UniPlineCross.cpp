@@ -1,0 +1,434 @@
+#include "model/Geom.h"
+#include "model/Intersect.h"
+#include "model/PlineCross.h"
+#include "model/SegIndex.h"
+#include "model/UniLog.h"
+#include "model/UniPline.h"
+
+#include <cstddef>
+#include <limits>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+using TEnPline::SegmentStart;
+
+constexpr const char* DivideCutLimitErr = "Err:Divide: crossings could not be resolved, stopped";
+constexpr const char* TruncCutLimitErr = "Err:PlineTrunc: crossings could not be resolved, stopped";
+
+// Bound on the cuts of one call. With exact arithmetic every cut is at one of the at most two
+// crossing points of a pair of the source's segments, on one of the two segments, so this can
+// only be reached when the tolerances make cutting go round in circles on damaged input.
+std::size_t CutLimit(std::size_t segments) {
+    constexpr std::size_t Slack = 16;
+    const std::size_t cap = std::numeric_limits<std::size_t>::max() / 8;
+    if (segments > 0 && segments > cap / segments) {
+        return cap;
+    }
+    return 4 * segments * segments + Slack;
+}
+
+bool IsPline(Adresa adr) {
+    return adr != nullptr && adr->Kind == ekPline;
+}
+
+bool IsEndPoint(Adresa adr, const Osy& X) {
+    return SamePoint(X, TEnPline::StartPt(adr)) || SamePoint(X, TEnPline::EndPt(adr));
+}
+
+// Whether the builder keeps every vertex of p: no segment is shorter than Epsilon on both
+// axes. Only then do the pieces of p keep its segment numbering, shifted by a fixed offset.
+bool KeepsEveryVertex(const TPlineRec& p) {
+    for (std::size_t k = 0; k < p.V.size(); ++k) {
+        if (SamePoint(SegmentStart(p, k), p.V[k].P)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Cuts rec (in no list) at X on segment Sect; returns its pieces as a list First/Last.
+void CutIntoList(Adresa rec, const Osy& X, TSegRef Sect, Adresa& First, Adresa& Last) {
+    First = nullptr;
+    Last = nullptr;
+    ListAppend(rec, First, Last);
+    TEnPline::BreakPlineOnPoint(X, rec, Sect, First, Last);
+}
+
+// ---- Crossing of two polylines -------------------------------------------------------------
+
+struct TCrossing {
+    TSegRef Sect1 = 0;
+    TSegRef Sect2 = 0;
+    Osy Cross;
+};
+
+// The crossing of segment i of a and segment j of b as CrossTestSect counts it: a point that
+// is an end point of both polylines does not count.
+std::optional<Osy> CountingCrossing(Adresa a, Adresa b, std::size_t i, std::size_t j) {
+    const TPlineRec& pa = *AsPline(a);
+    const TPlineRec& pb = *AsPline(b);
+    Osy x1;
+    Osy x2;
+    const int n = IntersectSegments(SegmentStart(pa, i), pa.V[i].P, pa.V[i].Angle,
+                                    SegmentStart(pb, j), pb.V[j].P, pb.V[j].Angle, x1, x2);
+    if (n >= 1 && !(IsEndPoint(a, x1) && IsEndPoint(b, x1))) {
+        return x1;
+    }
+    if (n == 2 && !(IsEndPoint(a, x2) && IsEndPoint(b, x2))) {
+        return x2;
+    }
+    return std::nullopt;
+}
+
+std::optional<TCrossing> FirstCrossingDirect(Adresa a, Adresa b) {
+    const std::size_t na = AsPline(a)->V.size();
+    const std::size_t nb = AsPline(b)->V.size();
+    for (std::size_t i = 0; i < na; ++i) {
+        for (std::size_t j = 0; j < nb; ++j) {
+            if (const std::optional<Osy> x = CountingCrossing(a, b, i, j)) {
+                return TCrossing{i, j, *x};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The first crossing in the scan order (i ascending, then j), walking a's segments and taking
+// the candidates j from the index of b's segments.
+std::optional<TCrossing> FirstCrossingByB(Adresa a, Adresa b, const TBoxIndex& indexB) {
+    const TPlineRec& pa = *AsPline(a);
+    std::vector<std::size_t> keys;
+    for (std::size_t i = 0; i < pa.V.size(); ++i) {
+        const std::optional<TBoxXY> box = SegSlackBoxOf(pa, i);
+        if (!box) {
+            return FirstCrossingDirect(a, b);
+        }
+        indexB.Query(*box, keys);
+        for (std::size_t j : keys) {
+            if (const std::optional<Osy> x = CountingCrossing(a, b, i, j)) {
+                return TCrossing{i, j, *x};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The same result walking b's segments against the index of a's: the least (i, j) of all
+// counting crossings. Cheaper when b is the shorter one.
+std::optional<TCrossing> FirstCrossingByA(Adresa a, Adresa b, const TBoxIndex& indexA) {
+    const TPlineRec& pb = *AsPline(b);
+    std::optional<TCrossing> best;
+    std::vector<std::size_t> keys;
+    for (std::size_t j = 0; j < pb.V.size(); ++j) {
+        const std::optional<TBoxXY> box = SegSlackBoxOf(pb, j);
+        if (!box) {
+            return FirstCrossingDirect(a, b);
+        }
+        indexA.Query(*box, keys);
+        for (std::size_t i : keys) {
+            if (best && i >= best->Sect1) {
+                break; // a later j only wins with a smaller i
+            }
+            if (const std::optional<Osy> x = CountingCrossing(a, b, i, j)) {
+                best = TCrossing{i, j, *x};
+                break;
+            }
+        }
+    }
+    return best;
+}
+
+// The first counting crossing of a and b; the indexes of their segments are used when given.
+std::optional<TCrossing> FirstCrossing(Adresa a, Adresa b, const TBoxIndex* indexA,
+                                       const TBoxIndex* indexB) {
+    const std::size_t na = AsPline(a)->V.size();
+    const std::size_t nb = AsPline(b)->V.size();
+    if (indexA != nullptr && (nb < na || indexB == nullptr)) {
+        return FirstCrossingByA(a, b, *indexA);
+    }
+    if (indexB != nullptr) {
+        return FirstCrossingByB(a, b, *indexB);
+    }
+    return FirstCrossingDirect(a, b);
+}
+
+// ---- Dividing ------------------------------------------------------------------------------
+
+// What Divide knows of a piece: where its segments start in the source's numbering, and
+// whether it is finished (no self-crossing, or nothing left to cut).
+struct TPiece {
+    std::size_t Offset = 0;
+    bool Finished = false;
+};
+
+class TDivider {
+public:
+    explicit TDivider(Adresa copy) : First(copy), Last(copy) {
+        const TPlineRec& p = *AsPline(copy);
+        Limit = CutLimit(p.V.size());
+        if (p.V.size() > IndexMinSegments && KeepsEveryVertex(p)) {
+            Index = SegmentIndex(p);
+        }
+        Pieces[copy] = {};
+    }
+
+    // Cuts until no piece crosses itself. The pieces before the one just cut were all found
+    // without crossing and are unchanged, and new pieces go to the end, so going on after the
+    // cut piece finds what a new scan from the head would find.
+    void Run() {
+        std::size_t cuts = 0;
+        for (Adresa cur = First; cur != nullptr;) {
+            TPiece& piece = Pieces[cur];
+            Osy p1;
+            Osy p2;
+            TSegRef seg = 0;
+            if (piece.Finished || TEnPline::LoopTestIndexed(cur, Index ? &*Index : nullptr,
+                                                            piece.Offset, p1, p2, seg) == 0) {
+                piece.Finished = true;
+                cur = cur->Next;
+                continue;
+            }
+            if (++cuts > Limit) {
+                LogAdd(DivideCutLimitErr);
+                return;
+            }
+            cur = Cut(cur, p1, seg);
+        }
+    }
+
+    Adresa First;
+    Adresa Last;
+
+private:
+    // Cuts cur at X on segment seg, appends its pieces to the list and returns the record to go
+    // on with.
+    Adresa Cut(Adresa cur, const Osy& X, TSegRef seg) {
+        const TPiece piece = Pieces[cur];
+        const std::size_t n = AsPline(cur)->V.size();
+        Adresa next = cur->Next;
+        ListRemove(cur, First, Last);
+        Pieces.erase(cur);
+        Adresa pf = nullptr;
+        Adresa pl = nullptr;
+        CutIntoList(cur, X, seg, pf, pl);
+        if (pf == nullptr) {
+            return next;
+        }
+        // The head keeps the numbering; the tail lost the segments before the cut point.
+        Pieces[pf] = {piece.Offset, false};
+        if (pl != pf) {
+            Pieces[pl] = {piece.Offset + n - AsPline(pl)->V.size(), false};
+        } else {
+            // Only a copy came back: cutting it again would change nothing.
+            Pieces[pf].Finished = true;
+        }
+        Adresa firstNew = pf;
+        ListConcat(First, Last, pf, pl);
+        return next != nullptr ? next : firstNew;
+    }
+
+    std::optional<TBoxIndex> Index;
+    std::unordered_map<Adresa, TPiece> Pieces;
+    std::size_t Limit = 0;
+};
+
+// ---- Mutual cutting ------------------------------------------------------------------------
+
+// The polylines still to be examined, in box-list order (by sequence number), with their
+// boxes in an index and the segment indexes of the long ones kept until they are cut.
+class TTruncator {
+public:
+    void Add(Adresa rec) {
+        Osy lo;
+        Osy hi;
+        TEnPline::Envelope(rec, lo, hi);
+        const TBoxXY box{lo, hi};
+        Boxes.emplace(NextSeq, TBoxRec{rec, box});
+        BoxIndex.Insert(box, NextSeq);
+        ++NextSeq;
+        Segments += AsPline(rec)->V.size();
+    }
+
+    void Run(Adresa& ResultFirst, Adresa& ResultLast) {
+        const std::size_t limit = CutLimit(Segments);
+        std::size_t cuts = 0;
+        std::size_t head = NoSeq;
+        std::size_t doneUpTo = 0; // the head was compared with every box up to this one
+        std::vector<std::size_t> keys;
+        while (!Boxes.empty()) {
+            const auto a = Boxes.begin();
+            if (a->first != head) {
+                head = a->first;
+                doneUpTo = head;
+            }
+            const TBoxXY wide{{a->second.Box.Min.x - Epsilon, a->second.Box.Min.y - Epsilon},
+                              {a->second.Box.Max.x + Epsilon, a->second.Box.Max.y + Epsilon}};
+            BoxIndex.Query(wide, keys);
+            bool cut = false;
+            for (std::size_t key : keys) {
+                if (key <= doneUpTo) {
+                    continue;
+                }
+                doneUpTo = key;
+                const Adresa ra = a->second.Rec;
+                const Adresa rb = Boxes.at(key).Rec;
+                const std::optional<TCrossing> x =
+                    FirstCrossing(ra, rb, SegIndexOf(ra), SegIndexOf(rb));
+                if (!x) {
+                    continue;
+                }
+                const bool cutA = !IsEndPoint(ra, x->Cross);
+                const bool cutB = !IsEndPoint(rb, x->Cross);
+                if (!cutA && !cutB) {
+                    continue; // not a counting crossing; no cut would change anything
+                }
+                if (++cuts > limit) {
+                    LogAdd(TruncCutLimitErr);
+                    FinishAll(ResultFirst, ResultLast);
+                    return;
+                }
+                if (cutA) {
+                    CutBox(a->first, x->Cross, x->Sect1);
+                }
+                if (cutB) {
+                    CutBox(key, x->Cross, x->Sect2);
+                }
+                cut = true;
+                break;
+            }
+            if (!cut) {
+                Finish(Boxes.begin(), ResultFirst, ResultLast);
+            }
+        }
+    }
+
+private:
+    struct TBoxRec {
+        Adresa Rec = nullptr;
+        TBoxXY Box;
+    };
+    using TBoxes = std::map<std::size_t, TBoxRec>;
+    static constexpr std::size_t NoSeq = std::numeric_limits<std::size_t>::max();
+
+    const TBoxIndex* SegIndexOf(Adresa rec) {
+        if (AsPline(rec)->V.size() <= IndexMinSegments) {
+            return nullptr;
+        }
+        auto it = SegIndexes.find(rec);
+        if (it == SegIndexes.end()) {
+            it = SegIndexes.emplace(rec, SegmentIndex(*AsPline(rec))).first;
+        }
+        return it->second ? &*it->second : nullptr;
+    }
+
+    void Remove(TBoxes::iterator it) {
+        BoxIndex.Remove(it->second.Box, it->first);
+        SegIndexes.erase(it->second.Rec);
+        Boxes.erase(it);
+    }
+
+    void Finish(TBoxes::iterator it, Adresa& ResultFirst, Adresa& ResultLast) {
+        ListAppend(it->second.Rec, ResultFirst, ResultLast);
+        Remove(it);
+    }
+
+    void FinishAll(Adresa& ResultFirst, Adresa& ResultLast) {
+        while (!Boxes.empty()) {
+            Finish(Boxes.begin(), ResultFirst, ResultLast);
+        }
+    }
+
+    // The box's polyline is cut at X on segment Sect; its pieces get boxes at the end.
+    void CutBox(std::size_t seq, const Osy& X, TSegRef Sect) {
+        const auto it = Boxes.find(seq);
+        Adresa rec = it->second.Rec;
+        Remove(it);
+        Adresa pf = nullptr;
+        Adresa pl = nullptr;
+        CutIntoList(rec, X, Sect, pf, pl);
+        while (pf != nullptr) {
+            Adresa piece = pf;
+            ListRemove(piece, pf, pl);
+            Add(piece);
+        }
+    }
+
+    TBoxes Boxes;
+    TBoxIndex BoxIndex;
+    std::unordered_map<Adresa, std::optional<TBoxIndex>> SegIndexes;
+    std::size_t NextSeq = 0;
+    std::size_t Segments = 0;
+};
+
+} // namespace
+
+namespace TEnPline {
+
+void Divide(Adresa adr, Adresa& StartAdr, Adresa& EndAdr) {
+    if (!IsPline(adr)) {
+        return;
+    }
+    Adresa cf = nullptr;
+    Adresa cl = nullptr;
+    CopyIdent(adr, cf, cl);
+    TDivider divider(cf);
+    divider.Run();
+    Adresa after = adr->Prev;
+    EntDelete(adr, StartAdr, EndAdr);
+    while (divider.First != nullptr) {
+        Adresa piece = divider.First;
+        ListRemove(piece, divider.First, divider.Last);
+        ListInsertAfter(after, piece, StartAdr, EndAdr);
+        after = piece;
+    }
+}
+
+bool CrossTestSect(Adresa Adr1, Adresa Adr2, TSegRef& Sect1, TSegRef& Sect2, Osy& Cross) {
+    if (!IsPline(Adr1) || !IsPline(Adr2)) {
+        return false;
+    }
+    Osy min1;
+    Osy max1;
+    Osy min2;
+    Osy max2;
+    Envelope(Adr1, min1, max1);
+    Envelope(Adr2, min2, max2);
+    if (!BoxesTouch({min1, max1}, {min2, max2}, Epsilon)) {
+        return false;
+    }
+    std::optional<TBoxIndex> index2;
+    if (AsPline(Adr1)->V.size() > 1 && AsPline(Adr2)->V.size() > IndexMinSegments) {
+        index2 = SegmentIndex(*AsPline(Adr2));
+    }
+    const std::optional<TCrossing> x =
+        FirstCrossing(Adr1, Adr2, nullptr, index2 ? &*index2 : nullptr);
+    if (!x) {
+        return false;
+    }
+    Sect1 = x->Sect1;
+    Sect2 = x->Sect2;
+    Cross = x->Cross;
+    return true;
+}
+
+void PlineTrunc(Adresa& StartAdr, Adresa& EndAdr) {
+    TTruncator trunc;
+    for (Adresa r = StartAdr; r != nullptr;) {
+        Adresa next = r->Next;
+        if (IsPline(r)) {
+            ListRemove(r, StartAdr, EndAdr);
+            trunc.Add(r);
+        }
+        r = next;
+    }
+    Adresa rf = nullptr;
+    Adresa rl = nullptr;
+    trunc.Run(rf, rl);
+    ListConcat(StartAdr, EndAdr, rf, rl);
+}
+
+} // namespace TEnPline

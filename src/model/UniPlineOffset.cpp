@@ -1,0 +1,706 @@
+#include "model/Geom.h"
+#include "model/Global.h"
+#include "model/Intersect.h"
+#include "model/PlineBuild.h"
+#include "model/PlineCross.h"
+#include "model/PlineOffset.h"
+#include "model/SegIndex.h"
+#include "model/UniPline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace {
+
+using TEnPline::SegmentStart;
+
+// A cleaned piece closer to the source than the offset distance less this is thrown away: the
+// margin keeps pieces that lie at the distance up to round-off.
+constexpr Extended NearMargin = 0.00001L;
+// Half-size of the window, in offset distances, in which a cleaned offset is restarted at the
+// vertex nearest to the source's start.
+constexpr Extended StartWindowFactor = 1.01L;
+
+struct TSeg {
+    Osy A;
+    Osy B;
+    Extended Alfa = 0;
+};
+
+bool IsPline(Adresa adr) {
+    return adr != nullptr && adr->Kind == ekPline;
+}
+
+// A turn brought into [-pi, pi] by one correction.
+Extended Turn(Extended t) {
+    if (t > Pi) {
+        t -= TwoPi;
+    } else if (t < -Pi) {
+        t += TwoPi;
+    }
+    return t;
+}
+
+Osy CentreOf(const TSeg& s) {
+    Osy c;
+    Extended r = 0;
+    ArcCenter(s.A, s.B, s.Alfa, c, r);
+    return c;
+}
+
+Extended RadiusOf(const TSeg& s) {
+    Osy c;
+    Extended r = 0;
+    ArcCenter(s.A, s.B, s.Alfa, c, r);
+    return r;
+}
+
+// A recomputed arc angle with the sign of the arc it was cut from; a sliver within Epsilon of
+// nothing is nothing (a full turn would be the wrong reading of it).
+Extended SignedLike(Extended angle, Extended old) {
+    if (std::fabs(angle) <= Epsilon) {
+        return 0;
+    }
+    if (old > 0 && angle < 0) {
+        angle += TwoPi;
+    } else if (old < 0 && angle > 0) {
+        angle -= TwoPi;
+    }
+    return angle;
+}
+
+// The part of s up to X, which lies on it.
+Extended AngleUpTo(const TSeg& s, const Osy& X) {
+    if (IsStraight(s.Alfa)) {
+        return 0;
+    }
+    return SignedLike(DirAngle(CentreOf(s), X) - ArcStartAngle(s.A, s.B, s.Alfa), s.Alfa);
+}
+
+// The part of s from X, which lies on it, to its end.
+Extended AngleFrom(const TSeg& s, const Osy& X) {
+    if (IsStraight(s.Alfa)) {
+        return 0;
+    }
+    return SignedLike(ArcEndAngle(s.A, s.B, s.Alfa) - DirAngle(CentreOf(s), X), s.Alfa);
+}
+
+// s lengthened at its end by Len: a line along itself, an arc along its circle.
+TSeg LengthenedEnd(const TSeg& s, Extended Len) {
+    if (IsStraight(s.Alfa)) {
+        return {s.A, PolarOsy(s.B, Len, DirAngle(s.A, s.B)), s.Alfa};
+    }
+    const Extended r = RadiusOf(s);
+    const Extended d = std::copysign(Len / r, s.Alfa);
+    return {s.A, PolarOsy(CentreOf(s), r, ArcEndAngle(s.A, s.B, s.Alfa) + d), s.Alfa + d};
+}
+
+// s lengthened at its start by Len.
+TSeg LengthenedStart(const TSeg& s, Extended Len) {
+    if (IsStraight(s.Alfa)) {
+        return {PolarOsy(s.A, Len, DirAngle(s.B, s.A)), s.B, s.Alfa};
+    }
+    const Extended r = RadiusOf(s);
+    const Extended d = std::copysign(Len / r, s.Alfa);
+    return {PolarOsy(CentreOf(s), r, ArcStartAngle(s.A, s.B, s.Alfa) - d), s.B, s.Alfa + d};
+}
+
+// Where prev and next cross within both; of two crossings the one nearer the corner P, which
+// keeps most of both segments.
+std::optional<Osy> CornerCrossing(const TSeg& prev, const TSeg& next, const Osy& P) {
+    Osy x1;
+    Osy x2;
+    const int n = IntersectSegments(prev.A, prev.B, prev.Alfa, next.A, next.B, next.Alfa, x1, x2);
+    if (n == 0) {
+        return std::nullopt;
+    }
+    return n == 2 && Dist(x2, P) < Dist(x1, P) ? x2 : x1;
+}
+
+// Appends prev up to and next from their crossing; false (nothing appended) when they do not
+// cross.
+bool AppendTrimmed(const TSeg& prev, const TSeg& next, const Osy& P, Osy& OS, Extended& OAlfa) {
+    const std::optional<Osy> x = CornerCrossing(prev, next, P);
+    if (!x) {
+        return false;
+    }
+    PlineAddVertex(*x, Epsilon, AngleUpTo(prev, *x));
+    const Extended rest = AngleFrom(next, *x);
+    PlineAddVertex(next.B, Epsilon, rest);
+    OS = *x;
+    OAlfa = rest;
+    return true;
+}
+
+// Bridges the gap PE -> OS about the source vertex P: an arc of radius Dist on the offset's
+// side, or, past a half turn, two lines through P.
+void Bridge(const Osy& PE, const Osy& OS, bool Right, const Osy& P) {
+    Extended t = DirAngle(P, OS) - DirAngle(P, PE);
+    if (std::fabs(t) <= Epsilon) {
+        return;
+    }
+    if (Right && t < 0) {
+        t += TwoPi;
+    } else if (!Right && t > 0) {
+        t -= TwoPi;
+    }
+    if (std::fabs(t) - Pi <= Epsilon) {
+        PlineAddVertex(OS, Epsilon, t);
+    } else {
+        PlineAddVertex(P, Epsilon, 0);
+        PlineAddVertex(OS, Epsilon, 0);
+    }
+}
+
+// Leaves the build buffer idle without making a record.
+void DropBuild() {
+    Adresa first = nullptr;
+    Adresa last = nullptr;
+    PlineEnd(0, first, last);
+    ListFree(first, last);
+}
+
+// Traces the raw offset of the source's segments into the build buffer, joining each to the
+// one before. Segments with coincident ends have no direction and give no offset. False when
+// no segment gave one (the buffer is then idle).
+bool TraceRaw(const TPlineRec& src, Extended Side, Extended Dist) {
+    const bool right = Side < 0;
+    bool started = false;
+    for (std::size_t k = 0; k < src.V.size(); ++k) {
+        const Osy s = SegmentStart(src, k);
+        const TVertex& v = src.V[k];
+        if (SamePoint(s, v.P)) {
+            continue;
+        }
+        Osy os;
+        Osy oe;
+        Extended oa = 0;
+        UniPline::OffsSect(s, v.P, v.Angle, Side, Dist, os, oe, oa);
+        if (!started) {
+            PlineBegin(os);
+            started = PlineAddVertex(oe, Epsilon, oa);
+        } else {
+            UniPline::OffsSectJoin(os, oe, oa, right, s, Dist);
+        }
+    }
+    if (!started && PlineBuilding()) {
+        DropBuild();
+    }
+    return started;
+}
+
+// Closes the raw offset of a closed source: its first segment is joined once more behind the
+// last at the closing corner P, and the loop then starts where that join left the first
+// segment. False (the buffer idle) when too little is left to close.
+bool CloseRaw(bool Right, const Osy& P, Extended Dist) {
+    if (PlineBuildCount() < 2) {
+        DropBuild();
+        return false;
+    }
+    const TVertex first = PlineBuildVertex(0);
+    Osy os = PlineBuildStart();
+    Osy oe = first.P;
+    Extended oa = first.Angle;
+    UniPline::OffsSectJoin(os, oe, oa, Right, P, Dist);
+    if (PlineBuildCount() >= 2 && PlineLastVertex().P == first.P) {
+        PlineSetStart(PlinePointBeforeLast());
+        PlineBuildVertex(0).Angle = PlineLastVertex().Angle;
+        PlineDropLastVertex();
+    } else {
+        // The closing join cut the first segment away whole: the loop starts at its end.
+        std::vector<TVertex> rest;
+        for (std::size_t i = 1; i < PlineBuildCount(); ++i) {
+            rest.push_back(PlineBuildVertex(i));
+        }
+        PlineBegin(first.P);
+        for (const TVertex& v : rest) {
+            PlineAddVertex(v.P, Epsilon, v.Angle);
+        }
+    }
+    if (PlineBuildCount() < 2) {
+        DropBuild();
+        return false;
+    }
+    return true;
+}
+
+// Distance from Pt to the segment Q -> v as the nearest-segment search counts it: to the
+// nearest point within the segment, else to its end point.
+Extended SegmentDistance(const Osy& Pt, const Osy& Q, const TVertex& v) {
+    Extended d = 0;
+    Osy f;
+    const bool within = IsStraight(v.Angle) ? ProjectToLine(Pt, Q, v.P, d, f)
+                                            : ProjectToArc(Pt, Q, v.P, v.Angle, d, f);
+    return within ? d : Dist(v.P, Pt);
+}
+
+// What the cleaning asks of the source: is a point one of its points, is a point nearer to it
+// than a limit. Both answered through indexes, so that a long source is not walked per query.
+class TSourceTest {
+public:
+    explicit TSourceTest(Adresa src) : Src(src) {
+        const TPlineRec& p = *AsPline(src);
+        Points.push_back(p.Start);
+        for (const TVertex& v : p.V) {
+            Points.push_back(v.P);
+        }
+        std::sort(Points.begin(), Points.end(),
+                  [](const Osy& a, const Osy& b) { return a.x < b.x; });
+        Index = SegmentIndex(p);
+    }
+
+    bool IsSourcePoint(const Osy& X) const {
+        auto it = std::lower_bound(Points.begin(), Points.end(), X.x - Epsilon,
+                                   [](const Osy& a, Extended x) { return a.x < x; });
+        for (; it != Points.end() && it->x <= X.x + Epsilon; ++it) {
+            if (SamePoint(*it, X)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool NearerThan(const Osy& Pt, Extended Limit) {
+        const TPlineRec& p = *AsPline(Src);
+        if (!Index) {
+            TSegRef seg = 0;
+            return TEnPline::DistPoint(Src, Pt, seg) < Limit;
+        }
+        if ((p.DirFlags & DirClosed) == 0 && Dist(p.Start, Pt) < Limit) {
+            return true;
+        }
+        // Every segment nearer than Limit has a point, and so its box, within Limit of Pt.
+        const Extended r = std::max<Extended>(Limit, 0);
+        Index->Query({{Pt.x - r, Pt.y - r}, {Pt.x + r, Pt.y + r}}, Keys);
+        return std::any_of(Keys.begin(), Keys.end(), [&](std::size_t k) {
+            return SegmentDistance(Pt, SegmentStart(p, k), p.V[k]) < Limit;
+        });
+    }
+
+private:
+    Adresa Src;
+    std::vector<Osy> Points;
+    std::optional<TBoxIndex> Index;
+    std::vector<std::size_t> Keys;
+};
+
+bool TouchesSource(Adresa piece, const TSourceTest& src) {
+    const TPlineRec& p = *AsPline(piece);
+    if (src.IsSourcePoint(p.Start)) {
+        return true;
+    }
+    return std::any_of(p.V.begin(), p.V.end(),
+                       [&](const TVertex& v) { return src.IsSourcePoint(v.P); });
+}
+
+bool NearSource(Adresa piece, TSourceTest& src, Extended Limit) {
+    const TPlineRec& p = *AsPline(piece);
+    for (std::size_t k = 0; k < p.V.size(); ++k) {
+        Osy m;
+        ArcMidPoint(SegmentStart(p, k), p.V[k].P, p.V[k].Angle, m);
+        if (src.NearerThan(m, Limit)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The cleaning of a raw offset: cut at all its crossings, then drop the pieces that run
+// through a source point or come nearer to the source than the offset distance. False when
+// nothing is left. KnownSimple: the raw offset was already found not to cross itself (its
+// division would only replace it by a copy).
+bool CleanPieces(Adresa src, Extended Dist, Adresa& First, Adresa& Last, bool KnownSimple) {
+    std::vector<Adresa> raw;
+    for (Adresa r = First; r != nullptr && !KnownSimple; r = r->Next) {
+        raw.push_back(r);
+    }
+    for (Adresa r : raw) {
+        TEnPline::Divide(r, First, Last);
+    }
+    TEnPline::PlineTrunc(First, Last);
+    TSourceTest test(src);
+    for (Adresa r = First; r != nullptr;) {
+        Adresa next = r->Next;
+        if (!IsPline(r) || TouchesSource(r, test) || NearSource(r, test, Dist - NearMargin)) {
+            EntDelete(r, First, Last);
+        }
+        r = next;
+    }
+    return First != nullptr;
+}
+
+// ---- Joining of pieces ---------------------------------------------------------------------
+
+// The pieces of the list In numbered in list order (new pieces go to the end, so the numbers
+// keep the order), with indexes of their start and end points.
+class TPieceSet {
+public:
+    TPieceSet(Adresa& First, Adresa& Last) : InFirst(First), InLast(Last) {
+        for (Adresa r = First; r != nullptr; r = r->Next) {
+            Register(r);
+        }
+    }
+
+    const std::map<std::size_t, Adresa>& All() const { return Recs; }
+    Adresa Rec(std::size_t seq) const { return Recs.at(seq); }
+
+    // The pieces that start (or end) at X, in list order.
+    std::vector<std::size_t> StartingAt(const Osy& X) const { return At(Starts, X, true); }
+    std::vector<std::size_t> EndingAt(const Osy& X) const { return At(Ends, X, false); }
+
+    void Delete(std::size_t seq) {
+        Adresa r = Unregister(seq);
+        EntDelete(r, InFirst, InLast);
+    }
+
+    // Joins piece q behind piece p into a new record made from p (layer and flags included)
+    // and deletes both. A closed result gets its direction and goes to Out; an open one goes
+    // to the end of In and its number is returned.
+    std::optional<std::size_t> Join(std::size_t p, std::size_t q, Adresa& OutFirst,
+                                    Adresa& OutLast) {
+        Adresa joined = EntClone(Rec(p));
+        std::vector<TVertex>& v = AsPline(joined)->V;
+        const std::vector<TVertex>& tail = AsPline(Rec(q))->V;
+        v.insert(v.end(), tail.begin(), tail.end());
+        Delete(p);
+        Delete(q);
+        if (!TEnPline::OpenPline(joined)) {
+            TEnPline::FindDir(joined);
+            ListAppend(joined, OutFirst, OutLast);
+            return std::nullopt;
+        }
+        ListAppend(joined, InFirst, InLast);
+        return Register(joined);
+    }
+
+private:
+    static TBoxXY PointBox(const Osy& X) { return {X, X}; }
+
+    std::size_t Register(Adresa r) {
+        const std::size_t seq = NextSeq++;
+        Recs.emplace(seq, r);
+        Starts.Insert(PointBox(TEnPline::StartPt(r)), seq);
+        Ends.Insert(PointBox(TEnPline::EndPt(r)), seq);
+        return seq;
+    }
+
+    Adresa Unregister(std::size_t seq) {
+        Adresa r = Recs.at(seq);
+        Starts.Remove(PointBox(TEnPline::StartPt(r)), seq);
+        Ends.Remove(PointBox(TEnPline::EndPt(r)), seq);
+        Recs.erase(seq);
+        return r;
+    }
+
+    std::vector<std::size_t> At(const TBoxIndex& index, const Osy& X, bool start) const {
+        std::vector<std::size_t> keys;
+        index.Query({{X.x - Epsilon, X.y - Epsilon}, {X.x + Epsilon, X.y + Epsilon}}, keys);
+        std::erase_if(keys, [&](std::size_t k) {
+            const Adresa r = Recs.at(k);
+            return !SamePoint(start ? TEnPline::StartPt(r) : TEnPline::EndPt(r), X);
+        });
+        return keys;
+    }
+
+    Adresa& InFirst;
+    Adresa& InLast;
+    std::map<std::size_t, Adresa> Recs;
+    TBoxIndex Starts;
+    TBoxIndex Ends;
+    std::size_t NextSeq = 0;
+};
+
+// Which piece, if any, to join behind the given one.
+using TChooser = std::function<std::optional<std::size_t>(const TPieceSet&, std::size_t)>;
+
+// Joins until no piece has a continuation the chooser takes, always at the first such piece
+// in list order, as a scan restarted from the head after each join would. A piece found
+// without continuation stays so until a new piece starts where it ends, so only those are
+// looked at again. Every join removes a piece, so this ends.
+void JoinAll(TPieceSet& set, const TChooser& choose, Adresa& OutFirst, Adresa& OutLast) {
+    std::set<std::size_t> open;
+    for (const auto& [seq, rec] : set.All()) {
+        open.insert(seq);
+    }
+    while (!open.empty()) {
+        const std::size_t cur = *open.begin();
+        const std::optional<std::size_t> q = choose(set, cur);
+        open.erase(cur);
+        if (!q) {
+            continue;
+        }
+        open.erase(*q);
+        if (const std::optional<std::size_t> joined = set.Join(cur, *q, OutFirst, OutLast)) {
+            open.insert(*joined);
+            for (std::size_t e : set.EndingAt(TEnPline::StartPt(set.Rec(*joined)))) {
+                open.insert(e);
+            }
+        }
+    }
+}
+
+void MoveClosed(Adresa& InFirst, Adresa& InLast, Adresa& OutFirst, Adresa& OutLast) {
+    for (Adresa r = InFirst; r != nullptr;) {
+        Adresa next = r->Next;
+        if (IsPline(r) && !TEnPline::OpenPline(r)) {
+            ListRemove(r, InFirst, InLast);
+            ListAppend(r, OutFirst, OutLast);
+        }
+        r = next;
+    }
+}
+
+std::optional<std::size_t> FirstOther(const std::vector<std::size_t>& seqs, std::size_t a,
+                                      std::size_t b) {
+    for (std::size_t s : seqs) {
+        if (s != a && s != b) {
+            return s;
+        }
+    }
+    return std::nullopt;
+}
+
+// Of two pieces starting at one point, the one that no other piece continues is a dead branch
+// of the cleaned offset. Deleting pieces never gives a piece a new partner, so a piece once
+// found without one needs no second look: the cursor only moves forward.
+void PruneBranches(TPieceSet& set) {
+    std::optional<std::size_t> a =
+        set.All().empty() ? std::nullopt : std::optional(set.All().begin()->first);
+    auto after = [&](std::size_t s) -> std::optional<std::size_t> {
+        const auto it = set.All().upper_bound(s);
+        return it == set.All().end() ? std::nullopt : std::optional(it->first);
+    };
+    while (a) {
+        const Adresa ra = set.Rec(*a);
+        std::optional<std::size_t> b;
+        for (std::size_t s : set.StartingAt(TEnPline::StartPt(ra))) {
+            if (s > *a) {
+                b = s;
+                break;
+            }
+        }
+        if (!b) {
+            a = after(*a);
+            continue;
+        }
+        const Adresa rb = set.Rec(*b);
+        const std::optional<std::size_t> ca =
+            FirstOther(set.StartingAt(TEnPline::EndPt(ra)), *a, *b);
+        const std::optional<std::size_t> cb =
+            FirstOther(set.StartingAt(TEnPline::EndPt(rb)), *a, *b);
+        if (ca && (!cb || *ca <= *cb)) {
+            set.Delete(*b);
+            continue;
+        }
+        const std::optional<std::size_t> next = after(*a);
+        set.Delete(*a);
+        if (!ca && !cb) {
+            set.Delete(*b);
+        }
+        a = next && set.All().contains(*next) ? next : (next ? after(*next) : std::nullopt);
+    }
+}
+
+} // namespace
+
+namespace UniPline {
+
+void OffsSect(const Osy& S, const Osy& E, Extended Alfa, Extended Side, Extended Dist, Osy& OS,
+              Osy& OE, Extended& OAlfa) {
+    OAlfa = Alfa;
+    if (IsStraight(Alfa)) {
+        OAlfa = 0;
+        const Extended a = DirAngle(S, E) + Side;
+        OS = PolarOsy(S, Dist, a);
+        OE = PolarOsy(E, Dist, a);
+        return;
+    }
+    Osy c;
+    Extended r = 0;
+    ArcCenter(S, E, Alfa, c, r);
+    const Extended a0 = ArcStartAngle(S, E, Alfa);
+    const bool outer = (Side < 0 && Alfa > 0) || (Side > 0 && Alfa < 0);
+    const Extended r2 = outer ? r + Dist : r - Dist;
+    OS = PolarOsy(c, r2, a0);
+    OE = PolarOsy(c, r2, a0 + Alfa);
+    if (r2 < Epsilon) {
+        OAlfa = 0; // collapsed past the centre: the chord of what is left
+    }
+}
+
+void OffsSectJoin(Osy& OS, Osy& OE, Extended& OAlfa, bool Right, const Osy& P, Extended Dist) {
+    if (PlineBuildCount() == 0) {
+        // Nothing to join to (the segments before were trimmed away): start afresh here.
+        PlineSetStart(OS);
+        PlineAddVertex(OE, Epsilon, OAlfa);
+        return;
+    }
+    const Osy PE = PlineLastPoint();
+    if (SamePoint(PE, OS)) {
+        PlineAddVertex(OE, Epsilon, OAlfa);
+        return;
+    }
+    const TSeg prev{PlinePointBeforeLast(), PE, PlineLastVertex().Angle};
+    const TSeg next{OS, OE, OAlfa};
+    PlineDropLastVertex();
+    if (AppendTrimmed(prev, next, P, OS, OAlfa)) {
+        return;
+    }
+    const Extended t = Turn(DirAngle(P, OS) - DirAngle(P, PE));
+    if (std::fabs(t) <= Glob.MinOffsArc &&
+        AppendTrimmed(LengthenedEnd(prev, Dist / 2), LengthenedStart(next, Dist / 2), P, OS,
+                      OAlfa)) {
+        return;
+    }
+    PlineRestoreVertex();
+    Bridge(PE, OS, Right, P);
+    PlineAddVertex(OE, Epsilon, OAlfa);
+}
+
+} // namespace UniPline
+
+namespace TEnPline {
+
+void GenOffsetClose(Adresa adr, Extended Dist, bool Inside, bool Analyza, int La, Adresa& OffsStart,
+                    Adresa& OffsEnd) {
+    ListFree(OffsStart, OffsEnd);
+    if (!IsPline(adr)) {
+        return;
+    }
+    FindDir(adr);
+    const TPlineRec& src = *AsPline(adr);
+    if ((src.DirFlags & DirClosed) == 0 || src.V.empty()) {
+        return;
+    }
+    if (Inside) {
+        Osy lo;
+        Osy hi;
+        Envelope(adr, lo, hi);
+        if (hi.x - lo.x - 2 * Dist < Epsilon || hi.y - lo.y - 2 * Dist < Epsilon) {
+            return;
+        }
+    }
+    const bool clockwise = (src.DirFlags & DirClockwise) != 0;
+    const Extended side = Inside != clockwise ? HalfPi : -HalfPi;
+    if (!TraceRaw(src, side, Dist) || !CloseRaw(side < 0, src.V.back().P, Dist)) {
+        return;
+    }
+    Adresa raw = PlineEnd(static_cast<std::uint8_t>(La), OffsStart, OffsEnd);
+    // PlineEnd's direction finding has just tested the closed raw offset for self-crossings.
+    const bool rawSimple = (AsPline(raw)->DirFlags & DirClosed) != 0;
+    AsPline(raw)->DirFlags = src.DirFlags;
+    if (!Analyza) {
+        return;
+    }
+    if (!CleanPieces(adr, Dist, OffsStart, OffsEnd, rawSimple)) {
+        return;
+    }
+    Adresa cf = nullptr;
+    Adresa cl = nullptr;
+    SpecOffsPlineJoin(OffsStart, OffsEnd, cf, cl);
+    ListConcat(OffsStart, OffsEnd, cf, cl);
+    for (Adresa r = OffsStart; r != nullptr;) {
+        Adresa next = r->Next;
+        if (OpenPline(r)) {
+            EntDelete(r, OffsStart, OffsEnd);
+        }
+        r = next;
+    }
+    const Osy s0 = src.Start;
+    const Extended w = StartWindowFactor * Dist;
+    const Osy lo{s0.x - w, s0.y - w};
+    const Osy hi{s0.x + w, s0.y + w};
+    Adresa nf = nullptr;
+    Adresa nl = nullptr;
+    for (Adresa r = OffsStart; r != nullptr; r = r->Next) {
+        if (Adresa moved = ChangeStart(r, s0, lo, hi)) {
+            ListAppend(moved, nf, nl);
+        } else {
+            CopyIdent(r, nf, nl);
+        }
+    }
+    ListFree(OffsStart, OffsEnd);
+    OffsStart = nf;
+    OffsEnd = nl;
+}
+
+void GenOffsetOpen(Adresa adr, Extended Dist, bool Right, int La, Adresa& OffsStart,
+                   Adresa& OffsEnd) {
+    ListFree(OffsStart, OffsEnd);
+    if (!IsPline(adr)) {
+        return;
+    }
+    Osy p1;
+    Osy p2;
+    TSegRef seg = 0;
+    if (LoopTest(adr, p1, p2, seg) > 0) {
+        return;
+    }
+    if (!TraceRaw(*AsPline(adr), Right ? -HalfPi : HalfPi, Dist)) {
+        return;
+    }
+    PlineEnd(static_cast<std::uint8_t>(La), OffsStart, OffsEnd);
+    if (!CleanPieces(adr, Dist, OffsStart, OffsEnd, false)) {
+        return;
+    }
+    Adresa tf = nullptr;
+    Adresa tl = nullptr;
+    OffsPlineJoin(false, OffsStart, OffsEnd, tf, tl);
+    OffsPlineJoin(true, OffsStart, OffsEnd, tf, tl);
+    ListConcat(OffsStart, OffsEnd, tf, tl);
+    for (Adresa r = OffsStart; r != nullptr; r = r->Next) {
+        FindDir(r);
+    }
+}
+
+void OffsPlineJoin(bool Cont, Adresa& InStart, Adresa& InEnd, Adresa& OutStart, Adresa& OutEnd) {
+    TPieceSet set(InStart, InEnd);
+    const TChooser choose = [Cont](const TPieceSet& s,
+                                   std::size_t cur) -> std::optional<std::size_t> {
+        const Adresa rc = s.Rec(cur);
+        const Extended endTan = TanEnd(rc);
+        std::optional<std::size_t> best;
+        Extended bestTurn = 0;
+        for (std::size_t q : s.StartingAt(EndPt(rc))) {
+            if (q == cur) {
+                continue;
+            }
+            const Extended turn = std::fabs(Turn(endTan - TanStart(s.Rec(q))));
+            if (Cont || turn > bestTurn) {
+                best = q;
+                bestTurn = turn;
+            }
+        }
+        return best;
+    };
+    JoinAll(set, choose, OutStart, OutEnd);
+    MoveClosed(InStart, InEnd, OutStart, OutEnd);
+}
+
+void SpecOffsPlineJoin(Adresa& InStart, Adresa& InEnd, Adresa& OutStart, Adresa& OutEnd) {
+    TPieceSet set(InStart, InEnd);
+    PruneBranches(set);
+    // Closed pieces are finished outlines: neither extended nor used to extend another.
+    const TChooser choose = [](const TPieceSet& s, std::size_t p) -> std::optional<std::size_t> {
+        const Adresa rp = s.Rec(p);
+        if (!OpenPline(rp)) {
+            return std::nullopt;
+        }
+        for (std::size_t q : s.StartingAt(EndPt(rp))) {
+            if (q != p && OpenPline(s.Rec(q))) {
+                return q;
+            }
+        }
+        return std::nullopt;
+    };
+    JoinAll(set, choose, OutStart, OutEnd);
+    MoveClosed(InStart, InEnd, OutStart, OutEnd);
+}
+
+} // namespace TEnPline

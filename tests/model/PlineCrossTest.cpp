@@ -1,0 +1,358 @@
+#include "model/PlineCross.h"
+
+#include "model/Entity.h"
+#include "model/Geom.h"
+#include "model/PlineTestShapes.h"
+#include "model/UniPline.h"
+#include "support/Fixture.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using PlineTest::Shape;
+using PlineTest::Straight;
+
+constexpr Extended PosTol = 1e-9L;
+constexpr Extended LenTol = 1e-7L;
+
+class PlineCrossTest : public LumenarchTest {
+protected:
+    void TearDown() override {
+        ListFree(First, Last);
+        ListFree(RefFirst, RefLast);
+        LumenarchTest::TearDown();
+    }
+
+    static Adresa Add(const Shape& s, Adresa& first, Adresa& last, std::uint8_t layer = 3) {
+        Adresa a = EntNewPline(layer, s.start, s.v);
+        ListAppend(a, first, last);
+        TEnPline::FindDir(a);
+        return a;
+    }
+    Adresa Add(const Shape& s) { return Add(s, First, Last); }
+
+    static std::vector<Adresa> Records(Adresa first) {
+        std::vector<Adresa> out;
+        for (Adresa r = first; r != nullptr; r = r->Next) {
+            out.push_back(r);
+        }
+        return out;
+    }
+
+    static Extended TotalLength(Adresa first) {
+        Extended l = 0;
+        for (Adresa r = first; r != nullptr; r = r->Next) {
+            l += TEnPline::Length(r);
+        }
+        return l;
+    }
+
+    static bool SameGeometry(Adresa a, Adresa b) {
+        const TPlineRec& pa = *AsPline(a);
+        const TPlineRec& pb = *AsPline(b);
+        if (!SamePoint(pa.Start, pb.Start) || pa.V.size() != pb.V.size()) {
+            return false;
+        }
+        for (std::size_t k = 0; k < pa.V.size(); ++k) {
+            if (!SamePoint(pa.V[k].P, pb.V[k].P) ||
+                std::fabs(pa.V[k].Angle - pb.V[k].Angle) > PosTol) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static void ExpectSameLists(Adresa a, Adresa b) {
+        const std::vector<Adresa> ra = Records(a);
+        const std::vector<Adresa> rb = Records(b);
+        ASSERT_EQ(ra.size(), rb.size());
+        for (std::size_t i = 0; i < ra.size(); ++i) {
+            EXPECT_TRUE(SameGeometry(ra[i], rb[i])) << "piece " << i;
+        }
+    }
+
+    // The self-crossing division as a plain loop: test the pieces from the head, cut the first
+    // one that crosses itself, start again. Slow, but it fixes the order to compare with.
+    static void ReferenceDivide(Adresa adr, Adresa& first, Adresa& last) {
+        TEnPline::CopyIdent(adr, first, last);
+        for (bool again = true; again;) {
+            again = false;
+            for (Adresa r = first; r != nullptr; r = r->Next) {
+                Osy p1;
+                Osy p2;
+                TSegRef seg = 0;
+                if (TEnPline::LoopTest(r, p1, p2, seg) > 0) {
+                    TEnPline::BreakPlineOnPoint(p1, r, seg, first, last);
+                    again = true;
+                    break;
+                }
+            }
+        }
+    }
+
+    // The mutual cutting as a plain loop over the box list, restarted after every cut.
+    static void ReferenceTrunc(Adresa& first, Adresa& last) {
+        std::vector<Adresa> boxes = Records(first);
+        for (Adresa r : boxes) {
+            ListRemove(r, first, last);
+        }
+        auto cut = [&](Adresa rec, const Osy& x, TSegRef sect) {
+            Adresa tf = nullptr;
+            Adresa tl = nullptr;
+            ListAppend(rec, tf, tl);
+            TEnPline::BreakPlineOnPoint(x, rec, sect, tf, tl);
+            while (tf != nullptr) {
+                Adresa p = tf;
+                ListRemove(p, tf, tl);
+                boxes.push_back(p);
+            }
+        };
+        while (!boxes.empty()) {
+            bool restarted = false;
+            Adresa ra = boxes.front();
+            for (std::size_t b = 1; b < boxes.size() && !restarted; ++b) {
+                Adresa rb = boxes[b];
+                TSegRef s1 = 0;
+                TSegRef s2 = 0;
+                Osy x;
+                if (!TEnPline::CrossTestSect(ra, rb, s1, s2, x)) {
+                    continue;
+                }
+                const bool endA =
+                    SamePoint(x, TEnPline::StartPt(ra)) || SamePoint(x, TEnPline::EndPt(ra));
+                const bool endB =
+                    SamePoint(x, TEnPline::StartPt(rb)) || SamePoint(x, TEnPline::EndPt(rb));
+                if (!endA) {
+                    boxes.erase(boxes.begin());
+                    cut(ra, x, s1);
+                }
+                if (!endB) {
+                    std::erase(boxes, rb);
+                    cut(rb, x, s2);
+                }
+                restarted = !endA || !endB;
+            }
+            if (!restarted) {
+                boxes.erase(boxes.begin());
+                ListAppend(ra, first, last);
+            }
+        }
+    }
+
+    Adresa First = nullptr;
+    Adresa Last = nullptr;
+    Adresa RefFirst = nullptr;
+    Adresa RefLast = nullptr;
+};
+
+// A straight baseline of 50 segments along y = 0 from (0, 0) to (100, 0), up to (100, 5) and
+// back in a zigzag of 49 segments, each crossing the baseline once inside one of its segments.
+Shape ZigzagOverBaseline() {
+    std::vector<Osy> pts;
+    for (int i = 0; i <= 50; ++i) {
+        pts.push_back({Extended(2 * i), 0});
+    }
+    pts.push_back({100, 5});
+    for (int k = 0; k <= 48; ++k) {
+        pts.push_back({Extended(99 - 2 * k), k % 2 == 0 ? Extended(-3) : Extended(5)});
+    }
+    return Straight(pts);
+}
+
+TEST_F(PlineCrossTest, DivideCutsTheFigureEightIntoItsThreePiecesInPlace) {
+    Adresa before = Add(Straight({{-5, -5}, {-4, -5}}));
+    Adresa eight = Add(Straight({{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}}));
+    Adresa after = Add(Straight({{5, 5}, {6, 5}}));
+    TEnPline::Divide(eight, First, Last);
+
+    const std::vector<Adresa> r = Records(First);
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_EQ(r.front(), before);
+    EXPECT_EQ(r.back(), after);
+    ASSERT_EQ(AsPline(r[1])->V.size(), 1u);
+    EXPECT_TRUE(SamePoint(AsPline(r[1])->Start, {0, 0}));
+    EXPECT_TRUE(SamePoint(AsPline(r[1])->V[0].P, {1, 1}));
+    const Adresa tri = r[2];
+    const Adresa rest = r[3];
+    EXPECT_TRUE(SamePoint(AsPline(tri)->Start, {1, 1}));
+    ASSERT_EQ(AsPline(tri)->V.size(), 3u);
+    EXPECT_TRUE(SamePoint(AsPline(tri)->V[0].P, {2, 2}));
+    EXPECT_TRUE(SamePoint(AsPline(tri)->V[1].P, {2, 0}));
+    EXPECT_TRUE(SamePoint(AsPline(tri)->V[2].P, {1, 1}));
+    EXPECT_EQ(PlineTest::State(tri) & DirClosed, DirClosed);
+    EXPECT_TRUE(SamePoint(AsPline(rest)->Start, {1, 1}));
+    ASSERT_EQ(AsPline(rest)->V.size(), 2u);
+    EXPECT_TRUE(SamePoint(AsPline(rest)->V[0].P, {0, 2}));
+    EXPECT_TRUE(SamePoint(AsPline(rest)->V[1].P, {0, 0}));
+    EXPECT_EQ(PlineTest::State(rest), 0);
+}
+
+TEST_F(PlineCrossTest, DivideReplacesASimplePolylineByACopyAtEitherEnd) {
+    for (int where = 0; where < 3; ++where) {
+        SCOPED_TRACE(where);
+        ListFree(First, Last);
+        Adresa a = Add(Straight({{0, 0}, {1, 0}}));
+        Adresa b = Add(Straight({{0, 5}, {10, 5}, {10, 10}}));
+        Adresa c = Add(Straight({{0, 9}, {1, 9}}));
+        const Adresa target = where == 0 ? a : (where == 1 ? b : c);
+        Adresa keep = EntClone(target);
+        TEnPline::Divide(target, First, Last);
+        const std::vector<Adresa> r = Records(First);
+        ASSERT_EQ(r.size(), 3u);
+        EXPECT_TRUE(SameGeometry(r[static_cast<std::size_t>(where)], keep));
+        Adresa kf = keep;
+        Adresa kl = keep;
+        ListFree(kf, kl);
+    }
+}
+
+TEST_F(PlineCrossTest, DivideOfAManyCrossingPolylineKeepsThePlainOrder) {
+    // 100 segments: the index of segment boxes is used; 49 crossings cut both branches.
+    Adresa src = Add(ZigzagOverBaseline());
+    const Extended len = TEnPline::Length(src);
+    ReferenceDivide(src, RefFirst, RefLast);
+    TEnPline::Divide(src, First, Last);
+
+    // Cutting both passes through each of the 25 crossings of a downward zigzag segment (the
+    // first at x = 99.375, then 95.75 down to 3.75 in steps of 4) leaves no piece crossing
+    // itself: each upward crossing then lies between two different pieces.
+    EXPECT_EQ(ListCount(First), 1 + 2 * 25);
+    EXPECT_NEAR(TotalLength(First), len, LenTol);
+    for (Adresa r = First; r != nullptr; r = r->Next) {
+        Osy p1;
+        Osy p2;
+        TSegRef seg = 0;
+        EXPECT_EQ(TEnPline::LoopTest(r, p1, p2, seg), 0);
+    }
+    ExpectSameLists(First, RefFirst);
+    // The 24 upward crossings are left for the mutual cutting, two more pieces each.
+    TEnPline::PlineTrunc(First, Last);
+    EXPECT_EQ(ListCount(First), 1 + 2 * 49);
+}
+
+TEST_F(PlineCrossTest, DivideEndsOnDamagedInput) {
+    struct Case {
+        std::string name;
+        Shape shape;
+    };
+    const std::vector<Case> cases = {
+        {"duplicate points", Straight({{0, 0}, {4, 0}, {4, 0}, {4, 4}, {2, -2}, {2, -2}})},
+        {"runs back over itself", Straight({{0, 0}, {10, 0}, {3, 0}, {8, 0}, {1, 0}})},
+        {"closed and crossing at the start",
+         Straight({{0, 0}, {4, 0}, {4, 4}, {0, 0}, {-2, 2}, {-2, -2}, {0, 0}})},
+        {"many segments through one point",
+         Straight({{0, 0}, {2, 2}, {-2, -2}, {2, -2}, {-2, 2}, {0, 2}, {0, -2}, {2, 0}, {-2, 0}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListFree(First, Last);
+        Adresa src = Add(c.shape);
+        const Extended len = TEnPline::Length(src);
+        TEnPline::Divide(src, First, Last);
+        ASSERT_NE(First, nullptr);
+        EXPECT_NEAR(TotalLength(First), len, LenTol);
+    }
+}
+
+TEST_F(PlineCrossTest, CrossTestSectSkipsCommonEndsAndReportsTheFirstCrossing) {
+    Adresa a = Add(Straight({{0, 0}, {10, 0}}));
+    Adresa touching = Add(Straight({{10, 0}, {10, 5}}));
+    Adresa tee = Add(Straight({{5, 5}, {5, 0}}));
+    Adresa crossing = Add(Straight({{-1, -1}, {2, 2}, {3, 2}, {3, -3}}));
+    Adresa apart = Add(Straight({{10 + 2 * Epsilon + 1e-10L, 0}, {12, 0}}));
+    TSegRef s1 = 99;
+    TSegRef s2 = 99;
+    Osy x;
+    EXPECT_FALSE(TEnPline::CrossTestSect(a, touching, s1, s2, x));
+    EXPECT_FALSE(TEnPline::CrossTestSect(a, apart, s1, s2, x));
+    ASSERT_TRUE(TEnPline::CrossTestSect(a, tee, s1, s2, x));
+    EXPECT_TRUE(SamePoint(x, {5, 0}));
+    ASSERT_TRUE(TEnPline::CrossTestSect(a, crossing, s1, s2, x));
+    EXPECT_TRUE(SamePoint(x, {0, 0})); // the first segment of the second one crosses first
+    EXPECT_EQ(s1, 0u);
+    EXPECT_EQ(s2, 0u);
+    ASSERT_TRUE(TEnPline::CrossTestSect(crossing, a, s1, s2, x));
+    EXPECT_EQ(s1, 0u);
+}
+
+TEST_F(PlineCrossTest, CrossTestSectWithALongPolylineFindsTheFirstPairInScanOrder) {
+    // The zigzag has more segments than the direct scan takes; both roles are tried.
+    Adresa zig = Add(ZigzagOverBaseline());
+    Adresa cutter = Add(Straight({{50.5, -10}, {50.5, 10}, {20.5, 10}, {20.5, -10}}));
+    TSegRef s1 = 0;
+    TSegRef s2 = 0;
+    Osy x;
+    ASSERT_TRUE(TEnPline::CrossTestSect(cutter, zig, s1, s2, x));
+    EXPECT_EQ(s1, 0u);
+    EXPECT_TRUE(SamePoint(x, {50.5, 0})); // the baseline comes first along the zigzag
+    EXPECT_EQ(s2, 25u);
+    ASSERT_TRUE(TEnPline::CrossTestSect(zig, cutter, s1, s2, x));
+    EXPECT_EQ(s1, 10u); // baseline segment 20.5 lies on
+    EXPECT_EQ(s2, 2u);
+    EXPECT_TRUE(SamePoint(x, {20.5, 0}));
+}
+
+TEST_F(PlineCrossTest, PlineTruncCutsAtEveryCrossing) {
+    struct Case {
+        std::string name;
+        std::vector<Shape> shapes;
+        int pieces;
+    };
+    std::vector<Shape> grid;
+    for (int i = 0; i < 10; ++i) {
+        grid.push_back(Straight({{0, i + 0.5L}, {10, i + 0.5L}}));
+        grid.push_back(Straight({{i + 0.5L, 0}, {i + 0.5L, 10}}));
+    }
+    const std::vector<Case> cases = {
+        {"two crossing lines", {Straight({{0, 0}, {10, 10}}), Straight({{0, 10}, {10, 0}})}, 4},
+        {"T-junction", {Straight({{0, 0}, {10, 0}}), Straight({{5, 5}, {5, 0}})}, 3},
+        {"end to end", {Straight({{0, 0}, {10, 0}}), Straight({{10, 0}, {10, 5}})}, 2},
+        {"grid of 10 by 10", grid, 20 * 11},
+        {"identical duplicates", {Straight({{0, 0}, {10, 0}}), Straight({{0, 0}, {10, 0}})}, 2},
+        {"collinear overlap", {Straight({{0, 0}, {10, 0}}), Straight({{4, 0}, {20, 0}})}, 4},
+        {"zero-length segment on a crossing",
+         {Straight({{0, 0}, {5, 0}, {5, 0}, {10, 0}}), Straight({{5, -5}, {5, 5}})},
+         4},
+        {"self-crossing pieces", {ZigzagOverBaseline(), Straight({{30.5, -9}, {30.5, 9}})}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListFree(First, Last);
+        ListFree(RefFirst, RefLast);
+        Extended len = 0;
+        for (const Shape& s : c.shapes) {
+            len += TEnPline::Length(Add(s));
+            Add(s, RefFirst, RefLast);
+        }
+        TEnPline::PlineTrunc(First, Last);
+        ReferenceTrunc(RefFirst, RefLast);
+        if (c.pieces > 0) {
+            EXPECT_EQ(ListCount(First), c.pieces);
+        }
+        EXPECT_NEAR(TotalLength(First), len, LenTol);
+        ExpectSameLists(First, RefFirst);
+    }
+}
+
+TEST_F(PlineCrossTest, PlineTruncKeepsUncutRecordsAndOtherKinds) {
+    Adresa point = EntNewPoint(1, {3, 3});
+    ListAppend(point, First, Last);
+    Adresa a = Add(Straight({{0, 0}, {10, 0}}));
+    Adresa b = Add(Straight({{5, 5}, {5, 0}}));
+    Adresa far = Add(Straight({{50, 50}, {60, 50}}));
+    TEnPline::PlineTrunc(First, Last);
+    const std::vector<Adresa> r = Records(First);
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_EQ(r[0], point);
+    EXPECT_EQ(r[1], b); // finished first: only a is cut
+    EXPECT_EQ(r[2], far);
+    EXPECT_NE(r[3], a);
+    EXPECT_EQ(r[3]->Layer, 3);
+    EXPECT_TRUE(SamePoint(TEnPline::EndPt(r[3]), {5, 0}));
+    EXPECT_TRUE(SamePoint(TEnPline::StartPt(r[4]), {5, 0}));
+}
+
+} // namespace

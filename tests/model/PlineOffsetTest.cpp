@@ -1,0 +1,540 @@
+#include "model/PlineOffset.h"
+
+#include "model/Entity.h"
+#include "model/Geom.h"
+#include "model/Global.h"
+#include "model/PlineBuild.h"
+#include "model/PlineTestShapes.h"
+#include "model/UniPline.h"
+#include "support/Fixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using PlineTest::Reversed;
+using PlineTest::Shape;
+using PlineTest::Straight;
+
+constexpr Extended GeoTol = 1e-6L;
+// Points sampled along each result segment for the distance check.
+constexpr int SamplesPerSegment = 16;
+
+// Centre and radius of an arc, worked out here from the chord (not by the kernel).
+struct Circle {
+    Osy C;
+    Extended R = 0;
+};
+
+Circle ArcCircle(const Osy& a, const Osy& b, Extended alfa) {
+    const Extended chord = std::hypot(b.x - a.x, b.y - a.y);
+    const Extended r = chord / (2 * std::sin(std::fabs(alfa) / 2));
+    const Extended toCentre = chord / 2 / std::tan(alfa / 2); // signed: left for alfa > 0
+    const Osy m{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    const Osy n{-(b.y - a.y) / chord, (b.x - a.x) / chord};
+    return {{m.x + n.x * toCentre, m.y + n.y * toCentre}, r};
+}
+
+Extended Norm(Extended a) {
+    a = std::fmod(a, TwoPi);
+    return a < 0 ? a + TwoPi : a;
+}
+
+// Distance from P to the segment a -> b with angle alfa.
+Extended SegDist(const Osy& p, const Osy& a, const Osy& b, Extended alfa) {
+    if (std::fabs(alfa) <= Epsilon) {
+        const Extended dx = b.x - a.x;
+        const Extended dy = b.y - a.y;
+        const Extended l2 = dx * dx + dy * dy;
+        Extended t = l2 == 0 ? 0 : ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2;
+        t = std::clamp<Extended>(t, 0, 1);
+        return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+    }
+    const Circle c = ArcCircle(a, b, alfa);
+    const Extended s = std::atan2(a.y - c.C.y, a.x - c.C.x);
+    const Extended th = std::atan2(p.y - c.C.y, p.x - c.C.x);
+    const Extended along = alfa > 0 ? Norm(th - s) : Norm(s - th);
+    if (along <= std::fabs(alfa)) {
+        return std::fabs(std::hypot(p.x - c.C.x, p.y - c.C.y) - c.R);
+    }
+    return std::min(std::hypot(p.x - a.x, p.y - a.y), std::hypot(p.x - b.x, p.y - b.y));
+}
+
+Extended ShapeDist(const Shape& s, const Osy& p) {
+    Extended best = 1e30L;
+    Osy q = s.start;
+    for (const TVertex& v : s.v) {
+        best = std::min(best, SegDist(p, q, v.P, v.Angle));
+        q = v.P;
+    }
+    return best;
+}
+
+// The point at fraction u along the segment a -> b with angle alfa.
+Osy SegPoint(const Osy& a, const Osy& b, Extended alfa, Extended u) {
+    if (std::fabs(alfa) <= Epsilon) {
+        return {a.x + u * (b.x - a.x), a.y + u * (b.y - a.y)};
+    }
+    const Circle c = ArcCircle(a, b, alfa);
+    const Extended s = std::atan2(a.y - c.C.y, a.x - c.C.x) + u * alfa;
+    return {c.C.x + c.R * std::cos(s), c.C.y + c.R * std::sin(s)};
+}
+
+Extended ShapeLength(const Shape& s) {
+    Extended l = 0;
+    Osy q = s.start;
+    for (const TVertex& v : s.v) {
+        l += std::fabs(v.Angle) <= Epsilon ? std::hypot(v.P.x - q.x, v.P.y - q.y)
+                                           : ArcCircle(q, v.P, v.Angle).R * std::fabs(v.Angle);
+        q = v.P;
+    }
+    return l;
+}
+
+// The closed outline walked from its vertex k.
+Shape StartingAt(const Shape& s, std::size_t k) {
+    Shape r{s.v[k].P, {}};
+    for (std::size_t i = 1; i <= s.v.size(); ++i) {
+        r.v.push_back(s.v[(k + i) % s.v.size()]);
+    }
+    return r;
+}
+
+Shape Rect(Extended x0, Extended y0, Extended w, Extended h) {
+    return Straight({{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}, {x0, y0}});
+}
+
+Shape RoundedRect(Extended w, Extended h, Extended r) {
+    return {{r, 0},
+            {{0, {w - r, 0}},
+             {HalfPi, {w, r}},
+             {0, {w, h - r}},
+             {HalfPi, {w - r, h}},
+             {0, {r, h}},
+             {HalfPi, {0, h - r}},
+             {0, {0, r}},
+             {HalfPi, {r, 0}}}};
+}
+
+Shape CircleShape(Extended r) {
+    return {{r, 0}, {{HalfPi, {0, r}}, {HalfPi, {-r, 0}}, {HalfPi, {0, -r}}, {HalfPi, {r, 0}}}};
+}
+
+// A convex pentagon (0,0), (50,0), (100, 50 tan t), (100,30), (0,30): counter-clockwise, with a
+// corner of turn t at (50, 0) and turns of 80 degrees or more elsewhere.
+Shape ShallowCorner(Extended t) {
+    return Straight({{0, 0}, {50, 0}, {100, 50 * std::tan(t)}, {100, 30}, {0, 30}, {0, 0}});
+}
+
+Extended Deg(Extended d) {
+    return d * Pi / 180;
+}
+
+struct Expect {
+    std::size_t segments;
+    Extended area; // of a counter-clockwise source; the sign follows the source
+    Extended length;
+    Osy lo;
+    Osy hi;
+};
+
+struct Case {
+    std::string name;
+    Shape shape;
+    Extended dist;
+    bool inside;
+    std::optional<Expect> result; // nullopt: no offset
+    Extended sharpTurn = 0;       // largest corner turn kept sharp (points up to d / cos(t/2))
+};
+
+// Offset of a convex polygon outwards by d: every corner rounded but one of turn t kept sharp.
+Expect ConvexOutwards(const Shape& s, Extended d, Extended sharpT, std::size_t segments, Osy lo,
+                      Osy hi) {
+    const Extended a = PlineTest::SignedArea(s.start, s.v);
+    const Extended p = ShapeLength(s);
+    const Extended arcs = TwoPi - sharpT;
+    return {segments, a + p * d + d * d * (arcs / 2 + std::tan(sharpT / 2)),
+            p + d * arcs + 2 * d * std::tan(sharpT / 2), lo, hi};
+}
+
+// Offset of a convex polygon inwards by d where no edge vanishes: every edge moves in by d and
+// each corner of turn t loses 2 d tan(t/2) of length and d^2 tan(t/2) of area less.
+Expect ConvexInwards(const Shape& s, Extended d, const std::vector<Extended>& turns, Osy lo,
+                     Osy hi) {
+    Extended sumTan = 0;
+    for (Extended t : turns) {
+        sumTan += std::tan(t / 2);
+    }
+    const Extended a = PlineTest::SignedArea(s.start, s.v);
+    const Extended p = ShapeLength(s);
+    return {turns.size(), a - p * d + d * d * sumTan, p - 2 * d * sumTan, lo, hi};
+}
+
+std::vector<Case> ClosedCases() {
+    std::vector<Case> c = {
+        {"square in by 1", Rect(0, 0, 10, 10), 1, true, Expect{4, 64, 32, {1, 1}, {9, 9}}},
+        {"square in by 4.9", Rect(0, 0, 10, 10), 4.9L, true,
+         Expect{4, 0.04L, 0.8L, {4.9L, 4.9L}, {5.1L, 5.1L}}},
+        {"square in by 5", Rect(0, 0, 10, 10), 5, true, std::nullopt},
+        {"square out by 1", Rect(0, 0, 10, 10), 1, false,
+         Expect{8, 100 + 40 + Pi, 40 + TwoPi, {-1, -1}, {11, 11}}},
+        {"circle in by 2", CircleShape(5), 2, true, Expect{4, 9 * Pi, 6 * Pi, {-3, -3}, {3, 3}}},
+        {"circle out by 2", CircleShape(5), 2, false,
+         Expect{4, 49 * Pi, 14 * Pi, {-7, -7}, {7, 7}}},
+        {"circle in past its centre", CircleShape(3), 4, true, std::nullopt},
+        {"rounded rectangle in by 1", RoundedRect(20, 10, 2), 1, true,
+         Expect{8, 18 * 8 - (4 - Pi), 2 * (18 + 8) - 8 + TwoPi, {1, 1}, {19, 9}}},
+        // The corner arcs of radius 2 collapse past their centres: what is left is the
+        // rectangle of sharp corners 3 inside.
+        {"rounded rectangle in past the arc centres", RoundedRect(20, 10, 2), 3, true,
+         Expect{4, 14 * 4, 2 * (14 + 4), {3, 3}, {17, 7}}},
+        {"rounded rectangle out by 1", RoundedRect(20, 10, 2), 1, false,
+         Expect{
+             8, 22 * 12 - 4 * (9 - 9 * Pi / 4), 2 * (22 + 12) - 24 + 6 * Pi, {-1, -1}, {21, 11}}},
+        {"pentagon in by 1", ShallowCorner(Deg(10)), 1, true,
+         ConvexInwards(ShallowCorner(Deg(10)), 1, {Deg(10), Deg(80), HalfPi, HalfPi, HalfPi},
+                       {1, 1}, {99, 29})},
+    };
+    // Convex pentagons: the offset lines of the 10 degree corner meet once lengthened; the
+    // 20 degree corner gets an arc like the others.
+    c.push_back({"shallow 10 degree corner out by 1", ShallowCorner(Deg(10)), 1, false,
+                 ConvexOutwards(ShallowCorner(Deg(10)), 1, Deg(10), 9, {-1, -1}, {101, 31}),
+                 Deg(10)});
+    c.push_back({"20 degree corner out by 1", ShallowCorner(Deg(20)), 1, false,
+                 ConvexOutwards(ShallowCorner(Deg(20)), 1, 0, 10, {-1, -1}, {101, 31})});
+    return c;
+}
+
+class PlineOffsetTest : public LumenarchTest {
+protected:
+    void TearDown() override {
+        ListFree(First, Last);
+        ListFree(OffFirst, OffLast);
+        LumenarchTest::TearDown();
+    }
+
+    Adresa Add(const Shape& s) {
+        Adresa a = EntNewPline(3, s.start, s.v);
+        ListAppend(a, First, Last);
+        TEnPline::FindDir(a);
+        return a;
+    }
+
+    static Shape ShapeOf(Adresa a) { return {AsPline(a)->Start, AsPline(a)->V}; }
+
+    // Every sampled point of the result lies at the offset distance from the source, or up to
+    // d / cos(t/2) near a corner kept sharp, and nowhere nearer.
+    static void ExpectAtDistance(const Shape& src, Adresa off, Extended d, Extended sharpTurn) {
+        const Extended far = d / std::cos(sharpTurn / 2) + GeoTol;
+        const TPlineRec& p = *AsPline(off);
+        Osy q = p.Start;
+        for (const TVertex& v : p.V) {
+            for (int i = 0; i <= SamplesPerSegment; ++i) {
+                const Osy pt = SegPoint(q, v.P, v.Angle, Extended(i) / SamplesPerSegment);
+                const Extended dist = ShapeDist(src, pt);
+                EXPECT_GE(dist, d - GeoTol) << "(" << double(pt.x) << ", " << double(pt.y) << ")";
+                EXPECT_LE(dist, far) << "(" << double(pt.x) << ", " << double(pt.y) << ")";
+            }
+            q = v.P;
+        }
+    }
+
+    void RunClosed(const Case& c, const Shape& s, bool ccw) {
+        ListFree(First, Last);
+        Adresa src = Add(s);
+        TEnPline::GenOffsetClose(src, c.dist, c.inside, true, 7, OffFirst, OffLast);
+        if (!c.result) {
+            EXPECT_EQ(OffFirst, nullptr);
+            return;
+        }
+        ASSERT_EQ(ListCount(OffFirst), 1);
+        const Adresa off = OffFirst;
+        const Expect& e = *c.result;
+        EXPECT_EQ(off->Layer, 7);
+        EXPECT_EQ(PlineTest::State(off), ccw ? DirClosed : DirClosed | DirClockwise);
+        EXPECT_EQ(AsPline(off)->V.size(), e.segments);
+        EXPECT_NEAR(PlineTest::SignedArea(off), ccw ? e.area : -e.area, GeoTol * 100);
+        EXPECT_NEAR(TEnPline::Length(off), e.length, GeoTol * 100);
+        Osy lo;
+        Osy hi;
+        TEnPline::Envelope(off, lo, hi);
+        EXPECT_NEAR(lo.x, e.lo.x, GeoTol);
+        EXPECT_NEAR(lo.y, e.lo.y, GeoTol);
+        EXPECT_NEAR(hi.x, e.hi.x, GeoTol);
+        EXPECT_NEAR(hi.y, e.hi.y, GeoTol);
+        ExpectAtDistance(s, off, c.dist, c.sharpTurn);
+        EXPECT_FALSE(PlineBuilding());
+    }
+
+    Adresa First = nullptr;
+    Adresa Last = nullptr;
+    Adresa OffFirst = nullptr;
+    Adresa OffLast = nullptr;
+};
+
+TEST_F(PlineOffsetTest, ClosedOffsetsInBothDirectionsAndFromEveryStart) {
+    for (const Case& c : ClosedCases()) {
+        for (const bool reversed : {false, true}) {
+            const Shape base = reversed ? Reversed(c.shape) : c.shape;
+            for (std::size_t k = 0; k < base.v.size(); ++k) {
+                SCOPED_TRACE(c.name + (reversed ? " reversed" : "") + " from vertex " +
+                             std::to_string(k));
+                RunClosed(c, k + 1 == base.v.size() ? base : StartingAt(base, k), !reversed);
+            }
+        }
+    }
+}
+
+TEST_F(PlineOffsetTest, ShallowCornerIsSharpAtDistOverCosOfHalfTheTurn) {
+    for (const Extended t : {Deg(10), Deg(15)}) {
+        SCOPED_TRACE(double(t));
+        Adresa src = Add(ShallowCorner(t));
+        TEnPline::GenOffsetClose(src, 2, false, true, 1, OffFirst, OffLast);
+        ASSERT_EQ(ListCount(OffFirst), 1);
+        const TPlineRec& p = *AsPline(OffFirst);
+        Extended nearest = 1e9L;
+        for (const TVertex& v : p.V) {
+            nearest = std::min(nearest, Dist(v.P, {50, 0}));
+        }
+        EXPECT_NEAR(nearest, 2 / std::cos(t / 2), GeoTol);
+        ListFree(First, Last);
+    }
+    // Just above the rule's limit the corner is rounded: a vertex lies at exactly Dist.
+    Glob.MinOffsArc = Deg(9);
+    Adresa src = Add(ShallowCorner(Deg(10)));
+    TEnPline::GenOffsetClose(src, 2, false, true, 1, OffFirst, OffLast);
+    ASSERT_EQ(ListCount(OffFirst), 1);
+    EXPECT_EQ(AsPline(OffFirst)->V.size(), 10u);
+}
+
+TEST_F(PlineOffsetTest, RawOutwardsOffsetOfASquareHasQuarterArcsAtTheCorners) {
+    for (const bool clockwise : {false, true}) {
+        SCOPED_TRACE(clockwise);
+        ListFree(First, Last);
+        const Shape sq = clockwise ? Reversed(Rect(0, 0, 10, 10)) : Rect(0, 0, 10, 10);
+        Adresa src = Add(sq);
+        TEnPline::GenOffsetClose(src, 1.5L, false, false, 2, OffFirst, OffLast);
+        ASSERT_EQ(ListCount(OffFirst), 1);
+        const TPlineRec& p = *AsPline(OffFirst);
+        ASSERT_EQ(p.V.size(), 8u);
+        EXPECT_EQ(p.DirFlags, AsPline(src)->DirFlags);
+        int arcs = 0;
+        Osy q = p.Start;
+        for (const TVertex& v : p.V) {
+            if (!IsStraight(v.Angle)) {
+                ++arcs;
+                EXPECT_NEAR(std::fabs(v.Angle), HalfPi, GeoTol);
+                const Circle c = ArcCircle(q, v.P, v.Angle);
+                EXPECT_NEAR(c.R, 1.5L, GeoTol);
+                EXPECT_NEAR(std::fmod(c.C.x + 0.5L, 10), 0.5L, GeoTol); // a corner of the square
+                EXPECT_NEAR(std::fmod(c.C.y + 0.5L, 10), 0.5L, GeoTol);
+            }
+            q = v.P;
+        }
+        EXPECT_EQ(arcs, 4);
+    }
+}
+
+TEST_F(PlineOffsetTest, ConcaveCornerTooShortToCrossRunsThroughTheVertex) {
+    // A notch of width 1 at the top of a 10 x 10 square; offsetting inwards by 2 the notch's
+    // short walls give offset segments that do not meet.
+    const Shape notch = Straight(
+        {{0, 0}, {10, 0}, {10, 10}, {5.5L, 10}, {5.5L, 9}, {4.5L, 9}, {4.5L, 10}, {0, 10}, {0, 0}});
+    Adresa src = Add(notch);
+    TEnPline::GenOffsetClose(src, 2, true, false, 1, OffFirst, OffLast);
+    ASSERT_EQ(ListCount(OffFirst), 1);
+    bool throughVertex = false;
+    for (const TVertex& v : AsPline(OffFirst)->V) {
+        for (const TVertex& s : notch.v) {
+            throughVertex = throughVertex || SamePoint(v.P, s.P);
+        }
+    }
+    EXPECT_TRUE(throughVertex);
+    // Cleaned, the pieces through the source vertices are gone: what is left keeps its distance.
+    TEnPline::GenOffsetClose(src, 2, true, true, 1, OffFirst, OffLast);
+    ASSERT_GE(ListCount(OffFirst), 1);
+    for (Adresa r = OffFirst; r != nullptr; r = r->Next) {
+        ExpectAtDistance(notch, r, 2, 0);
+    }
+}
+
+TEST_F(PlineOffsetTest, ArcOffsetPastItsCentreBecomesAStraightSegment) {
+    // Arc of radius 3 about the origin from (3, 0) to (0, 3), offset by 4 towards its centre.
+    Osy os;
+    Osy oe;
+    Extended oa = 1;
+    UniPline::OffsSect({3, 0}, {0, 3}, HalfPi, HalfPi, 4, os, oe, oa);
+    EXPECT_EQ(oa, 0);
+    EXPECT_NEAR(os.x, -1, GeoTol);
+    EXPECT_NEAR(os.y, 0, GeoTol);
+    EXPECT_NEAR(oe.x, 0, GeoTol);
+    EXPECT_NEAR(oe.y, -1, GeoTol);
+    // Away from the centre the arc stays an arc about the same centre.
+    UniPline::OffsSect({3, 0}, {0, 3}, HalfPi, -HalfPi, 4, os, oe, oa);
+    EXPECT_EQ(oa, HalfPi);
+    EXPECT_NEAR(os.x, 7, GeoTol);
+    EXPECT_NEAR(oe.y, 7, GeoTol);
+}
+
+TEST_F(PlineOffsetTest, OpenOffsetsToEitherSide) {
+    struct OpenCase {
+        std::string name;
+        Shape shape;
+        bool right;
+        std::size_t segments;
+        Extended length;
+    };
+    // An L from (0,0) to (10,0) to (10,10): its right side is the outside of the corner.
+    const Shape ell = Straight({{0, 0}, {10, 0}, {10, 10}});
+    const std::vector<OpenCase> cases = {
+        {"line to the right", Straight({{0, 0}, {10, 0}}), true, 1, 10},
+        {"line to the left", Straight({{0, 0}, {10, 0}}), false, 1, 10},
+        {"L outside", ell, true, 3, 20 + HalfPi},
+        {"L inside", ell, false, 2, 18},
+        {"arc outside", {{3, 0}, {{HalfPi, {0, 3}}}}, true, 1, 4 * HalfPi},
+    };
+    for (const OpenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListFree(First, Last);
+        Adresa src = Add(c.shape);
+        TEnPline::GenOffsetOpen(src, 1, c.right, 4, OffFirst, OffLast);
+        ASSERT_EQ(ListCount(OffFirst), 1);
+        EXPECT_EQ(PlineTest::State(OffFirst), 0);
+        EXPECT_EQ(AsPline(OffFirst)->V.size(), c.segments);
+        EXPECT_NEAR(TEnPline::Length(OffFirst), c.length, GeoTol);
+        ExpectAtDistance(c.shape, OffFirst, 1, 0);
+    }
+}
+
+TEST_F(PlineOffsetTest, SelfCrossingAndDamagedInputsEnd) {
+    const Shape eight = Straight({{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}});
+    Adresa src = Add(eight);
+    TEnPline::GenOffsetClose(src, 0.1L, true, true, 1, OffFirst, OffLast);
+    EXPECT_EQ(OffFirst, nullptr);
+    Adresa open = Add(Straight({{0, 0}, {2, 2}, {2, 0}, {0, 2}}));
+    TEnPline::GenOffsetOpen(open, 0.1L, true, 1, OffFirst, OffLast);
+    EXPECT_EQ(OffFirst, nullptr);
+
+    // A zero-length segment makes its neighbours meet away from their common vertex: the
+    // self-crossing test rejects the outline, and no offset is made.
+    const Shape dup = Straight({{0, 0}, {10, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}, {0, 0}});
+    Adresa d = Add(dup);
+    TEnPline::GenOffsetClose(d, 1, true, true, 1, OffFirst, OffLast);
+    EXPECT_EQ(OffFirst, nullptr);
+    Adresa dupOpen = Add(Straight({{0, 0}, {10, 0}, {10, 0}, {10, 10}}));
+    TEnPline::GenOffsetOpen(dupOpen, 1, true, 1, OffFirst, OffLast);
+    EXPECT_EQ(OffFirst, nullptr);
+    EXPECT_FALSE(PlineBuilding());
+
+    // A comb whose teeth are narrower than twice the distance: the raw offset crosses itself
+    // all over; the cleaning keeps only the part that keeps its distance.
+    std::vector<Osy> comb = {{0, 0}, {40, 0}, {40, 10}};
+    for (int k = 19; k >= 0; --k) {
+        comb.push_back({2.0L * k + 1.5L, 10});
+        comb.push_back({2.0L * k + 1.5L, 4});
+        comb.push_back({2.0L * k + 0.5L, 4});
+        comb.push_back({2.0L * k + 0.5L, 10});
+    }
+    comb.push_back({0, 10});
+    comb.push_back({0, 0});
+    const Shape combShape = Straight(comb);
+    Adresa cs = Add(combShape);
+    for (const bool inside : {true, false}) {
+        SCOPED_TRACE(inside);
+        TEnPline::GenOffsetClose(cs, 1, inside, true, 1, OffFirst, OffLast);
+        ASSERT_GE(ListCount(OffFirst), 1);
+        for (Adresa r = OffFirst; r != nullptr; r = r->Next) {
+            EXPECT_EQ(PlineTest::State(r) & DirClosed, DirClosed);
+            ExpectAtDistance(combShape, r, 1, 0);
+        }
+    }
+}
+
+class PlineJoinTest : public PlineOffsetTest {
+protected:
+    Adresa Piece(const Shape& s) {
+        Adresa a = EntNewPline(5, s.start, s.v);
+        ListAppend(a, InF, InL);
+        TEnPline::FindDir(a);
+        return a;
+    }
+    void TearDown() override {
+        ListFree(InF, InL);
+        ListFree(OutF, OutL);
+        PlineOffsetTest::TearDown();
+    }
+    Adresa InF = nullptr;
+    Adresa InL = nullptr;
+    Adresa OutF = nullptr;
+    Adresa OutL = nullptr;
+};
+
+TEST_F(PlineJoinTest, OffsPlineJoinTakesTheContinuationThatTurnsMostOrTheLast) {
+    // From (0,0) to (10,0); continuations: straight on, up 45 degrees, and up 90 degrees.
+    struct JoinCase {
+        bool cont;
+        Osy expectEnd;
+    };
+    for (const JoinCase& c : {JoinCase{false, {10, 10}}, JoinCase{true, {20, 0}}}) {
+        SCOPED_TRACE(c.cont);
+        ListFree(InF, InL);
+        ListFree(OutF, OutL);
+        Piece(Straight({{0, 0}, {10, 0}}));
+        Piece(Straight({{10, 0}, {15, 5}}));
+        Piece(Straight({{10, 0}, {10, 10}}));
+        Piece(Straight({{10, 0}, {20, 0}}));
+        TEnPline::OffsPlineJoin(c.cont, InF, InL, OutF, OutL);
+        EXPECT_EQ(OutF, nullptr);
+        ASSERT_EQ(ListCount(InF), 3);
+        const Adresa joined = InL;
+        EXPECT_EQ(joined->Layer, 5);
+        EXPECT_TRUE(SamePoint(TEnPline::StartPt(joined), {0, 0}));
+        EXPECT_TRUE(SamePoint(TEnPline::EndPt(joined), c.expectEnd));
+    }
+    // A continuation with exactly the same tangent is never taken by the turn rule.
+    ListFree(InF, InL);
+    Piece(Straight({{0, 0}, {10, 0}}));
+    Piece(Straight({{10, 0}, {20, 0}}));
+    TEnPline::OffsPlineJoin(false, InF, InL, OutF, OutL);
+    EXPECT_EQ(ListCount(InF), 2);
+}
+
+TEST_F(PlineJoinTest, JoinedClosedOutlinesGoOutAndOpenOnesStay) {
+    Piece(Straight({{0, 0}, {10, 0}, {10, 10}}));
+    Piece(Straight({{50, 50}, {60, 50}}));
+    Piece(Straight({{10, 10}, {0, 10}, {0, 0}}));
+    TEnPline::OffsPlineJoin(false, InF, InL, OutF, OutL);
+    ASSERT_EQ(ListCount(OutF), 1);
+    EXPECT_EQ(PlineTest::State(OutF), DirClosed);
+    EXPECT_NEAR(PlineTest::SignedArea(OutF), 100, GeoTol);
+    ASSERT_EQ(ListCount(InF), 1);
+    EXPECT_TRUE(SamePoint(TEnPline::StartPt(InF), {50, 50}));
+}
+
+TEST_F(PlineJoinTest, SpecOffsPlineJoinPrunesTheBranchNothingContinues) {
+    // Two pieces start at (10, 0): only the second one is continued, so the first goes.
+    Piece(Straight({{0, 0}, {10, 0}}));
+    Piece(Straight({{10, 0}, {12, -5}}));
+    Piece(Straight({{10, 0}, {10, 10}}));
+    Piece(Straight({{10, 10}, {0, 10}, {0, 0}}));
+    TEnPline::SpecOffsPlineJoin(InF, InL, OutF, OutL);
+    EXPECT_EQ(InF, nullptr);
+    ASSERT_EQ(ListCount(OutF), 1);
+    EXPECT_NEAR(std::fabs(PlineTest::SignedArea(OutF)), 100, GeoTol);
+    EXPECT_EQ(AsPline(OutF)->V.size(), 4u);
+
+    // Neither branch continued: both go, and many pieces sharing one start all end up pruned.
+    ListFree(OutF, OutL);
+    for (int k = 0; k < 50; ++k) {
+        Piece(Straight({{0, 0}, {std::cos(k * 0.1L), std::sin(k * 0.1L)}}));
+    }
+    TEnPline::SpecOffsPlineJoin(InF, InL, OutF, OutL);
+    EXPECT_EQ(InF, nullptr);
+    EXPECT_EQ(OutF, nullptr);
+}
+
+} // namespace

@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libgl-dev
     libfreetype-dev libfontconfig-dev libssl-dev libboost-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core fonts-liberation2
+    fonts-dejavu-core fonts-liberation2 fonts-freefont-otf
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cam/CamOp.h"
+#include "formats/UniBezier.h"
 #include "mainwin/LayerTable.h"
 #include "model/Entity.h"
 #include "model/PlineBuild.h"
@@ -280,6 +281,11 @@ struct TMainVarsRec {
 
     // ---- Main window: the GUI style is light (true) or dark; images load in the matching variant.
     bool StyleType = true;
+
+    // ---- Curve conversion (UniBezier): the box of every point produced and the last point
+    // appended; the EPS import resets and reads them.
+    TEpsBox EpsBox;
+    Osy EpsLastPoint;
 
     // ---- Command line and undo: the last input as typed (Command holds it upper-cased), the
     // ring slot the next undo snapshot goes into and how many snapshots can be undone. The

@@ -1,0 +1,164 @@
+#include "model/Nesting.h"
+
+#include "model/EntityOps.h"
+#include "model/Geom.h"
+#include "model/Selection.h"
+#include "model/UniLog.h"
+#include "model/UniPline.h"
+
+namespace {
+
+constexpr const char* NoOuterContourErr =
+    "Err:NestContours: contours crossing or duplicated, each left in a group of its own";
+
+// Whether Pt lies inside Container; only a closed polyline contains anything.
+bool Contains(Adresa Container, const Osy& Pt) {
+    return Container->Kind == ekPline && TEnPline::PointInside(Container, Pt);
+}
+
+bool InsideAnotherOf(Adresa e, Adresa First) {
+    Osy p;
+    ContourRefPoint(e, p);
+    for (Adresa o = First; o != nullptr; o = o->Next) {
+        if (o != e && Contains(o, p)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Marks (selects) the records that lie inside no other one; false when there is none.
+bool MarkOuterContours(Adresa First) {
+    bool any = false;
+    for (Adresa e = First; e != nullptr; e = e->Next) {
+        if (!InsideAnotherOf(e, First)) {
+            e->Flags = FlagNew | FlagSelected;
+            any = true;
+        }
+    }
+    return any;
+}
+
+// When every contour left lies inside another (crossing or duplicated contours), no pass could
+// ever take one out: they are all taken as outer contours so that the nesting ends.
+void MarkAll(Adresa First) {
+    for (Adresa e = First; e != nullptr; e = e->Next) {
+        e->Flags = FlagNew | FlagSelected;
+    }
+}
+
+// Moves the marked records, in order, each into a new group of its own appended to G.
+void TakeOuterContours(Adresa& First, Adresa& Last, std::uint8_t Layer, Adresa& GFirst,
+                       Adresa& GLast) {
+    Adresa e = First;
+    while (e != nullptr) {
+        const Adresa next = e->Next;
+        if (EntityOps::IsSelected(e)) {
+            e->Flags = FlagSelected;
+            ListRemove(e, First, Last);
+            ListAppend(EntNewGroup(Layer, e, e, 1), GFirst, GLast);
+        }
+        e = next;
+    }
+}
+
+void MoveChild(Adresa c, Adresa& FromFirst, Adresa& FromLast, Adresa& ToFirst, Adresa& ToLast) {
+    ListRemove(c, FromFirst, FromLast);
+    ListAppend(c, ToFirst, ToLast);
+}
+
+// Every record left in the input that lies inside a group's outer contour joins the first such
+// group.
+void GatherIslands(Adresa GFirst, Adresa& First, Adresa& Last) {
+    for (Adresa g = GFirst; g != nullptr; g = g->Next) {
+        TGroupRec& grp = *AsGroup(g);
+        Adresa e = First;
+        while (e != nullptr) {
+            const Adresa next = e->Next;
+            Osy p;
+            ContourRefPoint(e, p);
+            if (Contains(grp.First, p)) {
+                MoveChild(e, First, Last, grp.First, grp.Last);
+            }
+            e = next;
+        }
+    }
+}
+
+// An island inside another island of its group lies deeper than directly inside the outer
+// contour: it goes back to the input for a later pass.
+void ReturnDeeperIslands(Adresa GFirst, Adresa& First, Adresa& Last) {
+    for (Adresa g = GFirst; g != nullptr; g = g->Next) {
+        TGroupRec& grp = *AsGroup(g);
+        Adresa c = grp.First->Next;
+        while (c != nullptr) {
+            const Adresa next = c->Next;
+            if (InsideAnotherOf(c, grp.First->Next)) {
+                MoveChild(c, grp.First, grp.Last, First, Last);
+            }
+            c = next;
+        }
+        grp.Count = ListCount(grp.First);
+    }
+}
+
+} // namespace
+
+void ContourRefPoint(Adresa Adr, Osy& P) {
+    P = {};
+    switch (Adr->Kind) {
+    case ekPline: {
+        const TPlineRec& p = *AsPline(Adr);
+        P = p.Start;
+        if (!p.V.empty()) {
+            ArcMidPoint(p.Start, p.V[0].P, p.V[0].Angle, P);
+        }
+        break;
+    }
+    case ekPoint:
+        P = AsPoint(Adr)->P;
+        break;
+    case ekSpace:
+        P = {AsSpace(Adr)->Start.x, AsSpace(Adr)->Start.y};
+        break;
+    case ekText:
+        P = AsText(Adr)->Par.Origin;
+        break;
+    case ekGroup:
+        if (AsGroup(Adr)->First != nullptr) {
+            ContourRefPoint(AsGroup(Adr)->First, P);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void NestContours(Adresa& First, Adresa& Last, std::uint8_t Layer) {
+    for (Adresa e = First; e != nullptr; e = e->Next) {
+        if (e->Kind == ekPline) {
+            TEnPline::FindDir(e);
+        }
+    }
+    Adresa rFirst = nullptr;
+    Adresa rLast = nullptr;
+    // Every pass takes at least one record out of the input for good (an outer contour never
+    // goes back), so the passes end.
+    while (First != nullptr) {
+        UnmarkSelectedRec(First);
+        if (!MarkOuterContours(First)) {
+            LogAdd(NoOuterContourErr);
+            MarkAll(First);
+        }
+        Adresa gFirst = nullptr;
+        Adresa gLast = nullptr;
+        TakeOuterContours(First, Last, Layer, gFirst, gLast);
+        GatherIslands(gFirst, First, Last);
+        ReturnDeeperIslands(gFirst, First, Last);
+        ListConcat(gFirst, gLast, rFirst, rLast);
+        rFirst = gFirst;
+        rLast = gLast;
+    }
+    First = rFirst;
+    Last = rLast;
+}

@@ -1,7 +1,9 @@
 #include "commands/Dispatcher.h"
 
 #include "commands/ComTable.h"
+#include "commands/DrawCmds.h"
 #include "commands/History.h"
+#include "commands/PlineCmd.h"
 #include "commands/UndoRing.h"
 #include "mainwin/FormState.h"
 #include "mainwin/Panels.h"
@@ -68,6 +70,13 @@ std::unordered_map<std::string, TComProc> BuiltInProcs() {
         {"SNAP", ComSnap},
         {"SNAPUP", ComSnapUp},
         {"SNAPDN", ComSnapDn},
+        {"POINT", ComPoint},
+        {"POINTTOCIR", ComPointToCircle},
+        {"LINE", ComLine},
+        {"ARC", ComArc},
+        {"CIRCLE", ComCircle},
+        {"RECTANGLE", ComRectangle},
+        {"POLYLINE", ComPolyline},
         {"UNDO", ComUndo},
         {"HISTORY", ComHistory},
     };
@@ -274,6 +283,8 @@ void DispatchAndFinish() {
     } catch (...) {
         failure = std::current_exception();
     }
+    // A step may have moved or edited entities in place, which no list change shows.
+    DrawingChanged();
     if (TMainVars.ComCnt == -1) {
         EndOfCommand();
     }

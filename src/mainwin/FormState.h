@@ -78,9 +78,30 @@ struct TMainFormState {
     std::string labObjAdr;
     std::vector<std::string> MemoDebugOps;
 
+    // ---- Debug panel: the layout values its click shows, the entity-list dump and whether its
+    // two memos take input.
+    std::string LabOpsWidth, LabLayWidth, LabIcoHeight, LabComHeight, LabOknoStart, LabOkno;
+    std::string LabBoduNaMm, LabZoomR, LabZoomMax, LabZoomMin;
+    std::vector<std::string> MemoDebugAdr;
+    bool MemoDebugEnabled = true;
+
+    // ---- Background picture: the size of the picture control Podsviceni, whose aspect the
+    // view's picture keeps; 0 x 0 while it holds no picture.
+    int PodsviceniWidth = 0;
+    int PodsviceniHeight = 0;
+
     // The view's canvas, on which operations that change one entity draw it at once; set by the
     // main form while it is shown, null otherwise.
     Canvas* ViewCanvas = nullptr;
+
+    // ---- Mouse input and live preview: the pointer is over the operations panel (no
+    // crosshair then), the 20 ms selection-preview timer (its tick does nothing; the first
+    // preview outside the selection modes disables it for good), the operations list box's
+    // enabled state, and the debug read-out of the mouse pixel position.
+    bool OverOpsPanel = false;
+    bool SelPreviewTimerEnabled = true;
+    bool ListBoxOpsEnabled = true;
+    std::string LabMosPosPX;
 
     bool Ready = false;  // set at the end of the first showing; the repaint waits for it
     bool Debug = false;  // command-line parameter "debug"

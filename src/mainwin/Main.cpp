@@ -2,6 +2,7 @@
 
 #include "cam/CamOp.h"
 #include "commands/ComTable.h"
+#include "commands/UndoRing.h"
 #include "mainwin/FormHost.h"
 #include "mainwin/FormState.h"
 #include "mainwin/LayerTable.h"
@@ -156,7 +157,8 @@ void FormCreate(const TStartEnv& Env) {
     MainForm.GridOnMnu = true;
     MainForm.SnapOnMnu = true;
     MainForm.OrthoOnMnu = false;
-    MainForm.UndoMnuEnabled = false;
+    // Every undo slot empty and the undo menu item disabled.
+    ClearUndoTab();
     ClearCommandLine();
     FormResize();
 
@@ -266,6 +268,7 @@ void FormClose() {
     MainForm.Timer1Enabled = false;
     MainForm.Ready = false;
     ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    ClearUndoTab();
     ToolLibToFile(ToolLibFileName());
     ToolTypeToFile(ToolTypeFileName());
     LogAdd("Lumenarch END");

@@ -1,19 +1,27 @@
 #include "mainwin/MainForm.h"
 
+#include "commands/Dispatcher.h"
+#include "commands/History.h"
+#include "commands/ListForm.h"
 #include "mainwin/FormState.h"
 #include "mainwin/Panels.h"
 #include "mainwin/Redraw.h"
 #include "mainwin/Snap.h"
 #include "mainwin/ViewWidget.h"
+#include "mainwin/Wheel.h"
 #include "mainwin/Zoom.h"
 #include "model/UniLog.h"
+#include "platform/Ui.h"
 #include "platform/qt/QtCanvas.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QWheelEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -92,7 +100,8 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
       panelSnap_(&panelInfo_), panelASnap_(&panelInfo_), panelDebug_(&client_),
       labCsize1_(&panelDebug_), labObjAdr_(&panelDebug_), labMosPosPX_(&client_),
       memoDebugOps_(&panelDebug_), clientLayout_(&client_), opsLayout_(&opsPanel_),
-      comLayout_(&comPanel_), infoLayout_(&panelInfo_), debugLayout_(&panelDebug_) {
+      comLayout_(&comPanel_), infoLayout_(&panelInfo_), debugLayout_(&panelDebug_),
+      debugControls_(&panelDebug_, memoDebugOps_, [this] { SyncControls(); }) {
     setObjectName("MainForm");
     setMinimumSize(FormMinWidth, FormMinHeight);
     QPalette pal = palette();
@@ -104,6 +113,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     BuildStatusLine();
     BuildDebugPanel();
     BuildMenu();
+    BuildEditMenu();
     setCentralWidget(&client_);
 
     timer1_.setObjectName("Timer1");
@@ -113,6 +123,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     connect(&timer2_, &QTimer::timeout, this, &TMainForm::Timer2Fired);
 
     SetFormHost(this);
+    InstallHistoryWindow(this);
     ::FormCreate(Env);
     if (MainForm.Timer1Enabled && MainForm.Timer1Interval > 0) {
         timer1_.start(MainForm.Timer1Interval);
@@ -130,6 +141,7 @@ TMainForm::~TMainForm() {
     if (FormHost() == this) {
         SetFormHost(nullptr);
     }
+    SetHistoryWindow(nullptr);
 }
 
 // The icon bar along the top, the operations and layer panels either side of the view, the
@@ -228,6 +240,7 @@ void TMainForm::BuildDebugPanel() {
     debugLayout_.addWidget(&labCsize1_);
     debugLayout_.addWidget(&labObjAdr_);
     debugLayout_.addWidget(&memoDebugOps_);
+    debugLayout_.addWidget(&debugControls_);
     panelDebug_.hide();
     labMosPosPX_.hide();
 }
@@ -309,6 +322,8 @@ void TMainForm::SyncControls() {
     labMosPosPX_.setVisible(MainForm.LabMosPosPXVisible);
     labCsize1_.setText(Text(MainForm.LabCsize1));
     labObjAdr_.setText(Text(MainForm.labObjAdr));
+    debugControls_.Sync();
+    SyncUndoMnu();
     SyncPanels();
 }
 
@@ -378,4 +393,99 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     timer2_.stop();
     ::FormClose();
     event->accept();
+}
+
+// ---- The command line: keys, the menu items that enter a keyword, the undo menu item.
+
+namespace {
+
+constexpr const char* UndoKeyword = "UNDO";
+constexpr char32_t FirstPrintable = 0x20;
+constexpr char32_t DeleteChar = 0x7F;
+
+// What the dispatcher gets for a key: Enter, Escape and Backspace as their codes, a typed
+// character as its code point (the Czech letters included); keys that type no character (arrows,
+// function keys, modifiers) nothing.
+std::vector<char32_t> CommandLineKeys(const QKeyEvent& event) {
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return {KeyEnter};
+    case Qt::Key_Escape:
+        return {KeyEscape};
+    case Qt::Key_Backspace:
+        return {KeyBackspace};
+    default:
+        break;
+    }
+    std::vector<char32_t> keys;
+    for (const char32_t c : event.text().toUcs4()) {
+        if (c >= FirstPrintable && c != DeleteChar) {
+            keys.push_back(c);
+        }
+    }
+    return keys;
+}
+
+} // namespace
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+    const std::vector<char32_t> keys = CommandLineKeys(*event);
+    if (keys.empty()) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    EnterKeys(keys);
+}
+
+// A failing command must not unwind through Qt's event handling: its error is shown and the
+// program goes on.
+void TMainForm::EnterKeys(const std::vector<char32_t>& Keys) {
+    try {
+        for (const char32_t key : Keys) {
+            FormKeyPress(key);
+        }
+    } catch (const std::exception& e) {
+        LogAdd(std::string("Err:") + e.what());
+        TheUi().ShowMessage(e.what());
+    } catch (...) {
+        LogAdd("Err:command failed");
+        TheUi().ShowMessage("Err:command failed");
+    }
+    SyncControls();
+}
+
+void TMainForm::EnterKeyword(const std::string& Keyword) {
+    MainForm.ComLine2 = IdlePrompt + Keyword;
+    EnterKeys({KeyEnter});
+}
+
+// The edit menu with its undo item, whose caption and state the undo ring sets.
+void TMainForm::BuildEditMenu() {
+    QMenu* edit = menuBar()->addMenu("Editace");
+    edit->setObjectName("mEditMnu");
+    undoMnu_ = edit->addAction(QString::fromUtf8("Zpět"));
+    undoMnu_->setObjectName("UndoMnu");
+    undoMnu_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    connect(undoMnu_, &QAction::triggered, this, [this] { EnterKeyword(UndoKeyword); });
+}
+
+void TMainForm::SyncUndoMnu() {
+    undoMnu_->setEnabled(MainForm.UndoMnuEnabled);
+    if (!MainForm.UndoMnuCaption.empty()) {
+        undoMnu_->setText(Text(MainForm.UndoMnuCaption));
+    }
+}
+
+void TMainForm::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    // A sideways scroll is no wheel step of the view.
+    const int delta = event->angleDelta().y();
+    if (delta == 0 || !FormMouseWheel(delta)) {
+        return;
+    }
+    // The view was centred on the cursor: the pointer goes to the middle of the window.
+    const QRect frame = frameGeometry();
+    QCursor::setPos(frame.left() + frame.width() / 2, frame.top() + frame.height() / 2);
 }

@@ -3,6 +3,7 @@
 // start-up, resize and shut-down steps of the plain units.
 #pragma once
 
+#include "mainwin/DebugPanel.h"
 #include "mainwin/FormHost.h"
 #include "mainwin/Main.h"
 #include "mainwin/ViewWidget.h"
@@ -44,6 +45,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The mouse wheel zooms the view (FormMouseWheel).
+    void wheelEvent(QWheelEvent* event) override;
+    // Typed keys go to the command line.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildClient();
@@ -54,6 +59,12 @@ private:
     void MeasureClient();
     void SyncPanels();
     void Timer2Fired();
+
+    // The command line: a menu item that enters its keyword, the undo menu item.
+    void EnterKeys(const std::vector<char32_t>& Keys);
+    void EnterKeyword(const std::string& Keyword);
+    void BuildEditMenu();
+    void SyncUndoMnu();
 
     std::vector<std::string> params_;
     bool shown_ = false;
@@ -82,9 +93,11 @@ private:
     QGridLayout comLayout_;
     QGridLayout infoLayout_;
     QVBoxLayout debugLayout_;
+    TDebugPanel debugControls_; // the rest of the debug panel
 
     QAction* gridOnMnu_ = nullptr;
     QAction* snapOnMnu_ = nullptr;
     QAction* orthoOnMnu_ = nullptr;
     QAction* aSnapOnMnu_ = nullptr;
+    QAction* undoMnu_ = nullptr;
 };

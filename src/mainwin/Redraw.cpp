@@ -2,20 +2,30 @@
 
 #include "mainwin/FormHost.h"
 #include "mainwin/FormState.h"
+#include "mainwin/Osnap.h"
 #include "mainwin/Panels.h"
+#include "mainwin/Preview.h"
 #include "mainwin/ViewMap.h"
 #include "mainwin/ViewPrim.h"
 #include "model/EntityOps.h"
+#include "model/EntityStyle.h"
+#include "model/Geom.h"
 #include "model/Global.h"
 #include "model/Selection.h"
 #include "model/UniGroup.h"
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
 constexpr int ClearColor = 0x000000;
+
+// Glob.DrawHighLight values of the preview polygons.
+constexpr int HighlightOutline = 1;
+constexpr int HighlightFilled = 2;
+constexpr int HighlightFilledToo = 5;
 
 // Screen densities whose view rectangle the program scales, and their factors.
 constexpr int DensityMedium = 120;
@@ -55,9 +65,11 @@ void ResetWalkState(int sortIndex) {
 
 void HighlightLayerWalk(Adresa start, std::uint8_t layer, Canvas& Canv) {
     for (Adresa a = start; a != nullptr; a = a->Next) {
+        // A group on the layer is highlighted as a whole after its members on the layer.
         if (a->Kind == ekGroup) {
             HighlightLayerWalk(AsGroup(a)->First, layer, Canv);
-        } else if (a->Layer == layer) {
+        }
+        if (a->Layer == layer) {
             HighlightAdr(a, Canv);
         }
     }
@@ -92,10 +104,114 @@ void SetHighlightPen(Canvas& Canv) {
     Canv.State.Opacity = Glob.PrevSelContOpac;
 }
 
-// The object-snap marker and the running command's preview are drawn by the snap search and
-// the live preview, which come with the mouse input of the view.
-void DrawOsnap(Canvas& /*Canv*/) {}
-void RedrawCursor(Canvas& /*Canv*/) {}
+// The box of everything Draw can put on the canvas for a polyline or a group of polylines and
+// points, before the stroke width; false for the kinds whose drawing reaches beyond their
+// geometry (the ramp dots of 3-D polylines, texts) or has no box: those are always drawn.
+bool CullBox(Adresa a, Osy& lo, Osy& hi) {
+    switch (a->Kind) {
+    case ekPoint:
+    case ekPline:
+        return EntityOps::Envelope(a, lo, hi);
+    case ekGroup: {
+        bool any = false;
+        for (Adresa c = AsGroup(a)->First; c != nullptr; c = c->Next) {
+            Osy clo, chi;
+            if (!CullBox(c, clo, chi)) {
+                return false;
+            }
+            lo = any ? Osy{std::min(lo.x, clo.x), std::min(lo.y, clo.y)} : clo;
+            hi = any ? Osy{std::max(hi.x, chi.x), std::max(hi.y, chi.y)} : chi;
+            any = true;
+        }
+        return any;
+    }
+    default:
+        return false;
+    }
+}
+
+// The children of a group take its flags when it is drawn; a group left out of the repaint
+// still hands them down, so that nothing but the pixels depends on where the view is.
+void PassGroupFlags(Adresa group) {
+    for (Adresa c = AsGroup(group)->First; c != nullptr; c = c->Next) {
+        c->Flags = group->Flags;
+        if (c->Kind == ekGroup) {
+            PassGroupFlags(c);
+        }
+    }
+}
+
+// Whole entities whose box lies beyond the view are not handed to their Draw: each of their
+// pieces would be clipped away, and one box test is far cheaper than clipping every piece.
+class TViewCull {
+public:
+    TViewCull() {
+        // The order view joins every entity to the previous one by a rapid move and numbers
+        // them all, so there every entity is drawn.
+        enabled_ = Glob.View != vSort;
+        // The pieces are clipped to the view widened by half their stroke width: the widest
+        // tool's, with the kernel's slack for the chord ends of arcs.
+        Extended widest = 0;
+        for (int layer = 1; layer <= ToolLayerCount; ++layer) {
+            widest = std::max(widest, EntityStyle::ToolWidth(static_cast<std::uint8_t>(layer)));
+        }
+        const Extended margin = widest / 2 + Epsilon;
+        min_ = {Glob.ZoomMin.x - margin, Glob.ZoomMin.y - margin};
+        max_ = {Glob.ZoomMax.x + margin, Glob.ZoomMax.y + margin};
+    }
+
+    // Selected entities draw with a wider stroke of their own and are few: never left out.
+    // Points are cheap to draw and may carry a plunge helix beyond their position.
+    bool Outside(Adresa a) const {
+        if (!enabled_ || a->Kind == ekPoint || EntityOps::IsSelected(a)) {
+            return false;
+        }
+        Osy lo, hi;
+        if (!CullBox(a, lo, hi)) {
+            return false;
+        }
+        return hi.x < min_.x || lo.x > max_.x || hi.y < min_.y || lo.y > max_.y;
+    }
+
+private:
+    bool enabled_ = false;
+    Osy min_, max_;
+};
+
+void DrawEntity(Adresa a, const TViewCull& cull, Canvas& Canv) {
+    if (cull.Outside(a)) {
+        if (a->Kind == ekGroup) {
+            PassGroupFlags(a);
+        }
+        return;
+    }
+    EntityOps::Draw(a, Canv);
+    if (a->Kind == ekPoint) {
+        DrawPlungeHelix(*AsPoint(a), Canv);
+    }
+}
+
+void DrawBackgroundPicture(Canvas& Canv) {
+    const Extended width = MainForm.PodsviceniWidth;
+    const Extended height = MainForm.PodsviceniHeight;
+    // An empty picture control has no aspect to keep.
+    if (!Glob.BitmapUse || width <= 0 || height <= 0) {
+        return;
+    }
+    const Extended size = Glob.BitmapSize;
+    const Osy extent =
+        height <= width ? Osy{size, height * size / width} : Osy{width * size / height, size};
+    Canv.StretchDraw(PixelX(0), PixelY(extent.y), PixelX(extent.x), PixelY(0));
+}
+
+void DrawPreviewChains(Canvas& Canv) {
+    const auto& chains = TMainVars.PolyPoints;
+    const auto count =
+        std::min(static_cast<std::size_t>(std::max(TMainVars.PolyIndex, 0)), chains.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        Canv.Polygon(chains[i].PtArr);
+    }
+}
 
 void ShowClientSize() {
     MainForm.LabCsize1 = "Client size X:" + std::to_string(MainForm.ClientWidth) +
@@ -119,6 +235,7 @@ void ComRedraw(Canvas& Canv) {
     }
     DrawBackground(Canv);
     DrawOutsideLimits(Canv);
+    DrawBackgroundPicture(Canv);
     DrawGrid(Canv);
     ResetWalkState(1);
     DrawDrawingList(Canv);
@@ -216,12 +333,13 @@ void DrawGrid(Canvas& Canv) {
 }
 
 void DrawDrawingList(Canvas& Canv) {
+    // A set, not the array, so that a large highlighted window does not make the walk quadratic.
+    const std::unordered_set<Adresa> highlighted(Glob.HighLightAdrArr.begin(),
+                                                 Glob.HighLightAdrArr.end());
+    const TViewCull cull;
     for (Adresa a = TMainVars.DataStart; a != nullptr; a = a->Next) {
-        if (!HighlightContains(a)) {
-            EntityOps::Draw(a, Canv);
-            if (a->Kind == ekPoint) {
-                DrawPlungeHelix(*AsPoint(a), Canv);
-            }
+        if (!highlighted.contains(a)) {
+            DrawEntity(a, cull, Canv);
         }
         if (CountsForOrder(a)) {
             ++Glob.Sort.Index;
@@ -235,8 +353,24 @@ void DrawViewList(Canvas& Canv) {
     }
 }
 
-// The polygons come from the selection preview of polylines, which fills them in later.
-void DrawHighlightPolygons(Canvas& /*Canv*/) {}
+// The screen polygons of TMainVars.PolyPoints: outlined (1), or filled with the surface colour
+// and then outlined (2 and 5).
+void DrawHighlightPolygons(Canvas& Canv) {
+    const int mode = Glob.DrawHighLight;
+    if (mode != HighlightOutline && mode != HighlightFilled && mode != HighlightFilledToo) {
+        return;
+    }
+    if (mode != HighlightOutline) {
+        Canv.State.Pen = PenStyle::Clear;
+        Canv.State.Brush = BrushStyle::Solid;
+        Canv.State.BrushColor = Glob.PrevSelSurfColor;
+        Canv.State.Opacity = Glob.PrevSelSurfOpac;
+        DrawPreviewChains(Canv);
+    }
+    Canv.State.PenColor = Glob.PrevSelContColor;
+    SetHighlightPen(Canv);
+    DrawPreviewChains(Canv);
+}
 
 void DrawHoveredLayer(Canvas& Canv) {
     if (Glob.DrawHighLight < LayerHoverBase) {

@@ -243,14 +243,29 @@ void DrawChords(const TChordArc& A, bool ArrowAtEnd, const TWindow& W, Canvas& C
     const auto end = [&](Extended i) {
         return i == 0 ? A.Start : PolarOsy(A.C, A.R, A.StartAngle + i * signedStep);
     };
+    // Chord ends are stepped by rotating the radius vector: one sine and cosine per arc instead
+    // of one per chord, which dominated the repaint of drawings with many arcs.
+    const Extended rotCos = std::cos(k * signedStep);
+    const Extended rotSin = std::sin(k * signedStep);
 
     const bool arrow = Glob.Arrow;
     Glob.Arrow = false;
     for (const TSpan& r : runs) {
         Osy q = end(r.From);
+        const Extended a0 = A.StartAngle + r.From * signedStep;
+        Extended vx = A.R * std::cos(a0);
+        Extended vy = A.R * std::sin(a0);
         for (Extended i = r.From; i < r.To; i += k) {
             const Extended j = std::min(i + k, r.To);
-            const Osy e = end(j);
+            Osy e;
+            if (j == i + k) {
+                const Extended nx = vx * rotCos - vy * rotSin;
+                vy = vx * rotSin + vy * rotCos;
+                vx = nx;
+                e = {A.C.x + vx, A.C.y + vy};
+            } else {
+                e = end(j);
+            }
             if (j == n) {
                 Glob.Arrow = ArrowAtEnd && arrow;
             }

@@ -1,6 +1,7 @@
 // The drawing view of the main window: paints the full repaint through a QPainter canvas.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 class TViewWidget : public QWidget {
@@ -8,6 +9,19 @@ class TViewWidget : public QWidget {
 public:
     explicit TViewWidget(QWidget* parent);
 
+    // The background picture of the view (the picture control Podsviceni); its size goes to
+    // MainForm.PodsviceniWidth and PodsviceniHeight with it.
+    QImage Podsviceni;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The mouse types into the command line (MouseInput).
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+
+private:
+    void TrackPointer(const QMouseEvent& event);
+    void ShowInput();
 };

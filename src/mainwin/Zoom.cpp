@@ -162,14 +162,12 @@ bool PushView() {
     return true;
 }
 
-void ComZoomIn() {
-    RecalcOkno();
+bool ZoomInAbout(Extended R) {
     const Osy m = Glob.ZoomMin;
     const Osy M = Glob.ZoomMax;
     const Osy P = TMainVars.PosMouse;
-    const Extended R = Glob.ZoomInRatio;
     if (!PushView()) {
-        return;
+        return false;
     }
     if (Glob.ZoomCenter) {
         const Osy half{(M.x - m.x) / (2 * R), (M.y - m.y) / (2 * R)};
@@ -181,6 +179,12 @@ void ComZoomIn() {
     }
     Glob.BoduNaMm = Glob.Okno.x / ((M.x - m.x) / R);
     EndZoom();
+    return true;
+}
+
+void ComZoomIn() {
+    RecalcOkno();
+    ZoomInAbout(Glob.ZoomInRatio);
 }
 
 void ComZoomPreview() {

@@ -14,6 +14,10 @@ constexpr Extended ZoomFitMargin = 0.01L;
 // Pushes the current view on the history; false (and no change) when the history is full.
 bool PushView();
 
+// Pushes the current view and zooms in by R about the cursor TMainVars.PosMouse (centred on it
+// with Glob.ZoomCenter), then repaints; false, with nothing changed, when the history is full.
+bool ZoomInAbout(Extended R);
+
 void ComZoomIn();
 void ComZoomPreview();
 void ComZoomObject();

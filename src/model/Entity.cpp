@@ -28,8 +28,11 @@ Rec* Make(std::uint8_t layer, TEntityKind kind) {
     return r;
 }
 
+std::uint64_t storeGeneration = 0;
+
 // The one place a record's memory is released; the kind says what was allocated.
 void FreeRecord(Adresa a) {
+    ++storeGeneration;
     switch (a->Kind) {
     case ekPoint: delete AsPoint(a); break;
     case ekPline: delete AsPline(a); break;
@@ -158,6 +161,7 @@ void ListRemove(Adresa adr, Adresa& first, Adresa& last) {
     if (adr == nullptr) {
         return;
     }
+    ++storeGeneration;
     if (adr->Prev != nullptr) {
         adr->Prev->Next = adr->Next;
     } else if (first == adr) {
@@ -176,6 +180,7 @@ void ListAppend(Adresa adr, Adresa& first, Adresa& last) {
     if (adr == nullptr) {
         return;
     }
+    ++storeGeneration;
     adr->Next = nullptr;
     adr->Prev = last;
     if (last != nullptr) {
@@ -216,6 +221,7 @@ void ListReplace(Adresa oldRec, Adresa newRec, Adresa& first, Adresa& last) {
     if (oldRec == nullptr || newRec == nullptr) {
         return;
     }
+    ++storeGeneration;
     newRec->Next = oldRec->Next;
     newRec->Prev = oldRec->Prev;
     if (newRec->Prev != nullptr) {
@@ -241,6 +247,7 @@ void ListInsertAfter(Adresa after, Adresa newRec, Adresa& first, Adresa& last) {
     if (newRec == nullptr) {
         return;
     }
+    ++storeGeneration;
     if (first == nullptr || after == last) {
         ListAppend(newRec, first, last);
         return;
@@ -264,6 +271,7 @@ void ListSwap(Adresa a, Adresa b, Adresa& first, Adresa& last) {
     if (a == nullptr || b == nullptr || a == b) {
         return;
     }
+    ++storeGeneration;
     if (first == a) {
         first = b;
     } else if (first == b) {
@@ -333,6 +341,7 @@ void ListReverse(Adresa& first, Adresa& last) {
 }
 
 void ListConcat(Adresa& aFirst, Adresa& aLast, Adresa& bFirst, Adresa& bLast) {
+    ++storeGeneration;
     if (aFirst == nullptr) {
         aFirst = bFirst;
         aLast = bLast;
@@ -343,6 +352,10 @@ void ListConcat(Adresa& aFirst, Adresa& aLast, Adresa& bFirst, Adresa& bLast) {
     }
     bFirst = nullptr;
     bLast = nullptr;
+}
+
+std::uint64_t EntStoreGeneration() {
+    return storeGeneration;
 }
 
 int ListCount(Adresa first) {

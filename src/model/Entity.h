@@ -1,13 +1,13 @@
 // Entity records of the five kinds and the doubly linked lists that hold them.
 #pragma once
 
+#include "model/TextParams.h"
+#include "model/Types.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "model/TextParams.h"
-#include "model/Types.h"
 
 enum TEntityKind : std::uint8_t {
     ekPoint = 1,
@@ -100,6 +100,10 @@ void ListReverse(Adresa& first, Adresa& last);
 void ListConcat(Adresa& aFirst, Adresa& aLast, Adresa& bFirst, Adresa& bLast);
 Adresa GroupFromList(bool draw, Adresa& first, Adresa& last);
 void CamOpAddChilds(int subOpId, Adresa firstAdr);
+
+// Grows whenever a record is freed or any list link changes. Whatever keeps record addresses
+// outside the lists (the snap search's index) compares it to know its addresses may be stale.
+std::uint64_t EntStoreGeneration();
 
 // Number of records along the Next links from first.
 int ListCount(Adresa first);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "model/Types.h"
 #include "model/UniPline.h"
 #include "tools/ToolRec.h"
+
+class TEntIndex;
 
 enum TView : std::uint8_t { vLayer, vDir, vToolUp, vToolDn, vSort };
 enum TSelectMode : std::uint8_t { selWin, selCross, selPick };
@@ -98,6 +101,8 @@ struct TGlobRec {
     Extended WheelRatio = 1.5L;
     Extended PanRatio = 0.1L;
     bool ZoomCenter = false;
+    // ---- Wheel zoom: rolling towards the user zooms in (the settings dialog's CheckBoxWheel).
+    bool WheelCheck = false;
     std::string DecNum = "0.000";
     std::uint8_t SelectSize = 7;
     std::uint8_t OsnapSize = 17;
@@ -293,6 +298,16 @@ struct TMainVarsRec {
     std::string OrigText;
     int UndoIndex = 0;
     int UndoCount = 0;
+
+    // ---- Polyline command: the segment mode (both false: normal segments).
+    bool UseTangArc = false;
+    bool UseTangLine = false;
+
+    // ---- Object snap: the count of drawing changes (DrawingChanged) and the index of the
+    // drawing's entity boxes that the snap search builds; it is rebuilt when the count or the
+    // drawing list's ends differ from those it was built from.
+    std::uint64_t DrawingChange = 0;
+    std::shared_ptr<TEntIndex> SnapIndex;
 };
 
 // The operation list. The defaults are those of a cleared list (InitCamOps), except that the
@@ -316,3 +331,9 @@ extern TOpListRec TOpList;
 // Frees the drawing and every list the records own, then puts all three records (and the state
 // kept beside them) back to their start-up defaults. Every test starts from it.
 void ResetGlobals();
+
+// To be called by whatever changes the drawing list or an entity in it (adds, deletes, moves,
+// edits): the entity index of the snap search is then rebuilt before its next use.
+inline void DrawingChanged() {
+    ++TMainVars.DrawingChange;
+}

@@ -2,10 +2,10 @@
 // in screen pixels. Colours are 0x00BBGGRR values.
 #pragma once
 
+#include "model/Types.h"
+
 #include <string>
 #include <vector>
-
-#include "model/Types.h"
 
 enum class PenStyle { Solid, Dash, Dot, Clear };
 enum class BrushStyle { Solid, Clear };
@@ -37,6 +37,9 @@ public:
     virtual void TextOut(int x, int y, const std::string& text) = 0;
     // Fills with the brush colour regardless of the brush style (backgrounds, strips).
     virtual void FillRect(int x1, int y1, int x2, int y2) = 0;
+    // The view's background picture stretched over the rectangle, right and bottom exclusive;
+    // a surface that holds no picture draws nothing.
+    virtual void StretchDraw(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {}
     // Width (X) and height (Y) in pixels of text in the current font. This default, a fixed cell
     // from the font size (6 x 13 pixels at 8 points, as the screen font of the program has its
     // digits), serves surfaces that cannot measure; a real surface measures its font.

@@ -25,6 +25,9 @@ void RecordingCanvas::TextOut(int x, int y, const std::string& text) {
 void RecordingCanvas::FillRect(int x1, int y1, int x2, int y2) {
     Record(PrimitiveKind::FillRect, {{x1, y1}, {x2, y2}});
 }
+void RecordingCanvas::StretchDraw(int x1, int y1, int x2, int y2) {
+    Record(PrimitiveKind::Picture, {{x1, y1}, {x2, y2}});
+}
 
 std::vector<RecordingCanvas::Stroke> RecordingCanvas::Strokes() const {
     std::vector<Stroke> strokes;

@@ -1,15 +1,16 @@
 // A canvas that records every primitive with the pen state it was drawn with, for tests.
 #pragma once
 
-#include <vector>
-
 #include "platform/Canvas.h"
 
-enum class PrimitiveKind { MoveTo, LineTo, Ellipse, Rectangle, Polygon, Text, FillRect };
+#include <vector>
+
+enum class PrimitiveKind { MoveTo, LineTo, Ellipse, Rectangle, Polygon, Text, FillRect, Picture };
 
 struct Primitive {
     PrimitiveKind Kind;
-    std::vector<TPoint> Points; // MoveTo/LineTo: one; Ellipse/Rectangle/FillRect: two corners
+    std::vector<TPoint>
+        Points; // MoveTo/LineTo: one; Ellipse/Rectangle/FillRect/Picture: two corners
     std::string Text;
     CanvasState State;
 };
@@ -25,6 +26,7 @@ public:
     void Polygon(const std::vector<TPoint>& points) override;
     void TextOut(int x, int y, const std::string& text) override;
     void FillRect(int x1, int y1, int x2, int y2) override;
+    void StretchDraw(int x1, int y1, int x2, int y2) override;
 
     // The straight strokes drawn, each as the pen position before and after a LineTo.
     struct Stroke {

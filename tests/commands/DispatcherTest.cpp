@@ -265,10 +265,10 @@ TEST_F(DispatcherTest, EndOfCommandClearsWhatTheCommandLeft) {
 }
 
 TEST_F(DispatcherTest, KeywordWithoutItsCommandYetEndsAtOnce) {
-    Enter("CIRCLE");
-    EXPECT_EQ(LinesWith("Usr:"), std::vector<std::string>{"Usr:CIRCLE"});
+    Enter("SCALE");
+    EXPECT_EQ(LinesWith("Usr:"), std::vector<std::string>{"Usr:SCALE"});
     EXPECT_TRUE(Idle());
-    EXPECT_EQ(HistoryLines(), std::vector<std::string>{"?>CIRCLE"});
+    EXPECT_EQ(HistoryLines(), std::vector<std::string>{"?>SC"});
     // It is undoable, so it took its snapshot before it ended.
     EXPECT_EQ(TMainVars.UndoCount, 1);
 }

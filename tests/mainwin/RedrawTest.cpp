@@ -259,10 +259,13 @@ TEST_F(RedrawTest, HighlightListIsKeptOnlyWhileTheCursorSelects) {
     SetView(400, 300, {0, 0}, 1);
     Adresa p = EntNewPoint(LayerOrig, {10, 10});
     ListAppend(p, TMainVars.DataStart, TMainVars.DataEnd);
+    // The live selection highlight would rebuild the list in the selection modes.
+    Glob.SelPreview = false;
     for (const auto& [move, kept] : std::vector<std::pair<TMouseMove, bool>>{
              {mmSel, true}, {mmCross, true}, {mmWin, true}, {mmLine, false}, {mmDragEnv, false}}) {
         Glob.HighLightAdrArr = {p};
         TMainVars.Mouse.Move = move;
+        TMainVars.Mouse.NextMove = move;
         RecordingCanvas c;
         ComRedraw(c);
         EXPECT_EQ(Glob.HighLightAdrArr.size(), kept ? 1u : 0u) << "mouse mode " << int(move);

@@ -87,7 +87,9 @@ TEST_F(ZoomTest, SeventeenthZoomInDoesNothingAndTheHistoryWalksBack) {
         ComZoomPreview();
     }
     EXPECT_EQ(Current(), first);
-    // With the history empty, previous view zooms out by 1.5 about the cursor.
+    // With the history empty, previous view zooms out by 1.5 about the cursor. (Each repaint
+    // of the walk back found the cursor under the pointer again.)
+    TMainVars.PosMouse = {100, 50};
     ComZoomPreview();
     const Extended w = first.Max.x - first.Min.x;
     EXPECT_NEAR(D(Glob.ZoomMax.x - Glob.ZoomMin.x), D(w * 1.5L), 1e-9);

@@ -1,5 +1,6 @@
 #include "platform/qt/QtCanvas.h"
 
+#include <QFontMetrics>
 #include <QPolygon>
 #include <QString>
 
@@ -13,10 +14,14 @@ namespace {
 
 Qt::PenStyle QtPenStyle(PenStyle s) {
     switch (s) {
-    case PenStyle::Solid: return Qt::SolidLine;
-    case PenStyle::Dash: return Qt::DashLine;
-    case PenStyle::Dot: return Qt::DotLine;
-    case PenStyle::Clear: return Qt::NoPen;
+    case PenStyle::Solid:
+        return Qt::SolidLine;
+    case PenStyle::Dash:
+        return Qt::DashLine;
+    case PenStyle::Dot:
+        return Qt::DotLine;
+    case PenStyle::Clear:
+        return Qt::NoPen;
     }
     return Qt::SolidLine;
 }
@@ -69,10 +74,14 @@ void QtCanvas::Polygon(const std::vector<TPoint>& points) {
     painter_.drawPolygon(poly);
 }
 
-void QtCanvas::TextOut(int x, int y, const std::string& text) {
+QFont QtCanvas::StateFont() const {
     QFont font = painter_.font();
     font.setPointSize(State.FontSize);
-    painter_.setFont(font);
+    return font;
+}
+
+void QtCanvas::TextOut(int x, int y, const std::string& text) {
+    painter_.setFont(StateFont());
     painter_.setPen(ColorFromBgr(State.FontColor, State.Opacity));
     painter_.drawText(QPoint(x, y + painter_.fontMetrics().ascent()), QString::fromStdString(text));
 }
@@ -80,4 +89,17 @@ void QtCanvas::TextOut(int x, int y, const std::string& text) {
 void QtCanvas::FillRect(int x1, int y1, int x2, int y2) {
     painter_.fillRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)),
                       ColorFromBgr(State.BrushColor, State.Opacity));
+}
+
+void QtCanvas::StretchDraw(int x1, int y1, int x2, int y2) {
+    if (picture_ == nullptr || picture_->isNull()) {
+        return;
+    }
+    painter_.drawImage(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)), *picture_);
+}
+
+// Measured on the painter's device, so that the size matches what TextOut paints there.
+TPoint QtCanvas::TextExtent(const std::string& text) const {
+    const QFontMetrics metrics(StateFont(), painter_.device());
+    return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
 }

@@ -1,10 +1,11 @@
 // The view's canvas on a QPainter, antialiased.
 #pragma once
 
+#include "platform/Canvas.h"
+
+#include <QImage>
 #include <QPainter>
 #include <QPoint>
-
-#include "platform/Canvas.h"
 
 // Qt colour of a 0x00BBGGRR value.
 QColor ColorFromBgr(int bgr, float opacity = 1.0f);
@@ -20,9 +21,16 @@ public:
     void Polygon(const std::vector<TPoint>& points) override;
     void TextOut(int x, int y, const std::string& text) override;
     void FillRect(int x1, int y1, int x2, int y2) override;
+    void StretchDraw(int x1, int y1, int x2, int y2) override;
+    TPoint TextExtent(const std::string& text) const override;
+
+    // The background picture that StretchDraw paints; null or empty: none. Not owned.
+    void SetPicture(const QImage* picture) { picture_ = picture; }
 
 private:
     void ApplyState();
+    QFont StateFont() const;
     QPainter& painter_;
     QPoint pen_;
+    const QImage* picture_ = nullptr;
 };

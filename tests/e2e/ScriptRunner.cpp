@@ -1,0 +1,465 @@
+#include "e2e/ScriptRunner.h"
+
+#include "commands/History.h"
+#include "e2e/DrawingText.h"
+#include "mainwin/FormState.h"
+#include "mainwin/Main.h"
+#include "mainwin/MainForm.h"
+#include "mainwin/ViewMap.h"
+#include "model/Global.h"
+#include "model/UniLog.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int StartupWaitMs = 5000;
+constexpr int ViewPxPerInch = 96;
+constexpr const char* ShippedComSet = LUMENARCH_SOURCE_DIR "/data/ComSet.cfg";
+constexpr const char* ProgramDirMark = "{dir}";
+
+// The first word of a line and the rest, blanks around both removed.
+std::pair<std::string, std::string> SplitWord(const std::string& line) {
+    const std::size_t b = line.find_first_not_of(" \t");
+    if (b == std::string::npos) {
+        return {};
+    }
+    const std::size_t e = line.find_first_of(" \t", b);
+    if (e == std::string::npos) {
+        return {line.substr(b), {}};
+    }
+    const std::size_t r = line.find_first_not_of(" \t", e);
+    return {line.substr(b, e - b), r == std::string::npos ? std::string() : line.substr(r)};
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) {
+        out.push_back(w);
+    }
+    return out;
+}
+
+std::string Quoted(const QString& s) {
+    return "\"" + s.toStdString() + "\"";
+}
+
+std::string OnOff(bool on) {
+    return on ? "on" : "off";
+}
+
+std::string Fixed3(long double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3Lf", v);
+    return buf;
+}
+
+const std::map<std::string, int> AnswerWords = {
+    {"ok", mrOk},         {"cancel", mrCancel}, {"abort", mrAbort}, {"retry", mrRetry},
+    {"ignore", mrIgnore}, {"yes", mrYes},       {"no", mrNo},
+};
+
+const std::map<std::string, Qt::MouseButton> Buttons = {
+    {"left", Qt::LeftButton},
+    {"right", Qt::RightButton},
+    {"middle", Qt::MiddleButton},
+};
+
+// The Qt key of a typed character; the form reads the character from the event's text.
+int QtKeyOf(char32_t c) {
+    if (c >= 'a' && c <= 'z') {
+        return Qt::Key_A + static_cast<int>(c - 'a');
+    }
+    if (c >= ' ' && c < 0x7F) {
+        return static_cast<int>(c);
+    }
+    return Qt::Key_unknown;
+}
+
+void SetControl(QWidget* w, const std::string& value) {
+    const QString v = QString::fromStdString(value);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(v);
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        m->setPlainText(v);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        c->setCurrentText(v);
+    } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
+        s->setValue(v.toInt());
+    } else if (auto* d = qobject_cast<QDoubleSpinBox*>(w)) {
+        d->setValue(v.toDouble());
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        b->setChecked(value == "1" || value == "true");
+    }
+}
+
+QString ControlText(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        return e->text();
+    }
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        return m->toPlainText();
+    }
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        return l->text();
+    }
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        return c->currentText();
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        return b->isChecked() ? "checked" : "unchecked";
+    }
+    return {};
+}
+
+} // namespace
+
+// Answers every modal dialog once it is shown, from inside its own event loop.
+class TModalWatch : public QObject {
+public:
+    explicit TModalWatch(ScriptRunner& runner) : runner_(runner) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (event->type() == QEvent::Show && dialog != nullptr && dialog->isModal()) {
+            QTimer::singleShot(0, dialog, [this, dialog] { runner_.AnswerForm(dialog); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ScriptRunner& runner_;
+};
+
+TSections ParseSections(const std::string& text) {
+    TSections sections;
+    std::vector<std::string>* current = nullptr;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
+            current = &sections[line.substr(1, line.size() - 2)];
+        } else if (current != nullptr) {
+            current->push_back(line);
+        }
+    }
+    for (auto& [name, lines] : sections) {
+        while (!lines.empty() && lines.back().empty()) {
+            lines.pop_back();
+        }
+    }
+    return sections;
+}
+
+std::string SectionsText(const TSections& sections) {
+    std::string out;
+    for (const auto& [name, lines] : sections) {
+        out += "[" + name + "]\n";
+        for (const std::string& line : lines) {
+            out += line + "\n";
+        }
+    }
+    return out;
+}
+
+ScriptRunner::ScriptRunner(ScriptedUi& ui, fs::path programDir)
+    : ui_(ui), programDir_(std::move(programDir)), watch_(std::make_unique<TModalWatch>(*this)) {
+    // The program is installed with its command table beside it.
+    std::error_code ec;
+    fs::copy_file(ShippedComSet, programDir_ / "ComSet.cfg", fs::copy_options::overwrite_existing,
+                  ec);
+    if (ec) {
+        errors_.push_back("ComSet.cfg not installed: " + ec.message());
+    }
+    qApp->installEventFilter(watch_.get());
+    const TStartEnv env{programDir_.string(), programDir_.string(), ViewPxPerInch};
+    form_ = std::make_unique<TMainForm>(env, std::vector<std::string>{});
+    form_->show();
+    QElapsedTimer clock;
+    clock.start();
+    while (!Started() && clock.elapsed() < StartupWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    Settle();
+    baseWidth_ = Glob.ZoomMax.x - Glob.ZoomMin.x;
+}
+
+ScriptRunner::~ScriptRunner() {
+    qApp->removeEventFilter(watch_.get());
+}
+
+bool ScriptRunner::Started() const {
+    return MainForm.Ready && !MainForm.Timer2Enabled;
+}
+
+void ScriptRunner::Run(const std::string& script) {
+    logStart_ = LogLines().size();
+    messageStart_ = ui_.Messages.size();
+    std::istringstream in(script);
+    int lineNo = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        Step(lineNo, line);
+        Settle();
+    }
+}
+
+void ScriptRunner::Step(int lineNo, const std::string& line) {
+    const auto [word, rest] = SplitWord(line);
+    if (word.empty() || word.front() == '#') {
+        return;
+    }
+    if (word == "type") {
+        TypeText(rest);
+        Key(Qt::Key_Return, "\r");
+    } else if (word == "keys") {
+        TypeText(rest);
+    } else if (word == "enter") {
+        Key(Qt::Key_Return, "\r");
+    } else if (word == "escape") {
+        Key(Qt::Key_Escape, "\x1b");
+    } else if (word == "backspace") {
+        Key(Qt::Key_Backspace, "\b");
+    } else if (word == "click") {
+        const auto [button, coords] = SplitWord(rest);
+        Click(lineNo, button, coords);
+    } else if (word == "menu") {
+        Menu(lineNo, rest);
+    } else if (word == "show") {
+        Show(lineNo, rest);
+    } else if (word == "answer" && AnswerWords.count(rest) != 0) {
+        ui_.Answers.push_back(AnswerWords.at(rest));
+    } else if (word == "input") {
+        ui_.Inputs.push_back(rest);
+    } else if (word == "file") {
+        std::string name = rest;
+        if (const std::size_t at = name.find(ProgramDirMark); at != std::string::npos) {
+            name.replace(at, std::string(ProgramDirMark).size(), programDir_.string());
+        }
+        ui_.FileNames.push_back(name);
+    } else if (word == "form") {
+        QueueForm(lineNo, rest);
+    } else if (word == "close") {
+        form_->close();
+    } else {
+        errors_.push_back("line " + std::to_string(lineNo) + ": cannot run \"" + line + "\"");
+    }
+}
+
+void ScriptRunner::TypeText(const std::string& text) {
+    for (const char32_t c : QString::fromStdString(text).toUcs4()) {
+        Key(QtKeyOf(c), QString::fromUcs4(&c, 1).toStdString());
+    }
+}
+
+// A key goes where the keyboard focus is, as a user's would; the main window when no widget of
+// it has the focus.
+void ScriptRunner::Key(int qtKey, const std::string& text) {
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr || target->window() != form_.get()) {
+        target = form_.get();
+    }
+    const QString t = QString::fromStdString(text);
+    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, t);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, t);
+    QApplication::sendEvent(target, &release);
+}
+
+// The pointer moves to the world point's pixel of the view, then the button goes down and up.
+void ScriptRunner::Click(int lineNo, const std::string& button, const std::string& coords) {
+    std::string xy = coords;
+    std::replace(xy.begin(), xy.end(), ',', ' ');
+    std::istringstream in(xy);
+    long double x = 0;
+    long double y = 0;
+    const auto b = Buttons.find(button);
+    if (b == Buttons.end() || !(in >> x >> y)) {
+        errors_.push_back("line " + std::to_string(lineNo) +
+                          ": click needs left, right or "
+                          "middle and a world point");
+        return;
+    }
+    TViewWidget& view = form_->View();
+    const TPoint p = WorldToPixel({x, y});
+    const QPointF local = QPointF(p.X, p.Y) - QPointF(view.pos());
+    const QPointF global = view.mapToGlobal(local);
+    QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    Settle();
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, b->second, b->second,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
+    Settle();
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, b->second, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&view, &release);
+}
+
+void ScriptRunner::Menu(int lineNo, const std::string& name) {
+    auto* item = form_->findChild<QAction*>(QString::fromStdString(name));
+    if (item == nullptr) {
+        errors_.push_back("line " + std::to_string(lineNo) + ": no menu item " + name);
+        return;
+    }
+    item->trigger();
+}
+
+std::string ScriptRunner::LabelText(const char* name) const {
+    const auto* label = form_->findChild<QLabel*>(name);
+    return label != nullptr ? Quoted(label->text()) : std::string("<no ") + name + ">";
+}
+
+void ScriptRunner::Show(int lineNo, const std::string& what) {
+    if (what == "line") {
+        shown_.push_back("ComLine1: " + LabelText("ComLine1"));
+        shown_.push_back("ComLine2: " + LabelText("ComLine2"));
+    } else if (what == "command") {
+        shown_.push_back(TMainVars.ComCnt == -1 && TMainVars.Command[0].empty()
+                             ? std::string("command: idle")
+                             : "command: " + TMainVars.Command[0] + " step " +
+                                   std::to_string(TMainVars.ComCnt));
+    } else if (what == "view") {
+        const bool limitsIn = Glob.ZoomMin.x <= Glob.MinLim.x && Glob.ZoomMin.y <= Glob.MinLim.y &&
+                              Glob.ZoomMax.x >= Glob.MaxLim.x && Glob.ZoomMax.y >= Glob.MaxLim.y;
+        const auto checked = [this](const char* name) {
+            const auto* item = form_->findChild<QAction*>(name);
+            return item != nullptr && item->isChecked();
+        };
+        shown_.push_back("view: zoom x" + Fixed3(baseWidth_ / (Glob.ZoomMax.x - Glob.ZoomMin.x)) +
+                         (limitsIn ? ", limits in view" : ", limits partly out of view") +
+                         ", grid " + OnOff(checked("GridOnMnu")) + ", snap " +
+                         OnOff(checked("SnapOnMnu")) + ", ortho " + OnOff(checked("OrthoOnMnu")));
+    } else if (what == "undo") {
+        const auto* item = form_->findChild<QAction*>("UndoMnu");
+        shown_.push_back(item == nullptr ? std::string("UndoMnu: missing")
+                                         : std::string("UndoMnu: ") +
+                                               (item->isEnabled() ? "enabled " : "disabled ") +
+                                               Quoted(item->text()));
+    } else if (what == "history") {
+        for (const std::string& line : HistoryLines()) {
+            shown_.push_back("history: \"" + line + "\"");
+        }
+    } else {
+        errors_.push_back("line " + std::to_string(lineNo) + ": cannot show \"" + what + "\"");
+    }
+}
+
+// form NAME [set CONTROL=VALUE]... [print CONTROL]... ok|cancel|escape
+void ScriptRunner::QueueForm(int lineNo, const std::string& spec) {
+    const std::vector<std::string> w = Words(spec);
+    TFormAnswer answer;
+    bool valid = w.size() >= 2;
+    for (std::size_t i = 1; valid && i + 1 < w.size(); i += 2) {
+        const std::size_t eq = w[i + 1].find('=');
+        if (w[i] == "set" && eq != std::string::npos) {
+            answer.Sets.emplace_back(w[i + 1].substr(0, eq), w[i + 1].substr(eq + 1));
+        } else if (w[i] == "print") {
+            answer.Prints.push_back(w[i + 1]);
+        } else {
+            valid = false;
+        }
+    }
+    valid = valid && w.size() % 2 == 0 &&
+            (w.back() == "ok" || w.back() == "cancel" || w.back() == "escape");
+    if (!valid) {
+        errors_.push_back("line " + std::to_string(lineNo) +
+                          ": form needs a name, set/print "
+                          "pairs and ok, cancel or escape");
+        return;
+    }
+    answer.Name = w.front();
+    answer.Close = w.back();
+    forms_.push_back(std::move(answer));
+}
+
+void ScriptRunner::AnswerForm(QWidget* form) {
+    auto* dialog = qobject_cast<QDialog*>(form);
+    const std::string name = form->objectName().toStdString();
+    if (forms_.empty() || forms_.front().Name != name) {
+        errors_.push_back("form " + name + " shown with no answer for it");
+        if (dialog != nullptr) {
+            dialog->reject();
+        }
+        return;
+    }
+    const TFormAnswer answer = forms_.front();
+    forms_.pop_front();
+    for (const auto& [control, value] : answer.Sets) {
+        auto* w = form->findChild<QWidget*>(QString::fromStdString(control));
+        if (w == nullptr) {
+            errors_.push_back("form " + name + " has no control " + control);
+            continue;
+        }
+        SetControl(w, value);
+    }
+    for (const std::string& control : answer.Prints) {
+        auto* w = form->findChild<QWidget*>(QString::fromStdString(control));
+        shown_.push_back("form " + name + " " + control + ":");
+        const QString text = w != nullptr ? ControlText(w) : QString("<missing>");
+        for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+            shown_.push_back("  " + line.toStdString());
+        }
+    }
+    if (answer.Close == "escape") {
+        QWidget* target = form->focusWidget() != nullptr ? form->focusWidget() : form;
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &esc);
+    } else if (dialog != nullptr) {
+        answer.Close == "ok" ? dialog->accept() : dialog->reject();
+    }
+}
+
+void ScriptRunner::Settle() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+TSections ScriptRunner::Transcript(const std::vector<std::string>& logMessages) const {
+    TSections out;
+    out["shown"] = shown_;
+    out["messages"].assign(ui_.Messages.begin() + static_cast<std::ptrdiff_t>(messageStart_),
+                           ui_.Messages.end());
+    if (logStart_ <= logMessages.size()) {
+        out["log"].assign(logMessages.begin() + static_cast<std::ptrdiff_t>(logStart_),
+                          logMessages.end());
+    }
+    out["drawing"] = DrawingLines(TMainVars.DataStart);
+    return out;
+}
+
+std::vector<std::string> ScriptRunner::Errors() const {
+    std::vector<std::string> out = errors_;
+    const auto left = [&out](std::size_t n, const char* what) {
+        if (n != 0) {
+            out.push_back(std::to_string(n) + " " + what + " left unused");
+        }
+    };
+    left(ui_.Answers.size(), "answers");
+    left(ui_.Inputs.size(), "inputs");
+    left(ui_.FileNames.size(), "file names");
+    left(forms_.size(), "form answers");
+    return out;
+}

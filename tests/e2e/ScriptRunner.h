@@ -1,0 +1,71 @@
+// Drives the real main window offscreen from an end-to-end script (the format is in README.md):
+// typed lines, keys, clicks at world points, menu items and queued answers; writes what it saw.
+#pragma once
+
+#include "support/ScriptedUi.h"
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TMainForm;
+class QWidget;
+
+// A transcript or an expected result: named sections ("shown", "messages", "log", "drawing")
+// of lines; the file form is "[name]" on a line of its own followed by the section's lines.
+using TSections = std::map<std::string, std::vector<std::string>>;
+TSections ParseSections(const std::string& text);
+std::string SectionsText(const TSections& sections);
+
+// One queued answer for the next modal form: controls to set, controls whose text is shown,
+// then the button that closes it.
+struct TFormAnswer {
+    std::string Name;
+    std::vector<std::pair<std::string, std::string>> Sets;
+    std::vector<std::string> Prints;
+    std::string Close; // "ok", "cancel" or "escape"
+};
+
+class ScriptRunner {
+public:
+    // Makes and shows the main window on programDir and waits for its deferred start-up.
+    ScriptRunner(ScriptedUi& ui, std::filesystem::path programDir);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    bool Started() const;
+    void Run(const std::string& script);
+    // What the script showed, the messages and log lines since it began, and the drawing.
+    TSections Transcript(const std::vector<std::string>& logMessages) const;
+    // Lines the runner could not carry out, and answers the script left unused.
+    std::vector<std::string> Errors() const;
+
+    // The modal form just shown: answered from the queue, or closed and reported.
+    void AnswerForm(QWidget* form);
+
+private:
+    void Step(int lineNo, const std::string& line);
+    void TypeText(const std::string& text);
+    void Key(int qtKey, const std::string& text);
+    void Click(int lineNo, const std::string& button, const std::string& coords);
+    void Menu(int lineNo, const std::string& name);
+    void Show(int lineNo, const std::string& what);
+    void QueueForm(int lineNo, const std::string& spec);
+    void Settle();
+    std::string LabelText(const char* name) const;
+
+    ScriptedUi& ui_;
+    std::filesystem::path programDir_;
+    std::unique_ptr<TMainForm> form_;
+    std::unique_ptr<class TModalWatch> watch_;
+    std::deque<TFormAnswer> forms_;
+    std::vector<std::string> shown_;
+    std::vector<std::string> errors_;
+    std::size_t logStart_ = 0;
+    std::size_t messageStart_ = 0;
+    long double baseWidth_ = 0;
+};

@@ -5,6 +5,7 @@
 #include "model/UniPline.h"
 #include "model/UniPoint.h"
 #include "model/UniSpace.h"
+#include "model/UniText.h"
 
 #include <cmath>
 
@@ -23,6 +24,9 @@ void Draw(Adresa a, Canvas& Canv) {
         break;
     case ekGroup:
         TEnGroup::Draw(a, Canv);
+        break;
+    case ekText:
+        TEnText::Draw(a, Canv);
         break;
     default:
         break;
@@ -43,6 +47,9 @@ void RawDraw(Adresa a, Canvas& Canv) {
     case ekGroup:
         TEnGroup::RawDraw(a, Canv);
         break;
+    case ekText:
+        TEnText::RawDraw(a, Canv);
+        break;
     default:
         break;
     }
@@ -58,6 +65,8 @@ bool Select(Adresa a, const Osy& Min, const Osy& Max, bool Window) {
         return TEnSpace::Select(a, Min, Max, Window);
     case ekGroup:
         return TEnGroup::Select(a, Min, Max, Window);
+    case ekText:
+        return TEnText::Select(a, Min, Max, Window);
     default:
         return false;
     }
@@ -73,6 +82,8 @@ bool RawSelect(Adresa a, const Osy& Min, const Osy& Max, bool Window) {
         return TEnSpace::RawSelect(a, Min, Max, Window);
     case ekGroup:
         return TEnGroup::RawSelect(a, Min, Max, Window);
+    case ekText:
+        return TEnText::RawSelect(a, Min, Max, Window);
     default:
         return false;
     }
@@ -91,6 +102,9 @@ void Move(Adresa a, const Osy& Rel) {
         break;
     case ekGroup:
         TEnGroup::Move(a, Rel);
+        break;
+    case ekText:
+        TEnText::Move(a, Rel);
         break;
     default:
         break;
@@ -111,6 +125,9 @@ void RawMove(Adresa a, const Osy& Rel) {
     case ekGroup:
         TEnGroup::RawMove(a, Rel);
         break;
+    case ekText:
+        TEnText::RawMove(a, Rel);
+        break;
     default:
         break;
     }
@@ -129,6 +146,9 @@ void Copy(Adresa a, const Osy& Rel, Adresa& StartAdr, Adresa& EndAdr) {
         break;
     case ekGroup:
         TEnGroup::Copy(a, Rel, StartAdr, EndAdr);
+        break;
+    case ekText:
+        TEnText::Copy(a, Rel, StartAdr, EndAdr);
         break;
     default:
         break;
@@ -149,6 +169,9 @@ void CopyIdent(Adresa a, Adresa& StartAdr, Adresa& EndAdr) {
     case ekGroup:
         TEnGroup::CopyIdent(a, StartAdr, EndAdr);
         break;
+    case ekText:
+        TEnText::CopyIdent(a, StartAdr, EndAdr);
+        break;
     default:
         break;
     }
@@ -167,6 +190,9 @@ void Rotate(Adresa a, const Osy& Base, Extended Angle) {
         break;
     case ekGroup:
         TEnGroup::Rotate(a, Base, Angle);
+        break;
+    case ekText:
+        TEnText::Rotate(a, Base, Angle);
         break;
     default:
         break;
@@ -187,6 +213,9 @@ void RawRotate(Adresa a, const Osy& Base, Extended Angle) {
     case ekGroup:
         TEnGroup::RawRotate(a, Base, Angle);
         break;
+    case ekText:
+        TEnText::RawRotate(a, Base, Angle);
+        break;
     default:
         break;
     }
@@ -205,6 +234,9 @@ void Scale(Adresa a, const Osy& Base, Extended Scale) {
         break;
     case ekGroup:
         TEnGroup::Scale(a, Base, Scale);
+        break;
+    case ekText:
+        TEnText::Scale(a, Base, Scale);
         break;
     default:
         break;
@@ -225,6 +257,9 @@ void RawScale(Adresa a, const Osy& Base, Extended Scale) {
     case ekGroup:
         TEnGroup::RawScale(a, Base, Scale);
         break;
+    case ekText:
+        TEnText::RawScale(a, Base, Scale);
+        break;
     default:
         break;
     }
@@ -244,6 +279,9 @@ void Mirror(Adresa a, const Osy& P1, const Osy& P2) {
     case ekGroup:
         TEnGroup::Mirror(a, P1, P2);
         break;
+    case ekText:
+        TEnText::Mirror(a, P1, P2);
+        break;
     default:
         break;
     }
@@ -262,6 +300,9 @@ void RawMirror(Adresa a, const Osy& P1, const Osy& P2) {
         break;
     case ekGroup:
         TEnGroup::RawMirror(a, P1, P2);
+        break;
+    case ekText:
+        TEnText::RawMirror(a, P1, P2);
         break;
     default:
         break;
@@ -283,12 +324,15 @@ void NpropScale(Adresa a, const Osy& Base, const Osy& Scale, Adresa& StartAdr, A
     case ekGroup:
         TEnGroup::NpropScale(a, Base, Scale, DrawIt, Adr);
         break;
+    case ekText:
+        TEnText::NpropScale(a, Base, Scale, Adr);
+        break;
     default:
         break;
     }
 }
 
-// Groups and 3-D polylines have no preview of this transform.
+// Groups, texts and 3-D polylines have no preview of this transform.
 void RawNpropScale(Adresa a, const Osy& Base, const Osy& Scale, Adresa& StartAdr, Adresa& EndAdr,
                    Adresa& Adr) {
     switch (a->Kind) {
@@ -316,6 +360,9 @@ bool Envelope(Adresa a, Osy& Min, Osy& Max) {
         return true;
     case ekGroup:
         return TEnGroup::Envelope(a, Min, Max);
+    case ekText:
+        TEnText::Envelope(a, Min, Max);
+        return true;
     default:
         return false;
     }

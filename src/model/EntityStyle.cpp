@@ -141,16 +141,20 @@ void DrawStartDot(Canvas& Canv, const Osy& P, bool Raw) {
     if (!ShowsDirection() || !InView(P)) {
         return;
     }
-    const TPoint p = WorldToPixel(P);
     Canv.State.Brush = BrushStyle::Solid;
     if (!Raw) {
         Canv.State.BrushColor = Canv.State.PenColor;
     }
-    Canv.Ellipse(p.X - StartDotBefore, p.Y - StartDotBefore, p.X + StartDotAfter,
-                 p.Y + StartDotAfter);
+    DrawDot(Canv, P);
     if (!Raw) {
         Canv.State.BrushColor = Glob.BackColor;
     }
+}
+
+void DrawDot(Canvas& Canv, const Osy& P) {
+    const TPoint p = WorldToPixel(P);
+    Canv.Ellipse(p.X - StartDotBefore, p.Y - StartDotBefore, p.X + StartDotAfter,
+                 p.Y + StartDotAfter);
 }
 
 TSegmentStyle BeginDraw(Adresa a, Canvas& Canv, int Color, const Osy& Start) {

@@ -64,6 +64,9 @@ void DrawRapid(Canvas& Canv, const Osy& To);
 // The start dot at P when direction marks are shown and P lies in the view. Draw brushes it in
 // the pen colour and leaves the brush in BackColor; the preview (Raw) keeps the current brush.
 void DrawStartDot(Canvas& Canv, const Osy& P, bool Raw);
+// The small dot of start points and insertion points around P's pixel, in the current pen and
+// brush.
+void DrawDot(Canvas& Canv, const Osy& P);
 
 // Steps of Draw after the layer tests, for an entity drawn in colour Color that starts at
 // Start: pen colour, rapid-move line, pen width from the tool width, start dot, and the

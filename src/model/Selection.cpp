@@ -8,6 +8,7 @@
 #include "model/UniGroup.h"
 #include "model/UniPline.h"
 #include "model/UniSpace.h"
+#include "model/UniText.h"
 
 #include <algorithm>
 #include <string>
@@ -205,6 +206,11 @@ void CopySelectedRec(Adresa First, bool All, bool Points, bool Explode, Adresa& 
         case ekGroup:
             CopySelectedRec(AsGroup(e)->First, All, Points, Explode, DstFirst, DstLast);
             break;
+        case ekText:
+            if (Explode) {
+                TEnText::Explode(e, false, DstFirst, DstLast);
+            }
+            break;
         default:
             break;
         }
@@ -223,6 +229,9 @@ void CopyMarkedRec(Adresa First, Adresa& DstFirst, Adresa& DstLast) {
             break;
         case ekGroup:
             CopyMarkedRec(AsGroup(e)->First, DstFirst, DstLast);
+            break;
+        case ekText:
+            TEnText::Explode(e, false, DstFirst, DstLast);
             break;
         default:
             break;

@@ -11,6 +11,7 @@
 #include "mainwin/Texts.h"
 #include "mainwin/Zoom.h"
 #include "model/Global.h"
+#include "model/IntFont.h"
 #include "model/TextParams.h"
 #include "model/UniLog.h"
 #include "platform/Ui.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* StyleFileName = "Style";
+constexpr const char* FontFolderName = "FONT";
 constexpr const char* DebugParam = "debug";
 constexpr const char* DrawingExtension = ".mdf";
 constexpr int EndDialogQuestion = 8; // "Uložit soubor ?"
@@ -98,6 +101,13 @@ void FitWindowToView() {
     }
 }
 
+// The table emptied, the built-in font first (so it takes slot 0), then the font folder.
+void LoadAllFonts() {
+    FontFreeMem();
+    LoadInternalFont();
+    LoadShpFontFolder((fs::path(Glob.ProgramDir) / FontFolderName).string());
+}
+
 } // namespace
 
 std::string MainCaption() {
@@ -162,8 +172,37 @@ void FormCreate(const TStartEnv& Env) {
     ClearCommandLine();
     FormResize();
 
+    LoadAllFonts();
+    TextStyle.JmFontu = FontSlot(0).Name;
+
     InitCamOps();
     DimTextStyle = TextStyle;
+}
+
+void LoadShpFontFolder(const std::string& Folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name.front() == '.') {
+            continue;
+        }
+        if (it->is_directory(ec)) {
+            LoadShpFontFolder(it->path().string());
+            continue;
+        }
+        std::string ext = it->path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (ext == ".shp") {
+            LogAdd("Sys:Load SHP font (" + name + ")");
+            LoadFont(Folder, name);
+        }
+    }
+}
+
+void ReloadFontsMnuClick() {
+    LoadAllFonts();
+    ComRedraw();
 }
 
 void FormShow(const std::vector<std::string>& Params) {

@@ -28,6 +28,12 @@ void CreateRemainingForms();
 
 void FormCreate(const TStartEnv& Env);
 // Params: the command-line parameters after the program's name. Runs once.
+// Loads every ".shp" file of Folder and, recursively, of its sub-folders (names beginning with
+// "." are skipped) into the font table.
+void LoadShpFontFolder(const std::string& Folder);
+// The Text menu's font reload: the table emptied, the built-in font and the font folder again.
+void ReloadFontsMnuClick();
+
 void FormShow(const std::vector<std::string>& Params);
 void Timer2Timer();
 void MaxWin();

@@ -5,6 +5,8 @@
 #include "mainwin/FormState.h"
 #include "model/Geom.h"
 #include "model/Global.h"
+#include "model/TextParams.h"
+#include "model/UniText.h"
 #include "model/UniLog.h"
 #include "support/Fixture.h"
 
@@ -55,6 +57,18 @@ TEST_F(MainFormTest, StartsOffscreenWithItsControlsAndPaintsTheView) {
                     {TVertex{0, {200, 50}}, TVertex{Pi, {200, 150}}, TVertex{0, {50, 150}},
                      TVertex{0, {50, 50}}}));
     add(EntNewPline(3, {60, 60}, {TVertex{0, {190, 140}}}));
+    // A text in the built-in stroke font and one in a TrueType font.
+    const auto addText = [](const char* font, std::uint8_t justify, Osy origin, const char* text) {
+        WorkText = TextStyle;
+        WorkText.JmFontu = font;
+        WorkText.Justify = justify;
+        WorkText.Vyska = 12;
+        WorkText.Origin = origin;
+        WorkText.Text = text;
+        return TEnText::Add(5, TMainVars.DataStart, TMainVars.DataEnd, false);
+    };
+    ASSERT_NE(addText("MF01.SHP", 0, {60, 110}, "Žluťoučký kůň"), nullptr);
+    ASSERT_NE(addText("Arial", JustifyTrueType, {60, 80}, "Lumenarch"), nullptr);
     EXPECT_EQ(form.minimumSize(), QSize(600, 400));
     EXPECT_EQ(form.centralWidget()->objectName(), "Client");
     form.show();

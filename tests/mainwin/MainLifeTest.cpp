@@ -3,6 +3,8 @@
 #include "ViewFixture.h"
 #include "mainwin/Main.h"
 #include "mainwin/Texts.h"
+#include "model/IntFont.h"
+#include "model/TextParams.h"
 #include "model/UniLog.h"
 #include "tools/ToolLibFile.h"
 #include "tools/ToolTypeFile.h"
@@ -239,4 +241,29 @@ TEST_F(MainLifeTest, ResizedViewKeepsItsCornerAndScaleAndShowsTheNewArea) {
                 1e-9);
     EXPECT_NEAR(static_cast<double>(Glob.ZoomMax.y - top.y), static_cast<double>(100 / scale),
                 1e-9);
+}
+
+// The font folder is walked with its sub-folders; hidden entries and other files are passed
+// over, and the built-in font keeps slot 0 for the text style.
+TEST_F(MainLifeTest, StartUpLoadsTheFontFolderAfterTheBuiltInFont) {
+    const fs::path fonts = ProgramDir / "FONT";
+    const fs::path fixture = fs::path(LUMENARCH_TEST_DATA) / "shp" / "rules.shp";
+    fs::create_directories(fonts / "more");
+    fs::create_directories(fonts / ".hidden");
+    fs::copy_file(fixture, fonts / "Top.SHP");
+    fs::copy_file(fixture, fonts / "more" / "nested.shp");
+    fs::copy_file(fixture, fonts / ".hidden" / "skipped.shp");
+    std::ofstream(fonts / "readme.txt") << "not a font";
+
+    FormCreate(Env());
+
+    EXPECT_NE(Where("Sys:Load SHP font (Top.SHP)"), -1);
+    EXPECT_NE(Where("Sys:Load SHP font (nested.shp)"), -1);
+    EXPECT_EQ(Where("Sys:Load SHP font (skipped.shp)"), -1);
+    EXPECT_EQ(Where("Sys:Load SHP font (readme.txt)"), -1);
+    EXPECT_NE(FindFont("TOP.SHP"), nullptr);
+    EXPECT_NE(FindFont("nested.shp"), nullptr);
+    EXPECT_EQ(FontSlot(0).Name, "MF01.SHP");
+    EXPECT_EQ(TextStyle.JmFontu, "MF01.SHP");
+    EXPECT_EQ(DimTextStyle.JmFontu, "MF01.SHP");
 }

@@ -23,6 +23,12 @@ int FirstOperatorPos(const std::string& S);
 // The number format of every file the program writes: fixed point, rounded to 18 significant
 // digits, trailing zeros cut but at least one decimal kept (100 -> "100.0", 1234.1 -> "1234.1").
 void FloatToTrimText(Extended Value, std::string& S);
+// The same as a value, for building messages and log lines.
+inline std::string FloatTrimmed(Extended Value) {
+    std::string s;
+    FloatToTrimText(Value, s);
+    return s;
+}
 
 // Upper-cases a..z only, whatever the locale; every other byte is kept as it is.
 void UpperAscii(const std::string& S, std::string& R);

@@ -41,9 +41,7 @@ constexpr const char* HatchBoundaryErr = "Err:Hatch: boundary with a point that 
 constexpr const char* HatchCutsErr = "Err:Hatch: damaged boundary, some lines left uncut";
 
 void LogSpacingErr(const char* Text, Extended Spacing) {
-    std::string s;
-    FloatToTrimText(Spacing, s);
-    LogAdd(Text + s + ")");
+    LogAdd(Text + FloatTrimmed(Spacing) + ")");
 }
 
 // The family of parallel lines: line i passes through A + i s N, N being the direction turned

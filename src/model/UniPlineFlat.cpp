@@ -31,9 +31,7 @@ constexpr const char* ArcToLineChordsErr = "Err:ArcToLine: deviation too small f
 constexpr const char* AxisWidthErr = "Err:Axis: stroke half width must be above 0 (";
 
 void LogValueErr(const char* Text, Extended Value) {
-    std::string s;
-    FloatToTrimText(Value, s);
-    LogAdd(Text + s + ")");
+    LogAdd(Text + FloatTrimmed(Value) + ")");
 }
 
 // Chords for the arc Q -> v within OS; above MaxArcChords when too many.

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -35,7 +36,10 @@ static_assert(LayerMat + SpecialLayerCount - 1 == LayerOrig);
 void InitToolLayers() {
     for (int n = 1; n <= ToolLayerCount; ++n) {
         TLayer& layer = Glob.TabLayer[static_cast<std::size_t>(n)];
-        layer.Name = "T" + std::to_string(n);
+        // Formatted into a buffer: g++ 12 warns falsely (-Wrestrict) on "T" + std::to_string.
+        char name[8];
+        std::snprintf(name, sizeof name, "T%d", n);
+        layer.Name = name;
         layer.Show = true;
         layer.Apply = false;
         layer.Color =

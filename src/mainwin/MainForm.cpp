@@ -4,12 +4,15 @@
 #include "commands/History.h"
 #include "commands/ListForm.h"
 #include "mainwin/FormState.h"
+#include "mainwin/MouseInput.h"
+#include "mainwin/Osnap.h"
 #include "mainwin/Panels.h"
 #include "mainwin/Redraw.h"
 #include "mainwin/Snap.h"
 #include "mainwin/ViewWidget.h"
 #include "mainwin/Wheel.h"
 #include "mainwin/Zoom.h"
+#include "model/Global.h"
 #include "model/UniLog.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtCanvas.h"
@@ -25,6 +28,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -114,6 +118,8 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     BuildDebugPanel();
     BuildMenu();
     BuildEditMenu();
+    BuildOsnapBar();
+    WatchComLabels();
     setCentralWidget(&client_);
 
     timer1_.setObjectName("Timer1");
@@ -324,6 +330,7 @@ void TMainForm::SyncControls() {
     labObjAdr_.setText(Text(MainForm.labObjAdr));
     debugControls_.Sync();
     SyncUndoMnu();
+    SyncOsnap();
     SyncPanels();
 }
 
@@ -400,6 +407,15 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 namespace {
 
 constexpr const char* UndoKeyword = "UNDO";
+
+// A command whose step failed before it ended is cancelled, as Escape would; the view then
+// shows the idle cursor.
+void ReturnToIdle() {
+    if (TMainVars.ComCnt != -1) {
+        FormKeyPress(KeyEscape);
+    }
+    ComRedraw();
+}
 constexpr char32_t FirstPrintable = 0x20;
 constexpr char32_t DeleteChar = 0x7F;
 
@@ -439,21 +455,27 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
     EnterKeys(keys);
 }
 
-// A failing command must not unwind through Qt's event handling: its error is shown and the
-// program goes on.
-void TMainForm::EnterKeys(const std::vector<char32_t>& Keys) {
+void TMainForm::RunInput(const std::function<void()>& Input) {
     try {
-        for (const char32_t key : Keys) {
-            FormKeyPress(key);
-        }
+        Input();
     } catch (const std::exception& e) {
         LogAdd(std::string("Err:") + e.what());
         TheUi().ShowMessage(e.what());
+        ReturnToIdle();
     } catch (...) {
         LogAdd("Err:command failed");
         TheUi().ShowMessage("Err:command failed");
+        ReturnToIdle();
     }
     SyncControls();
+}
+
+void TMainForm::EnterKeys(const std::vector<char32_t>& Keys) {
+    RunInput([&Keys] {
+        for (const char32_t key : Keys) {
+            FormKeyPress(key);
+        }
+    });
 }
 
 void TMainForm::EnterKeyword(const std::string& Keyword) {
@@ -488,4 +510,124 @@ void TMainForm::wheelEvent(QWheelEvent* event) {
     // The view was centred on the cursor: the pointer goes to the middle of the window.
     const QRect frame = frameGeometry();
     QCursor::setPos(frame.left() + frame.width() / 2, frame.top() + frame.height() / 2);
+}
+
+// ---- Object snap: the six mode buttons and the switch on the command panel, the switch's menu
+// item; the presses on the command panel's labels.
+
+namespace {
+
+struct TOsnapModeButton {
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+    void (*Click)(bool Down);
+    bool TOsnapAuto::*Mode;
+};
+
+const std::array<TOsnapModeButton, OsnapModeCount> OsnapModeButtons = {{
+    {"SpdBtnEnd", "Kon", "Koncový bod", SpdBtnEndClick, &TOsnapAuto::osEnd},
+    {"SpdBtnMid", "Pol", "Polovina", SpdBtnMidClick, &TOsnapAuto::osMid},
+    {"SpdBtnCen", "Stř", "Střed", SpdBtnCenClick, &TOsnapAuto::osCen},
+    {"SpdBtnInt", "Prů", "Průsečík", SpdBtnIntClick, &TOsnapAuto::osInt},
+    {"SpdBtnPer", "Kol", "Kolmice", SpdBtnPerClick, &TOsnapAuto::osPer},
+    {"SpdBtnTan", "Teč", "Tečna", SpdBtnTanClick, &TOsnapAuto::osTan},
+}};
+
+constexpr const char* OsnapSwitchName = "SbtnOsnapSwitch";
+constexpr const char* OsnapSwitchCaption = "Osnap";
+constexpr const char* OsnapSwitchHint = "Osnap zap./vyp.";
+constexpr const char* OsnapMenuName = "OnsapOnMNU";
+constexpr int OsnapBarColumns = 4;
+// The styles draw a checked tool button barely different from a raised one; a mode that is on
+// must be seen at a glance.
+constexpr const char* OsnapBarStyle =
+    "QToolButton:checked { background-color: #1f5fbf; color: white; font-weight: bold; }";
+
+// The status line's captions, in the order of its fields; their presses act as the view's.
+constexpr std::array<const char*, StatusFieldCount> StatusCaptionNames = {
+    "LabSelect", "LabDraw", "LabLayDir", "LabOrtho", "LabSnap", "LabASnap"};
+
+} // namespace
+
+void TMainForm::BuildOsnapBar() {
+    osnapBar_.setParent(&comPanel_);
+    osnapBar_.setObjectName("OsnapBar");
+    osnapBar_.setStyleSheet(OsnapBarStyle);
+    osnapLayout_.setContentsMargins(0, 0, 0, 0);
+    osnapLayout_.setSpacing(1);
+    osnapLayout_.setVerticalSpacing(2);
+    osnapBar_.setLayout(&osnapLayout_);
+    // Two rows of modes, the switch at the end of the second: narrow beside the command lines.
+    const auto setUp = [this](QToolButton& b, const char* Name, const char* Caption,
+                              const char* Hint, int Row, int Col, int Span) {
+        b.setParent(&osnapBar_);
+        b.setObjectName(Name);
+        b.setText(QString::fromUtf8(Caption));
+        b.setToolTip(QString::fromUtf8(Hint));
+        b.setCheckable(true);
+        // Clicks must not take the keyboard from the command line.
+        b.setFocusPolicy(Qt::NoFocus);
+        b.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        osnapLayout_.addWidget(&b, Row, Col, 1, Span);
+    };
+    for (std::size_t i = 0; i < OsnapModeButtons.size(); ++i) {
+        const TOsnapModeButton& m = OsnapModeButtons[i];
+        QToolButton& b = osnapButtons_[i];
+        const int col = static_cast<int>(i) % OsnapBarColumns;
+        setUp(b, m.Name, m.Caption, m.Hint, static_cast<int>(i) / OsnapBarColumns, col, 1);
+        connect(&b, &QToolButton::clicked, this,
+                [this, &m](bool Down) { RunInput([&m, Down] { m.Click(Down); }); });
+    }
+    const int switchCol = OsnapModeCount % OsnapBarColumns;
+    setUp(sbtnOsnapSwitch_, OsnapSwitchName, OsnapSwitchCaption, OsnapSwitchHint, 1, switchCol,
+          OsnapBarColumns - switchCol);
+    connect(&sbtnOsnapSwitch_, &QToolButton::clicked, this,
+            [this](bool Down) { RunInput([Down] { SbtnOsnapSwitchClick(Down); }); });
+    comLayout_.addWidget(&osnapBar_, 0, 3, 3, 1, Qt::AlignVCenter);
+
+    // The switch's menu item sits among the view modes, before the snap step.
+    auto* viewMenu = menuBar()->findChild<QMenu*>("mViewMnu");
+    onsapOnMnu_ = viewMenu->addAction(QString::fromUtf8(OsnapSwitchCaption));
+    onsapOnMnu_->setObjectName(OsnapMenuName);
+    onsapOnMnu_->setCheckable(true);
+    onsapOnMnu_->setShortcut(QKeySequence(Qt::Key_F11));
+    viewMenu->insertAction(snapOnMnu_, onsapOnMnu_);
+    connect(onsapOnMnu_, &QAction::triggered, this,
+            [this](bool Down) { RunInput([Down] { SbtnOsnapSwitchClick(Down); }); });
+}
+
+// Every button shows its flag, whatever set it.
+void TMainForm::SyncOsnap() {
+    const TOsnapAuto& os = TMainVars.Mouse.OsnapAuto;
+    for (std::size_t i = 0; i < OsnapModeButtons.size(); ++i) {
+        osnapButtons_[i].setChecked(os.*OsnapModeButtons[i].Mode);
+    }
+    sbtnOsnapSwitch_.setChecked(os.Enabled);
+    onsapOnMnu_->setChecked(os.Enabled);
+}
+
+void TMainForm::WatchComLabels() {
+    for (std::size_t i = 0; i < statusCaptions_.size(); ++i) {
+        statusCaptions_[i].setObjectName(StatusCaptionNames[i]);
+    }
+    for (QLabel* label : {&comLine1_, &comLine2_, &labelParam_, &labelCoord_}) {
+        label->installEventFilter(this);
+    }
+    for (QLabel& label : statusCaptions_) {
+        label.installEventFilter(this);
+    }
+}
+
+// A label's press or release acts at the last cursor position in the view, not where it happens.
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type t = event->type();
+    const bool button = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick ||
+                        t == QEvent::MouseButtonRelease;
+    const bool label = watched->parent() == &comPanel_ || watched->parent() == &panelInfo_;
+    if (button && label && qobject_cast<QLabel*>(watched) != nullptr) {
+        view_.ButtonEvent(*static_cast<QMouseEvent*>(event), false);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

@@ -16,14 +16,17 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 class QAction;
 
 constexpr int StatusFieldCount = 6;
+constexpr int OsnapModeCount = 6;
 
 class TMainForm : public QMainWindow, public TFormHost {
     Q_OBJECT
@@ -34,6 +37,10 @@ public:
     // Shows the plain state of the form's controls on the widgets.
     void SyncControls();
     TViewWidget& View() { return view_; }
+    // Runs one input of the command line (keys, a click, a button) so that a failing command
+    // does not unwind through Qt's event handling: its error is logged and shown, the line
+    // returns to idle and the program goes on. Then the controls are shown.
+    void RunInput(const std::function<void()>& Input);
 
     // TFormHost
     void RepaintView() override;
@@ -49,6 +56,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     // Typed keys go to the command line.
     void keyPressEvent(QKeyEvent* event) override;
+    // Presses and releases on the command panel's labels act as those of the view.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildClient();
@@ -65,6 +74,11 @@ private:
     void EnterKeyword(const std::string& Keyword);
     void BuildEditMenu();
     void SyncUndoMnu();
+
+    // Object snap: the mode buttons, the switch and its menu item; the label clicks.
+    void BuildOsnapBar();
+    void SyncOsnap();
+    void WatchComLabels();
 
     std::vector<std::string> params_;
     bool shown_ = false;
@@ -100,4 +114,11 @@ private:
     QAction* orthoOnMnu_ = nullptr;
     QAction* aSnapOnMnu_ = nullptr;
     QAction* undoMnu_ = nullptr;
+
+    // ---- Object snap: the bar of the command panel with the six mode buttons and the switch.
+    QWidget osnapBar_;
+    std::array<QToolButton, OsnapModeCount> osnapButtons_;
+    QToolButton sbtnOsnapSwitch_;
+    QGridLayout osnapLayout_;
+    QAction* onsapOnMnu_ = nullptr;
 };

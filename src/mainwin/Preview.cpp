@@ -490,6 +490,12 @@ void PreviewSelection(TSelectMode Mode) {
     CollectHighlight(lo, hi, SelModeOf(Mode));
 }
 
+void UpdateCursorPosition() {
+    TMainVars.PosMouse = PixelToWorld(TMainVars.NewPosPix.X, TMainVars.NewPosPix.Y);
+    ApplyCursorModes(TMainVars.PosMouse);
+    TMainVars.MovePt = WorldToPixel(TMainVars.PosMouse);
+}
+
 void RedrawCursor(Canvas& Canv) {
     Canv.State.Opacity = Glob.CrossHairOpac;
     Canv.State.Pen = PenStyle::Solid;
@@ -498,9 +504,7 @@ void RedrawCursor(Canvas& Canv) {
     const bool arrow = Glob.Arrow;
     Glob.Arrow = false;
 
-    TMainVars.PosMouse = PixelToWorld(TMainVars.NewPosPix.X, TMainVars.NewPosPix.Y);
-    ApplyCursorModes(TMainVars.PosMouse);
-    TMainVars.MovePt = WorldToPixel(TMainVars.PosMouse);
+    UpdateCursorPosition();
     const TPreviewPen pen{Canv, Glob.CrossHairColor ^ Glob.BackColor};
     Canv.State.PenColor = pen.Cross;
 

@@ -25,6 +25,8 @@ constexpr const char* ClickNumberFormat = "0.000000";
 std::string FormatDecNum(Extended Value, const std::string& Format);
 
 // The repaint's last layer; makes the mouse modes the command asked for current.
+// The cursor's world position from the pointer's pixel, after grid snap and ortho.
+void UpdateCursorPosition();
 void RedrawCursor(Canvas& Canv);
 // The crosshair through the pixel P in the current pen, by Glob.CursorType.
 void DrawCrosshair(const TPoint& P, Canvas& Canv);

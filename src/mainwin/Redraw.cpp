@@ -242,6 +242,9 @@ void ComRedraw(Canvas& Canv) {
     DrawViewList(Canv);
     ResetWalkState(0);
     DrawHighlightPolygons(Canv);
+    // The snap search measures from the cursor, so it must see this move's position, not the
+    // previous repaint's.
+    UpdateCursorPosition();
     DrawOsnap(Canv);
     RedrawCursor(Canv);
     DrawHoveredLayer(Canv);

@@ -73,48 +73,58 @@ QPoint ClientPixel(const QWidget& view, const QMouseEvent& event) {
 
 } // namespace
 
-// A press or release where no move was seen acts where it happens.
+// A press or release where no move was seen acts where it happens. A repaint searches the snap
+// point around the cursor that the repaint before it found, so the press repaints once more at
+// its own position: the click then enters the snap point at the cursor, not at the last move.
 void TViewWidget::TrackPointer(const QMouseEvent& event) {
     const QPoint p = ClientPixel(*this, event);
     if (p.x() != TMainVars.NewPosPix.X || p.y() != TMainVars.NewPosPix.Y) {
         FormMouseMove(p.x(), p.y());
-        // The click acts at the cursor position the repaint finds.
         repaint();
     }
+    repaint();
 }
 
-// The repaint has computed the cursor and the read-outs; the form shows them.
-void TViewWidget::ShowInput() {
-    repaint();
+// The repaint computes the cursor and the read-outs, which the form then shows; a command that
+// fails through a click is reported by the form as one that fails through a key.
+void TViewWidget::RunInput(const std::function<void()>& Input) {
+    const auto step = [&] {
+        Input();
+        repaint();
+    };
     if (auto* form = qobject_cast<TMainForm*>(window())) {
-        form->SyncControls();
+        form->RunInput(step);
+    } else {
+        step();
     }
 }
 
 void TViewWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = ClientPixel(*this, *event);
-    FormMouseMove(p.x(), p.y());
-    ShowInput();
+    RunInput([p] { FormMouseMove(p.x(), p.y()); });
+}
+
+// A double click's second press is a press too.
+void TViewWidget::ButtonEvent(const QMouseEvent& Event, bool AtEvent) {
+    const std::optional<TMouseButton> button = ButtonOf(Event.button());
+    if (!button) {
+        return;
+    }
+    const bool down = Event.type() != QEvent::MouseButtonRelease;
+    RunInput([&] {
+        if (AtEvent) {
+            TrackPointer(Event);
+        }
+        down ? FormMouseDown(*button) : FormMouseUp(*button);
+    });
 }
 
 void TViewWidget::mousePressEvent(QMouseEvent* event) {
-    const std::optional<TMouseButton> button = ButtonOf(event->button());
-    if (!button) {
-        return;
-    }
-    TrackPointer(*event);
-    FormMouseDown(*button);
-    ShowInput();
+    ButtonEvent(*event, true);
 }
 
 void TViewWidget::mouseReleaseEvent(QMouseEvent* event) {
-    const std::optional<TMouseButton> button = ButtonOf(event->button());
-    if (!button) {
-        return;
-    }
-    TrackPointer(*event);
-    FormMouseUp(*button);
-    ShowInput();
+    ButtonEvent(*event, true);
 }
 
 void TViewWidget::enterEvent(QEnterEvent* event) {

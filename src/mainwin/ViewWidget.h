@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 class TViewWidget : public QWidget {
     Q_OBJECT
@@ -12,6 +13,10 @@ public:
     // The background picture of the view (the picture control Podsviceni); its size goes to
     // MainForm.PodsviceniWidth and PodsviceniHeight with it.
     QImage Podsviceni;
+
+    // A press or release of a mouse button: the view's own at the event's position (AtEvent),
+    // a command-panel label's at the last cursor position in the view.
+    void ButtonEvent(const QMouseEvent& Event, bool AtEvent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -23,5 +28,6 @@ protected:
 
 private:
     void TrackPointer(const QMouseEvent& event);
-    void ShowInput();
+    // Runs a mouse input guarded as the keys are, repaints, and shows the controls.
+    void RunInput(const std::function<void()>& Input);
 };

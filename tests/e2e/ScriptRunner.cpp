@@ -35,6 +35,7 @@ constexpr int StartupWaitMs = 5000;
 constexpr int ViewPxPerInch = 96;
 constexpr const char* ShippedComSet = LUMENARCH_SOURCE_DIR "/data/ComSet.cfg";
 constexpr const char* ProgramDirMark = "{dir}";
+constexpr int OrigLayerColor = 0xFFFFFF; // white, seen on the black view
 
 // The first word of a line and the rest, blanks around both removed.
 std::pair<std::string, std::string> SplitWord(const std::string& line) {
@@ -200,6 +201,10 @@ ScriptRunner::ScriptRunner(ScriptedUi& ui, fs::path programDir)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     Settle();
+    // The settings file that shows the special layers is not read at start-up yet; the drawing
+    // layer is shown as it would show it, so that what the scripts draw is drawn and snapped to.
+    Glob.TabLayer[LayerOrig].Show = true;
+    Glob.TabLayer[LayerOrig].Color = OrigLayerColor;
     baseWidth_ = Glob.ZoomMax.x - Glob.ZoomMin.x;
 }
 
@@ -247,6 +252,10 @@ void ScriptRunner::Step(int lineNo, const std::string& line) {
         Click(lineNo, button, coords);
     } else if (word == "menu") {
         Menu(lineNo, rest);
+    } else if (word == "move") {
+        Move(lineNo, rest);
+    } else if (word == "button") {
+        Button(lineNo, rest);
     } else if (word == "show") {
         Show(lineNo, rest);
     } else if (word == "answer" && AnswerWords.count(rest) != 0) {
@@ -288,27 +297,51 @@ void ScriptRunner::Key(int qtKey, const std::string& text) {
     QApplication::sendEvent(target, &release);
 }
 
-// The pointer moves to the world point's pixel of the view, then the button goes down and up.
-void ScriptRunner::Click(int lineNo, const std::string& button, const std::string& coords) {
+// The view's local pixel of the world point "X Y" (or "X,Y"); false when coords holds none.
+bool ScriptRunner::ViewPixel(const std::string& coords, QPointF& local) const {
     std::string xy = coords;
     std::replace(xy.begin(), xy.end(), ',', ' ');
     std::istringstream in(xy);
     long double x = 0;
     long double y = 0;
+    if (!(in >> x >> y)) {
+        return false;
+    }
+    const TPoint p = WorldToPixel({x, y});
+    local = QPointF(p.X, p.Y) - QPointF(form_->View().pos());
+    return true;
+}
+
+void ScriptRunner::MovePointer(const QPointF& local) {
+    TViewWidget& view = form_->View();
+    QMouseEvent move(QEvent::MouseMove, local, view.mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    Settle();
+}
+
+void ScriptRunner::Move(int lineNo, const std::string& coords) {
+    QPointF local;
+    if (!ViewPixel(coords, local)) {
+        errors_.push_back("line " + std::to_string(lineNo) + ": move needs a world point");
+        return;
+    }
+    MovePointer(local);
+}
+
+// The pointer moves to the world point's pixel of the view, then the button goes down and up.
+void ScriptRunner::Click(int lineNo, const std::string& button, const std::string& coords) {
+    QPointF local;
     const auto b = Buttons.find(button);
-    if (b == Buttons.end() || !(in >> x >> y)) {
+    if (b == Buttons.end() || !ViewPixel(coords, local)) {
         errors_.push_back("line " + std::to_string(lineNo) +
                           ": click needs left, right or "
                           "middle and a world point");
         return;
     }
+    MovePointer(local);
     TViewWidget& view = form_->View();
-    const TPoint p = WorldToPixel({x, y});
-    const QPointF local = QPointF(p.X, p.Y) - QPointF(view.pos());
     const QPointF global = view.mapToGlobal(local);
-    QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&view, &move);
-    Settle();
     QMouseEvent press(QEvent::MouseButtonPress, local, global, b->second, b->second,
                       Qt::NoModifier);
     QApplication::sendEvent(&view, &press);
@@ -327,6 +360,27 @@ void ScriptRunner::Menu(int lineNo, const std::string& name) {
     item->trigger();
 }
 
+// A button of the main window pressed and released with the left mouse button at its middle.
+void ScriptRunner::Button(int lineNo, const std::string& name) {
+    auto* button = form_->findChild<QAbstractButton*>(QString::fromStdString(name));
+    if (button == nullptr || !button->isVisible()) {
+        errors_.push_back("line " + std::to_string(lineNo) + ": no visible button " + name);
+        return;
+    }
+    const QPointF local = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(button, &release);
+}
+
+bool ScriptRunner::SaveSnapshot(const std::filesystem::path& file) const {
+    return form_->grab().save(QString::fromStdString(file.string()), "PNG");
+}
+
 std::string ScriptRunner::LabelText(const char* name) const {
     const auto* label = form_->findChild<QLabel*>(name);
     return label != nullptr ? Quoted(label->text()) : std::string("<no ") + name + ">";
@@ -336,6 +390,9 @@ void ScriptRunner::Show(int lineNo, const std::string& what) {
     if (what == "line") {
         shown_.push_back("ComLine1: " + LabelText("ComLine1"));
         shown_.push_back("ComLine2: " + LabelText("ComLine2"));
+    } else if (what == "readout") {
+        shown_.push_back("LabelParam: " + LabelText("LabelParam"));
+        shown_.push_back("LabelCoord: " + LabelText("LabelCoord"));
     } else if (what == "command") {
         shown_.push_back(TMainVars.ComCnt == -1 && TMainVars.Command[0].empty()
                              ? std::string("command: idle")
@@ -368,8 +425,8 @@ void ScriptRunner::Show(int lineNo, const std::string& what) {
 }
 
 // form NAME [set CONTROL=VALUE]... [print CONTROL]... ok|cancel|escape
-void ScriptRunner::QueueForm(int lineNo, const std::string& spec) {
-    const std::vector<std::string> w = Words(spec);
+void ScriptRunner::QueueForm(int lineNo, const std::string& formLine) {
+    const std::vector<std::string> w = Words(formLine);
     TFormAnswer answer;
     bool valid = w.size() >= 2;
     for (std::size_t i = 1; valid && i + 1 < w.size(); i += 2) {

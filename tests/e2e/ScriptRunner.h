@@ -13,6 +13,7 @@
 
 class TMainForm;
 class QWidget;
+class QPointF;
 
 // A transcript or an expected result: named sections ("shown", "messages", "log", "drawing")
 // of lines; the file form is "[name]" on a line of its own followed by the section's lines.
@@ -43,6 +44,8 @@ public:
     TSections Transcript(const std::vector<std::string>& logMessages) const;
     // Lines the runner could not carry out, and answers the script left unused.
     std::vector<std::string> Errors() const;
+    // The main window as it looks now, as a PNG file.
+    bool SaveSnapshot(const std::filesystem::path& file) const;
 
     // The modal form just shown: answered from the queue, or closed and reported.
     void AnswerForm(QWidget* form);
@@ -53,8 +56,12 @@ private:
     void Key(int qtKey, const std::string& text);
     void Click(int lineNo, const std::string& button, const std::string& coords);
     void Menu(int lineNo, const std::string& name);
+    void Button(int lineNo, const std::string& name);
+    void Move(int lineNo, const std::string& coords);
+    bool ViewPixel(const std::string& coords, QPointF& local) const;
+    void MovePointer(const QPointF& local);
     void Show(int lineNo, const std::string& what);
-    void QueueForm(int lineNo, const std::string& spec);
+    void QueueForm(int lineNo, const std::string& formLine);
     void Settle();
     std::string LabelText(const char* name) const;
 

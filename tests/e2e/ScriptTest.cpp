@@ -1,6 +1,8 @@
 // The end-to-end scripts of tests/e2e/scripts: each NAME.script is run on the real main window
 // with a fresh program folder and its transcript compared with NAME.expected, section by section
-// for the sections the expected file has. LUMENARCH_E2E_PRINT=1 prints every transcript.
+// for the sections the expected file has. LUMENARCH_E2E_PRINT=1 prints every transcript;
+// LUMENARCH_E2E_SNAPSHOT=DIR saves the window as it looks at the end of each script as
+// DIR/NAME.png.
 #include "e2e/ScriptRunner.h"
 #include "support/Fixture.h"
 
@@ -68,6 +70,9 @@ TEST_P(ScriptTest, TranscriptMatchesExpected) {
         runner.Run(ReadText(script));
         actual = runner.Transcript(LogMessages());
         errors = runner.Errors();
+        if (const char* dir = std::getenv("LUMENARCH_E2E_SNAPSHOT"); dir != nullptr && *dir != 0) {
+            EXPECT_TRUE(runner.SaveSnapshot(fs::path(dir) / (GetParam() + ".png")));
+        }
     }
     if (const char* print = std::getenv("LUMENARCH_E2E_PRINT"); print != nullptr && *print == '1') {
         std::cout << "---- " << GetParam() << "\n" << SectionsText(actual);

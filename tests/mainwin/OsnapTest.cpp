@@ -1,4 +1,5 @@
 #include "mainwin/Osnap.h"
+#include "mainwin/ViewMap.h"
 
 #include "ViewFixture.h"
 #include "mainwin/ViewPrim.h"
@@ -429,7 +430,8 @@ TEST_F(OsnapTest, NoCandidateClearsTheStoredPoint) {
 TEST_F(OsnapTest, RepaintDrawsTheMarkerOfTheChosenKind) {
     Line({0, 0}, {40, 0});
     Modes("E");
-    TMainVars.PosMouse = {39.9L, 0.05L};
+    // The repaint takes the cursor from the pointer's pixel before it searches.
+    TMainVars.NewPosPix = WorldToPixel({39.9L, 0.05L});
     ComRedraw();
     ASSERT_EQ(Host.Repaints, 1);
     // (40, 0) is pixel (900, 300); the square of half-size 10 and the ring on the point.

@@ -11,6 +11,25 @@ void SnapTo(Extended& A, Extended target) {
     }
 }
 
+// The arc's centre and radius, and below its start and end angles, from the chord direction
+// DirAngle(A, B).
+void CentreFromChord(const Osy& A, const Osy& B, Extended Alfa, Extended chord, Osy& C,
+                     Extended& R) {
+    const Extended sweep = std::fabs(Alfa);
+    R = Dist(A, B) / (2 * std::sin(sweep / 2));
+    // A counter-clockwise arc has its centre on the left of the chord (for sweeps below pi).
+    const Extended phi = (Pi - sweep) / 2;
+    C = PolarOsy(A, R, Alfa > 0 ? chord + phi : chord - phi);
+}
+
+Extended StartFromChord(Extended chord, Extended Alfa) {
+    return NormalizedAngle(Alfa > 0 ? chord - (Pi + Alfa) / 2 : chord + (Pi - Alfa) / 2);
+}
+
+Extended EndFromChord(Extended chord, Extended Alfa) {
+    return NormalizedAngle(Alfa > 0 ? chord + (Alfa - Pi) / 2 : chord + (Pi + Alfa) / 2);
+}
+
 } // namespace
 
 void NormalizeAngle(Extended& A) {
@@ -58,22 +77,24 @@ Extended DirAngle(const Osy& A, const Osy& B) {
 }
 
 void ArcCenter(const Osy& A, const Osy& B, Extended Alfa, Osy& C, Extended& R) {
-    const Extended sweep = std::fabs(Alfa);
-    R = Dist(A, B) / (2 * std::sin(sweep / 2));
-    // A counter-clockwise arc has its centre on the left of the chord (for sweeps below pi).
-    const Extended phi = (Pi - sweep) / 2;
-    const Extended chord = DirAngle(A, B);
-    C = PolarOsy(A, R, Alfa > 0 ? chord + phi : chord - phi);
+    CentreFromChord(A, B, Alfa, DirAngle(A, B), C, R);
 }
 
 Extended ArcStartAngle(const Osy& A, const Osy& B, Extended Alfa) {
-    const Extended chord = DirAngle(A, B);
-    return NormalizedAngle(Alfa > 0 ? chord - (Pi + Alfa) / 2 : chord + (Pi - Alfa) / 2);
+    return StartFromChord(DirAngle(A, B), Alfa);
 }
 
 Extended ArcEndAngle(const Osy& A, const Osy& B, Extended Alfa) {
+    return EndFromChord(DirAngle(A, B), Alfa);
+}
+
+TArcGeom ArcGeomOf(const Osy& A, const Osy& B, Extended Alfa) {
     const Extended chord = DirAngle(A, B);
-    return NormalizedAngle(Alfa > 0 ? chord + (Alfa - Pi) / 2 : chord + (Pi + Alfa) / 2);
+    TArcGeom g;
+    CentreFromChord(A, B, Alfa, chord, g.C, g.R);
+    g.S = StartFromChord(chord, Alfa);
+    g.E = EndFromChord(chord, Alfa);
+    return g;
 }
 
 void ArcMidPoint(const Osy& A, const Osy& B, Extended Alfa, Osy& M) {
@@ -81,18 +102,20 @@ void ArcMidPoint(const Osy& A, const Osy& B, Extended Alfa, Osy& M) {
         M = {(A.x + B.x) / 2, (A.y + B.y) / 2};
         return;
     }
-    Osy C;
-    Extended R = 0;
-    ArcCenter(A, B, Alfa, C, R);
-    M = PolarOsy(C, R, ArcStartAngle(A, B, Alfa) + Alfa / 2);
+    const TArcGeom g = ArcGeomOf(A, B, Alfa);
+    M = PolarOsy(g.C, g.R, g.S + Alfa / 2);
 }
 
 void ArcEnvelope(const Osy& A, const Osy& B, Extended Alfa, Osy& Min, Osy& Max) {
-    Osy C;
-    Extended R = 0;
-    ArcCenter(A, B, Alfa, C, R);
-    Extended S = ArcStartAngle(A, B, Alfa);
-    Extended E = ArcEndAngle(A, B, Alfa);
+    ArcEnvelopeOf(A, B, Alfa, ArcGeomOf(A, B, Alfa), Min, Max);
+}
+
+void ArcEnvelopeOf(const Osy& A, const Osy& B, Extended Alfa, const TArcGeom& G, Osy& Min,
+                   Osy& Max) {
+    const Osy& C = G.C;
+    const Extended R = G.R;
+    Extended S = G.S;
+    Extended E = G.E;
     Min = {std::min(A.x, B.x), std::min(A.y, B.y)};
     Max = {std::max(A.x, B.x), std::max(A.y, B.y)};
     if (Alfa < 0) {

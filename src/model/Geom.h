@@ -90,3 +90,17 @@ void ArcMidPoint(const Osy& A, const Osy& B, Extended Alfa, Osy& M);
 
 // Axis-aligned bounding box of the arc. Undefined for a straight segment.
 void ArcEnvelope(const Osy& A, const Osy& B, Extended Alfa, Osy& Min, Osy& Max);
+
+// What ArcCenter, ArcStartAngle and ArcEndAngle give for one arc, worked out from a single chord
+// direction: for callers that need all of it, or need it for one arc many times.
+struct TArcGeom {
+    Osy C;
+    Extended R = 0;
+    Extended S = 0;
+    Extended E = 0;
+};
+TArcGeom ArcGeomOf(const Osy& A, const Osy& B, Extended Alfa);
+
+// ArcEnvelope of the arc whose ArcGeomOf is G.
+void ArcEnvelopeOf(const Osy& A, const Osy& B, Extended Alfa, const TArcGeom& G, Osy& Min,
+                   Osy& Max);

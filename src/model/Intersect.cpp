@@ -1,9 +1,105 @@
 #include "model/Intersect.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
+
+// The early rejections and shortcuts only decide what the rules as written are sure to decide
+// the same way; each keeps a wide margin over the tolerance it stands in for.
+
+// A point of segment 2 this far (plus SideRelSlack of its distance) to one side of segment 1's
+// line lies beyond the Epsilon of the frame test, whatever the round-off of the angles there.
+constexpr Extended SideMargin = 4 * Epsilon;
+constexpr Extended SideRelSlack = 1e-14L;
+// Directions whose angle has a sine above this are far more than Epsilon apart as DirAngle
+// measures them; the square for the comparison of squared lengths.
+constexpr Extended ApartSine = 1e-6L;
+constexpr Extended ApartSineSq = ApartSine * ApartSine;
+// Growth of a reach box: for a straight segment (the end tolerance of the crossing tests, with
+// room to spare), per unit of radius for an arc, and relative to the coordinates for round-off.
+constexpr Extended LineReach = 2 * Epsilon;
+constexpr Extended ArcReachFactor = 4 * Epsilon;
+constexpr Extended ReachRelSlack = 1e-12L;
+
+// Whether a fast shortcut may be taken, or every rule is to be worked through as written.
+enum class TPath : bool { Plain, Fast };
+
+// The vector A->B, as DirAngle measures it.
+Osy Vec(const Osy& A, const Osy& B) {
+    return {B.x - A.x, B.y - A.y};
+}
+
+// A vector that DirAngle reads as the angle 0, whatever its direction.
+bool NoDirection(const Osy& v) {
+    return std::fabs(v.x) <= Epsilon && std::fabs(v.y) <= Epsilon;
+}
+
+Extended Cross(const Osy& u, const Osy& v) {
+    return u.x * v.y - u.y * v.x;
+}
+
+Extended Dot(const Osy& u, const Osy& v) {
+    return u.x * v.x + u.y * v.y;
+}
+
+// Whether v lies more than a sine of ApartSine clockwise of u (within a half turn).
+bool ClearlyClockwise(const Osy& u, const Osy& v) {
+    const Extended c = Cross(u, v);
+    return c < 0 && c * c > ApartSineSq * Dot(u, u) * Dot(v, v);
+}
+
+// Whether the directions of u and v are sure to be more than Epsilon apart as DirAngle gives
+// them, compared as they are (no wrapping can bring them nearer).
+bool DirectionsApart(const Osy& u, const Osy& v) {
+    if (NoDirection(u) || NoDirection(v)) {
+        return false;
+    }
+    return Dot(u, v) <= 0 || ClearlyClockwise(u, v) || ClearlyClockwise(v, u);
+}
+
+// v turned counter-clockwise by a; double precision is plenty for the margins it serves.
+Osy Turned(const Osy& v, Extended a) {
+    const Extended c = std::cos(static_cast<double>(a));
+    const Extended s = std::sin(static_cast<double>(a));
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+// Which side of the line through segment 1 a point lies on, sure beyond the frame test's
+// tolerance: +1 left, -1 right, 0 undecided. d is segment 1's vector, len its length.
+int ClearSide(const Osy& P1, const Osy& d, Extended len, const Osy& Q) {
+    const Osy q = Vec(P1, Q);
+    const Extended margin = (SideMargin + SideRelSlack * (std::fabs(q.x) + std::fabs(q.y))) * len;
+    const Extended c = Cross(d, q);
+    if (c > margin) {
+        return 1;
+    }
+    return c < -margin ? -1 : 0;
+}
+
+// Segment 2 wholly on one side of segment 1's line, beyond the tolerance: the frame test gives
+// 0. A joined end can never pass this, its point lying within Epsilon of the line.
+bool WhollyOnOneSide(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4) {
+    const Osy d = Vec(P1, P2);
+    if (NoDirection(d)) {
+        return false;
+    }
+    const Extended len = std::sqrt(Dot(d, d));
+    const int s3 = ClearSide(P1, d, len, P3);
+    return s3 != 0 && s3 == ClearSide(P1, d, len, P4);
+}
+
+// The sweep test of a polar angle on an arc, its start and end exchanged when clockwise.
+bool InArcSweep(Extended phi, const TArcGeom& g, Extended Alfa) {
+    return Alfa > 0 ? InSweep(phi, g.S, g.E) : InSweep(phi, g.E, g.S);
+}
+
+bool ReachApart(const TSegment& a, const TSegment& b) {
+    return a.ReachMax.x < b.ReachMin.x || b.ReachMax.x < a.ReachMin.x ||
+           a.ReachMax.y < b.ReachMin.y || b.ReachMax.y < a.ReachMin.y;
+}
 
 // Coordinates of a point in the frame of a straight segment: x along it from its start, y to
 // its left.
@@ -24,15 +120,6 @@ TFramePt ToFrame(const Osy& Origin, Extended Theta, const Osy& Q) {
 void OrderFrom(const Osy& From, Osy& I1, Osy& I2) {
     if (Dist(From, I2) < Dist(From, I1)) {
         std::swap(I1, I2);
-    }
-}
-
-// Start and end angles of an arc as the counter-clockwise range the sweep test expects.
-void CcwRange(const Osy& A, const Osy& B, Extended Alfa, Extended& S, Extended& E) {
-    S = ArcStartAngle(A, B, Alfa);
-    E = ArcEndAngle(A, B, Alfa);
-    if (Alfa < 0) {
-        std::swap(S, E);
     }
 }
 
@@ -86,6 +173,57 @@ int CollinearOverlap(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4,
     return 0;
 }
 
+// Joined ends meet only there, unless segment 2 runs back over segment 1 (equal directions
+// towards the joint); that case is an overlap.
+bool RunsBack(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4, TPath path) {
+    if (path == TPath::Fast && DirectionsApart(Vec(P1, P2), Vec(P4, P3))) {
+        return false;
+    }
+    return std::fabs(DirAngle(P1, P2) - DirAngle(P4, P3)) <= Epsilon;
+}
+
+int LineLine(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4, TPath path, Osy& I1,
+             Osy& I2) {
+    if (BoxesApart(P1, P2, P3, P4)) {
+        return 0;
+    }
+    if (path == TPath::Fast && WhollyOnOneSide(P1, P2, P3, P4)) {
+        return 0;
+    }
+    const bool joinedEnd = SamePoint(P2, P3);
+    if ((joinedEnd || SamePoint(P4, P1)) && !RunsBack(P1, P2, P3, P4, path)) {
+        I1 = joinedEnd ? P2 : P4;
+        return 1;
+    }
+
+    const Extended theta = DirAngle(P1, P2);
+    const Extended L = Dist(P1, P2);
+    const TFramePt q3 = ToFrame(P1, theta, P3);
+    const TFramePt q4 = ToFrame(P1, theta, P4);
+    if ((q3.y > Epsilon && q4.y > Epsilon) || (q3.y < -Epsilon && q4.y < -Epsilon)) {
+        return 0;
+    }
+    if (std::fabs(q3.y) > Epsilon || std::fabs(q4.y) > Epsilon) {
+        // Where segment 2 meets the line, as a fraction of segment 2. When one end lies within
+        // the tolerance of the line and the other only just beyond it, the straight formula
+        // would extrapolate far past that end; the near end is the meeting point then.
+        const Extended u = std::clamp<Extended>(-q3.y / (q4.y - q3.y), 0, 1);
+        const Extended t = q3.x + (q4.x - q3.x) * u;
+        if (t < -Epsilon || t - L > Epsilon) {
+            return 0;
+        }
+        I1 = PolarOsy(P1, t, theta);
+        return 1;
+    }
+
+    const int count = CollinearOverlap(P1, P2, P3, P4, q3.x, q4.x, L, I1, I2);
+    if (count < 2) {
+        return count;
+    }
+    OrderFrom(P1, I1, I2);
+    return SamePoint(I1, I2) ? 1 : 2;
+}
+
 // Whether a line arriving at an arc's end point in direction D runs only through that point:
 // it can meet the arc a second time only when it arrives within the sector between the chord
 // direction T and the tangent direction U, both arriving at the common point.
@@ -96,27 +234,59 @@ bool MeetsOnlyAtEnd(Extended D, Extended T, Extended U, bool exchange) {
     return !InSweep(D, T, U);
 }
 
+// MeetsOnlyAtEnd for the line P1->P2 at the arc's start (atStart) or end, the directions taken
+// as the rules take them. Fast: first tried on the vectors, the sector being the chord vector
+// turned by Turn (half the arc's angle, less than a half turn) towards the tangent.
+bool MeetsOnlyAtJoint(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4, Extended Alfa,
+                      bool atStart, TPath path) {
+    const Extended turn = atStart ? -Alfa / 2 : Alfa / 2;
+    if (path == TPath::Fast && std::fabs(turn) < Pi) {
+        const Osy d = Vec(P1, P2);
+        const Osy t = Vec(P4, P3);
+        if (!NoDirection(d) && !NoDirection(t)) {
+            const Osy u = Turned(t, turn);
+            const Osy& from = turn > 0 ? t : u;
+            const Osy& to = turn > 0 ? u : t;
+            // Clockwise of the sector's first side by a clear angle up to a half turn, or
+            // counter-clockwise of its last side likewise: the sector, narrower than a half
+            // turn, lies wholly outside.
+            if (ClearlyClockwise(from, d) || ClearlyClockwise(d, to)) {
+                return true;
+            }
+        }
+    }
+    const Extended T = DirAngle(P4, P3);
+    const Extended U = NormalizedAngle(atStart ? T - Alfa / 2 : T + Alfa / 2);
+    return MeetsOnlyAtEnd(DirAngle(P1, P2), T, U, atStart ? Alfa > 0 : Alfa < 0);
+}
+
 // The common computation of IntersectLineArc and IntersectArcLine; the two differ only in the
 // order in which the two crossings of the line and the circle are tried.
-int LineArcCrossings(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4, Extended Alfa,
-                     bool nearSideFirst, Osy& I1, Osy& I2) {
+int LineArcCrossings(const TSegment& line, const TSegment& arc, bool nearSideFirst, TPath path,
+                     Osy& I1, Osy& I2) {
+    if (path == TPath::Fast && ReachApart(line, arc)) {
+        return 0;
+    }
+    const Osy& P1 = line.A;
+    const Osy& P2 = line.B;
+    const Osy& P3 = arc.A;
+    const Osy& P4 = arc.B;
+    const Extended Alfa = arc.Alfa;
     if (SamePoint(P2, P3)) {
-        const Extended T = DirAngle(P4, P3);
-        if (MeetsOnlyAtEnd(DirAngle(P1, P2), T, NormalizedAngle(T - Alfa / 2), Alfa > 0)) {
+        if (MeetsOnlyAtJoint(P1, P2, P3, P4, Alfa, true, path)) {
             I1 = P2;
             return 1;
         }
     } else if (SamePoint(P1, P4)) {
-        const Extended T = DirAngle(P4, P3);
-        if (MeetsOnlyAtEnd(DirAngle(P1, P2), T, NormalizedAngle(T + Alfa / 2), Alfa < 0)) {
+        if (MeetsOnlyAtJoint(P1, P2, P3, P4, Alfa, false, path)) {
             I1 = P1;
             return 1;
         }
     }
 
-    Osy C;
-    Extended R = 0;
-    ArcCenter(P3, P4, Alfa, C, R);
+    const TArcGeom& g = arc.Arc();
+    const Osy& C = g.C;
+    const Extended R = g.R;
     const Extended theta = DirAngle(P1, P2);
     const TFramePt centre = ToFrame(P1, theta, C);
     const Extended L = Dist(P1, P2);
@@ -128,8 +298,8 @@ int LineArcCrossings(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4,
     const Extended w = std::fabs(std::fabs(h) - R) <= Epsilon ? 0 : std::sqrt(R * R - h * h);
 
     // The arc's range in the line's frame.
-    Extended S = NormalizedAngle(ArcStartAngle(P3, P4, Alfa) - theta);
-    Extended E = NormalizedAngle(ArcEndAngle(P3, P4, Alfa) - theta);
+    Extended S = NormalizedAngle(g.S - theta);
+    Extended E = NormalizedAngle(g.E - theta);
     if (Alfa < 0) {
         std::swap(S, E);
     }
@@ -180,8 +350,13 @@ bool OnOwnArc(Extended Theta, Extended S, Extended E, Extended Alfa) {
 }
 
 // Arcs of one circle: shared end points, or the ends of the common part.
-int SameCircleArcs(const Osy& P1, const Osy& P2, Extended Alfa1, const Osy& P3, const Osy& P4,
-                   Extended Alfa2, Osy& I1, Osy& I2) {
+int SameCircleArcs(const TSegment& arc1, const TSegment& arc2, Osy& I1, Osy& I2) {
+    const Osy& P1 = arc1.A;
+    const Osy& P2 = arc1.B;
+    const Osy& P3 = arc2.A;
+    const Osy& P4 = arc2.B;
+    const Extended Alfa1 = arc1.Alfa;
+    const Extended Alfa2 = arc2.Alfa;
     const bool sameWay = (Alfa1 > 0) != (Alfa2 < 0);
     const bool opposite = (Alfa1 > 0) != (Alfa2 > 0);
     const auto ends = [&](bool both, const Osy& single) {
@@ -206,10 +381,10 @@ int SameCircleArcs(const Osy& P1, const Osy& P2, Extended Alfa1, const Osy& P3, 
         return ends(SamePoint(P1, P3), P2);
     }
 
-    const Extended S1 = ArcStartAngle(P1, P2, Alfa1);
-    const Extended E1 = ArcEndAngle(P1, P2, Alfa1);
-    const Extended S2 = ArcStartAngle(P3, P4, Alfa2);
-    const Extended E2 = ArcEndAngle(P3, P4, Alfa2);
+    const Extended S1 = arc1.Arc().S;
+    const Extended E1 = arc1.Arc().E;
+    const Extended S2 = arc2.Arc().S;
+    const Extended E2 = arc2.Arc().E;
     if (OnOwnArc(S1, S2, E2, Alfa2)) {
         I1 = P1;
         I2 = OnOwnArc(E1, S2, E2, Alfa2) ? P2 : (opposite ? P3 : P4);
@@ -226,101 +401,22 @@ int SameCircleArcs(const Osy& P1, const Osy& P2, Extended Alfa1, const Osy& P3, 
     return 2;
 }
 
-} // namespace
-
-bool InSweep(Extended Theta, Extended S, Extended E) {
-    if (S < E) {
-        return Theta - S >= -Epsilon && E - Theta >= -Epsilon;
-    }
-    return Theta - S >= -Epsilon || E - Theta >= -Epsilon;
-}
-
-bool ProjectToLine(const Osy& P, const Osy& A, const Osy& B, Extended& Distance, Osy& Foot) {
-    const Extended theta = DirAngle(A, B);
-    const TFramePt q = ToFrame(A, theta, P);
-    Distance = std::fabs(q.y);
-    Foot = PolarOsy(A, q.x, theta);
-    return q.x >= -Epsilon && Dist(A, B) - q.x >= -Epsilon;
-}
-
-bool ProjectToArc(const Osy& P, const Osy& A, const Osy& B, Extended Alfa, Extended& Distance,
-                  Osy& Near) {
-    Osy C;
-    Extended R = 0;
-    ArcCenter(A, B, Alfa, C, R);
-    const Extended phi = DirAngle(C, P);
-    Near = PolarOsy(C, R, phi);
-    Distance = Dist(Near, P);
-    Extended S = 0;
-    Extended E = 0;
-    CcwRange(A, B, Alfa, S, E);
-    return InSweep(phi, S, E);
-}
-
-int IntersectLineLine(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4, Osy& I1,
-                      Osy& I2) {
-    if (BoxesApart(P1, P2, P3, P4)) {
-        return 0;
-    }
-    const Extended theta = DirAngle(P1, P2);
-    // Joined ends meet only there, unless segment 2 runs back over segment 1 (equal directions
-    // towards the joint); that case is an overlap.
-    const bool runsBack = std::fabs(theta - DirAngle(P4, P3)) <= Epsilon;
-    if (SamePoint(P2, P3) && !runsBack) {
-        I1 = P2;
-        return 1;
-    }
-    if (SamePoint(P4, P1) && !runsBack) {
-        I1 = P4;
-        return 1;
-    }
-
-    const Extended L = Dist(P1, P2);
-    const TFramePt q3 = ToFrame(P1, theta, P3);
-    const TFramePt q4 = ToFrame(P1, theta, P4);
-    if ((q3.y > Epsilon && q4.y > Epsilon) || (q3.y < -Epsilon && q4.y < -Epsilon)) {
-        return 0;
-    }
-    if (std::fabs(q3.y) > Epsilon || std::fabs(q4.y) > Epsilon) {
-        // Where segment 2 meets the line, as a fraction of segment 2. When one end lies within
-        // the tolerance of the line and the other only just beyond it, the straight formula
-        // would extrapolate far past that end; the near end is the meeting point then.
-        const Extended u = std::clamp<Extended>(-q3.y / (q4.y - q3.y), 0, 1);
-        const Extended t = q3.x + (q4.x - q3.x) * u;
-        if (t < -Epsilon || t - L > Epsilon) {
-            return 0;
-        }
-        I1 = PolarOsy(P1, t, theta);
-        return 1;
-    }
-
-    const int count = CollinearOverlap(P1, P2, P3, P4, q3.x, q4.x, L, I1, I2);
-    if (count < 2) {
-        return count;
-    }
-    OrderFrom(P1, I1, I2);
-    return SamePoint(I1, I2) ? 1 : 2;
-}
-
-int IntersectLineArc(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4, Extended Alfa,
-                     Osy& I1, Osy& I2) {
-    const int count = LineArcCrossings(P1, P2, P3, P4, Alfa, true, I1, I2);
+int LineArc(const TSegment& line, const TSegment& arc, TPath path, Osy& I1, Osy& I2) {
+    const int count = LineArcCrossings(line, arc, true, path, I1, I2);
     if (count == 2) {
-        OrderFrom(P1, I1, I2);
+        OrderFrom(line.A, I1, I2);
     }
     return count;
 }
 
-int IntersectArcLine(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4, Extended Alfa,
-                     Osy& I1, Osy& I2) {
-    const int count = LineArcCrossings(P1, P2, P3, P4, Alfa, false, I1, I2);
+int ArcLine(const TSegment& line, const TSegment& arc, TPath path, Osy& I1, Osy& I2) {
+    const int count = LineArcCrossings(line, arc, false, path, I1, I2);
     if (count < 2) {
         return count;
     }
-    Osy C;
-    Extended R = 0;
-    ArcCenter(P3, P4, Alfa, C, R);
-    const Extended start = ArcStartAngle(P3, P4, Alfa);
+    const Osy& C = arc.Arc().C;
+    const Extended start = arc.Arc().S;
+    const Extended Alfa = arc.Alfa;
     // Signed sweep from the arc's start to a point, in the arc's own direction.
     const auto along = [&](const Osy& Q) {
         Extended a = DirAngle(C, Q) - start;
@@ -337,29 +433,35 @@ int IntersectArcLine(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4,
     return count;
 }
 
-int IntersectArcArc(const Osy& P1, const Osy& P2, Extended Alfa1, const Osy& P3, const Osy& P4,
-                    Extended Alfa2, Osy& I1, Osy& I2) {
-    Osy C1;
-    Osy C2;
-    Extended R1 = 0;
-    Extended R2 = 0;
-    ArcCenter(P1, P2, Alfa1, C1, R1);
-    ArcCenter(P3, P4, Alfa2, C2, R2);
+int ArcArc(const TSegment& arc1, const TSegment& arc2, TPath path, Osy& I1, Osy& I2) {
+    if (path == TPath::Fast && ReachApart(arc1, arc2)) {
+        return 0;
+    }
+    const TArcGeom& g1 = arc1.Arc();
+    const TArcGeom& g2 = arc2.Arc();
+    const Osy& C1 = g1.C;
+    const Osy& C2 = g2.C;
+    const Extended R1 = g1.R;
+    const Extended R2 = g2.R;
     const Extended d = Dist(C1, C2);
     if (d - R1 - R2 > Epsilon || R1 - R2 - d > Epsilon || R2 - R1 - d > Epsilon) {
         return 0;
     }
     if (std::fabs(C1.x - C2.x) < Epsilon && std::fabs(C1.y - C2.y) < Epsilon &&
         std::fabs(R1 - R2) < Epsilon) {
-        return SameCircleArcs(P1, P2, Alfa1, P3, P4, Alfa2, I1, I2);
+        return SameCircleArcs(arc1, arc2, I1, I2);
     }
 
-    Extended S1 = 0;
-    Extended E1 = 0;
-    Extended S2 = 0;
-    Extended E2 = 0;
-    CcwRange(P1, P2, Alfa1, S1, E1);
-    CcwRange(P3, P4, Alfa2, S2, E2);
+    Extended S1 = g1.S;
+    Extended E1 = g1.E;
+    Extended S2 = g2.S;
+    Extended E2 = g2.E;
+    if (arc1.Alfa < 0) {
+        std::swap(S1, E1);
+    }
+    if (arc2.Alfa < 0) {
+        std::swap(S2, E2);
+    }
     const Extended phi = DirAngle(C1, C2);
 
     // Polar angles of each candidate point seen from C1 and from C2.
@@ -397,23 +499,180 @@ int IntersectArcArc(const Osy& P1, const Osy& P2, Extended Alfa1, const Osy& P3,
         }
     }
     if (count == 2) {
-        OrderFrom(P1, I1, I2);
+        OrderFrom(arc1.A, I1, I2);
     }
     return count;
 }
 
+int Segments(const TSegment& s1, const TSegment& s2, TPath path, Osy& I1, Osy& I2) {
+    if (s1.Straight && s2.Straight) {
+        return LineLine(s1.A, s1.B, s2.A, s2.B, path, I1, I2);
+    }
+    if (!s1.Straight && !s2.Straight) {
+        return ArcArc(s1, s2, path, I1, I2);
+    }
+    if (s1.Straight) {
+        return LineArc(s1, s2, path, I1, I2);
+    }
+    return ArcLine(s2, s1, path, I1, I2);
+}
+
+// The reach of an arc beyond its chord's box, and its radius, bounded without trigonometry
+// (tan x <= 4x/pi on [0, pi/4], sin x >= 2x/pi on [0, pi/2]). Nullopt when no bound is cheap.
+struct TArcBound {
+    Extended Bulge = 0;
+    Extended Radius = 0;
+};
+
+std::optional<TArcBound> ArcBound(Extended chord, Extended sweep) {
+    if (sweep <= Pi) {
+        // A minor arc stays within its sagitta, (chord/2) tan(sweep/4), of the chord.
+        return TArcBound{chord * sweep / TwoPi, chord * Pi / (2 * sweep)};
+    }
+    if (sweep < TwoPi) {
+        // Within the circle, whose centre lies a radius from the start: two radii every way.
+        const Extended r = chord * Pi / (2 * (TwoPi - sweep));
+        return TArcBound{2 * r, r};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TSegment::TSegment(const Osy& Start, const Osy& End, Extended Angle)
+    : A(Start), B(End), Alfa(Angle), Straight(IsStraight(Angle)) {
+    Osy lo{std::min(A.x, B.x), std::min(A.y, B.y)};
+    Osy hi{std::max(A.x, B.x), std::max(A.y, B.y)};
+    Extended grow = LineReach;
+    if (!Straight) {
+        const std::optional<TArcBound> bound = ArcBound(Dist(A, B), std::fabs(Alfa));
+        if (!bound) {
+            constexpr Extended Inf = std::numeric_limits<Extended>::infinity();
+            ReachMin = {-Inf, -Inf};
+            ReachMax = {Inf, Inf};
+            return;
+        }
+        if (std::fabs(Alfa) > Pi) {
+            lo = A;
+            hi = A;
+        }
+        grow = bound->Bulge + ArcReachFactor * (1 + bound->Radius);
+    }
+    const Extended size =
+        std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y), grow});
+    grow += ReachRelSlack * size;
+    ReachMin = {lo.x - grow, lo.y - grow};
+    ReachMax = {hi.x + grow, hi.y + grow};
+}
+
+const TArcGeom& TSegment::Arc() const {
+    if (!ArcCache) {
+        ArcCache = ArcGeomOf(A, B, Alfa);
+    }
+    return *ArcCache;
+}
+
+bool InSweep(Extended Theta, Extended S, Extended E) {
+    if (S < E) {
+        return Theta - S >= -Epsilon && E - Theta >= -Epsilon;
+    }
+    return Theta - S >= -Epsilon || E - Theta >= -Epsilon;
+}
+
+bool ProjectToLine(const Osy& P, const Osy& A, const Osy& B, Extended& Distance, Osy& Foot) {
+    const Extended theta = DirAngle(A, B);
+    const TFramePt q = ToFrame(A, theta, P);
+    Distance = std::fabs(q.y);
+    Foot = PolarOsy(A, q.x, theta);
+    return q.x >= -Epsilon && Dist(A, B) - q.x >= -Epsilon;
+}
+
+TNearness LineNearness(const Osy& P, const Osy& A, const Osy& B, Extended Limit) {
+    const Osy d = Vec(A, B);
+    if (NoDirection(d)) {
+        return TNearness::Unclear;
+    }
+    // The frame coordinates of ProjectToLine, up to the round-off of its angles, which the
+    // margin covers as it does for WhollyOnOneSide.
+    const Osy q = Vec(A, P);
+    const Extended len = std::sqrt(Dot(d, d));
+    const Extended x = Dot(d, q) / len;
+    const Extended y = std::fabs(Cross(d, q)) / len;
+    const Extended margin = SideMargin + SideRelSlack * (std::fabs(q.x) + std::fabs(q.y));
+    const Extended L = Dist(A, B);
+    if (x < -Epsilon - margin || L - x < -Epsilon - margin) {
+        return TNearness::Outside;
+    }
+    if (x < -Epsilon + margin || L - x < -Epsilon + margin) {
+        return TNearness::Unclear;
+    }
+    if (y < Limit - margin) {
+        return TNearness::Nearer;
+    }
+    return y > Limit + margin ? TNearness::Farther : TNearness::Unclear;
+}
+
+bool ProjectToArc(const Osy& P, const Osy& A, const Osy& B, Extended Alfa, Extended& Distance,
+                  Osy& Near) {
+    const TArcGeom g = ArcGeomOf(A, B, Alfa);
+    const Extended phi = DirAngle(g.C, P);
+    Near = PolarOsy(g.C, g.R, phi);
+    Distance = Dist(Near, P);
+    return InArcSweep(phi, g, Alfa);
+}
+
+TNearness ArcNearness(const Osy& P, const TSegment& Arc, Extended Limit) {
+    const TArcGeom& g = Arc.Arc();
+    const Extended phi = DirAngle(g.C, P);
+    if (!InArcSweep(phi, g, Arc.Alfa)) {
+        return TNearness::Outside;
+    }
+    // The circle point lies on the ray from the centre through P, up to the round-off of phi.
+    const Osy q = Vec(g.C, P);
+    const Extended off = std::fabs(std::sqrt(Dot(q, q)) - g.R);
+    const Extended margin = SideMargin + SideRelSlack * (g.R + std::fabs(q.x) + std::fabs(q.y));
+    if (off < Limit - margin) {
+        return TNearness::Nearer;
+    }
+    if (off > Limit + margin) {
+        return TNearness::Farther;
+    }
+    return Dist(PolarOsy(g.C, g.R, phi), P) < Limit ? TNearness::Nearer : TNearness::Farther;
+}
+
+int IntersectLineLine(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4, Osy& I1,
+                      Osy& I2) {
+    return LineLine(P1, P2, P3, P4, TPath::Fast, I1, I2);
+}
+
+int IntersectLineArc(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4, Extended Alfa,
+                     Osy& I1, Osy& I2) {
+    return LineArc(TSegment(P1, P2, 0), TSegment(P3, P4, Alfa), TPath::Fast, I1, I2);
+}
+
+int IntersectArcLine(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4, Extended Alfa,
+                     Osy& I1, Osy& I2) {
+    return ArcLine(TSegment(P1, P2, 0), TSegment(P3, P4, Alfa), TPath::Fast, I1, I2);
+}
+
+int IntersectArcArc(const Osy& P1, const Osy& P2, Extended Alfa1, const Osy& P3, const Osy& P4,
+                    Extended Alfa2, Osy& I1, Osy& I2) {
+    return ArcArc(TSegment(P1, P2, Alfa1), TSegment(P3, P4, Alfa2), TPath::Fast, I1, I2);
+}
+
 int IntersectSegments(const Osy& P1, const Osy& P2, Extended Alfa1, const Osy& P3, const Osy& P4,
                       Extended Alfa2, Osy& I1, Osy& I2) {
-    const bool straight1 = IsStraight(Alfa1);
-    const bool straight2 = IsStraight(Alfa2);
-    if (straight1 && straight2) {
-        return IntersectLineLine(P1, P2, P3, P4, I1, I2);
+    if (IsStraight(Alfa1) && IsStraight(Alfa2)) {
+        return LineLine(P1, P2, P3, P4, TPath::Fast, I1, I2);
     }
-    if (!straight1 && !straight2) {
-        return IntersectArcArc(P1, P2, Alfa1, P3, P4, Alfa2, I1, I2);
-    }
-    if (straight1) {
-        return IntersectLineArc(P1, P2, P3, P4, Alfa2, I1, I2);
-    }
-    return IntersectArcLine(P3, P4, P1, P2, Alfa1, I1, I2);
+    return Segments(TSegment(P1, P2, Alfa1), TSegment(P3, P4, Alfa2), TPath::Fast, I1, I2);
+}
+
+int IntersectSegments(const TSegment& S1, const TSegment& S2, Osy& I1, Osy& I2) {
+    return Segments(S1, S2, TPath::Fast, I1, I2);
+}
+
+int IntersectSegmentsPlain(const Osy& P1, const Osy& P2, Extended Alfa1, const Osy& P3,
+                           const Osy& P4, Extended Alfa2, Osy& I1, Osy& I2) {
+    return Segments(TSegment(P1, P2, Alfa1), TSegment(P3, P4, Alfa2), TPath::Plain, I1, I2);
 }

@@ -3,6 +3,8 @@
 
 #include "model/Geom.h"
 
+#include <optional>
+
 // A segment runs from its start point to its end point with a signed included angle Alfa
 // (straight when IsStraight(Alfa)). Intersections return the count 0..2; only that many of I1,
 // I2 are meaningful, the others may hold leftovers.
@@ -15,6 +17,12 @@ bool InSweep(Extended Theta, Extended S, Extended E);
 // Foot of the perpendicular from P on the line through the straight segment A->B, also when it
 // falls outside the segment; Distance is |P - Foot|. True when the foot lies within the segment.
 bool ProjectToLine(const Osy& P, const Osy& A, const Osy& B, Extended& Distance, Osy& Foot);
+
+// What ProjectToLine(P, A, B) would say about the limit Limit, where the plain vector geometry
+// tells it by a wide margin: the foot outside the segment, or within it with Distance below
+// (Nearer) or not below (Farther) the limit. Unclear: only ProjectToLine can tell.
+enum class TNearness { Unclear, Outside, Nearer, Farther };
+TNearness LineNearness(const Osy& P, const Osy& A, const Osy& B, Extended Limit);
 
 // Nearest point of the arc's full circle to P, and its distance. True when that point lies
 // within the arc's sweep. P on the centre gives the circle point at angle 0.
@@ -42,3 +50,38 @@ int IntersectArcArc(const Osy& P1, const Osy& P2, Extended Alfa1, const Osy& P3,
 // Any two segments; two points come out ordered along segment 1 from P1.
 int IntersectSegments(const Osy& P1, const Osy& P2, Extended Alfa1, const Osy& P3, const Osy& P4,
                       Extended Alfa2, Osy& I1, Osy& I2);
+
+// A segment prepared for meeting many others: an arc's geometry is worked out once, on first
+// use, and the reach box is known without trigonometry, for the early rejections.
+struct TSegment {
+    TSegment(const Osy& Start, const Osy& End, Extended Angle);
+
+    Osy A;
+    Osy B;
+    Extended Alfa = 0;
+    bool Straight = true;
+    // Holds every point that an intersection may report on this segment, its tolerances and
+    // round-off included; unbounded when that cannot be told cheaply.
+    Osy ReachMin;
+    Osy ReachMax;
+
+    // ArcGeomOf the arc; arcs only.
+    const TArcGeom& Arc() const;
+
+private:
+    mutable std::optional<TArcGeom> ArcCache;
+};
+
+// ProjectToArc of a prepared arc compared with Limit: Outside when the nearest circle point
+// lies outside the arc's sweep, else whether Distance lies below Limit. The same answers as
+// ProjectToArc's; the circle point is only worked out where the distance from the centre
+// leaves the comparison open.
+TNearness ArcNearness(const Osy& P, const TSegment& Arc, Extended Limit);
+
+// IntersectSegments of prepared segments: the same result, exactly.
+int IntersectSegments(const TSegment& S1, const TSegment& S2, Osy& I1, Osy& I2);
+
+// IntersectSegments without its early rejections and shortcuts, every rule worked through as
+// written: the reference that the fast path must match exactly, for tests.
+int IntersectSegmentsPlain(const Osy& P1, const Osy& P2, Extended Alfa1, const Osy& P3,
+                           const Osy& P4, Extended Alfa2, Osy& I1, Osy& I2);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -36,6 +37,34 @@ bool IsPline(Adresa adr) {
 
 // ---- Self-crossing ------------------------------------------------------------------------
 
+// The polyline's segments, each prepared on first use (an arc's geometry then serves all its
+// pairs), or all at once for a scan that looks at every segment anyway. Lazily, a scan that
+// stops at an early crossing pays only for the segments it looked at.
+class TSegments {
+public:
+    TSegments(const TPlineRec& p, bool all) : P(p) {
+        if (all) {
+            Prepared = SegmentsOf(p);
+        }
+    }
+
+    const TSegment& operator[](std::size_t k) {
+        if (!Prepared.empty()) {
+            return Prepared[k];
+        }
+        const Osy& start = k == 0 ? P.Start : P.V[k - 1].P;
+        return Lazy.try_emplace(k, start, P.V[k].P, P.V[k].Angle).first->second;
+    }
+
+    // Every segment; only when prepared all at once.
+    const std::vector<TSegment>& All() const { return Prepared; }
+
+private:
+    const TPlineRec& P;
+    std::vector<TSegment> Prepared;
+    std::unordered_map<std::size_t, TSegment> Lazy;
+};
+
 struct TPairResult {
     int N = 0;
     Osy P1;
@@ -46,12 +75,11 @@ struct TPairResult {
 // Crossing of segments i < j as the self-crossing test counts it: adjacent segments meeting at
 // their common vertex, and the first and last segment meeting at the start of a closed
 // outline, are no crossing.
-TPairResult PairCrossing(const TPlineRec& p, bool closed, std::size_t i, std::size_t j) {
-    const TSeg si = SegmentOf(p, i);
-    const TSeg sj = SegmentOf(p, j);
+TPairResult PairCrossing(const TPlineRec& p, TSegments& segs, bool closed, std::size_t i,
+                         std::size_t j) {
     Osy x1;
     Osy x2;
-    int n = IntersectSegments(si.A, si.B, si.Alfa, sj.A, sj.B, sj.Alfa, x1, x2);
+    int n = IntersectSegments(segs[i], segs[j], x1, x2);
     const std::size_t last = p.V.size() - 1;
     if (n == 1 && (j == i + 1 || (i == 0 && j == last && closed))) {
         n = 0;
@@ -72,11 +100,11 @@ TPairResult PairCrossing(const TPlineRec& p, bool closed, std::size_t i, std::si
     return r;
 }
 
-TPairResult FirstCrossingDirect(const TPlineRec& p, bool closed) {
+TPairResult FirstCrossingDirect(const TPlineRec& p, TSegments& segs, bool closed) {
     const std::size_t n = p.V.size();
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = i + 1; j < n; ++j) {
-            if (TPairResult r = PairCrossing(p, closed, i, j); r.N > 0) {
+            if (TPairResult r = PairCrossing(p, segs, closed, i, j); r.N > 0) {
                 return r;
             }
         }
@@ -87,8 +115,8 @@ TPairResult FirstCrossingDirect(const TPlineRec& p, bool closed) {
 // The same scan order as the direct one (i ascending, then j ascending), but only over the
 // pairs whose boxes touch: pairs with apart boxes have no crossing and cannot be the first.
 // Index holds boxes that contain the segments' boxes, segment k under the key Offset + k.
-TPairResult FirstCrossingIndexed(const TPlineRec& p, bool closed, const TBoxIndex& index,
-                                 std::size_t offset) {
+TPairResult FirstCrossingIndexed(const TPlineRec& p, TSegments& segs, bool closed,
+                                 const TBoxIndex& index, std::size_t offset) {
     const std::size_t n = p.V.size();
     std::vector<std::size_t> keys;
     for (std::size_t i = 0; i < n; ++i) {
@@ -97,10 +125,10 @@ TPairResult FirstCrossingIndexed(const TPlineRec& p, bool closed, const TBoxInde
         if (const TBoxXY* held = index.BoxOf(offset + i)) {
             box = *held;
         } else {
-            box = SegSlackBoxOf(p, i);
+            box = SegSlackBox(segs[i]);
         }
         if (!box) {
-            return FirstCrossingDirect(p, closed);
+            return FirstCrossingDirect(p, segs, closed);
         }
         index.Query(*box, keys);
         for (std::size_t key : keys) {
@@ -110,7 +138,7 @@ TPairResult FirstCrossingIndexed(const TPlineRec& p, bool closed, const TBoxInde
             if (key >= offset + n) {
                 break;
             }
-            if (TPairResult r = PairCrossing(p, closed, i, key - offset); r.N > 0) {
+            if (TPairResult r = PairCrossing(p, segs, closed, i, key - offset); r.N > 0) {
                 return r;
             }
         }
@@ -198,6 +226,10 @@ bool OpenPline(Adresa adr) {
 }
 
 bool FindDir(Adresa adr) {
+    return FindDirIndexed(adr, nullptr);
+}
+
+bool FindDirIndexed(Adresa adr, const TBoxIndex* Index) {
     if (!IsPline(adr) || OpenPline(adr)) {
         return false;
     }
@@ -205,7 +237,7 @@ bool FindDir(Adresa adr) {
     Osy p1;
     Osy p2;
     TSegRef ref = 0;
-    if (LoopTest(adr, p1, p2, ref) > 0) {
+    if (LoopTestIndexed(adr, Index, 0, p1, p2, ref) > 0) {
         p.DirFlags = DirSelfCrossing;
         return false;
     }
@@ -238,15 +270,17 @@ int LoopTestIndexed(Adresa adr, const TBoxIndex* Index, std::size_t Offset, Osy&
     if (n == 1 || (n == 2 && closed)) {
         return 0;
     }
+    // With no index, or one of exactly these segments, every segment will be looked at.
+    TSegments segs(p, Index == nullptr || (Offset == 0 && Index->Size() == n));
     TPairResult r;
     if (Index != nullptr) {
-        r = FirstCrossingIndexed(p, closed, *Index, Offset);
+        r = FirstCrossingIndexed(p, segs, closed, *Index, Offset);
     } else if (n <= IndexMinSegments) {
-        r = FirstCrossingDirect(p, closed);
-    } else if (const std::optional<TBoxIndex> own = SegmentIndex(p)) {
-        r = FirstCrossingIndexed(p, closed, *own, 0);
+        r = FirstCrossingDirect(p, segs, closed);
+    } else if (const std::optional<TBoxIndex> own = SegmentIndex(segs.All())) {
+        r = FirstCrossingIndexed(p, segs, closed, *own, 0);
     } else {
-        r = FirstCrossingDirect(p, closed);
+        r = FirstCrossingDirect(p, segs, closed);
     }
     if (r.N == 0) {
         AdrP = n;

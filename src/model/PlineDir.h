@@ -24,6 +24,11 @@ bool OpenPline(Adresa adr);
 // counter-clockwise, 3 closed clockwise, 2 self-crossing.
 bool FindDir(Adresa adr);
 
+// FindDir with the self-crossing test's candidate pairs taken from Index, which holds the boxes
+// of adr's own segments as LoopTestIndexed describes (Offset 0): for a caller that needs that
+// index again afterwards. A null Index makes it FindDir.
+bool FindDirIndexed(Adresa adr, const TBoxIndex* Index);
+
 // 0 when the polyline does not cross itself; else the number (1 or 2) of crossing points of the
 // first crossing pair of segments, in the order segment i = first..last, j = i+1..last. P1, P2
 // are the crossing points, AdrP the segment the first one lies on; with no crossing AdrP is

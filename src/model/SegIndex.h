@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/Entity.h"
+#include "model/Intersect.h"
 #include "model/Types.h"
 
 #include <boost/geometry.hpp>
@@ -31,11 +32,16 @@ bool BoxesTouch(const TBoxXY& a, const TBoxXY& b, Extended Tol);
 // finite.
 std::optional<TBoxXY> SegSlackBox(const Osy& A, const Osy& B, Extended Alfa);
 
+// SegSlackBox of a prepared segment; works out (and keeps) an arc's geometry.
+std::optional<TBoxXY> SegSlackBox(const TSegment& s);
+
 // SegSlackBox of segment k of the polyline.
 std::optional<TBoxXY> SegSlackBoxOf(const TPlineRec& p, std::size_t k);
 
 // An R-tree of boxes, each with a key (a segment's index, a piece's sequence number). Keys are
-// reported in ascending order, which is the scan order of every caller.
+// reported in ascending order, which is the scan order of every caller. The tree itself holds
+// the boxes rounded outwards to double, which it searches much faster; the exact boxes then
+// decide, so that a query reports exactly the boxes that touch.
 class TBoxIndex {
 public:
     TBoxIndex() = default;
@@ -49,16 +55,36 @@ public:
     void Query(const TBoxXY& Box, std::vector<std::size_t>& Keys) const;
     // The box bulk-loaded under Key when the keys were 0, 1, 2 ... in order; else null.
     const TBoxXY* BoxOf(std::size_t Key) const;
+    // How many boxes the index holds.
+    std::size_t Size() const { return Tree.size(); }
 
 private:
-    using TPoint = boost::geometry::model::point<Extended, 2, boost::geometry::cs::cartesian>;
+    using TPoint = boost::geometry::model::point<double, 2, boost::geometry::cs::cartesian>;
     using TBox = boost::geometry::model::box<TPoint>;
-    using TEntry = std::pair<TBox, std::size_t>;
-    static TBox ToBox(const TBoxXY& b);
-    boost::geometry::index::rtree<TEntry, boost::geometry::index::rstar<16>> Tree;
+    struct TEntry {
+        TBox Coarse;
+        TBoxXY Box;
+        std::size_t Key = 0;
+    };
+    struct TCoarseOf {
+        using result_type = TBox;
+        const TBox& operator()(const TEntry& e) const { return e.Coarse; }
+    };
+    struct TSameEntry {
+        bool operator()(const TEntry& a, const TEntry& b) const;
+    };
+    static TEntry ToEntry(const TBoxXY& b, std::size_t Key);
+    boost::geometry::index::rtree<TEntry, boost::geometry::index::rstar<16>, TCoarseOf, TSameEntry>
+        Tree;
     std::vector<TBoxXY> Loaded;
 };
 
 // The index of the polyline's segments, keyed by segment reference. Nullopt when a segment's
 // box is not finite (callers then test every pair).
 std::optional<TBoxIndex> SegmentIndex(const TPlineRec& p);
+// The same for segments prepared with SegmentsOf, whose arcs then keep their geometry for the
+// crossing tests that follow.
+std::optional<TBoxIndex> SegmentIndex(const std::vector<TSegment>& Segs);
+
+// The polyline's segments, prepared for crossing tests, indexed by segment reference.
+std::vector<TSegment> SegmentsOf(const TPlineRec& p);

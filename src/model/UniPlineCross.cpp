@@ -416,6 +416,18 @@ bool CrossTestSect(Adresa Adr1, Adresa Adr2, TSegRef& Sect1, TSegRef& Sect2, Osy
 }
 
 void PlineTrunc(Adresa& StartAdr, Adresa& EndAdr) {
+    std::vector<Adresa> plines;
+    for (Adresa r = StartAdr; r != nullptr; r = r->Next) {
+        if (IsPline(r)) {
+            plines.push_back(r);
+        }
+    }
+    if (plines.size() == 1) {
+        // Nothing to cut it with; it only moves behind the other records, as the pass would.
+        ListRemove(plines.front(), StartAdr, EndAdr);
+        ListAppend(plines.front(), StartAdr, EndAdr);
+        return;
+    }
     TTruncator trunc;
     for (Adresa r = StartAdr; r != nullptr;) {
         Adresa next = r->Next;

@@ -240,11 +240,38 @@ Extended SegmentDistance(const Osy& Pt, const Osy& Q, const TVertex& v) {
     return within ? d : Dist(v.P, Pt);
 }
 
+// SegmentDistance(Pt, s.A, {s.Alfa, s.B}) < Limit, first tried without the trigonometry of the
+// projections.
+bool SegmentNearer(const Osy& Pt, const TSegment& s, Extended Limit) {
+    switch (s.Straight ? LineNearness(Pt, s.A, s.B, Limit) : ArcNearness(Pt, s, Limit)) {
+    case TNearness::Outside:
+        return Dist(s.B, Pt) < Limit;
+    case TNearness::Nearer:
+        return true;
+    case TNearness::Farther:
+        return false;
+    case TNearness::Unclear:
+        break;
+    }
+    return SegmentDistance(Pt, s.A, {s.Alfa, s.B}) < Limit;
+}
+
+// The source's segments, prepared once, and their index: its self-crossing test and the
+// cleaning share them.
+struct TPreparedSource {
+    explicit TPreparedSource(const TPlineRec& p) : Segs(SegmentsOf(p)), Index(SegmentIndex(Segs)) {}
+    const TBoxIndex* IndexOrNull() const { return Index ? &*Index : nullptr; }
+
+    std::vector<TSegment> Segs;
+    std::optional<TBoxIndex> Index;
+};
+
 // What the cleaning asks of the source: is a point one of its points, is a point nearer to it
 // than a limit. Both answered through indexes, so that a long source is not walked per query.
 class TSourceTest {
 public:
-    explicit TSourceTest(Adresa src) : Src(src) {
+    TSourceTest(Adresa src, const TPreparedSource& prep)
+        : Src(src), Segs(prep.Segs), Index(prep.IndexOrNull()) {
         const TPlineRec& p = *AsPline(src);
         Points.push_back(p.Start);
         for (const TVertex& v : p.V) {
@@ -252,7 +279,6 @@ public:
         }
         std::sort(Points.begin(), Points.end(),
                   [](const Osy& a, const Osy& b) { return a.x < b.x; });
-        Index = SegmentIndex(p);
     }
 
     bool IsSourcePoint(const Osy& X) const {
@@ -278,15 +304,15 @@ public:
         // Every segment nearer than Limit has a point, and so its box, within Limit of Pt.
         const Extended r = std::max<Extended>(Limit, 0);
         Index->Query({{Pt.x - r, Pt.y - r}, {Pt.x + r, Pt.y + r}}, Keys);
-        return std::any_of(Keys.begin(), Keys.end(), [&](std::size_t k) {
-            return SegmentDistance(Pt, SegmentStart(p, k), p.V[k]) < Limit;
-        });
+        return std::any_of(Keys.begin(), Keys.end(),
+                           [&](std::size_t k) { return SegmentNearer(Pt, Segs[k], Limit); });
     }
 
 private:
     Adresa Src;
     std::vector<Osy> Points;
-    std::optional<TBoxIndex> Index;
+    const std::vector<TSegment>& Segs;
+    const TBoxIndex* Index;
     std::vector<std::size_t> Keys;
 };
 
@@ -314,8 +340,9 @@ bool NearSource(Adresa piece, TSourceTest& src, Extended Limit) {
 // The cleaning of a raw offset: cut at all its crossings, then drop the pieces that run
 // through a source point or come nearer to the source than the offset distance. False when
 // nothing is left. KnownSimple: the raw offset was already found not to cross itself (its
-// division would only replace it by a copy).
-bool CleanPieces(Adresa src, Extended Dist, Adresa& First, Adresa& Last, bool KnownSimple) {
+// division would only replace it by a copy). Prep: the source's prepared segments.
+bool CleanPieces(Adresa src, const TPreparedSource& Prep, Extended Dist, Adresa& First,
+                 Adresa& Last, bool KnownSimple) {
     std::vector<Adresa> raw;
     for (Adresa r = First; r != nullptr && !KnownSimple; r = r->Next) {
         raw.push_back(r);
@@ -324,7 +351,7 @@ bool CleanPieces(Adresa src, Extended Dist, Adresa& First, Adresa& Last, bool Kn
         TEnPline::Divide(r, First, Last);
     }
     TEnPline::PlineTrunc(First, Last);
-    TSourceTest test(src);
+    TSourceTest test(src, Prep);
     for (Adresa r = First; r != nullptr;) {
         Adresa next = r->Next;
         if (!IsPline(r) || TouchesSource(r, test) || NearSource(r, test, Dist - NearMargin)) {
@@ -573,7 +600,8 @@ void GenOffsetClose(Adresa adr, Extended Dist, bool Inside, bool Analyza, int La
     if (!IsPline(adr)) {
         return;
     }
-    FindDir(adr);
+    const TPreparedSource prep(*AsPline(adr));
+    FindDirIndexed(adr, prep.IndexOrNull());
     const TPlineRec& src = *AsPline(adr);
     if ((src.DirFlags & DirClosed) == 0 || src.V.empty()) {
         return;
@@ -598,7 +626,7 @@ void GenOffsetClose(Adresa adr, Extended Dist, bool Inside, bool Analyza, int La
     if (!Analyza) {
         return;
     }
-    if (!CleanPieces(adr, Dist, OffsStart, OffsEnd, rawSimple)) {
+    if (!CleanPieces(adr, prep, Dist, OffsStart, OffsEnd, rawSimple)) {
         return;
     }
     Adresa cf = nullptr;
@@ -639,14 +667,15 @@ void GenOffsetOpen(Adresa adr, Extended Dist, bool Right, int La, Adresa& OffsSt
     Osy p1;
     Osy p2;
     TSegRef seg = 0;
-    if (LoopTest(adr, p1, p2, seg) > 0) {
+    const TPreparedSource prep(*AsPline(adr));
+    if (LoopTestIndexed(adr, prep.IndexOrNull(), 0, p1, p2, seg) > 0) {
         return;
     }
     if (!TraceRaw(*AsPline(adr), Right ? -HalfPi : HalfPi, Dist)) {
         return;
     }
     PlineEnd(static_cast<std::uint8_t>(La), OffsStart, OffsEnd);
-    if (!CleanPieces(adr, Dist, OffsStart, OffsEnd, false)) {
+    if (!CleanPieces(adr, prep, Dist, OffsStart, OffsEnd, false)) {
         return;
     }
     Adresa tf = nullptr;

@@ -40,6 +40,29 @@ inline Shape Reversed(const Shape& s) {
     return r;
 }
 
+// The axis-parallel rectangle Min..Max, counter-clockwise from Min.
+inline Shape BoxShape(Osy Min, Osy Max) {
+    return Straight({Min, {Max.x, Min.y}, Max, {Min.x, Max.y}, Min});
+}
+
+// The circle about C of radius R: four counter-clockwise quarter arcs from (C.x + R, C.y).
+inline Shape CircleAbout(Osy C, Extended R) {
+    return Shape{{C.x + R, C.y},
+                 {{HalfPi, {C.x, C.y + R}},
+                  {HalfPi, {C.x - R, C.y}},
+                  {HalfPi, {C.x, C.y - R}},
+                  {HalfPi, {C.x + R, C.y}}}};
+}
+
+// The same closed outline walked from the end of its segment j round to it.
+inline Shape RestartedAt(const Shape& s, std::size_t j) {
+    Shape r{s.v[j].P, {}};
+    for (std::size_t k = 1; k <= s.v.size(); ++k) {
+        r.v.push_back(s.v[(j + k) % s.v.size()]);
+    }
+    return r;
+}
+
 // Shoelace over the chords, closed back to the start by a chord, plus each arc's circular
 // segment, R^2 / 2 (a - sin a) with the sign of a: positive for a counter-clockwise outline.
 inline Extended SignedArea(const Osy& start, const std::vector<TVertex>& v) {

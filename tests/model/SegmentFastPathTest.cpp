@@ -1,0 +1,251 @@
+// The early rejections, shortcuts and prepared segments of the intersections, the projections
+// and the self-crossing scan must give exactly what the rules worked through as written give.
+#include "model/Entity.h"
+#include "model/Geom.h"
+#include "model/Intersect.h"
+#include "model/PlineCross.h"
+#include "model/PlineDir.h"
+#include "model/SegIndex.h"
+#include "support/Fixture.h"
+
+#include <array>
+#include <cstddef>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Bounds far beyond any test shape: an index of such boxes offers every pair.
+constexpr Extended Everywhere = 1e30L;
+
+class SegmentFastPathTest : public DrawingListTest {
+protected:
+    std::mt19937_64 Rng{20240611};
+
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(Rng); }
+    Extended Uniform(Extended lo, Extended hi) {
+        return std::uniform_real_distribution<double>(static_cast<double>(lo),
+                                                      static_cast<double>(hi))(Rng);
+    }
+
+    // Grid points make shared ends, collinear and overlapping segments and equal circles common.
+    Osy GridPoint() { return {Extended(Pick(5)), Extended(Pick(5))}; }
+    Osy AnyPoint() { return Pick(2) == 0 ? GridPoint() : Osy{Uniform(-1, 5), Uniform(-1, 5)}; }
+
+    // Straight, barely an arc, quarter, half, beyond a half and nearly full turns, and any.
+    Extended AnyAngle() {
+        static constexpr std::array<Extended, 15> Angles = {
+            0, HalfPi, -HalfPi, Pi, -Pi, 1e-9L, 2e-9L, -3e-9L, 0.5L, -0.5L, 3, -3, 5, -6.2L, 1e-6L};
+        if (Pick(2) == 0) {
+            return 0;
+        }
+        return Pick(3) == 0 ? Uniform(-6.2L, 6.2L) : Angles[Pick(Angles.size())];
+    }
+
+    Adresa Make(const Osy& start, const std::vector<TVertex>& v) {
+        Adresa a = EntNewPline(1, start, v);
+        ListAppend(a, First, Last);
+        return a;
+    }
+
+    // A closed star about the origin with a random radius and bulge per segment.
+    Adresa Star(int n) {
+        const Osy start{Uniform(5, 10), 0};
+        std::vector<TVertex> v;
+        for (int k = 1; k <= n; ++k) {
+            const Osy p = k == n ? start : PolarOsy({0, 0}, Uniform(5, 10), TwoPi * k / n);
+            v.push_back({Pick(2) == 0 ? 0 : Uniform(-2, 2), p});
+        }
+        return Make(start, v);
+    }
+
+    // A gear: per tooth an outer arc, a radial line in, an inner arc and a radial line out.
+    Adresa Gear(int teeth) {
+        const Extended outer = Uniform(8, 10);
+        const Extended inner = outer - Uniform(0.1L, 3);
+        const Extended pitch = TwoPi / teeth;
+        const Extended tooth = pitch * Uniform(0.2L, 0.8L);
+        const Osy start = PolarOsy({0, 0}, outer, 0);
+        std::vector<TVertex> v;
+        for (int k = 0; k < teeth; ++k) {
+            const Extended a = k * pitch;
+            v.push_back({tooth, PolarOsy({0, 0}, outer, a + tooth)});
+            v.push_back({0, PolarOsy({0, 0}, inner, a + tooth)});
+            v.push_back({pitch - tooth, PolarOsy({0, 0}, inner, a + pitch)});
+            v.push_back({0, k + 1 == teeth ? start : PolarOsy({0, 0}, outer, a + pitch)});
+        }
+        return Make(start, v);
+    }
+
+    // Random grid walks, crossing themselves often; closed or open.
+    Adresa Walk(int n, bool closed) {
+        const Osy start = GridPoint();
+        std::vector<TVertex> v;
+        for (int k = 0; k < n; ++k) {
+            TVertex x{AnyAngle(), AnyPoint()};
+            if (closed && k + 1 == n) {
+                x.P = start;
+            }
+            if (x.P != (v.empty() ? start : v.back().P)) {
+                v.push_back(x);
+            }
+        }
+        return Make(start, v);
+    }
+};
+
+void ExpectSameResult(int n, const Osy& a1, const Osy& a2, int m, const Osy& b1, const Osy& b2,
+                      const std::string& what) {
+    ASSERT_EQ(n, m) << what;
+    if (n >= 1) {
+        EXPECT_EQ(a1, b1) << what;
+    }
+    if (n >= 2) {
+        EXPECT_EQ(a2, b2) << what;
+    }
+}
+
+std::string Describe(const Osy& p) {
+    return "(" + std::to_string(static_cast<double>(p.x)) + "," +
+           std::to_string(static_cast<double>(p.y)) + ")";
+}
+
+std::string Describe(const TSegment& s) {
+    return Describe(s.A) + "->" + Describe(s.B) + " " + std::to_string(static_cast<double>(s.Alfa));
+}
+
+TEST_F(SegmentFastPathTest, IntersectionsMatchThePlainRules) {
+    // A pool of prepared segments, each met many times so that its kept arc geometry is reused.
+    std::vector<TSegment> pool;
+    for (int k = 0; k < 400; ++k) {
+        const Osy a = AnyPoint();
+        const Osy b = AnyPoint();
+        pool.emplace_back(a, b, AnyAngle());
+        // Its reverse and a segment joined to its end: the joined-end shortcuts.
+        pool.emplace_back(b, a, -pool.back().Alfa);
+        pool.emplace_back(b, AnyPoint(), AnyAngle());
+    }
+    int met = 0;
+    for (int t = 0; t < 60000; ++t) {
+        const TSegment& s1 = pool[Pick(static_cast<int>(pool.size()))];
+        const TSegment& s2 = pool[Pick(static_cast<int>(pool.size()))];
+        const std::string what = Describe(s1) + " / " + Describe(s2);
+        Osy p1;
+        Osy p2;
+        const int n = IntersectSegmentsPlain(s1.A, s1.B, s1.Alfa, s2.A, s2.B, s2.Alfa, p1, p2);
+        Osy f1;
+        Osy f2;
+        const int m = IntersectSegments(s1, s2, f1, f2);
+        ExpectSameResult(n, p1, p2, m, f1, f2, what);
+        Osy g1;
+        Osy g2;
+        const int k = IntersectSegments(s1.A, s1.B, s1.Alfa, s2.A, s2.B, s2.Alfa, g1, g2);
+        ExpectSameResult(n, p1, p2, k, g1, g2, what);
+        met += n > 0 ? 1 : 0;
+        if (HasFailure()) {
+            return;
+        }
+    }
+    // The pairs must exercise both outcomes, or the comparison proves little.
+    EXPECT_GT(met, 6000);
+    EXPECT_LT(met, 54000);
+}
+
+TEST_F(SegmentFastPathTest, NearnessAgreesWithTheProjections) {
+    // Grid points and limits of whole and half millimetres put many feet and distances exactly
+    // on the boundaries that the decisions must leave to the projections.
+    int decided = 0;
+    for (int t = 0; t < 60000; ++t) {
+        const TSegment s(AnyPoint(), AnyPoint(), AnyAngle());
+        if (s.A == s.B) {
+            continue; // an arc between coincident points has no centre
+        }
+        const Osy p = AnyPoint();
+        const Extended limit = Pick(2) == 0 ? Pick(7) / Extended(2) : Uniform(0, 3);
+        Extended d = 0;
+        Osy near;
+        const bool within = s.Straight ? ProjectToLine(p, s.A, s.B, d, near)
+                                       : ProjectToArc(p, s.A, s.B, s.Alfa, d, near);
+        const TNearness n =
+            s.Straight ? LineNearness(p, s.A, s.B, limit) : ArcNearness(p, s, limit);
+        const std::string what = Describe(s) + " from " + Describe(p);
+        if (n == TNearness::Outside) {
+            EXPECT_FALSE(within) << what;
+        } else if (n != TNearness::Unclear) {
+            EXPECT_TRUE(within) << what;
+            EXPECT_EQ(d < limit, n == TNearness::Nearer) << what;
+        }
+        // An arc is always decided; a line only where its foot and distance are clear.
+        EXPECT_TRUE(s.Straight || n != TNearness::Unclear) << what;
+        decided += n == TNearness::Unclear ? 0 : 1;
+        if (HasFailure()) {
+            return;
+        }
+    }
+    EXPECT_GT(decided, 50000);
+}
+
+TEST_F(SegmentFastPathTest, LoopTestMatchesTheScanOfEveryPair) {
+    int crossing = 0;
+    for (int t = 0; t < 600; ++t) {
+        Adresa a = nullptr;
+        switch (t % 4) {
+        case 0:
+            a = Star(3 + Pick(80));
+            break;
+        case 1:
+            a = Gear(3 + Pick(25));
+            break;
+        default:
+            a = Walk(3 + Pick(70), t % 4 == 2);
+            break;
+        }
+        const std::size_t n = AsPline(a)->V.size();
+        std::vector<std::pair<TBoxXY, std::size_t>> everywhere;
+        for (std::size_t k = 0; k < n; ++k) {
+            everywhere.push_back({{{-Everywhere, -Everywhere}, {Everywhere, Everywhere}}, k});
+        }
+        const TBoxIndex all(everywhere);
+        Osy p1;
+        Osy p2;
+        TSegRef ref = 0;
+        const int expected = TEnPline::LoopTestIndexed(a, &all, 0, p1, p2, ref);
+        Osy q1;
+        Osy q2;
+        TSegRef got = 0;
+        const int found = TEnPline::LoopTest(a, q1, q2, got);
+        const std::string what =
+            "shape " + std::to_string(t) + ", " + std::to_string(n) + " segments";
+        ExpectSameResult(expected, p1, p2, found, q1, q2, what);
+        EXPECT_EQ(ref, got) << what;
+        crossing += expected > 0 ? 1 : 0;
+        if (HasFailure()) {
+            return;
+        }
+    }
+    EXPECT_GT(crossing, 100);
+    EXPECT_LT(crossing, 500);
+}
+
+// A single polyline has nothing to be cut with: the mutual cutting only moves it behind the
+// other records, unchanged; two crossing ones are still cut.
+TEST_F(SegmentFastPathTest, MutualCuttingOfOnePolylineOnlyMovesIt) {
+    const std::vector<TVertex> square = {{0, {10, 0}}, {0, {10, 10}}, {0, {0, 10}}, {0, {0, 0}}};
+    Adresa pline = Make({0, 0}, square);
+    Adresa point = EntNewPoint(1, {5, 5});
+    ListAppend(point, First, Last);
+    TEnPline::PlineTrunc(First, Last);
+    ASSERT_EQ(ListCount(First), 2);
+    EXPECT_EQ(First, point);
+    EXPECT_EQ(Last, pline);
+    EXPECT_EQ(AsPline(pline)->V, square);
+
+    Make({5, -5}, {{0, {5, 15}}});
+    TEnPline::PlineTrunc(First, Last);
+    // The line crosses the bottom and the top of the square at (5, 0) and (5, 10): both fall
+    // into three pieces at those points.
+    EXPECT_EQ(ListCount(First), 1 + 3 + 3);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "mainwin/LayerTable.h"
 
 #include "mainwin/FormState.h"
+#include "mainwin/Panels.h"
 #include "mainwin/Texts.h"
 #include "model/Global.h"
 #include "model/UniLog.h"
@@ -82,9 +83,7 @@ void InitView() {
     InitSpecialLayerNames();
     Glob.LayerDraw = LayerOrig;
     MainForm.Panel_L_D.Caption = StrLayer;
-    const TLayer& active = Glob.TabLayer[Glob.LayerDraw];
-    MainForm.PanelDraw.Caption = active.Name;
-    MainForm.PanelDraw.Color = active.Color;
+    ShowActiveLayer();
     InitDirectStyles();
     InitSortSettings();
 }

@@ -5,21 +5,58 @@
 
 namespace {
 
+// pi/2 in three parts, the first two with their low 20 bits clear: n times each of them is exact
+// for |n| below 2^20, so A - n pi/2 loses nothing but the last bit of the remainder.
+constexpr Extended HalfPi1 = 0xc90fdaa221600000p-63L;
+constexpr Extended HalfPi2 = 0x8c234c4c66200000p-107L;
+constexpr Extended HalfPi3 = 0x8b80dc1cd129024ep-151L;
+constexpr Extended TwoOverPi = 0xa2f9836e4e44152ap-64L;
+// Beyond this many quarter turns the parts above are no longer exact: the library reduces.
+constexpr Extended QuickReduceLimit = 0x1p20L;
+// Adding and taking away 1.5 * 2^63 rounds a long double below 2^62 to the nearest integer:
+// far cheaper than nearbyint, which saves and restores the whole floating-point environment.
+constexpr Extended RoundingShift = 0x1.8p63L;
+
 void SnapTo(Extended& A, Extended target) {
     if (std::fabs(target - A) < AngleSnap) {
         A = target;
     }
 }
 
-// The arc's centre and radius, and below its start and end angles, from the chord direction
-// DirAngle(A, B).
-void CentreFromChord(const Osy& A, const Osy& B, Extended Alfa, Extended chord, Osy& C,
-                     Extended& R) {
-    const Extended sweep = std::fabs(Alfa);
-    R = Dist(A, B) / (2 * std::sin(sweep / 2));
-    // A counter-clockwise arc has its centre on the left of the chord (for sweeps below pi).
-    const Extended phi = (Pi - sweep) / 2;
-    C = PolarOsy(A, R, Alfa > 0 ? chord + phi : chord - phi);
+// The arc seen from the middle of its chord, with one sine and cosine and no angle: the centre
+// lies on the chord's perpendicular bisector, R cos(sweep/2) from the chord's midpoint (on the
+// left of a counter-clockwise arc below a half turn, past the chord beyond it), the arc's own
+// midpoint (d/2) tan(sweep/4) from it on the other side.
+struct TChordView {
+    Osy Mid;
+    Osy Left; // unit normal of the chord, to the left of the arc's turning
+    Extended R = 0;
+    Extended H = 0;       // from Mid to the centre along Left
+    Extended Sagitta = 0; // from Mid to the arc's midpoint against Left
+};
+
+TChordView ChordViewOf(const Osy& A, const Osy& B, Extended Alfa) {
+    Extended halfSin = 0;
+    Extended halfCos = 0;
+    SinCos(std::fabs(Alfa) / 2, halfSin, halfCos);
+    const Extended dx = B.x - A.x;
+    const Extended dy = B.y - A.y;
+    const Extended d = std::sqrt(dx * dx + dy * dy);
+    TChordView v;
+    v.Mid = {(A.x + B.x) / 2, (A.y + B.y) / 2};
+    if (d > 0) {
+        const Extended side = Alfa > 0 ? 1 : -1;
+        v.Left = {-dy / d * side, dx / d * side};
+    }
+    v.R = d / (2 * halfSin);
+    v.H = v.R * halfCos;
+    v.Sagitta = d / 2 * halfSin / (1 + halfCos);
+    return v;
+}
+
+void CentreOf(const TChordView& v, Osy& C, Extended& R) {
+    C = {v.Mid.x + v.Left.x * v.H, v.Mid.y + v.Left.y * v.H};
+    R = v.R;
 }
 
 Extended StartFromChord(Extended chord, Extended Alfa) {
@@ -31,6 +68,38 @@ Extended EndFromChord(Extended chord, Extended Alfa) {
 }
 
 } // namespace
+
+void SinCos(Extended A, Extended& S, Extended& C) {
+    const Extended turns = A * TwoOverPi;
+    if (!(std::fabs(turns) < QuickReduceLimit)) { // also NaN and infinity
+        S = std::sin(A);
+        C = std::cos(A);
+        return;
+    }
+    const Extended q = (turns + RoundingShift) - RoundingShift;
+    const Extended r = ((A - q * HalfPi1) - q * HalfPi2) - q * HalfPi3;
+    const Extended s = std::sin(r);
+    const Extended c = std::cos(r);
+    // Through double: its conversion to an integer needs no change of the x87 control word.
+    switch (static_cast<int>(static_cast<double>(q)) & 3) {
+    case 0:
+        S = s;
+        C = c;
+        break;
+    case 1:
+        S = c;
+        C = -s;
+        break;
+    case 2:
+        S = -s;
+        C = -c;
+        break;
+    default:
+        S = -c;
+        C = s;
+        break;
+    }
+}
 
 void NormalizeAngle(Extended& A) {
     if (A >= TwoPi) {
@@ -77,7 +146,7 @@ Extended DirAngle(const Osy& A, const Osy& B) {
 }
 
 void ArcCenter(const Osy& A, const Osy& B, Extended Alfa, Osy& C, Extended& R) {
-    CentreFromChord(A, B, Alfa, DirAngle(A, B), C, R);
+    CentreOf(ChordViewOf(A, B, Alfa), C, R);
 }
 
 Extended ArcStartAngle(const Osy& A, const Osy& B, Extended Alfa) {
@@ -91,7 +160,7 @@ Extended ArcEndAngle(const Osy& A, const Osy& B, Extended Alfa) {
 TArcGeom ArcGeomOf(const Osy& A, const Osy& B, Extended Alfa) {
     const Extended chord = DirAngle(A, B);
     TArcGeom g;
-    CentreFromChord(A, B, Alfa, chord, g.C, g.R);
+    CentreOf(ChordViewOf(A, B, Alfa), g.C, g.R);
     g.S = StartFromChord(chord, Alfa);
     g.E = EndFromChord(chord, Alfa);
     return g;
@@ -102,8 +171,8 @@ void ArcMidPoint(const Osy& A, const Osy& B, Extended Alfa, Osy& M) {
         M = {(A.x + B.x) / 2, (A.y + B.y) / 2};
         return;
     }
-    const TArcGeom g = ArcGeomOf(A, B, Alfa);
-    M = PolarOsy(g.C, g.R, g.S + Alfa / 2);
+    const TChordView v = ChordViewOf(A, B, Alfa);
+    M = {v.Mid.x - v.Left.x * v.Sagitta, v.Mid.y - v.Left.y * v.Sagitta};
 }
 
 void ArcEnvelope(const Osy& A, const Osy& B, Extended Alfa, Osy& Min, Osy& Max) {

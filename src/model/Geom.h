@@ -67,9 +67,17 @@ inline void AddOsy(const Osy& A, const Osy& B, Osy& R) {
     R = {A.x + B.x, A.y + B.y};
 }
 
+// Sine and cosine of A. Angles of a few turns, the kernel's usual ones, are brought into
+// [-pi/4, pi/4] here: the library's long-double reduction of any angle beyond pi/4 costs as much
+// as all the rest of an arc's geometry.
+void SinCos(Extended A, Extended& S, Extended& C);
+
 // The point at distance R from C in direction Angle.
 inline Osy PolarOsy(const Osy& C, Extended R, Extended Angle) {
-    return {C.x + R * std::cos(Angle), C.y + R * std::sin(Angle)};
+    Extended s = 0;
+    Extended c = 0;
+    SinCos(Angle, s, c);
+    return {C.x + R * c, C.y + R * s};
 }
 
 // Centre and radius of the arc A->B with included angle Alfa. Undefined for a straight segment

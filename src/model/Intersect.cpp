@@ -113,7 +113,10 @@ struct TFramePt {
 TFramePt ToFrame(const Osy& Origin, Extended Theta, const Osy& Q) {
     const Extended a = DirAngle(Origin, Q) - Theta;
     const Extended d = Dist(Origin, Q);
-    return {d * std::cos(a), d * std::sin(a)};
+    Extended s = 0;
+    Extended c = 0;
+    SinCos(a, s, c);
+    return {d * c, d * s};
 }
 
 // A two-point result starts with the point nearer to From; a tie keeps the order.

@@ -35,6 +35,27 @@ void WriteVertex(const TVertex& v) {
     b.Kept = v.P;
 }
 
+// The build as a new record in First/Last, a point or a polyline without its direction.
+Adresa EndBuild(std::uint8_t Layer, Adresa& First, Adresa& Last) {
+    if (!Building2D()) {
+        return nullptr;
+    }
+    TPlineBuffer& b = Buf();
+    Adresa rec = nullptr;
+    if (b.Count == 0) {
+        rec = EntNewPoint(Layer, b.Start);
+    } else {
+        const auto begin = b.V.begin();
+        rec =
+            EntNewPline(Layer, b.Start,
+                        std::vector<TVertex>(begin, begin + static_cast<std::ptrdiff_t>(b.Count)));
+    }
+    ListAppend(rec, First, Last);
+    b.Kind = TBuildKind::Idle;
+    b.Count = 0;
+    return rec;
+}
+
 } // namespace
 
 void PlineBegin(const Osy& S) {
@@ -75,24 +96,17 @@ void PlineAddPointFiltered(const Osy& P) {
 }
 
 Adresa PlineEnd(std::uint8_t Layer, Adresa& First, Adresa& Last) {
-    if (!Building2D()) {
-        return nullptr;
-    }
-    TPlineBuffer& b = Buf();
-    Adresa rec = nullptr;
-    if (b.Count == 0) {
-        rec = EntNewPoint(Layer, b.Start);
-    } else {
-        const auto begin = b.V.begin();
-        rec =
-            EntNewPline(Layer, b.Start,
-                        std::vector<TVertex>(begin, begin + static_cast<std::ptrdiff_t>(b.Count)));
-    }
-    ListAppend(rec, First, Last);
-    b.Kind = TBuildKind::Idle;
-    b.Count = 0;
-    if (rec->Kind == ekPline) {
+    Adresa rec = EndBuild(Layer, First, Last);
+    if (rec != nullptr && rec->Kind == ekPline) {
         TEnPline::FindDir(rec);
+    }
+    return rec;
+}
+
+Adresa PlineEndWithDir(std::uint8_t Layer, std::uint8_t DirFlags, Adresa& First, Adresa& Last) {
+    Adresa rec = EndBuild(Layer, First, Last);
+    if (rec != nullptr && rec->Kind == ekPline) {
+        AsPline(rec)->DirFlags = DirFlags;
     }
     return rec;
 }

@@ -41,6 +41,10 @@ void PlineAddPointFiltered(const Osy& P);
 // its start point, else a polyline with its direction found. Empties the buffer. Returns the
 // record, or null when no 2-D build was under way.
 Adresa PlineEnd(std::uint8_t Layer, Adresa& First, Adresa& Last);
+// PlineEnd for a rebuild of an outline whose direction state is already known (the same closed
+// outline walked from another start): a polyline gets DirFlags instead of a new direction
+// search, which would repeat the whole self-crossing test.
+Adresa PlineEndWithDir(std::uint8_t Layer, std::uint8_t DirFlags, Adresa& First, Adresa& Last);
 
 // Direct access for callers that rework the build's tail (the offset corner join). All of these
 // require a 2-D build under way; the vertex accessors require at least one vertex.

@@ -146,6 +146,39 @@ TPairResult FirstCrossingIndexed(const TPlineRec& p, TSegments& segs, bool close
     return {};
 }
 
+// The same scan order again, over the touching pairs of the segments' boxes found at once.
+TPairResult FirstCrossingPaired(const TPlineRec& p, TSegments& segs, bool closed,
+                                const TTouchingPairs& pairs) {
+    const std::size_t n = p.V.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::uint32_t j : pairs.Of(i)) {
+            if (TPairResult r = PairCrossing(p, segs, closed, i, j); r.N > 0) {
+                return r;
+            }
+        }
+    }
+    return {};
+}
+
+// The slack boxes of all the polyline's segments (the index's own when it holds exactly
+// these), or nullopt when one is not finite.
+std::optional<std::vector<TBoxXY>> SegmentBoxes(TSegments& segs, std::size_t n,
+                                                const TBoxIndex* index) {
+    std::vector<TBoxXY> boxes;
+    boxes.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const TBoxXY* held = index != nullptr ? index->BoxOf(k) : nullptr;
+        if (held != nullptr) {
+            boxes.push_back(*held);
+        } else if (const std::optional<TBoxXY> box = SegSlackBox(segs[k])) {
+            boxes.push_back(*box);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return boxes;
+}
+
 // ---- Direction ----------------------------------------------------------------------------
 
 // A turn brought into [-pi, pi].
@@ -270,10 +303,21 @@ int LoopTestIndexed(Adresa adr, const TBoxIndex* Index, std::size_t Offset, Osy&
     if (n == 1 || (n == 2 && closed)) {
         return 0;
     }
-    // With no index, or one of exactly these segments, every segment will be looked at.
-    TSegments segs(p, Index == nullptr || (Offset == 0 && Index->Size() == n));
+    // With no index, or one of exactly these segments, every segment will be looked at: their
+    // touching pairs are found at once. An index of more (a piece of what it was built for) is
+    // queried box by box.
+    const bool whole = Index == nullptr || (Offset == 0 && Index->Size() == n);
+    TSegments segs(p, whole);
+    std::optional<TTouchingPairs> pairs;
+    if (whole && n > IndexMinSegments) {
+        if (const std::optional<std::vector<TBoxXY>> boxes = SegmentBoxes(segs, n, Index)) {
+            pairs = TTouchingPairs::Find(*boxes);
+        }
+    }
     TPairResult r;
-    if (Index != nullptr) {
+    if (pairs) {
+        r = FirstCrossingPaired(p, segs, closed, *pairs);
+    } else if (Index != nullptr) {
         r = FirstCrossingIndexed(p, segs, closed, *Index, Offset);
     } else if (n <= IndexMinSegments) {
         r = FirstCrossingDirect(p, segs, closed);

@@ -33,6 +33,74 @@ bool Finite(const Osy& p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
+// The grid looks at every pair of boxes sharing a cell; beyond this many per box plus a constant
+// (boxes piled on one another, or a few huge ones) a query per box is the better way.
+constexpr std::size_t GridWorkPerBox = 64;
+constexpr std::size_t GridWorkBase = 100000;
+// At most this many cells per box: most of a contour's grid is empty.
+constexpr double GridCellsPerBox = 4;
+
+// A uniform grid over the boxes, its cells about one average box in size. Coordinates are taken
+// as doubles: rounding is monotonic, so boxes that touch always share a cell.
+struct TGrid {
+    double X0 = 0;
+    double Y0 = 0;
+    double CellW = 1;
+    double CellH = 1;
+    std::size_t Nx = 1;
+    std::size_t Ny = 1;
+
+    std::size_t Col(Extended x) const { return Clamp((static_cast<double>(x) - X0) / CellW, Nx); }
+    std::size_t Row(Extended y) const { return Clamp((static_cast<double>(y) - Y0) / CellH, Ny); }
+
+    static std::size_t Clamp(double t, std::size_t n) {
+        // Compared as doubles first: a cast of a value out of range is undefined.
+        if (!(t > 0)) {
+            return 0;
+        }
+        return t >= static_cast<double>(n - 1) ? n - 1 : static_cast<std::size_t>(t);
+    }
+};
+
+TGrid GridFor(const std::vector<TBoxXY>& boxes) {
+    double x0 = static_cast<double>(boxes.front().Min.x);
+    double y0 = static_cast<double>(boxes.front().Min.y);
+    double x1 = x0;
+    double y1 = y0;
+    double sumW = 0;
+    double sumH = 0;
+    for (const TBoxXY& b : boxes) {
+        const double lx = static_cast<double>(b.Min.x);
+        const double ly = static_cast<double>(b.Min.y);
+        const double hx = static_cast<double>(b.Max.x);
+        const double hy = static_cast<double>(b.Max.y);
+        x0 = std::min(x0, lx);
+        y0 = std::min(y0, ly);
+        x1 = std::max(x1, hx);
+        y1 = std::max(y1, hy);
+        sumW += hx - lx;
+        sumH += hy - ly;
+    }
+    const double n = static_cast<double>(boxes.size());
+    const double w = std::max(x1 - x0, std::numeric_limits<double>::min());
+    const double h = std::max(y1 - y0, std::numeric_limits<double>::min());
+    TGrid g;
+    g.X0 = x0;
+    g.Y0 = y0;
+    g.CellW = std::clamp(sumW / n, w / n, w);
+    g.CellH = std::clamp(sumH / n, h / n, h);
+    // Fewer, larger cells when the boxes are small against the spread of them all.
+    const double cells = std::ceil(w / g.CellW) * std::ceil(h / g.CellH);
+    if (cells > GridCellsPerBox * n) {
+        const double grow = std::sqrt(cells / (GridCellsPerBox * n));
+        g.CellW *= grow;
+        g.CellH *= grow;
+    }
+    g.Nx = static_cast<std::size_t>(std::clamp(std::ceil(w / g.CellW), 1.0, n * GridCellsPerBox));
+    g.Ny = static_cast<std::size_t>(std::clamp(std::ceil(h / g.CellH), 1.0, n * GridCellsPerBox));
+    return g;
+}
+
 } // namespace
 
 bool BoxesTouch(const TBoxXY& a, const TBoxXY& b, Extended Tol) {
@@ -109,6 +177,101 @@ void TBoxIndex::Query(const TBoxXY& Box, std::vector<std::size_t>& Keys) const {
                    }
                }));
     std::sort(Keys.begin(), Keys.end());
+}
+
+std::optional<TTouchingPairs> TTouchingPairs::Find(const std::vector<TBoxXY>& Boxes) {
+    const std::size_t n = Boxes.size();
+    if (n == 0 || n >= std::numeric_limits<std::uint32_t>::max()) {
+        return std::nullopt;
+    }
+    for (const TBoxXY& b : Boxes) {
+        if (!Finite(b.Min) || !Finite(b.Max)) {
+            return std::nullopt;
+        }
+    }
+    const TGrid g = GridFor(Boxes);
+    std::size_t budget = GridWorkBase + GridWorkPerBox * n;
+    // Each box's cell range; the boxes listed per cell (a counting sort by cell).
+    struct TRange {
+        std::size_t C0, C1, R0, R1;
+    };
+    std::vector<TRange> ranges(n);
+    std::vector<std::size_t> cellBegin(g.Nx * g.Ny + 1, 0);
+    for (std::size_t k = 0; k < n; ++k) {
+        const TBoxXY& b = Boxes[k];
+        TRange& r = ranges[k];
+        r = {g.Col(b.Min.x), g.Col(b.Max.x), g.Row(b.Min.y), g.Row(b.Max.y)};
+        const std::size_t cover = (r.C1 - r.C0 + 1) * (r.R1 - r.R0 + 1);
+        if (cover > budget) {
+            return std::nullopt;
+        }
+        budget -= cover;
+        for (std::size_t row = r.R0; row <= r.R1; ++row) {
+            for (std::size_t col = r.C0; col <= r.C1; ++col) {
+                ++cellBegin[row * g.Nx + col + 1];
+            }
+        }
+    }
+    for (std::size_t c = 0; c + 1 < cellBegin.size(); ++c) {
+        cellBegin[c + 1] += cellBegin[c];
+    }
+    std::vector<std::uint32_t> members(cellBegin.back());
+    {
+        std::vector<std::size_t> fill(cellBegin.begin(), cellBegin.end() - 1);
+        for (std::size_t k = 0; k < n; ++k) {
+            const TRange& r = ranges[k];
+            for (std::size_t row = r.R0; row <= r.R1; ++row) {
+                for (std::size_t col = r.C0; col <= r.C1; ++col) {
+                    members[fill[row * g.Nx + col]++] = static_cast<std::uint32_t>(k);
+                }
+            }
+        }
+    }
+    // Pairs sharing a cell; a pair whose boxes share several cells is taken in the first of them
+    // only, the one at the lower-left corner of where their ranges overlap.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+    pairs.reserve(2 * n);
+    for (std::size_t c = 0; c + 1 < cellBegin.size(); ++c) {
+        const std::size_t col = c % g.Nx;
+        const std::size_t row = c / g.Nx;
+        for (std::size_t u = cellBegin[c]; u < cellBegin[c + 1]; ++u) {
+            const std::uint32_t a = members[u];
+            for (std::size_t v = u + 1; v < cellBegin[c + 1]; ++v) {
+                if (budget-- == 0) {
+                    return std::nullopt;
+                }
+                const std::uint32_t b = members[v];
+                if (std::max(ranges[a].C0, ranges[b].C0) != col ||
+                    std::max(ranges[a].R0, ranges[b].R0) != row || !Touch(Boxes[a], Boxes[b])) {
+                    continue;
+                }
+                pairs.emplace_back(std::min(a, b), std::max(a, b));
+            }
+        }
+    }
+    // Grouped by the first box (a counting sort), each group then put in ascending order.
+    TTouchingPairs t;
+    t.Begin.assign(n + 1, 0);
+    for (const auto& pr : pairs) {
+        ++t.Begin[pr.first + 1];
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        t.Begin[k + 1] += t.Begin[k];
+    }
+    t.Partners.resize(pairs.size());
+    std::vector<std::size_t> fill(t.Begin.begin(), t.Begin.end() - 1);
+    for (const auto& pr : pairs) {
+        t.Partners[fill[pr.first]++] = pr.second;
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        std::sort(t.Partners.begin() + static_cast<std::ptrdiff_t>(t.Begin[k]),
+                  t.Partners.begin() + static_cast<std::ptrdiff_t>(t.Begin[k + 1]));
+    }
+    return t;
+}
+
+std::span<const std::uint32_t> TTouchingPairs::Of(std::size_t i) const {
+    return {Partners.data() + Begin[i], Partners.data() + Begin[i + 1]};
 }
 
 std::optional<TBoxIndex> SegmentIndex(const TPlineRec& p) {

@@ -9,7 +9,9 @@
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -77,6 +79,22 @@ private:
     boost::geometry::index::rtree<TEntry, boost::geometry::index::rstar<16>, TCoarseOf, TSameEntry>
         Tree;
     std::vector<TBoxXY> Loaded;
+};
+
+// Every pair i < j of Boxes that touch (bounds included), for a scan that visits each box's
+// later partners in ascending order. A uniform grid of cells about one box in size finds them
+// all at once, far cheaper than a query per box; it gives up (nullopt) when the pairs it would
+// have to look at exceed a budget of a few per box (boxes piled up, or a few huge ones), and
+// callers then query an index instead.
+class TTouchingPairs {
+public:
+    static std::optional<TTouchingPairs> Find(const std::vector<TBoxXY>& Boxes);
+    // The partners j > i of box i, ascending.
+    std::span<const std::uint32_t> Of(std::size_t i) const;
+
+private:
+    std::vector<std::size_t> Begin; // partners of box i: Partners[Begin[i] .. Begin[i + 1])
+    std::vector<std::uint32_t> Partners;
 };
 
 // The index of the polyline's segments, keyed by segment reference. Nullopt when a segment's

@@ -147,11 +147,13 @@ Adresa AddDimText(TDimMembers& M, const Osy& Origin, int Position, Extended Rota
 TDimLayout DimLayout(Extended Len, Extended W) {
     const Extended L = Glob.DimArrowLen;
     TDimLayout lay;
-    if (Len >= 2 * (L + DimGap) + W) {
+    // A length measured between rotated points may miss a bound it reaches by a last bit.
+    const Extended len = Len + Epsilon;
+    if (len >= 2 * (L + DimGap) + W) {
         lay.Case = TDimCase::A;
-    } else if (Len >= W + 2 * DimGap) {
+    } else if (len >= W + 2 * DimGap) {
         lay.Case = TDimCase::B;
-    } else if (Len >= 2 * L + DimGap) {
+    } else if (len >= 2 * L + DimGap) {
         lay.Case = TDimCase::C;
     } else {
         lay.Case = TDimCase::D;

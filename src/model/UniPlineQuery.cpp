@@ -88,14 +88,15 @@ Adresa KeepOnly(Adresa rec, Adresa& First, Adresa& Last) {
     return rec;
 }
 
-// The closed outline of adr (its first vertex at index j) walked from vertex j round to it.
+// The closed outline of adr (its first vertex at index j) walked from vertex j round to it. The
+// outline and its direction stay what they were, so its direction state is kept.
 Adresa RebuiltFromVertex(const TPlineRec& p, std::size_t j) {
     PlineBegin(p.V[j].P);
     AddVertices(p.V, j + 1, p.V.size());
     AddVertices(p.V, 0, j + 1);
     Adresa first = nullptr;
     Adresa last = nullptr;
-    return KeepOnly(PlineEnd(p.Layer, first, last), first, last);
+    return KeepOnly(PlineEndWithDir(p.Layer, p.DirFlags, first, last), first, last);
 }
 
 // The closed outline cut at the point of its outline nearest to Pos, walked from there.
@@ -121,13 +122,15 @@ Adresa RebuiltFromNearest(Adresa adr, const Osy& Pos) {
         TEnPline::FindDir(first);
         return KeepOnly(first, first, last);
     }
+    // The same closed outline, only cut elsewhere: its direction state holds.
+    const std::uint8_t dir = AsPline(adr)->DirFlags;
     const TPlineRec& head = *AsPline(first);
     const TPlineRec& tail = *AsPline(first->Next);
     PlineBegin(tail.Start);
     AddVertices(tail.V, 0, tail.V.size());
     AddVertices(head.V, 0, head.V.size());
     ListFree(first, last);
-    return KeepOnly(PlineEnd(adr->Layer, first, last), first, last);
+    return KeepOnly(PlineEndWithDir(adr->Layer, dir, first, last), first, last);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -351,6 +352,48 @@ TEST(ArcEnvelope, HoldsEveryPointOfTheArc) {
         const Extended sag = arc.R * (1 - std::cos(std::fabs(arc.alfa) / steps / 2)) + Tol;
         ExpectNear(Min, seenMin, sag);
         ExpectNear(Max, seenMax, sag);
+    }
+}
+
+// Against the library's own long-double sine and cosine: at quadrant boundaries, next to
+// multiples of pi/2 (where the reduction cancels most bits), at several turns either way and
+// past the quick reduction's limit.
+TEST(SinCos, AgreesWithTheLibraryToTheLastBits) {
+    const Extended ulp = std::numeric_limits<Extended>::epsilon();
+    std::vector<Extended> angles = {0,
+                                    Pi / 4,
+                                    -Pi / 4,
+                                    HalfPi,
+                                    Pi,
+                                    ThreeHalfPi,
+                                    TwoPi,
+                                    -TwoPi,
+                                    -7.5L,
+                                    100.25L,
+                                    1e5L + 0.3L,
+                                    0x1p20L * HalfPi - 1,
+                                    0x1p20L * HalfPi + 1,
+                                    1e7L,
+                                    -1e9L};
+    for (int k = -16; k <= 16; ++k) {
+        for (Extended d : {-1e-15L, -1e-9L, 0.0L, 1e-9L, 1e-15L}) {
+            angles.push_back(k * HalfPi + d);
+            angles.push_back(k * Pi / 4 + d);
+        }
+    }
+    for (Extended a : angles) {
+        Extended s = 2;
+        Extended c = 2;
+        SinCos(a, s, c);
+        EXPECT_LE(std::fabs(s - std::sin(a)), 2 * ulp) << "sine of " << double(a);
+        EXPECT_LE(std::fabs(c - std::cos(a)), 2 * ulp) << "cosine of " << double(a);
+    }
+    for (Extended bad :
+         {std::numeric_limits<Extended>::quiet_NaN(), std::numeric_limits<Extended>::infinity()}) {
+        Extended s = 0;
+        Extended c = 0;
+        SinCos(bad, s, c);
+        EXPECT_TRUE(std::isnan(s) && std::isnan(c));
     }
 }
 

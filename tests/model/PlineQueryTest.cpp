@@ -22,6 +22,7 @@ const Shape Square = Straight({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
 const Shape Circle5{{5, 0},
                     {{HalfPi, {0, 5}}, {HalfPi, {-5, 0}}, {HalfPi, {0, -5}}, {HalfPi, {5, 0}}}};
 const Shape OpenL = Straight({{0, 0}, {10, 0}, {10, 10}});
+const Shape FigureEight = Straight({{0, 0}, {10, 0}, {0, 10}, {10, 10}, {0, 0}});
 
 class PlineQueryTest : public ListTest {
 protected:
@@ -301,6 +302,29 @@ TEST_F(PlineQueryTest, ChangeStartMovesTheStartOfAClosedPolyline) {
          onArc,
          5},
         {"open polyline", OpenL, {10, 0}, {9, -1}, {11, 1}, std::nullopt, 0},
+        // The direction state is carried over, not found again: clockwise stays clockwise and
+        // the self-crossing mark stays on a figure-eight.
+        {"clockwise, box on an edge",
+         Reversed(Square),
+         {5, 0.2L},
+         {4.5L, -0.3L},
+         {5.5L, 0.7L},
+         Osy{5, 0},
+         5},
+        {"clockwise, box around a vertex",
+         Reversed(Square),
+         {10.2L, 9.9L},
+         {9, 9},
+         {11, 11},
+         Osy{10, 10},
+         4},
+        {"figure-eight, box on an edge",
+         FigureEight,
+         {5, 0.2L},
+         {4.5L, -0.3L},
+         {5.5L, 0.7L},
+         Osy{5, 0},
+         5},
     };
     for (const Case& c : cases) {
         Adresa a = Make(c.shape);
@@ -323,6 +347,7 @@ TEST_F(PlineQueryTest, ChangeStartMovesTheStartOfAClosedPolyline) {
         ExpectPoint(TEnPline::EndPt(r), *c.start, c.name);
         EXPECT_EQ(AsPline(r)->V.size(), c.vertices) << c.name;
         EXPECT_EQ(State(r), State(a)) << c.name;
+        EXPECT_EQ(AsPline(r)->DirFlags, orig.DirFlags) << c.name;
         EXPECT_NEAR(double(SignedArea(r)), double(SignedArea(a)), 1e-9) << c.name;
         EXPECT_NEAR(double(TEnPline::Length(r)), double(TEnPline::Length(a)), 1e-9) << c.name;
         ListFree(First, Last);

@@ -1,0 +1,113 @@
+// The touching pairs found at once must be exactly the pairs a test of every pair finds, in the
+// order the crossing scans visit them, or none at all when the boxes pile up.
+#include "model/SegIndex.h"
+
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool TouchExactly(const TBoxXY& a, const TBoxXY& b) {
+    return a.Min.x <= b.Max.x && b.Min.x <= a.Max.x && a.Min.y <= b.Max.y && b.Min.y <= a.Max.y;
+}
+
+// For each box the later boxes touching it, ascending: what TTouchingPairs must give.
+std::vector<std::vector<std::uint32_t>> EveryPair(const std::vector<TBoxXY>& boxes) {
+    std::vector<std::vector<std::uint32_t>> partners(boxes.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            if (TouchExactly(boxes[i], boxes[j])) {
+                partners[i].push_back(static_cast<std::uint32_t>(j));
+            }
+        }
+    }
+    return partners;
+}
+
+class TouchingPairsTest : public ::testing::Test {
+protected:
+    std::mt19937_64 Rng{77};
+
+    Extended Uniform(double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(Rng);
+    }
+
+    // Boxes of a kind that a shape of many segments gives: small ones along a curve, with some
+    // sharing bounds exactly, some of no size, a few long ones.
+    std::vector<TBoxXY> Boxes(int n, int kind) {
+        std::vector<TBoxXY> b;
+        for (int k = 0; k < n; ++k) {
+            Osy lo;
+            Osy size;
+            switch (kind) {
+            case 0: // scattered
+                lo = {Uniform(-100, 100), Uniform(-100, 100)};
+                size = {Uniform(0, 10), Uniform(0, 10)};
+                break;
+            case 1: // along a ring, neighbours overlapping
+                lo = PolarOf(k * 6.283185307179586 / n, 50);
+                size = {Uniform(0, 0.5), Uniform(0, 0.5)};
+                break;
+            case 2: // on a grid of integers: equal bounds, zero sizes and duplicates
+                lo = {Extended(std::uniform_int_distribution<int>(0, 9)(Rng)),
+                      Extended(std::uniform_int_distribution<int>(0, 9)(Rng))};
+                size = {Extended(std::uniform_int_distribution<int>(0, 2)(Rng)),
+                        Extended(std::uniform_int_distribution<int>(0, 2)(Rng))};
+                break;
+            default: // stacked long horizontal strips, a few tall ones
+                lo = {Uniform(-1, 1), Extended(k)};
+                size = k % 17 == 0 ? Osy{0.1L, Extended(n)} : Osy{Uniform(100, 200), 0};
+                break;
+            }
+            b.push_back({lo, {lo.x + size.x, lo.y + size.y}});
+        }
+        return b;
+    }
+
+    static Osy PolarOf(double a, double r) { return {r * std::cos(a), r * std::sin(a)}; }
+};
+
+TEST_F(TouchingPairsTest, FindsExactlyThePairsOfATestOfEveryPair) {
+    for (int kind = 0; kind < 4; ++kind) {
+        for (int n : {1, 2, 40, 700}) {
+            const std::vector<TBoxXY> boxes = Boxes(n, kind);
+            const std::string what = "kind " + std::to_string(kind) + ", " + std::to_string(n);
+            const std::optional<TTouchingPairs> pairs = TTouchingPairs::Find(boxes);
+            ASSERT_TRUE(pairs.has_value()) << what;
+            const auto expected = EveryPair(boxes);
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                const auto got = pairs->Of(i);
+                ASSERT_EQ(std::vector<std::uint32_t>(got.begin(), got.end()), expected[i])
+                    << what << ", box " << i;
+            }
+        }
+    }
+}
+
+TEST_F(TouchingPairsTest, GivesUpOnPiledBoxesAndOnNumbersThatAreNotFinite) {
+    // Every box on every other: millions of pairs, beyond the budget.
+    const std::vector<TBoxXY> piled(3000, TBoxXY{{0, 0}, {1, 1}});
+    EXPECT_FALSE(TTouchingPairs::Find(piled).has_value());
+    // A few hundred piled ones are still within it.
+    const std::vector<TBoxXY> few(300, TBoxXY{{0, 0}, {1, 1}});
+    const std::optional<TTouchingPairs> pairs = TTouchingPairs::Find(few);
+    ASSERT_TRUE(pairs.has_value());
+    EXPECT_EQ(pairs->Of(0).size(), 299u);
+    EXPECT_EQ(pairs->Of(299).size(), 0u);
+
+    for (Extended bad :
+         {std::numeric_limits<Extended>::quiet_NaN(), std::numeric_limits<Extended>::infinity()}) {
+        std::vector<TBoxXY> boxes(50, TBoxXY{{0, 0}, {1, 1}});
+        boxes[20].Max.y = bad;
+        EXPECT_FALSE(TTouchingPairs::Find(boxes).has_value());
+    }
+    EXPECT_FALSE(TTouchingPairs::Find({}).has_value());
+}
+
+} // namespace

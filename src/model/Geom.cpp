@@ -166,6 +166,26 @@ TArcGeom ArcGeomOf(const Osy& A, const Osy& B, Extended Alfa) {
     return g;
 }
 
+Extended TurnLike(Extended D, Extended Alfa) {
+    if (Alfa > 0 && D < 0) {
+        return D + TwoPi;
+    }
+    if (Alfa < 0 && D > 0) {
+        return D - TwoPi;
+    }
+    return D;
+}
+
+Extended SweepWithin(Extended D, Extended Alfa) {
+    const Extended d = TurnLike(D, Alfa);
+    if (std::fabs(d) <= std::fabs(Alfa)) {
+        return d;
+    }
+    const Extended beyondEnd = std::fabs(d) - std::fabs(Alfa);
+    const Extended beforeStart = TwoPi - std::fabs(d);
+    return beforeStart < beyondEnd ? 0 : Alfa;
+}
+
 void ArcMidPoint(const Osy& A, const Osy& B, Extended Alfa, Osy& M) {
     if (IsStraight(Alfa)) {
         M = {(A.x + B.x) / 2, (A.y + B.y) / 2};

@@ -93,6 +93,13 @@ inline void ArcCenterB(const Osy& A, const Osy& B, Extended Alfa, Osy& C, Extend
 Extended ArcStartAngle(const Osy& A, const Osy& B, Extended Alfa);
 Extended ArcEndAngle(const Osy& A, const Osy& B, Extended Alfa);
 
+// A difference D of polar angles read as a turn the way of an arc of included angle Alfa: one
+// full turn added or taken away when D turns the other way.
+Extended TurnLike(Extended D, Extended Alfa);
+// TurnLike as a part of that arc, from its start: past |Alfa| it is the nearer end (0 or Alfa),
+// so that a point off the arc's end by round-off is not taken nearly a full turn away.
+Extended SweepWithin(Extended D, Extended Alfa);
+
 // The point halfway along the segment, straight or arc.
 void ArcMidPoint(const Osy& A, const Osy& B, Extended Alfa, Osy& M);
 

@@ -422,13 +422,7 @@ int ArcLine(const TSegment& line, const TSegment& arc, TPath path, Osy& I1, Osy&
     const Extended Alfa = arc.Alfa;
     // Signed sweep from the arc's start to a point, in the arc's own direction.
     const auto along = [&](const Osy& Q) {
-        Extended a = DirAngle(C, Q) - start;
-        if (Alfa > 0 && a < 0) {
-            a += TwoPi;
-        } else if (Alfa < 0 && a > 0) {
-            a -= TwoPi;
-        }
-        return std::fabs(a);
+        return std::fabs(TurnLike(DirAngle(C, Q) - start, Alfa));
     };
     if (along(I2) < along(I1)) {
         std::swap(I1, I2);

@@ -56,22 +56,7 @@ bool TangentPoint(const Osy& C, const TSeg& A, Extended R, Osy& F) {
 // little outside that range (round-off of a foot) counts as the nearer end rather than as
 // nearly a full turn, and P on S gives 0.
 Extended SweepAbout(const Osy& C, const Osy& S, Extended Alfa, const Osy& P) {
-    if (SamePoint(S, P)) {
-        return 0;
-    }
-    Extended d = DirAngle(C, P) - DirAngle(C, S);
-    if (Alfa > 0 && d < 0) {
-        d += TwoPi;
-    }
-    if (Alfa < 0 && d > 0) {
-        d -= TwoPi;
-    }
-    if (std::fabs(d) > std::fabs(Alfa)) {
-        const Extended beyondEnd = std::fabs(d) - std::fabs(Alfa);
-        const Extended beforeStart = TwoPi - std::fabs(d);
-        d = beforeStart < beyondEnd ? 0 : Alfa;
-    }
-    return d;
+    return SamePoint(S, P) ? 0 : SweepWithin(DirAngle(C, P) - DirAngle(C, S), Alfa);
 }
 
 // The sweep of the arc segment A from its start up to P on it.

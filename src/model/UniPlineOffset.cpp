@@ -64,15 +64,7 @@ Extended RadiusOf(const TSeg& s) {
 // A recomputed arc angle with the sign of the arc it was cut from; a sliver within Epsilon of
 // nothing is nothing (a full turn would be the wrong reading of it).
 Extended SignedLike(Extended angle, Extended old) {
-    if (std::fabs(angle) <= Epsilon) {
-        return 0;
-    }
-    if (old > 0 && angle < 0) {
-        angle += TwoPi;
-    } else if (old < 0 && angle > 0) {
-        angle -= TwoPi;
-    }
-    return angle;
+    return std::fabs(angle) <= Epsilon ? 0 : TurnLike(angle, old);
 }
 
 // The part of s up to X, which lies on it.

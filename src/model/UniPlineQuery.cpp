@@ -26,22 +26,8 @@ bool ProjectToSegment(const Osy& Pt, const Osy& Q, const TVertex& v, Extended& D
 // signed sweep of at most the arc's own. A direction just before the start (round-off) counts
 // as the start rather than as nearly a full turn.
 Extended SweepTo(const Osy& Q, const TVertex& v, Extended Dir) {
-    Extended d = Dir - ArcStartAngle(Q, v.P, v.Angle);
-    if (std::fabs(d) < Epsilon) {
-        d = 0;
-    }
-    if (v.Angle > 0 && d < 0) {
-        d += TwoPi;
-    }
-    if (v.Angle < 0 && d > 0) {
-        d -= TwoPi;
-    }
-    if (std::fabs(d) > std::fabs(v.Angle)) {
-        const Extended beyondEnd = std::fabs(d) - std::fabs(v.Angle);
-        const Extended beforeStart = TwoPi - std::fabs(d);
-        d = beforeStart < beyondEnd ? 0 : v.Angle;
-    }
-    return d;
+    const Extended d = Dir - ArcStartAngle(Q, v.P, v.Angle);
+    return std::fabs(d) < Epsilon ? 0 : SweepWithin(d, v.Angle);
 }
 
 Osy ArcCentre(const Osy& Q, const TVertex& v, Extended& R) {

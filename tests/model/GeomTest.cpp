@@ -397,6 +397,26 @@ TEST(SinCos, AgreesWithTheLibraryToTheLastBits) {
     }
 }
 
+TEST(ArcParts, TurnTheWayOfTheArcAndStayWithinIt) {
+    struct Case {
+        Extended D, Alfa, Turn, Within;
+    };
+    const Case cases[] = {
+        {0.5L, 1, 0.5L, 0.5L},         // inside a counter-clockwise arc
+        {-0.5L, -1, -0.5L, -0.5L},     // inside a clockwise one
+        {-0.1L, 1, TwoPi - 0.1L, 0},   // just before the start: the start
+        {0.1L, -1, 0.1L - TwoPi, 0},   // the same, clockwise
+        {1.2L, 1, 1.2L, 1},            // just past the end: the end
+        {-1.3L, -1, -1.3L, -1},        // the same, clockwise
+        {0, 1, 0, 0},                  // at the start
+        {-3, 4, TwoPi - 3, TwoPi - 3}, // a long arc holds a wrapped turn
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(double(TurnLike(c.D, c.Alfa)), double(c.Turn), 1e-15) << double(c.D);
+        EXPECT_NEAR(double(SweepWithin(c.D, c.Alfa)), double(c.Within), 1e-15) << double(c.D);
+    }
+}
+
 TEST(IsStraight, DecidesByEpsilonInclusive) {
     EXPECT_TRUE(IsStraight(0));
     EXPECT_TRUE(IsStraight(Epsilon));

@@ -72,16 +72,75 @@ struct TPairResult {
     TSegRef Ref = 0;
 };
 
-// Crossing of segments i < j as the self-crossing test counts it: adjacent segments meeting at
-// their common vertex, and the first and last segment meeting at the start of a closed
-// outline, are no crossing.
-TPairResult PairCrossing(const TPlineRec& p, TSegments& segs, bool closed, std::size_t i,
+// Which segments take part in the self-crossing test, and which of them are neighbours. A
+// segment of no length (a repeated vertex of damaged input) takes no part: it cannot cross
+// anything its neighbours do not, and the segments on either side of it meet at their common
+// vertex like neighbours. With no such segment (the usual case) nothing is stored.
+class TLinks {
+public:
+    TLinks(const TPlineRec& p, bool closed) : Closed(closed), Last(p.V.size() - 1) {
+        const std::size_t n = p.V.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            if (SamePoint(SegmentOf(p, k).A, p.V[k].P) && Skip.empty()) {
+                Skip.assign(n, false);
+            }
+            if (!Skip.empty()) {
+                Skip[k] = SamePoint(SegmentOf(p, k).A, p.V[k].P);
+            }
+        }
+        if (Skip.empty()) {
+            Counted = n;
+            return;
+        }
+        Next.assign(n, n);
+        std::size_t prev = n;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (Skip[k]) {
+                continue;
+            }
+            if (prev == n) {
+                First = k;
+            } else {
+                Next[prev] = k;
+            }
+            prev = k;
+            Last = k;
+            ++Counted;
+        }
+    }
+
+    bool Counts(std::size_t k) const { return Skip.empty() || !Skip[k]; }
+    bool Neighbours(std::size_t i, std::size_t j) const {
+        return Next.empty() ? j == i + 1 : Next[i] == j;
+    }
+    // The first and the last segment meeting at the start of a closed outline.
+    bool Closing(std::size_t i, std::size_t j) const { return Closed && i == First && j == Last; }
+    bool IsFirst(std::size_t i) const { return i == First; }
+    bool IsLast(std::size_t j) const { return j == Last; }
+    // How many segments take part.
+    std::size_t Count() const { return Counted; }
+
+private:
+    bool Closed;
+    std::size_t First = 0;
+    std::size_t Last;
+    std::size_t Counted = 0;
+    std::vector<bool> Skip;
+    std::vector<std::size_t> Next;
+};
+
+// Crossing of segments i < j as the self-crossing test counts it: neighbours meeting at their
+// common vertex, and the first and last segment meeting at the start of a closed outline, are
+// no crossing.
+TPairResult PairCrossing(const TPlineRec& p, TSegments& segs, const TLinks& links, std::size_t i,
                          std::size_t j) {
+    if (!links.Counts(i) || !links.Counts(j)) {
+        return {};
+    }
     Osy x1;
     Osy x2;
     int n = IntersectSegments(segs[i], segs[j], x1, x2);
-    const std::size_t last = p.V.size() - 1;
-    if (n == 1 && (j == i + 1 || (i == 0 && j == last && closed))) {
+    if (n == 1 && (links.Neighbours(i, j) || links.Closing(i, j))) {
         n = 0;
     }
     if (n == 0) {
@@ -90,8 +149,8 @@ TPairResult PairCrossing(const TPlineRec& p, TSegments& segs, bool closed, std::
     TPairResult r{n, x1, x2, i};
     // A later segment passing through the start point: the crossing is cut on that segment,
     // since the first segment has nothing before the start to cut off.
-    if (i == 0 && SamePoint(x1, p.Start)) {
-        if (n == 2 && j == last) {
+    if (links.IsFirst(i) && SamePoint(x1, p.Start)) {
+        if (n == 2 && links.IsLast(j)) {
             r.P1 = x2;
         } else {
             r.Ref = j;
@@ -100,11 +159,11 @@ TPairResult PairCrossing(const TPlineRec& p, TSegments& segs, bool closed, std::
     return r;
 }
 
-TPairResult FirstCrossingDirect(const TPlineRec& p, TSegments& segs, bool closed) {
+TPairResult FirstCrossingDirect(const TPlineRec& p, TSegments& segs, const TLinks& links) {
     const std::size_t n = p.V.size();
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = i + 1; j < n; ++j) {
-            if (TPairResult r = PairCrossing(p, segs, closed, i, j); r.N > 0) {
+            if (TPairResult r = PairCrossing(p, segs, links, i, j); r.N > 0) {
                 return r;
             }
         }
@@ -115,7 +174,7 @@ TPairResult FirstCrossingDirect(const TPlineRec& p, TSegments& segs, bool closed
 // The same scan order as the direct one (i ascending, then j ascending), but only over the
 // pairs whose boxes touch: pairs with apart boxes have no crossing and cannot be the first.
 // Index holds boxes that contain the segments' boxes, segment k under the key Offset + k.
-TPairResult FirstCrossingIndexed(const TPlineRec& p, TSegments& segs, bool closed,
+TPairResult FirstCrossingIndexed(const TPlineRec& p, TSegments& segs, const TLinks& links,
                                  const TBoxIndex& index, std::size_t offset) {
     const std::size_t n = p.V.size();
     std::vector<std::size_t> keys;
@@ -128,7 +187,7 @@ TPairResult FirstCrossingIndexed(const TPlineRec& p, TSegments& segs, bool close
             box = SegSlackBox(segs[i]);
         }
         if (!box) {
-            return FirstCrossingDirect(p, segs, closed);
+            return FirstCrossingDirect(p, segs, links);
         }
         index.Query(*box, keys);
         for (std::size_t key : keys) {
@@ -138,7 +197,7 @@ TPairResult FirstCrossingIndexed(const TPlineRec& p, TSegments& segs, bool close
             if (key >= offset + n) {
                 break;
             }
-            if (TPairResult r = PairCrossing(p, segs, closed, i, key - offset); r.N > 0) {
+            if (TPairResult r = PairCrossing(p, segs, links, i, key - offset); r.N > 0) {
                 return r;
             }
         }
@@ -147,12 +206,12 @@ TPairResult FirstCrossingIndexed(const TPlineRec& p, TSegments& segs, bool close
 }
 
 // The same scan order again, over the touching pairs of the segments' boxes found at once.
-TPairResult FirstCrossingPaired(const TPlineRec& p, TSegments& segs, bool closed,
+TPairResult FirstCrossingPaired(const TPlineRec& p, TSegments& segs, const TLinks& links,
                                 const TTouchingPairs& pairs) {
     const std::size_t n = p.V.size();
     for (std::size_t i = 0; i < n; ++i) {
         for (std::uint32_t j : pairs.Of(i)) {
-            if (TPairResult r = PairCrossing(p, segs, closed, i, j); r.N > 0) {
+            if (TPairResult r = PairCrossing(p, segs, links, i, j); r.N > 0) {
                 return r;
             }
         }
@@ -200,16 +259,22 @@ bool IsCusp(Extended t) {
 
 // Total turning of the closed outline, tangent to tangent plus each arc's sweep. With chords the
 // arcs count as their chords. Without chords a cusp gives nullopt, since its sign is a guess.
+// A segment of no length has no direction and is passed over.
 std::optional<Extended> TotalTurning(const TPlineRec& p, bool chords) {
     Extended sum = 0;
     Extended firstStart = 0;
     Extended prevEnd = 0;
+    bool first = true;
     for (std::size_t k = 0; k < p.V.size(); ++k) {
         const TSeg s = SegmentOf(p, k);
+        if (SamePoint(s.A, s.B)) {
+            continue;
+        }
         const Extended a = chords ? 0 : SweepOf(p.V[k]);
         const Extended d = DirAngle(s.A, s.B);
         const Extended start = NormalizedAngle(d - a / 2);
-        if (k == 0) {
+        if (first) {
+            first = false;
             sum = a;
             firstStart = start;
         } else {
@@ -303,6 +368,15 @@ int LoopTestIndexed(Adresa adr, const TBoxIndex* Index, std::size_t Offset, Osy&
     if (n == 1 || (n == 2 && closed)) {
         return 0;
     }
+    if (n == 0) {
+        AdrP = 0;
+        return 0;
+    }
+    // Repeated vertices aside, the same rule again.
+    const TLinks links(p, closed);
+    if (links.Count() <= 1 || (links.Count() == 2 && closed)) {
+        return 0;
+    }
     // With no index, or one of exactly these segments, every segment will be looked at: their
     // touching pairs are found at once. An index of more (a piece of what it was built for) is
     // queried box by box.
@@ -316,15 +390,15 @@ int LoopTestIndexed(Adresa adr, const TBoxIndex* Index, std::size_t Offset, Osy&
     }
     TPairResult r;
     if (pairs) {
-        r = FirstCrossingPaired(p, segs, closed, *pairs);
+        r = FirstCrossingPaired(p, segs, links, *pairs);
     } else if (Index != nullptr) {
-        r = FirstCrossingIndexed(p, segs, closed, *Index, Offset);
+        r = FirstCrossingIndexed(p, segs, links, *Index, Offset);
     } else if (n <= IndexMinSegments) {
-        r = FirstCrossingDirect(p, segs, closed);
+        r = FirstCrossingDirect(p, segs, links);
     } else if (const std::optional<TBoxIndex> own = SegmentIndex(segs.All())) {
-        r = FirstCrossingIndexed(p, segs, closed, *own, 0);
+        r = FirstCrossingIndexed(p, segs, links, *own, 0);
     } else {
-        r = FirstCrossingDirect(p, segs, closed);
+        r = FirstCrossingDirect(p, segs, links);
     }
     if (r.N == 0) {
         AdrP = n;

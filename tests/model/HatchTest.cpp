@@ -385,11 +385,11 @@ TEST_F(HatchTest, DamagedBoundariesEnd) {
         bool refused = false; // logged as a boundary that is not a number
     };
     const Case cases[] = {
-        // A repeated vertex makes a zero-length segment (the direction finding then marks the
-        // outline self-crossing, whose inside test is not the square's).
+        // Repeated vertices (zero-length segments) are passed over: the square's own hatch.
         {"zero-length segment",
          {Straight({{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 10}, {0, 0}})},
-         std::nullopt},
+         7},
+        {"the same square without them", {Rect(0, 0, 10, 10)}, 7},
         // The island is the outer contour again: every piece lies inside it.
         {"island duplicating the outer contour", {Rect(0, 0, 10, 10), Rect(0, 0, 10, 10)}, 0},
         // An open outline has no inside.

@@ -228,9 +228,9 @@ TEST_F(NestingTest, DamagedInputEndsWithEveryContourPlacedOnce) {
          {big, Square(0, 0, 10, 10), Square(0, 0, 10, 10)},
          false,
          std::nullopt},
-        // The direction finding takes a zero-length segment for a self-crossing, so these
-        // contours have no inside to nest into; they must still be placed.
-        {"zero-length segments", {big, zeroFirst, repeated}, false, std::nullopt},
+        // Repeated vertices (zero-length segments) are passed over: the contours nest like
+        // the squares they are.
+        {"zero-length segments", {big, zeroFirst, repeated}, false, Groups{{2}, {0, 1}}},
         {"a polyline of one zero-length segment",
          {big, Shape{{1, 1}, {{0, {1, 1}}}}},
          false,

@@ -72,6 +72,24 @@ protected:
 };
 
 const Shape CcwSquare = Straight({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+
+// The shape with its first `count` vertices each written twice (a zero-length straight segment
+// after each).
+Shape Repeating(Shape s, std::size_t count) {
+    std::vector<TVertex> v;
+    for (std::size_t k = 0; k < s.v.size(); ++k) {
+        v.push_back(s.v[k]);
+        if (k < count) {
+            v.push_back({0, s.v[k].P});
+        }
+    }
+    s.v = v;
+    return s;
+}
+
+// From (10, 0) at 170 degrees to the y axis.
+const Osy B170{0, 10 * std::tan(Pi / 18)};
+const Extended Deg200 = Pi * 200 / 180;
 const Shape FigureEight = Straight({{0, 0}, {10, 10}, {10, 0}, {0, 10}, {0, 0}});
 
 TEST_F(PlineDirTest, OpenPlineDecidesClosure) {
@@ -146,6 +164,23 @@ TEST_F(PlineDirTest, FindDirGivesTheDirectionState) {
         {"L with a concave corner",
          Straight({{0, 0}, {20, 0}, {20, 5}, {5, 5}, {5, 20}, {0, 20}, {0, 0}}), 1},
         {"outline with a spike summed by chords", notched, 3},
+        // Repeated vertices (zero-length segments, as damaged files have them) are passed over.
+        {"square with a repeated vertex",
+         Straight({{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}), 1},
+        {"square with a repeated start",
+         Straight({{0, 0}, {0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}), 1},
+        {"square ending on its start twice",
+         Straight({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {0, 0}}), 1},
+        {"two half circles with a repeated vertex", Repeating(ArcCircle(2, 5), 1), 1},
+        {"400 arcs with every vertex repeated", Repeating(ArcCircle(400, 50), 400), 1},
+        // The corner at the repeated vertex turns from 170 to 200 degrees.
+        {"triangle turning across a half turn at a repeated vertex",
+         Straight({{10, 0},
+                   B170,
+                   B170,
+                   {B170.x + 5 * std::cos(Deg200), B170.y + 5 * std::sin(Deg200)},
+                   {10, 0}}),
+         1},
     };
     for (const Case& c : cases) {
         for (bool reversed : {false, true}) {
@@ -238,6 +273,32 @@ TEST_F(PlineDirTest, LoopTestFindsTheFirstCrossingPair) {
         EXPECT_EQ(ref, c.ref) << c.name;
         EXPECT_NEAR(static_cast<double>(p1.x), static_cast<double>(c.p1.x), PosTol) << c.name;
         EXPECT_NEAR(static_cast<double>(p1.y), static_cast<double>(c.p1.y), PosTol) << c.name;
+    }
+}
+
+// A repeated vertex hides no crossing: one on a crossing, or where the outline passes through
+// it again, is still found; one elsewhere makes none.
+TEST_F(PlineDirTest, LoopTestAtRepeatedVertices) {
+    struct Case {
+        const char* name;
+        Shape shape;
+        bool crossing;
+    };
+    const std::vector<Case> cases = {
+        {"figure of eight with a repeated vertex",
+         Straight({{0, 0}, {10, 10}, {10, 10}, {10, 0}, {0, 10}, {0, 0}}), true},
+        {"outline passing again through a repeated vertex",
+         Straight({{0, 0}, {10, 0}, {5, 5}, {5, 5}, {10, 10}, {0, 10}, {5, 5}, {0, 0}}), true},
+        {"open zigzag with repeated vertices", Repeating(ZigzagWithTail({{100, 5}}), 60), false},
+        {"open zigzag crossing back", Repeating(ZigzagWithTail({{100, 5}, {50, -1}}), 60), true},
+        {"only repeated vertices", Straight({{1, 1}, {1, 1}, {1, 1}, {1, 1}}), false},
+    };
+    for (const Case& c : cases) {
+        Adresa a = Make(c.shape);
+        Osy p1;
+        Osy p2;
+        TSegRef ref = Untouched;
+        EXPECT_EQ(TEnPline::LoopTest(a, p1, p2, ref) > 0, c.crossing) << c.name;
     }
 }
 

@@ -419,15 +419,19 @@ TEST_F(PlineOffsetTest, SelfCrossingAndDamagedInputsEnd) {
     TEnPline::GenOffsetOpen(open, 0.1L, true, 1, OffFirst, OffLast);
     EXPECT_EQ(OffFirst, nullptr);
 
-    // A zero-length segment makes its neighbours meet away from their common vertex: the
-    // self-crossing test rejects the outline, and no offset is made.
+    // Repeated vertices (zero-length segments) are passed over: the offset is that of the
+    // outline without them.
     const Shape dup = Straight({{0, 0}, {10, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}, {0, 0}});
     Adresa d = Add(dup);
     TEnPline::GenOffsetClose(d, 1, true, true, 1, OffFirst, OffLast);
-    EXPECT_EQ(OffFirst, nullptr);
+    ASSERT_EQ(ListCount(OffFirst), 1);
+    EXPECT_EQ(PlineTest::State(OffFirst), PlineTest::State(d));
+    EXPECT_NEAR(TEnPline::Length(OffFirst), 32, GeoTol);
+    ExpectAtDistance(dup, OffFirst, 1, 0);
     Adresa dupOpen = Add(Straight({{0, 0}, {10, 0}, {10, 0}, {10, 10}}));
     TEnPline::GenOffsetOpen(dupOpen, 1, true, 1, OffFirst, OffLast);
-    EXPECT_EQ(OffFirst, nullptr);
+    ASSERT_EQ(ListCount(OffFirst), 1);
+    EXPECT_NEAR(TEnPline::Length(OffFirst), 20 + HalfPi, GeoTol);
     EXPECT_FALSE(PlineBuilding());
 
     // A comb whose teeth are narrower than twice the distance: the raw offset crosses itself

@@ -82,13 +82,16 @@ TGrid GridFor(const std::vector<TBoxXY>& boxes) {
         sumH += hy - ly;
     }
     const double n = static_cast<double>(boxes.size());
-    const double w = std::max(x1 - x0, std::numeric_limits<double>::min());
-    const double h = std::max(y1 - y0, std::numeric_limits<double>::min());
+    // Boxes all on one line still get cells across it of a sensible size.
+    const double flat = std::max(x1 - x0, y1 - y0) * 1e-9 + std::numeric_limits<double>::min();
+    const double w = std::max(x1 - x0, flat);
+    const double h = std::max(y1 - y0, flat);
     TGrid g;
     g.X0 = x0;
     g.Y0 = y0;
-    g.CellW = std::clamp(sumW / n, w / n, w);
-    g.CellH = std::clamp(sumH / n, h / n, h);
+    // One cell across an extent of no size: dividing it would only leave rows empty.
+    g.CellW = x1 - x0 < flat ? w : std::clamp(sumW / n, w / n, w);
+    g.CellH = y1 - y0 < flat ? h : std::clamp(sumH / n, h / n, h);
     // Fewer, larger cells when the boxes are small against the spread of them all.
     const double cells = std::ceil(w / g.CellW) * std::ceil(h / g.CellH);
     if (cells > GridCellsPerBox * n) {

@@ -60,6 +60,10 @@ protected:
                 size = {Extended(std::uniform_int_distribution<int>(0, 2)(Rng)),
                         Extended(std::uniform_int_distribution<int>(0, 2)(Rng))};
                 break;
+            case 3: // end to end along one line, as a straight run of segments gives
+                lo = {Extended(k), 0};
+                size = {Extended(1 + k % 2), 0};
+                break;
             default: // stacked long horizontal strips, a few tall ones
                 lo = {Uniform(-1, 1), Extended(k)};
                 size = k % 17 == 0 ? Osy{0.1L, Extended(n)} : Osy{Uniform(100, 200), 0};
@@ -74,7 +78,7 @@ protected:
 };
 
 TEST_F(TouchingPairsTest, FindsExactlyThePairsOfATestOfEveryPair) {
-    for (int kind = 0; kind < 4; ++kind) {
+    for (int kind = 0; kind < 5; ++kind) {
         for (int n : {1, 2, 40, 700}) {
             const std::vector<TBoxXY> boxes = Boxes(n, kind);
             const std::string what = "kind " + std::to_string(kind) + ", " + std::to_string(n);

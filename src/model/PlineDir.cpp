@@ -75,58 +75,49 @@ struct TPairResult {
 // Which segments take part in the self-crossing test, and which of them are neighbours. A
 // segment of no length (a repeated vertex of damaged input) takes no part: it cannot cross
 // anything its neighbours do not, and the segments on either side of it meet at their common
-// vertex like neighbours. With no such segment (the usual case) nothing is stored.
+// vertex like neighbours. Everything is looked up where asked, so that a scan which stops early
+// pays for no more than it looked at.
 class TLinks {
 public:
-    TLinks(const TPlineRec& p, bool closed) : Closed(closed), Last(p.V.size() - 1) {
+    TLinks(const TPlineRec& p, bool closed) : P(p), Closed(closed) {
         const std::size_t n = p.V.size();
-        for (std::size_t k = 0; k < n; ++k) {
-            if (SamePoint(SegmentOf(p, k).A, p.V[k].P) && Skip.empty()) {
-                Skip.assign(n, false);
-            }
-            if (!Skip.empty()) {
-                Skip[k] = SamePoint(SegmentOf(p, k).A, p.V[k].P);
-            }
+        while (First < n && !Counts(First)) {
+            ++First;
         }
-        if (Skip.empty()) {
-            Counted = n;
-            return;
-        }
-        Next.assign(n, n);
-        std::size_t prev = n;
-        for (std::size_t k = 0; k < n; ++k) {
-            if (Skip[k]) {
-                continue;
-            }
-            if (prev == n) {
-                First = k;
-            } else {
-                Next[prev] = k;
-            }
-            prev = k;
-            Last = k;
-            ++Counted;
+        Last = n - 1;
+        while (Last > First && !Counts(Last)) {
+            --Last;
         }
     }
 
-    bool Counts(std::size_t k) const { return Skip.empty() || !Skip[k]; }
+    bool Counts(std::size_t k) const { return !SamePoint(SegmentOf(P, k).A, P.V[k].P); }
+    // Only segments of no length between i < j.
     bool Neighbours(std::size_t i, std::size_t j) const {
-        return Next.empty() ? j == i + 1 : Next[i] == j;
+        for (std::size_t m = i + 1; m < j; ++m) {
+            if (Counts(m)) {
+                return false;
+            }
+        }
+        return true;
     }
     // The first and the last segment meeting at the start of a closed outline.
     bool Closing(std::size_t i, std::size_t j) const { return Closed && i == First && j == Last; }
     bool IsFirst(std::size_t i) const { return i == First; }
     bool IsLast(std::size_t j) const { return j == Last; }
-    // How many segments take part.
-    std::size_t Count() const { return Counted; }
+    // How many segments take part, counted up to Limit.
+    std::size_t CountUpTo(std::size_t Limit) const {
+        std::size_t c = 0;
+        for (std::size_t k = First; k < P.V.size() && c < Limit; ++k) {
+            c += Counts(k) ? 1 : 0;
+        }
+        return c;
+    }
 
 private:
+    const TPlineRec& P;
     bool Closed;
     std::size_t First = 0;
-    std::size_t Last;
-    std::size_t Counted = 0;
-    std::vector<bool> Skip;
-    std::vector<std::size_t> Next;
+    std::size_t Last = 0;
 };
 
 // Crossing of segments i < j as the self-crossing test counts it: neighbours meeting at their
@@ -374,7 +365,8 @@ int LoopTestIndexed(Adresa adr, const TBoxIndex* Index, std::size_t Offset, Osy&
     }
     // Repeated vertices aside, the same rule again.
     const TLinks links(p, closed);
-    if (links.Count() <= 1 || (links.Count() == 2 && closed)) {
+    const std::size_t counted = links.CountUpTo(3);
+    if (counted <= 1 || (counted == 2 && closed)) {
         return 0;
     }
     // With no index, or one of exactly these segments, every segment will be looked at: their

@@ -59,6 +59,7 @@ void CentreOf(const TChordView& v, Osy& C, Extended& R) {
     R = v.R;
 }
 
+// The arc's start and end polar angles from the chord direction DirAngle(A, B).
 Extended StartFromChord(Extended chord, Extended Alfa) {
     return NormalizedAngle(Alfa > 0 ? chord - (Pi + Alfa) / 2 : chord + (Pi - Alfa) / 2);
 }

@@ -245,16 +245,20 @@ void DrawChords(const TChordArc& A, bool ArrowAtEnd, const TWindow& W, Canvas& C
     };
     // Chord ends are stepped by rotating the radius vector: one sine and cosine per arc instead
     // of one per chord, which dominated the repaint of drawings with many arcs.
-    const Extended rotCos = std::cos(k * signedStep);
-    const Extended rotSin = std::sin(k * signedStep);
+    Extended rotCos = 0;
+    Extended rotSin = 0;
+    SinCos(k * signedStep, rotSin, rotCos);
 
     const bool arrow = Glob.Arrow;
     Glob.Arrow = false;
     for (const TSpan& r : runs) {
         Osy q = end(r.From);
         const Extended a0 = A.StartAngle + r.From * signedStep;
-        Extended vx = A.R * std::cos(a0);
-        Extended vy = A.R * std::sin(a0);
+        Extended vy = 0;
+        Extended vx = 0;
+        SinCos(a0, vy, vx);
+        vx *= A.R;
+        vy *= A.R;
         for (Extended i = r.From; i < r.To; i += k) {
             const Extended j = std::min(i + k, r.To);
             Osy e;

@@ -31,6 +31,22 @@ Extended SweepOf(const TVertex& v) {
     return IsStraight(v.Angle) ? 0 : v.Angle;
 }
 
+// A segment of no length is a repeated vertex, as damaged files have them.
+bool HasLength(const TPlineRec& p, std::size_t k) {
+    return !SamePoint(SegmentOf(p, k).A, p.V[k].P);
+}
+
+// The first segments, up to Limit of them, that have a length.
+std::vector<std::size_t> WithLength(const TPlineRec& p, std::size_t Limit) {
+    std::vector<std::size_t> found;
+    for (std::size_t k = 0; k < p.V.size() && found.size() < Limit; ++k) {
+        if (HasLength(p, k)) {
+            found.push_back(k);
+        }
+    }
+    return found;
+}
+
 bool IsPline(Adresa adr) {
     return adr != nullptr && adr->Kind == ekPline;
 }
@@ -90,7 +106,7 @@ public:
         }
     }
 
-    bool Counts(std::size_t k) const { return !SamePoint(SegmentOf(P, k).A, P.V[k].P); }
+    bool Counts(std::size_t k) const { return HasLength(P, k); }
     // Only segments of no length between i < j.
     bool Neighbours(std::size_t i, std::size_t j) const {
         for (std::size_t m = i + 1; m < j; ++m) {
@@ -104,14 +120,6 @@ public:
     bool Closing(std::size_t i, std::size_t j) const { return Closed && i == First && j == Last; }
     bool IsFirst(std::size_t i) const { return i == First; }
     bool IsLast(std::size_t j) const { return j == Last; }
-    // How many segments take part, counted up to Limit.
-    std::size_t CountUpTo(std::size_t Limit) const {
-        std::size_t c = 0;
-        for (std::size_t k = First; k < P.V.size() && c < Limit; ++k) {
-            c += Counts(k) ? 1 : 0;
-        }
-        return c;
-    }
 
 private:
     const TPlineRec& P;
@@ -257,10 +265,10 @@ std::optional<Extended> TotalTurning(const TPlineRec& p, bool chords) {
     Extended prevEnd = 0;
     bool first = true;
     for (std::size_t k = 0; k < p.V.size(); ++k) {
-        const TSeg s = SegmentOf(p, k);
-        if (SamePoint(s.A, s.B)) {
+        if (!HasLength(p, k)) {
             continue;
         }
+        const TSeg s = SegmentOf(p, k);
         const Extended a = chords ? 0 : SweepOf(p.V[k]);
         const Extended d = DirAngle(s.A, s.B);
         const Extended start = NormalizedAngle(d - a / 2);
@@ -294,13 +302,14 @@ bool OpenPline(Adresa adr) {
     }
     TPlineRec& p = *AsPline(adr);
     const std::size_t n = p.V.size();
-    bool open = false;
-    if (n <= 1) {
-        open = true;
-    } else if (n == 2 && std::fabs(SweepOf(p.V[0]) + SweepOf(p.V[1])) < Epsilon) {
-        open = true; // the second segment runs back over the first
-    } else {
-        open = Dist(p.Start, p.V.back().P) > Epsilon;
+    bool open = true;
+    if (n >= 2) {
+        // Repeated vertices aside, two segments whose angles cancel run back over each other.
+        const std::vector<std::size_t> two =
+            n == 2 ? std::vector<std::size_t>{0, 1} : WithLength(p, 3);
+        const bool backOver =
+            two.size() == 2 && std::fabs(SweepOf(p.V[two[0]]) + SweepOf(p.V[two[1]])) < Epsilon;
+        open = backOver || Dist(p.Start, p.V.back().P) > Epsilon;
     }
     if (open) {
         // An open polyline has no turning direction; a clockwise bit left alone would read as
@@ -364,11 +373,11 @@ int LoopTestIndexed(Adresa adr, const TBoxIndex* Index, std::size_t Offset, Osy&
         return 0;
     }
     // Repeated vertices aside, the same rule again.
-    const TLinks links(p, closed);
-    const std::size_t counted = links.CountUpTo(3);
+    const std::size_t counted = WithLength(p, 3).size();
     if (counted <= 1 || (counted == 2 && closed)) {
         return 0;
     }
+    const TLinks links(p, closed);
     // With no index, or one of exactly these segments, every segment will be looked at: their
     // touching pairs are found at once. An index of more (a piece of what it was built for) is
     // queried box by box.

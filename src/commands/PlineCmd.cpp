@@ -11,6 +11,7 @@
 #include "model/UniPline.h"
 #include "model/UniPoint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -81,9 +82,7 @@ bool BeginFrom(Adresa Last, std::size_t Count) {
     }
     const TPlineRec& p = *AsPline(Last);
     PlineBegin(p.Start);
-    for (std::size_t i = 0; i < Count && i < p.V.size(); ++i) {
-        PlineAddVertex(p.V[i].P, Epsilon, p.V[i].Angle);
-    }
+    PlineAddVertices(p.V, 0, std::min(Count, p.V.size()), Epsilon);
     return true;
 }
 

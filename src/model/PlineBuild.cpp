@@ -80,6 +80,27 @@ bool PlineAddVertex(const Osy& P, Extended Tol, Extended Alfa) {
     return true;
 }
 
+void PlineAddVertices(const std::vector<TVertex>& V, std::size_t From, std::size_t To,
+                      Extended Tol) {
+    if (!Building2D() || From >= To) {
+        return;
+    }
+    TPlineBuffer& b = Buf();
+    b.V.resize(b.Count); // what lay behind the cursor is no longer the dropped vertex
+    b.V.reserve(b.Count + (To - From));
+    Osy last = LastPointRef();
+    for (std::size_t k = From; k < To; ++k) {
+        const TVertex& v = V[k];
+        if (std::fabs(last.x - v.P.x) <= Tol && std::fabs(last.y - v.P.y) <= Tol) {
+            continue;
+        }
+        b.V.push_back(v);
+        last = v.P;
+        b.Kept = v.P;
+    }
+    b.Count = b.V.size();
+}
+
 void PlineAddPointFiltered(const Osy& P) {
     if (!Building2D()) {
         return;

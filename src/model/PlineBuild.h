@@ -33,6 +33,10 @@ void PlineBegin(const Osy& S);
 // Appends the vertex {Alfa, P} unless P lies within Tol of the last point on both axes. False
 // when dropped or when no 2-D build is under way.
 bool PlineAddVertex(const Osy& P, Extended Tol, Extended Alfa);
+// PlineAddVertex of V[From] .. V[To - 1] in turn, Tol for each: the copying of a run of an
+// existing polyline, in one pass.
+void PlineAddVertices(const std::vector<TVertex>& V, std::size_t From, std::size_t To,
+                      Extended Tol);
 // For dense chains of input points: ignores P when it is the last point, moves the last point to
 // P while P lies within Glob.InputFiltr of where that point was first put, else appends a
 // straight vertex to P.

@@ -123,9 +123,7 @@ Adresa Rebuild(Adresa adr, Extended Radius, bool Chamfer, std::optional<TCorner>
         out.push_back({segs.back().Alfa, segs.back().E});
     }
     PlineBegin(start);
-    for (const TVertex& v : out) {
-        PlineAddVertex(v.P, Epsilon, v.Angle);
-    }
+    PlineAddVertices(out, 0, out.size(), Epsilon);
     Adresa first = nullptr;
     Adresa last = nullptr;
     Adresa rec = PlineEnd(adr->Layer, first, last);

@@ -361,9 +361,7 @@ public:
     void Add(Adresa src, std::size_t Src) {
         const TPlineRec& p = *AsPline(src);
         PlineBegin(p.Start);
-        for (const TVertex& v : p.V) {
-            PlineAddVertex(v.P, Epsilon, v.Angle);
-        }
+        PlineAddVertices(p.V, 0, p.V.size(), Epsilon);
         Adresa f = nullptr;
         Adresa l = nullptr;
         PlineEnd(src->Layer, f, l);

@@ -211,9 +211,7 @@ bool CloseRaw(bool Right, const Osy& P, Extended Dist) {
             rest.push_back(PlineBuildVertex(i));
         }
         PlineBegin(first.P);
-        for (const TVertex& v : rest) {
-            PlineAddVertex(v.P, Epsilon, v.Angle);
-        }
+        PlineAddVertices(rest, 0, rest.size(), Epsilon);
     }
     if (PlineBuildCount() < 2) {
         DropBuild();

@@ -54,9 +54,7 @@ Extended Turn(Extended t) {
 }
 
 void AddVertices(const std::vector<TVertex>& v, std::size_t from, std::size_t to) {
-    for (std::size_t k = from; k < to; ++k) {
-        PlineAddVertex(v[k].P, Epsilon, v[k].Angle);
-    }
+    PlineAddVertices(v, from, to, Epsilon);
 }
 
 // Ends the build as a piece on Layer in the list; a piece without a segment is dropped again.

@@ -164,9 +164,7 @@ Adresa Offset(Adresa adr, bool TgIn, bool TgOut, Extended Dist, Extended TgPolom
         } else {
             PlineBegin(S);
         }
-        for (const TVertex& v : AsPline(circle)->V) {
-            PlineAddVertex(v.P, Epsilon, v.Angle);
-        }
+        PlineAddVertices(AsPline(circle)->V, 0, AsPline(circle)->V.size(), Epsilon);
         if (TgOut) {
             PlineAddVertex(PolarOsy(L, TgPolomer, Pi - TgUhel), Epsilon, -TgUhel);
         }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -82,6 +83,43 @@ TEST_F(PlineBuildTest, AddVertexDropsPointsWithinTheToleranceOnBothAxes) {
     EXPECT_FALSE(PlineAddVertex({5.05L, 0.05L}, tol, 0));
     EXPECT_TRUE(PlineAddVertex({0, 0}, tol, 0));
     EXPECT_EQ(PlineBuildCount(), 2u);
+}
+
+// A run added at once is what adding its vertices one by one gives: close points dropped
+// against the last kept one, a dropped tail overwritten, and the point filter measuring from
+// the last vertex written.
+TEST_F(PlineBuildTest, AddVerticesIsAddVertexInTurn) {
+    const std::vector<TVertex> run = {{0, {1, 0}},  {0.5L, {1, 0}}, {0, {1.05L, 0.02L}},
+                                      {0, {2, 0}},  {0.3L, {2, 3}}, {0, {2, 3}},
+                                      {-1, {0, 0}}, {0, {0.02L, 0}}};
+    for (const Extended tol : {Epsilon, 0.1L}) {
+        for (std::size_t from = 0; from < run.size(); ++from) {
+            for (bool dropFirst : {false, true}) {
+                const auto build = [&](bool atOnce) {
+                    PlineBegin({0, 0});
+                    PlineAddVertex({0, 5}, tol, 0);
+                    PlineAddVertex({0, 7}, tol, 0);
+                    if (dropFirst) {
+                        PlineDropLastVertex();
+                    }
+                    if (atOnce) {
+                        PlineAddVertices(run, from, run.size(), tol);
+                    } else {
+                        for (std::size_t k = from; k < run.size(); ++k) {
+                            PlineAddVertex(run[k].P, tol, run[k].Angle);
+                        }
+                    }
+                    const bool restorable = PlineRestoreVertex();
+                    PlineAddPointFiltered({0.01L, 0.01L});
+                    return std::make_pair(restorable, AsPline(PlineEnd(1, First, Last))->V);
+                };
+                Glob.InputFiltr = 0.5L;
+                EXPECT_EQ(build(true), build(false))
+                    << "from " << from << (dropFirst ? ", after a drop" : "") << ", tol "
+                    << double(tol);
+            }
+        }
+    }
 }
 
 TEST_F(PlineBuildTest, IdleBufferRefusesEverything) {

@@ -533,19 +533,36 @@ void OffsSect(const Osy& S, const Osy& E, Extended Alfa, Extended Side, Extended
     OAlfa = Alfa;
     if (IsStraight(Alfa)) {
         OAlfa = 0;
-        const Extended a = DirAngle(S, E) + Side;
-        OS = PolarOsy(S, Dist, a);
-        OE = PolarOsy(E, Dist, a);
+        // The segment's direction turned by Side, as a vector: no angle needed. A segment of no
+        // length points along +X, as its DirAngle would.
+        Osy u{1, 0};
+        if (!SamePoint(S, E)) {
+            const Extended len = ::Dist(S, E);
+            u = {(E.x - S.x) / len, (E.y - S.y) / len};
+        }
+        Extended sn = 0;
+        Extended cs = 0;
+        SinCos(Side, sn, cs);
+        const Osy n{u.x * cs - u.y * sn, u.x * sn + u.y * cs};
+        OS = {S.x + Dist * n.x, S.y + Dist * n.y};
+        OE = {E.x + Dist * n.x, E.y + Dist * n.y};
         return;
     }
     Osy c;
     Extended r = 0;
     ArcCenter(S, E, Alfa, c, r);
-    const Extended a0 = ArcStartAngle(S, E, Alfa);
     const bool outer = (Side < 0 && Alfa > 0) || (Side > 0 && Alfa < 0);
     const Extended r2 = outer ? r + Dist : r - Dist;
-    OS = PolarOsy(c, r2, a0);
-    OE = PolarOsy(c, r2, a0 + Alfa);
+    if (r > Epsilon) {
+        // The ends' radii scaled to the new radius, through the centre when it is negative.
+        const Extended k = r2 / r;
+        OS = {c.x + (S.x - c.x) * k, c.y + (S.y - c.y) * k};
+        OE = {c.x + (E.x - c.x) * k, c.y + (E.y - c.y) * k};
+    } else {
+        const Extended a0 = ArcStartAngle(S, E, Alfa);
+        OS = PolarOsy(c, r2, a0);
+        OE = PolarOsy(c, r2, a0 + Alfa);
+    }
     if (r2 < Epsilon) {
         OAlfa = 0; // collapsed past the centre: the chord of what is left
     }
@@ -609,9 +626,12 @@ void GenOffsetClose(Adresa adr, Extended Dist, bool Inside, bool Analyza, int La
     if (!TraceRaw(src, side, Dist) || !CloseRaw(side < 0, src.V.back().P, Dist)) {
         return;
     }
-    Adresa raw = PlineEnd(static_cast<std::uint8_t>(La), OffsStart, OffsEnd);
-    // PlineEnd's direction finding has just tested the closed raw offset for self-crossings.
-    const bool rawSimple = (AsPline(raw)->DirFlags & DirClosed) != 0;
+    // The raw offset turns the way of its source; only whether it is closed and simple is asked.
+    Adresa raw = PlineEndWithDir(static_cast<std::uint8_t>(La), src.DirFlags, OffsStart, OffsEnd);
+    Osy p1;
+    Osy p2;
+    TSegRef seg = 0;
+    const bool rawSimple = !OpenPline(raw) && LoopTest(raw, p1, p2, seg) == 0;
     AsPline(raw)->DirFlags = src.DirFlags;
     if (!Analyza) {
         return;

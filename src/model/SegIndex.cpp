@@ -3,6 +3,7 @@
 #include "model/Geom.h"
 
 #include <algorithm>
+#include <array>
 #include <boost/iterator/function_output_iterator.hpp>
 #include <cmath>
 #include <limits>
@@ -199,9 +200,13 @@ std::optional<TTouchingPairs> TTouchingPairs::Find(const std::vector<TBoxXY>& Bo
         std::size_t C0, C1, R0, R1;
     };
     std::vector<TRange> ranges(n);
+    // The boxes rounded outwards to double, side by side: most pairs in a cell are told apart by
+    // these alone, without loading the exact boxes.
+    std::vector<std::array<double, 4>> coarse(n);
     std::vector<std::size_t> cellBegin(g.Nx * g.Ny + 1, 0);
     for (std::size_t k = 0; k < n; ++k) {
         const TBoxXY& b = Boxes[k];
+        coarse[k] = {Below(b.Min.x), Below(b.Min.y), Above(b.Max.x), Above(b.Max.y)};
         TRange& r = ranges[k];
         r = {g.Col(b.Min.x), g.Col(b.Max.x), g.Row(b.Min.y), g.Row(b.Max.y)};
         const std::size_t cover = (r.C1 - r.C0 + 1) * (r.R1 - r.R0 + 1);
@@ -244,6 +249,11 @@ std::optional<TTouchingPairs> TTouchingPairs::Find(const std::vector<TBoxXY>& Bo
                     return std::nullopt;
                 }
                 const std::uint32_t b = members[v];
+                const auto& ca = coarse[a];
+                const auto& cb = coarse[b];
+                if (ca[2] < cb[0] || cb[2] < ca[0] || ca[3] < cb[1] || cb[3] < ca[1]) {
+                    continue;
+                }
                 if (std::max(ranges[a].C0, ranges[b].C0) != col ||
                     std::max(ranges[a].R0, ranges[b].R0) != row || !Touch(Boxes[a], Boxes[b])) {
                     continue;

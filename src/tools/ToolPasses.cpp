@@ -187,6 +187,15 @@ bool CheckToolPasses(int La) {
     return fits;
 }
 
+Extended PlungeFeed(const TTool& Tool, int Pass, int Kind) {
+    const TToolPass& pass = Tool.Pruchod[Pass];
+    if (pass.Zapich != UnusedDepth || Kind < 0 || Kind >= PlungeKindCount) {
+        return pass.Zapich;
+    }
+    const TToolPlunge& pl = Tool.Material.Zapich[static_cast<std::size_t>(Kind)];
+    return pl.FeedPercent ? pass.Posuv / 100 * pl.FeedPct : pl.FeedTime;
+}
+
 bool CompareTool(const TTool& La1, const TTool& La2) {
     return La1.JmNastroje == La2.JmNastroje && La1.MatNastroje == La2.MatNastroje &&
            La1.Tnum == La2.Tnum && La1.Dnum == La2.Dnum && La1.ToolType == La2.ToolType &&

@@ -26,6 +26,11 @@ void DepthToTool(Extended Depth, std::uint8_t La, bool TmpCopy);
 // cutting edge is long.
 bool CheckToolPasses(int La);
 
+// The feed a plunge of pass Pass (1..255) of an object of kind Kind (TPlungeKind) is written with,
+// in the stored feed unit: the pass's Zapich, or for exactly -1 the plunge settings of the kind,
+// either FeedPct percent of the pass's Posuv (FeedPercent) or FeedTime.
+Extended PlungeFeed(const TTool& Tool, int Pass, int Kind);
+
 bool CompareTool(const TTool& La1, const TTool& La2);
 bool ComparePlunge(const TPlungeObjects& Pl1, const TPlungeObjects& Pl2);
 bool CompareDepth(const TTool& Dp1, const TTool& Dp2);

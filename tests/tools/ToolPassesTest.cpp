@@ -324,4 +324,28 @@ TEST_F(ToolPassesTest, DepthsCompareByTheFinalPass) {
     EXPECT_FALSE(CompareDepth(a, b));
 }
 
+// The pass's own plunge feed wins unless it is exactly -1; then the kind's settings decide, and
+// only that kind's.
+TEST_F(ToolPassesTest, PlungeFeedFromThePassOrThePlungeSettings) {
+    TTool t = Glob.Tool[1];
+    t.Pruchod[3].Posuv = 10;
+    TToolPlunge& cont = t.Material.Zapich[pkCont];
+    cont.FeedPct = 50;
+    cont.FeedTime = 7;
+    t.Material.Zapich[pkOpen].FeedTime = 3;
+    t.Material.Zapich[pkOpen].FeedPercent = false;
+
+    t.Pruchod[3].Zapich = 2;
+    cont.FeedPercent = true;
+    EXPECT_EQ(PlungeFeed(t, 3, pkCont), 2);
+    t.Pruchod[3].Zapich = -1;
+    EXPECT_EQ(PlungeFeed(t, 3, pkCont), 5);
+    cont.FeedPercent = false;
+    EXPECT_EQ(PlungeFeed(t, 3, pkCont), 7);
+    EXPECT_EQ(PlungeFeed(t, 3, pkOpen), 3);
+    // Only exactly -1 means "from the settings".
+    t.Pruchod[3].Zapich = -1.0000001L;
+    EXPECT_EQ(PlungeFeed(t, 3, pkCont), -1.0000001L);
+}
+
 } // namespace

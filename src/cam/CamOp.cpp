@@ -521,6 +521,102 @@ void DeleteCamOp(int opNum) {
     }
 }
 
+namespace {
+
+// Removes operation opNum's sub-operations and then its record, each through DeleteCamOp, and
+// returns the numbers removed in the order of removal (empty when tracking is off).
+std::vector<int> DeleteOpRecords(int opNum) {
+    std::vector<int> removed;
+    for (int k = TOpList.CamCnt - 1; k > opNum; --k) {
+        if (TOpList.Cam[k].MasterOp != opNum) {
+            continue;
+        }
+        LogAdd("Sys:Delete CamOp (OpNum:" + OpNumText(k) + ", OpName:" + TOpList.Cam[k].Name + ")");
+        CamOpDeleteChilds(k);
+        const int before = TOpList.CamCnt;
+        DeleteCamOp(k);
+        if (TOpList.CamCnt < before) {
+            removed.push_back(k);
+        }
+    }
+    LogAdd("Sys:Delete CamOp:" + OpNumText(opNum));
+    CamOpDeleteChilds(opNum);
+    const int before = TOpList.CamCnt;
+    DeleteCamOp(opNum);
+    if (TOpList.CamCnt < before) {
+        removed.push_back(opNum);
+    }
+    return removed;
+}
+
+// The operation that loses its paths or sources when one of k's links goes: a sub-operation
+// goes with its main operation.
+int OwnerOp(int k) {
+    const int master = TOpList.Cam[k].MasterOp;
+    return master >= 0 && master < TOpList.CamCnt ? master : k;
+}
+
+void AddOnce(std::vector<int>& ops, int k) {
+    if (std::find(ops.begin(), ops.end(), k) == ops.end()) {
+        ops.push_back(k);
+    }
+}
+
+// Takes adr, and the members of a group, out of every operation's links; operations left
+// without sources or paths are added to doomed.
+void UnlinkEntity(Adresa adr, std::vector<int>& doomed) {
+    for (int k = 0; k < TOpList.CamCnt; ++k) {
+        TCamOp& op = TOpList.Cam[k];
+        if (IsUsed(op, adr, ParentSide)) {
+            CamOpRemoveParent(adr, k);
+            if (op.ParCnt == 0) {
+                AddOnce(doomed, OwnerOp(k));
+            }
+        }
+        if (IsUsed(op, adr, ChildSide)) {
+            CamOpRemoveChild(adr, k);
+            if (op.ChilCnt == 0) {
+                AddOnce(doomed, OwnerOp(k));
+            }
+        }
+    }
+    if (adr->Kind == ekGroup) {
+        for (Adresa m = AsGroup(adr)->First; m != nullptr; m = m->Next) {
+            UnlinkEntity(m, doomed);
+        }
+    }
+}
+
+} // namespace
+
+void CamOpDeleteWhole(int opNum) {
+    if (opNum < 0 || opNum >= TOpList.CamCnt) {
+        return;
+    }
+    DeleteOpRecords(opNum);
+}
+
+void CamOpsEraseEntities(const std::vector<Adresa>& ents) {
+    std::vector<int> doomed;
+    for (Adresa e : ents) {
+        if (e != nullptr) {
+            UnlinkEntity(e, doomed);
+        }
+    }
+    // Each number refers to the operation found, wherever earlier deletions moved it.
+    for (std::size_t i = 0; i < doomed.size(); ++i) {
+        for (int r : DeleteOpRecords(doomed[i])) {
+            for (std::size_t j = i + 1; j < doomed.size(); ++j) {
+                if (doomed[j] > r) {
+                    --doomed[j];
+                }
+            }
+        }
+    }
+    const std::unordered_set<Adresa> set(ents.begin(), ents.end());
+    DeleteHeldEntities(TMainVars.DataStart, TMainVars.DataEnd, set);
+}
+
 void SaveOpFlags() {
     Glob.SavOpEdit = Glob.OpEdit;
     Glob.SavOpRegen = Glob.OpRegen;

@@ -165,5 +165,17 @@ void SetOpsDepthOfLayer(std::uint8_t layer, Extended depth);
 // With AutoLayNum also removes the tool layers that only this operation used.
 void DeleteCamOp(int opNum);
 
+// Deletes operation opNum whole: its sub-operations, highest number first, then its own
+// toolpaths (CamOpDeleteChilds) and its record (DeleteCamOp). A sub-operation's toolpaths go with
+// it: they are members of the main operation's paths or lie beside them.
+void CamOpDeleteWhole(int opNum);
+
+// Erases entities from the drawing and keeps the operation list true: every erased entity (and
+// every member of an erased group) leaves the sources and toolpaths of the operations; each
+// operation thereby left without sources or without toolpaths is deleted whole, a sub-operation
+// counting for its main operation; then the entities are deleted from the list that holds each
+// of them, top level or group. Shared by every command that erases entities.
+void CamOpsEraseEntities(const std::vector<Adresa>& ents);
+
 void SaveOpFlags();
 void RestoreOpFlags();

@@ -352,6 +352,19 @@ bool OnOwnArc(Extended Theta, Extended S, Extended E, Extended Alfa) {
     return Alfa > 0 ? InSweep(Theta, S, E) : InSweep(Theta, E, S);
 }
 
+// A two-point result ordered along the arc from its start; a tie keeps the order. A point a
+// hair before the start (round-off of its polar angle) is at the start, not nearly a full turn
+// on.
+void OrderAlongArc(const TSegment& arc, Osy& I1, Osy& I2) {
+    const TArcGeom& g = arc.Arc();
+    const auto along = [&](const Osy& Q) {
+        return std::fabs(SweepWithin(DirAngle(g.C, Q) - g.S, arc.Alfa));
+    };
+    if (along(I2) < along(I1)) {
+        std::swap(I1, I2);
+    }
+}
+
 // Arcs of one circle: shared end points, or the ends of the common part.
 int SameCircleArcs(const TSegment& arc1, const TSegment& arc2, Osy& I1, Osy& I2) {
     const Osy& P1 = arc1.A;
@@ -400,7 +413,7 @@ int SameCircleArcs(const TSegment& arc1, const TSegment& arc2, Osy& I1, Osy& I2)
     } else {
         return 0;
     }
-    OrderFrom(P1, I1, I2);
+    OrderAlongArc(arc1, I1, I2);
     return 2;
 }
 
@@ -414,18 +427,8 @@ int LineArc(const TSegment& line, const TSegment& arc, TPath path, Osy& I1, Osy&
 
 int ArcLine(const TSegment& line, const TSegment& arc, TPath path, Osy& I1, Osy& I2) {
     const int count = LineArcCrossings(line, arc, false, path, I1, I2);
-    if (count < 2) {
-        return count;
-    }
-    const Osy& C = arc.Arc().C;
-    const Extended start = arc.Arc().S;
-    const Extended Alfa = arc.Alfa;
-    // Signed sweep from the arc's start to a point, in the arc's own direction.
-    const auto along = [&](const Osy& Q) {
-        return std::fabs(TurnLike(DirAngle(C, Q) - start, Alfa));
-    };
-    if (along(I2) < along(I1)) {
-        std::swap(I1, I2);
+    if (count == 2) {
+        OrderAlongArc(arc, I1, I2);
     }
     return count;
 }
@@ -496,7 +499,7 @@ int ArcArc(const TSegment& arc1, const TSegment& arc2, TPath path, Osy& I1, Osy&
         }
     }
     if (count == 2) {
-        OrderFrom(arc1.A, I1, I2);
+        OrderAlongArc(arc1, I1, I2);
     }
     return count;
 }

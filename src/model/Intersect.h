@@ -43,7 +43,7 @@ int IntersectArcLine(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4,
                      Osy& I1, Osy& I2);
 
 // Two arcs. Arcs of one circle give their shared ends or the ends of their overlap; two points
-// come out ordered by distance from P1.
+// come out ordered along arc 1 from P1 (not by distance: past a half turn the two differ).
 int IntersectArcArc(const Osy& P1, const Osy& P2, Extended Alfa1, const Osy& P3, const Osy& P4,
                     Extended Alfa2, Osy& I1, Osy& I2);
 

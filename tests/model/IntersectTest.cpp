@@ -403,6 +403,44 @@ TEST(IntersectLineArc, InvariantsUnderReversal) {
     }
 }
 
+// A line through the arc's start point and on through the arc: the start comes first along the
+// arc, also where round-off puts its polar angle a hair before the arc's start angle (it then
+// read as nearly a full turn on). Every start angle, both ways, small and large radii.
+TEST(IntersectArcLine, CrossingAtTheArcsStartComesFirst) {
+    const Osy C{3.7L, -1.2L};
+    for (int k = 0; k < 24; ++k) {
+        for (const Extended sweep : {150.0L, -150.0L}) {
+            for (const Extended R : {1.0L, 7.3L, 202.0L}) {
+                SCOPED_TRACE(std::to_string(k) + " " + std::to_string(double(sweep)) + " " +
+                             std::to_string(double(R)));
+                const Seg arc = Arc(C, R, 15 * k + 5.7L, sweep);
+                const Osy mid = PolarOsy(C, R, (15 * k + 5.7L + sweep / 2) * Pi / 180);
+                const Osy d{mid.x - arc.a.x, mid.y - arc.a.y};
+                const Seg line = Line({arc.a.x - d.x / 2, arc.a.y - d.y / 2},
+                                      {mid.x + d.x / 2, mid.y + d.y / 2});
+                ExpectOrdered(Segments(arc, line), {arc.a, mid}, 1e-10L);
+                ExpectOrdered(ArcLine(line, arc), {arc.a, mid}, 1e-10L);
+            }
+        }
+    }
+}
+
+// Two arcs ordered along arc 1, which past a half turn differs from the order of distance
+// from its start: arc 1 turns 324 degrees, arc 2 joins its points at 144 and 306 degrees.
+TEST(IntersectArcArc, OrderedAlongArcOnePastAHalfTurn) {
+    const Osy O{0, 0};
+    const Osy at144 = PolarOsy(O, 10, 0.8L * Pi);
+    const Osy at306 = PolarOsy(O, 10, 1.7L * Pi);
+    const Seg arc2{at144, at306, HalfPi};
+    ExpectOrdered(ArcArc(Arc(O, 10, 0, 324), arc2), {at144, at306}, 1e-10L);
+    // Clockwise from 0 the point at 306 degrees comes first, and is the nearer one too.
+    ExpectOrdered(ArcArc(Arc(O, 10, 0, -324), arc2), {at306, at144}, 1e-10L);
+    // Arcs of one circle: the overlap's ends in the order along arc 1 as well.
+    const Seg within{PolarOsy(O, 10, 0.5L * Pi), PolarOsy(O, 10, 1.9L * Pi), 1.4L * Pi};
+    ExpectOrdered(ArcArc(Arc(O, 10, 0, 350), within),
+                  {PolarOsy(O, 10, 0.5L * Pi), PolarOsy(O, 10, 1.9L * Pi)}, 1e-10L);
+}
+
 std::vector<PairCase> ArcArcCases() {
     const Osy O{0, 0};
     return {

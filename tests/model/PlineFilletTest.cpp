@@ -356,6 +356,72 @@ TEST_F(FilletTest, EveryStartAndDirection) {
     }
 }
 
+// The turn from one direction to the next, in (-pi, pi].
+Extended TurnOf(Extended from, Extended to) {
+    return std::remainder(to - from, TwoPi);
+}
+
+// Direction of travel at the start (End false) or end of the segment a -> b with angle alfa.
+Extended Tangent(const Osy& a, const Osy& b, Extended alfa, bool End) {
+    const Extended chord = std::atan2(b.y - a.y, b.x - a.x);
+    return End ? chord + alfa / 2 : chord - alfa / 2;
+}
+
+// A "D": a line of 100 and an arc back to its start, every sign and either first. Both corners
+// are sharp (the arc meets the line at half its angle), so each gets a fillet: the result is
+// line, fillet, arc, fillet, smooth all round, with the fillets of the radius asked for. The
+// crossing of the offsets at the closing corner lies at the start of the arc already trimmed
+// by the first fillet; it once sorted last, and the first fillet's centre was taken again.
+TEST_F(FilletTest, DShapesGetBothCornersRounded) {
+    for (const Extended angle : {0.5L, 1.0L, 2.0L, 3.0L}) {
+        for (const Extended sign : {1.0L, -1.0L}) {
+            for (const bool arcFirst : {false, true}) {
+                for (const Extended radius : {0.1L, 1.0L}) {
+                    SCOPED_TRACE(std::to_string(double(sign * angle)) +
+                                 (arcFirst ? " arc first, r " : " line first, r ") +
+                                 std::to_string(double(radius)));
+                    const Shape d = arcFirst
+                                        ? Shape{{0, 100}, {{sign * angle, {0, 0}}, {0, {0, 100}}}}
+                                        : Shape{{0, 0}, {{0, {0, 100}}, {sign * angle, {0, 0}}}};
+                    Adresa src = Make(d);
+                    Adresa r = Keep(TEnPline::FilletAll(src, radius, false));
+                    ASSERT_NE(r, nullptr);
+                    const TPlineRec& p = *AsPline(r);
+                    ASSERT_EQ(p.V.size(), 4u);
+                    EXPECT_EQ(State(r), State(src));
+                    Osy q = p.Start;
+                    std::size_t fillets = 0;
+                    for (std::size_t k = 0; k < p.V.size(); ++k) {
+                        const TVertex& v = p.V[k];
+                        const Osy& next0 = k + 1 < p.V.size() ? v.P : p.Start;
+                        const TVertex& nv = p.V[(k + 1) % p.V.size()];
+                        EXPECT_NEAR(TurnOf(Tangent(q, v.P, v.Angle, true),
+                                           Tangent(next0, nv.P, nv.Angle, false)),
+                                    0, GeoTol);
+                        if (IsStraight(v.Angle)) {
+                            EXPECT_NEAR(q.x, 0, GeoTol); // what is left of the line
+                            EXPECT_NEAR(v.P.x, 0, GeoTol);
+                        } else if (ArcRadius(q, v.P, v.Angle) < 2 * radius) {
+                            ++fillets;
+                            EXPECT_NEAR(ArcRadius(q, v.P, v.Angle), radius, GeoTol);
+                        }
+                        q = v.P;
+                    }
+                    EXPECT_EQ(fillets, 2u);
+                    EXPECT_LT(std::fabs(SignedArea(r)), std::fabs(SignedArea(src)));
+                    EXPECT_LT(TEnPline::Length(r), TEnPline::Length(src));
+                }
+            }
+        }
+    }
+    // A D narrower than the fillet's diameter keeps its sharp corners: an unchanged copy.
+    Adresa narrow = Make({{0, 0}, {{0, {0, 100}}, {-0.5L, {0, 0}}}});
+    Adresa r = Keep(TEnPline::FilletAll(narrow, 5, false));
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(AsPline(r)->V.size(), 2u);
+    EXPECT_NEAR(TEnPline::Length(r), TEnPline::Length(narrow), GeoTol);
+}
+
 TEST_F(FilletTest, FilletOneTable) {
     struct Case {
         std::string name;

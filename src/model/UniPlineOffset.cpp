@@ -327,29 +327,51 @@ bool NearSource(Adresa piece, TSourceTest& src, Extended Limit) {
     return false;
 }
 
-// The cleaning of a raw offset: cut at all its crossings, then drop the pieces that run
-// through a source point or come nearer to the source than the offset distance. False when
-// nothing is left. KnownSimple: the raw offset was already found not to cross itself (its
-// division would only replace it by a copy). Prep: the source's prepared segments.
+// The cleaning of a raw offset: cut at all its crossings (with Guides too, which are then
+// dropped), then drop the pieces that run through a source point or come nearer to the source
+// than the offset distance. False when nothing is left. KnownSimple: the raw offset was already
+// found not to cross itself (its division would only replace it by a copy). Prep: the source's
+// prepared segments. Guides: records on a layer of their own, other than the raw offset's.
 bool CleanPieces(Adresa src, const TPreparedSource& Prep, Extended Dist, Adresa& First,
-                 Adresa& Last, bool KnownSimple) {
+                 Adresa& Last, bool KnownSimple, Adresa GuidesFirst = nullptr,
+                 Adresa GuidesLast = nullptr) {
     std::vector<Adresa> raw;
     for (Adresa r = First; r != nullptr && !KnownSimple; r = r->Next) {
         raw.push_back(r);
     }
+    const std::uint8_t layer = First != nullptr ? First->Layer : 0;
     for (Adresa r : raw) {
         TEnPline::Divide(r, First, Last);
     }
+    ListConcat(First, Last, GuidesFirst, GuidesLast);
     TEnPline::PlineTrunc(First, Last);
     TSourceTest test(src, Prep);
     for (Adresa r = First; r != nullptr;) {
         Adresa next = r->Next;
-        if (!IsPline(r) || TouchesSource(r, test) || NearSource(r, test, Dist - NearMargin)) {
+        if (!IsPline(r) || r->Layer != layer || TouchesSource(r, test) ||
+            NearSource(r, test, Dist - NearMargin)) {
             EntDelete(r, First, Last);
         }
         r = next;
     }
     return First != nullptr;
+}
+
+// What bounds the band within Dist of an open source besides the raw offset asked for: the raw
+// offset of the other side and the round ends, circles of radius Dist about the end points. A
+// piece of the raw offset can only come nearer to the source by crossing one of these (or the
+// raw offset itself), so cut there, every piece lies wholly at the distance or wholly nearer.
+// They go on the layer Layer, which the raw offset does not use.
+void OpenGuides(const TPlineRec& src, Extended Side, Extended Dist, std::uint8_t Layer,
+                Adresa& First, Adresa& Last) {
+    if (TraceRaw(src, -Side, Dist)) {
+        PlineEnd(Layer, First, Last);
+    }
+    for (const Osy& c : {src.Start, src.V.back().P}) {
+        const Osy east{c.x + Dist, c.y};
+        const Osy west{c.x - Dist, c.y};
+        ListAppend(EntNewPline(Layer, east, {{Pi, west}, {Pi, east}}), First, Last);
+    }
 }
 
 // ---- Joining of pieces ---------------------------------------------------------------------
@@ -681,11 +703,15 @@ void GenOffsetOpen(Adresa adr, Extended Dist, bool Right, int La, Adresa& OffsSt
     if (LoopTestIndexed(adr, prep.IndexOrNull(), 0, p1, p2, seg) > 0) {
         return;
     }
-    if (!TraceRaw(*AsPline(adr), Right ? -HalfPi : HalfPi, Dist)) {
+    const Extended side = Right ? -HalfPi : HalfPi;
+    if (!TraceRaw(*AsPline(adr), side, Dist)) {
         return;
     }
     PlineEnd(static_cast<std::uint8_t>(La), OffsStart, OffsEnd);
-    if (!CleanPieces(adr, prep, Dist, OffsStart, OffsEnd, false)) {
+    Adresa gf = nullptr;
+    Adresa gl = nullptr;
+    OpenGuides(*AsPline(adr), side, Dist, static_cast<std::uint8_t>(La + 1), gf, gl);
+    if (!CleanPieces(adr, prep, Dist, OffsStart, OffsEnd, false, gf, gl)) {
         return;
     }
     Adresa tf = nullptr;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -408,6 +409,73 @@ TEST_F(PlineOffsetTest, OpenOffsetsToEitherSide) {
         EXPECT_NEAR(TEnPline::Length(OffFirst), c.length, GeoTol);
         ExpectAtDistance(c.shape, OffFirst, 1, 0);
     }
+}
+
+// The band within the distance of an open source is bounded by the other side's offset and by
+// round ends too: a piece of the raw offset that enters it there is cut where it enters.
+TEST_F(PlineOffsetTest, OpenOffsetsAreCutWhereTheyEnterTheRoundEndsOrTheOtherSide) {
+    // A hook whose end comes back over its first segment: the offset inside the hook stops
+    // where it comes within 2 of the end point (50, 3), at x = 50 - sqrt 3; the rest of it
+    // lies nearer to the source. Outside, the offset runs round the hook.
+    const Shape hook = Straight({{0, 0}, {100, 0}, {100, 3}, {50, 3}});
+    Adresa h = Add(hook);
+    TEnPline::GenOffsetOpen(h, 2, false, 4, OffFirst, OffLast);
+    ASSERT_EQ(ListCount(OffFirst), 1);
+    ASSERT_EQ(AsPline(OffFirst)->V.size(), 1u);
+    EXPECT_NEAR(AsPline(OffFirst)->Start.x, 0, GeoTol);
+    EXPECT_NEAR(AsPline(OffFirst)->Start.y, 2, GeoTol);
+    EXPECT_NEAR(AsPline(OffFirst)->V[0].P.x, 50 - std::sqrt(3.0L), GeoTol);
+    EXPECT_NEAR(AsPline(OffFirst)->V[0].P.y, 2, GeoTol);
+    TEnPline::GenOffsetOpen(h, 2, true, 4, OffFirst, OffLast);
+    ASSERT_EQ(ListCount(OffFirst), 1);
+    EXPECT_NEAR(TEnPline::Length(OffFirst), 100 + 3 + 50 + TwoPi, GeoTol);
+    ExpectAtDistance(hook, OffFirst, 2, 0);
+
+    // An arc over a line that ends under it: to the right the offset of the arc ends on the
+    // round end about (0, 0), and the pocket between arc and line gives a closed offset.
+    const Shape cap{{-20, -5}, {{-0.5L, {200, 0}}, {0, {0, 0}}}};
+    Adresa c = Add(cap);
+    TEnPline::GenOffsetOpen(c, 2, true, 4, OffFirst, OffLast);
+    ASSERT_EQ(ListCount(OffFirst), 2);
+    EXPECT_EQ(PlineTest::State(OffFirst), 0);
+    EXPECT_NEAR(Dist(TEnPline::EndPt(OffFirst), {0, 0}), 2, GeoTol);
+    EXPECT_EQ(PlineTest::State(OffFirst->Next) & DirClosed, DirClosed);
+    for (Adresa r = OffFirst; r != nullptr; r = r->Next) {
+        ExpectAtDistance(cap, r, 2, 0);
+    }
+    // To the left nothing comes near: one piece round the outside of the arc and the line.
+    TEnPline::GenOffsetOpen(c, 2, false, 4, OffFirst, OffLast);
+    ASSERT_EQ(ListCount(OffFirst), 1);
+    ExpectAtDistance(cap, OffFirst, 2, 0);
+}
+
+// Random open polylines of lines and arcs, both sides: whatever the open offset keeps lies at
+// the distance from the source, nowhere nearer (no piece gouges into the source's band).
+TEST_F(PlineOffsetTest, RandomOpenOffsetsKeepTheirDistance) {
+    std::mt19937 rng(14);
+    std::uniform_real_distribution<double> coord(0, 100);
+    std::uniform_real_distribution<double> angle(-2.5, 2.5);
+    std::uniform_real_distribution<double> dist(0.5, 15);
+    int kept = 0;
+    for (int it = 0; it < 300; ++it) {
+        Shape s{{coord(rng), coord(rng)}, {}};
+        const int n = 2 + static_cast<int>(rng() % 5);
+        for (int k = 0; k < n; ++k) {
+            const bool arc = rng() % 2 == 1;
+            s.v.push_back({arc ? Extended(angle(rng)) : 0, {coord(rng), coord(rng)}});
+        }
+        const Extended d = dist(rng);
+        ListFree(First, Last);
+        Adresa src = Add(s);
+        for (const bool right : {false, true}) {
+            SCOPED_TRACE(std::to_string(it) + (right ? " right" : " left"));
+            TEnPline::GenOffsetOpen(src, d, right, 4, OffFirst, OffLast);
+            for (Adresa r = OffFirst; r != nullptr; r = r->Next, ++kept) {
+                ExpectAtDistance(s, r, d, Glob.MinOffsArc);
+            }
+        }
+    }
+    EXPECT_GT(kept, 200); // most sources cross themselves and have no open offset
 }
 
 TEST_F(PlineOffsetTest, SelfCrossingAndDamagedInputsEnd) {

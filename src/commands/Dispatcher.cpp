@@ -1,5 +1,6 @@
 #include "commands/Dispatcher.h"
 
+#include "commands/CamCmds.h"
 #include "commands/ComTable.h"
 #include "commands/DrawCmds.h"
 #include "commands/History.h"
@@ -79,6 +80,7 @@ std::unordered_map<std::string, TComProc> BuiltInProcs() {
         {"POLYLINE", ComPolyline},
         {"UNDO", ComUndo},
         {"HISTORY", ComHistory},
+        {"CONTOUR", ComContour},
     };
 }
 

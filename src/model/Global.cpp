@@ -1,5 +1,6 @@
 #include "model/Global.h"
 
+#include "cam/ContourDgState.h"
 #include "commands/ComTable.h"
 #include "commands/Dispatcher.h"
 #include "commands/UndoRing.h"
@@ -49,4 +50,5 @@ void ResetGlobals() {
     ResetToolData(); // after the texts: the tool types take their names
     ResetComTable();
     ResetComProcs();
+    ResetContourDg();
 }

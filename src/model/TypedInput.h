@@ -38,4 +38,8 @@ inline void UpperAsciiAnsi(const std::string& S, std::string& R) {
     UpperAscii(S, R);
 }
 
+// The platform's general number format of the dialogs and their log lines: at most 15
+// significant digits, no trailing zeros, no decimals for a whole number (1.0 -> "1").
+std::string FloatToGeneralText(Extended Value);
+
 void BoolToLowerText(bool B, std::string& S);

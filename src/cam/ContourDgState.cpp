@@ -1,0 +1,243 @@
+#include "cam/ContourDgState.h"
+
+#include "cam/CamOp.h"
+#include "mainwin/Texts.h"
+#include "model/Geom.h"
+#include "model/Global.h"
+#include "model/TypedInput.h"
+#include "model/UniLog.h"
+#include "platform/Ui.h"
+#include "tools/ToolPasses.h"
+
+#include <cmath>
+
+TContourDgCtl ContourCtl;
+TContourDgVars ContourVars;
+
+const std::string StrWrongTool = "Špatně zadaný nástroj!";
+const std::string StrDistPrefix = "Odstup";
+const std::string StrLayerNoTool = "Hladina bez nástroje!";
+const std::string StrContourPrefix = "Kontura";
+
+namespace {
+
+// A number of the dialog counts as zero at or below this.
+constexpr Extended DgZero = 0.01L;
+// The offset label shows the radius rounded to this.
+constexpr Extended DistLabelStep = 0.001L;
+
+constexpr int MsgWrongStock = 41;
+constexpr int MsgWrong3DAngle = 42;
+constexpr int MsgWrongTangRad = 43;
+constexpr int MsgWrongTangAngle = 44;
+constexpr int MsgWrongDepth = 106;
+constexpr int MsgPlungeFeedZero = 129;
+constexpr int MsgSpiralAngleZero = 130;
+constexpr int MsgRampAngleZero = 131;
+constexpr int Msg3DAngleZero = 133;
+constexpr int MsgPlungeFeedWrong = 134;
+constexpr int MsgSpiralAngleWrong = 135;
+constexpr int MsgRampAngleWrong = 136;
+constexpr int MsgTangRadZero = 137;
+constexpr int MsgAllowanceTooSmall = 139;
+
+TContourDgShow& ShowHook() {
+    static TContourDgShow hook;
+    return hook;
+}
+
+Extended Radians(Extended degrees) {
+    return Pi * degrees / 180;
+}
+
+Extended Degrees(Extended radians) {
+    return radians * 180 / Pi;
+}
+
+void Refuse(const std::string& log, const std::string& text, int msg) {
+    LogAdd(log + " (" + text + ")");
+    TheUi().MessageDlg(Msg[msg], DlgType::Error, DlgButtons::Ok);
+}
+
+// One number check of the dialog: not a number, then (with zeroMsg) zero or less.
+bool CheckNumber(const std::string& text, const std::string& what, int wrongMsg, int zeroMsg) {
+    Extended v = 0;
+    if (!EvalExpr(text, v, false)) {
+        Refuse("Err:" + what + " value wrong", text, wrongMsg);
+        return false;
+    }
+    if (zeroMsg != 0 && v <= DgZero) {
+        Refuse("Err:" + what + " value zero", text, zeroMsg);
+        return false;
+    }
+    return true;
+}
+
+// The generator's reading of one field: false after its log line and message box.
+bool ReadNumber(const std::string& text, const std::string& what, int msg, Extended& v,
+                bool ShowInvalid = false) {
+    if (EvalExpr(text, v, ShowInvalid)) {
+        return true;
+    }
+    LogAdd("Err:Wrong " + what + " (" + text + ")");
+    TheUi().ShowMessage(Msg[msg]);
+    return false;
+}
+
+} // namespace
+
+void ResetContourDg() {
+    ContourCtl = TContourDgCtl{};
+    ContourVars = TContourDgVars{};
+}
+
+int ToolLayerOr1(int La) {
+    return La >= 1 && La <= ToolLayerCount ? La : 1;
+}
+
+bool CheckContourDgParam(const TContourDgCtl& c, int La) {
+    bool ok =
+        CheckNumber(c.EditToolPlungeFeed, "Plunge feed", MsgPlungeFeedWrong, MsgPlungeFeedZero);
+    if (c.PlungeMethod == pmHeli) {
+        ok = CheckNumber(c.EditToolSpiralAngle, "Spiral angle", MsgSpiralAngleWrong,
+                         MsgSpiralAngleZero) &&
+             ok;
+    }
+    if (c.PlungeMethod == pmRamp) {
+        ok = CheckNumber(c.EditToolRampAngle, "Ramp angle", MsgRampAngleWrong, MsgRampAngleZero) &&
+             ok;
+    }
+    if (c.PlungeMethod == pmTang) {
+        ok = CheckNumber(c.EditTangRad, "Tangent radius", MsgWrongTangRad, MsgTangRadZero) && ok;
+        ok = CheckNumber(c.EditTangAngle, "Tangent angle", MsgWrongTangAngle, 0) && ok;
+    }
+    Extended pridavek = 0;
+    if (!EvalExpr(c.EditPridavek, pridavek, false)) {
+        Refuse("Err:Addition value wrong", c.EditPridavek, MsgWrongStock);
+        ok = false;
+    } else {
+        // An allowance that eats the whole tool radius leaves no offset to cut along.
+        Extended depth = 0;
+        Extended r = 0;
+        if (EvalExpr(c.EditDepth, depth, false) && ToolDistLa(La, r, depth, true) &&
+            r + pridavek <= Epsilon) {
+            Refuse("Err:Addition value too small", c.EditPridavek, MsgAllowanceTooSmall);
+            ok = false;
+        }
+    }
+    if (c.ChBox3DCorner) {
+        ok = CheckNumber(c.Edit3DAngle, "3d angle", MsgWrong3DAngle, Msg3DAngleZero) && ok;
+    }
+    return ok;
+}
+
+bool ContourParamsFromDg(const TContourDgCtl& c, int La, TContourParams& p) {
+    if (!ReadNumber(c.EditDepth, "depth", MsgWrongDepth, p.Depth)) {
+        return false;
+    }
+    p.La = ToolLayerOr1(La);
+    p.Name = c.EditOpConName;
+    p.Inside = c.RBtnInside || c.RBtnBoth;
+    p.Outside = c.RBtnOutside || c.RBtnBoth;
+    p.Revers = c.ChBoxInsideRevers;
+    p.Sousledne = c.RBtnSousledne;
+    p.Fillet = c.ChBoxFillet;
+    p.Corner3D = c.ChBox3DCorner;
+    if (!ReadNumber(c.EditPridavek, "stock", MsgWrongStock, p.Pridavek)) {
+        return false;
+    }
+    p.Corner3DUhel = 0;
+    if (p.Corner3D) {
+        if (!ReadNumber(c.Edit3DAngle, "3D angle", MsgWrong3DAngle, p.Corner3DUhel, true)) {
+            return false;
+        }
+        p.Corner3DUhel = Radians(p.Corner3DUhel);
+    }
+    const bool tangential = c.PlungeMethod == pmTang;
+    p.TgIn = tangential && c.ChBoxTgIn;
+    p.TgOut = tangential && c.ChBoxTgOut;
+    p.TgPolomer = 1;
+    p.TgUhel = Pi / 4;
+    if (p.TgIn || p.TgOut) {
+        if (!ReadNumber(c.EditTangRad, "tang. radius", MsgWrongTangRad, p.TgPolomer)) {
+            return false;
+        }
+        if (!ReadNumber(c.EditTangAngle, "tang. angle", MsgWrongTangAngle, p.TgUhel)) {
+            return false;
+        }
+        p.TgUhel = Radians(p.TgUhel);
+    }
+    return true;
+}
+
+void CamOpToDg(int OpNum) {
+    if (OpNum > TOpList.CamCnt - 1) {
+        LogAdd("Err:CamOpToDg FAILED, OpNum > OpCount (OpNum:" + std::to_string(OpNum) +
+               "OpCount:" + std::to_string(TOpList.CamCnt - 1) + ")");
+        return;
+    }
+    if (OpNum < 0) {
+        return;
+    }
+    const TCamOp& op = TOpList.Cam[OpNum];
+    if (op.OpType != OpTypeContour) {
+        return;
+    }
+    ContourVars.ContourLa = ToolLayerOr1(op.La1);
+    ContourVars.ContourTID = Glob.Tool[ContourVars.ContourLa].TID;
+    ContourCtl.EditOpConName = op.Name;
+    ContourCtl.ChBoxFillet = op.Fillet;
+    ContourCtl.ChBoxInsideRevers = op.Revers;
+    ContourCtl.RBtnSousledne = op.Sousledne;
+    // The 3-D option follows the islands' side, as the check box's own handler has it.
+    ContourCtl.ChBox3DCorner = op.Corner3D && op.Revers;
+    ContourCtl.Edit3DAngle = FloatToGeneralText(Degrees(op.Corner3DUhel));
+    ContourCtl.EditPridavek = FloatToGeneralText(op.Pridavek);
+    ContourCtl.EditDepth = FloatToGeneralText(op.Depth);
+    ContourCtl.RBtnBoth = op.Inside && op.Outside;
+    ContourCtl.RBtnInside = op.Inside && !op.Outside;
+    ContourCtl.RBtnOutside = !op.Inside && op.Outside;
+    // The leads of the operation, so that an edit starts from what it was generated with.
+    if (op.TgIn || op.TgOut) {
+        ContourCtl.PlungeMethod = pmTang;
+        ContourCtl.ChBoxTgIn = op.TgIn;
+        ContourCtl.ChBoxTgOut = op.TgOut;
+        ContourCtl.EditTangRad = FloatToGeneralText(op.TgPolomer);
+        ContourCtl.EditTangAngle = FloatToGeneralText(Degrees(op.TgUhel));
+    } else {
+        ContourCtl.ChBoxTgIn = false;
+        ContourCtl.ChBoxTgOut = false;
+    }
+}
+
+std::string NewContourName() {
+    int contours = 0;
+    for (int k = 0; k < TOpList.CamCnt && k < CamOpCapacity; ++k) {
+        if (TOpList.Cam[k].OpType == OpTypeContour) {
+            ++contours;
+        }
+    }
+    return StrContourPrefix + std::to_string(contours + 1);
+}
+
+std::string DistLabel(int La, Extended Depth, bool TmpCopy) {
+    Extended r = 0;
+    if (!ToolDistLa(La, r, Depth, TmpCopy)) {
+        return StrWrongTool;
+    }
+    const Extended rounded =
+        static_cast<Extended>(RoundHalfEven(r / DistLabelStep)) * DistLabelStep;
+    return StrDistPrefix + ": " + FloatToGeneralText(rounded) + "mm";
+}
+
+void SetContourDgShow(TContourDgShow show) {
+    ShowHook() = std::move(show);
+}
+
+int ShowContourDialog() {
+    if (!ShowHook()) {
+        LogAdd("Err:Contour dialog not available");
+        return mrCancel;
+    }
+    return ShowHook()();
+}

@@ -1,0 +1,87 @@
+// What the contour operation dialog holds between its showings: the values of its controls, its
+// unit variables (operation layer, tool identifier, depths), its checks, the loading of an
+// operation into it and the hook through which the generator shows it.
+#pragma once
+
+#include "cam/UniCAM.h"
+#include "model/Types.h"
+#include "tools/ToolRec.h"
+
+#include <functional>
+#include <string>
+
+// The controls of TContourDialog that carry values, by their control names. The Qt form shows
+// them at each showing and takes them back on OK; the generator reads them after OK.
+struct TContourDgCtl {
+    bool RBtnInside = false;
+    bool RBtnOutside = true;
+    bool RBtnBoth = false;
+    bool ChBoxInsideRevers = true;
+    bool RBtnSousledne = true; // else RBtnNesousledne
+    std::string EditPridavek = "0";
+    bool ChBox3DCorner = false;
+    std::string Edit3DAngle = "170";
+    bool ChBoxFillet = false;
+    std::string EditDepth = "1";
+    std::string EditFeed = "1";
+    std::string EditOpConName;
+    // The plunge page: the method buttons and the fields the generator and the checks read.
+    TPlungeMethod PlungeMethod = pmVert;
+    std::string EditToolPlungeFeed = "0";
+    std::string EditToolRampAngle = "0";
+    std::string EditToolSpiralAngle = "0";
+    bool ChBoxTgIn = false;
+    bool ChBoxTgOut = false;
+    std::string EditTangRad = "1";
+    std::string EditTangAngle = "45";
+};
+
+// The unit variables of the dialog.
+struct TContourDgVars {
+    int ContourLa = 1;
+    int ContourTID = -1;
+    int ContourOrigLa = 1;
+    int ContourLibIndex = -1;
+    Extended ContourDepth = 0;
+    Extended ContourOrigDepth = 0;
+};
+
+extern TContourDgCtl ContourCtl;
+extern TContourDgVars ContourVars;
+
+// Back to the state of a freshly created dialog (part of the start-up reset).
+void ResetContourDg();
+
+// The texts the dialog sets when it is created.
+extern const std::string StrWrongTool;     // tool or depth unusable
+extern const std::string StrDistPrefix;    // prefix of the offset label
+extern const std::string StrLayerNoTool;   // layer without tool
+extern const std::string StrContourPrefix; // prefix of new operation names
+
+// A layer number the operation can use: a tool layer, else 1.
+int ToolLayerOr1(int La);
+
+// The dialog's validation on OK: every check runs, each failure logs its line and shows its
+// message; true when none failed.
+bool CheckContourDgParam(const TContourDgCtl& c, int La);
+
+// Reads the run's parameters from the controls as the generator does after the dialog: false
+// after the failing field's log line and message.
+bool ContourParamsFromDg(const TContourDgCtl& c, int La, TContourParams& p);
+
+// Loads operation OpNum into the dialog (contour operations; other types are left to their
+// dialogs). The leads are loaded too, so that an edit starts from what the operation holds.
+void CamOpToDg(int OpNum);
+
+// The name of a new contour operation: the prefix and one more than the contour operations
+// in the list.
+std::string NewContourName();
+
+// The offset label for La's tool at Depth: "Odstup: r mm", or the wrong-tool text.
+std::string DistLabel(int La, Extended Depth, bool TmpCopy);
+
+// The modal showing of the dialog, installed by the Qt form; returns the modal result. Without
+// one the dialog counts as cancelled.
+using TContourDgShow = std::function<int()>;
+void SetContourDgShow(TContourDgShow show);
+int ShowContourDialog();

@@ -1,0 +1,338 @@
+#include "cam/UniCAM.h"
+#include "model/Geom.h"
+#include "model/Global.h"
+#include "model/Intersect.h"
+#include "model/Nesting.h"
+#include "model/PlineBuild.h"
+#include "model/PlineCross.h"
+#include "model/PlineOffset.h"
+#include "model/TypedInput.h"
+#include "model/UniLog.h"
+#include "model/UniPline.h"
+#include "model/UniSpace.h"
+#include "tools/ToolPasses.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// A vertex within this of the previous point is dropped when a path is built.
+constexpr Extended PathPointTol = 0.001L;
+// A trimming piece whose segment midpoint lies nearer the source than the tip radius less this
+// would let the tip touch the source.
+constexpr Extended TipMargin = 0.00001L;
+// Half a turn at a corner of this little |cos| is a cusp: the pull-out would run to infinity.
+constexpr Extended CuspCos = 1e-6L;
+
+// A turn brought into [-pi, pi].
+Extended WrapTurn(Extended d) {
+    if (d > Pi) {
+        d -= TwoPi;
+    }
+    if (d < -Pi) {
+        d += TwoPi;
+    }
+    return d;
+}
+
+// What the 3-D paths of one run take from the tool: the bottom z, the radius at the deepest
+// pass and the tip radius.
+struct TCone {
+    Extended Zb = 0;
+    Extended R = 0;
+    Extended Tip = 0;
+};
+
+bool ConeOf(std::uint8_t La, TCone& cone) {
+    Extended depth = 0;
+    if (!MaxDepth(La, depth, false)) {
+        LogAdd("Err:Max depth exceed");
+        return false;
+    }
+    if (!ToolDistLa(La, cone.R, DeepestPassDepth, false)) {
+        LogAdd("Err:Wrong Tool dist");
+        return false;
+    }
+    cone.Zb = -depth;
+    cone.Tip = Glob.Tool[La].SpodniPrumer / 2;
+    return true;
+}
+
+// The 3-D path of one 2-D loop: the loop at zb with a pull-out to the surface at every corner
+// that turns against the material side (Flag) more sharply than the limit allows.
+Adresa Create3DPlines(Adresa loop, bool Flag, Extended A, const TCone& cone, std::uint8_t La,
+                      Adresa& P3First, Adresa& P3Last) {
+    LogAdd("CAM:Creating 3D plines Start (La:" + std::to_string(La) + ")");
+    const TPlineRec& P = *AsPline(loop);
+    const bool ccw = (P.DirFlags & DirClockwise) == 0;
+    const std::size_t n = P.V.size();
+    SpaceBegin({P.Start.x, P.Start.y, cone.Zb});
+    Osy prev = P.Start;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Osy pt = P.V[i].P;
+        const Extended alfa = P.V[i].Angle;
+        SpaceAddVertex({pt.x, pt.y, cone.Zb}, PathPointTol, alfa);
+        const TVertex& next = P.V[(i + 1) % n];
+        const Extended a1 = NormalizedAngle(DirAngle(prev, pt) + alfa / 2);
+        const Extended a2 = NormalizedAngle(DirAngle(pt, next.P) - next.Angle / 2);
+        const Extended delta = WrapTurn(a2 - a1);
+        const bool against = ccw != Flag;
+        const bool corner = against ? delta < -(Pi - A) : delta > Pi - A;
+        const Extended half = std::fabs(std::cos(delta / 2));
+        // A cusp (a turn of a half circle) has no finite point above its corner.
+        if (corner && half > CuspCos) {
+            const Extended d = a1 + delta / 2 + (against ? HalfPi : -HalfPi);
+            const Osy Q = PolarOsy(pt, cone.R / half, d);
+            SpaceAddVertex({Q.x, Q.y, 0}, PathPointTol, 0);
+            SpaceAddVertex({pt.x, pt.y, cone.Zb}, PathPointTol, 0);
+        }
+        prev = pt;
+    }
+    Adresa path = SpaceEnd(La, P3First, P3Last);
+    if (path != nullptr && path->Kind == ekSpace) {
+        AsSpace(path)->DirFlags = P.DirFlags;
+    }
+    LogAdd("CAM:Creating 3D plines End");
+    return path;
+}
+
+bool BoxesApart(const Osy& aMin, const Osy& aMax, const Osy& bMin, const Osy& bMax) {
+    return aMax.x < bMin.x || bMax.x < aMin.x || aMax.y < bMin.y || bMax.y < aMin.y;
+}
+
+// Shortens every rising segment of X at its first crossing with Y. With Self, Y is a copy of a
+// path: the pull-out's own copy (and its way back) is passed over, as is a meeting at the
+// segment's foot.
+void Trim3DPlines(Adresa X, Adresa Y, bool Self) {
+    const char* name = Self ? "CAM:Self trimming 3D plines" : "CAM:Offset triming 3d plines";
+    LogAdd(std::string(name) + " Start");
+    Osy xMin, xMax, yMin, yMax;
+    TEnSpace::Envelope(X, xMin, xMax);
+    TEnPline::Envelope(Y, yMin, yMax);
+    if (BoxesApart(xMin, xMax, yMin, yMax)) {
+        LogAdd("CAM:no intersections, exit");
+        LogAdd(std::string(name) + " End");
+        return;
+    }
+    TSpaceRec& x = *AsSpace(X);
+    const TPlineRec& y = *AsPline(Y);
+    for (std::size_t i = 0; i < x.V.size(); ++i) {
+        const Osy3D prev3 = i == 0 ? x.Start : x.V[i - 1].P;
+        Osy3D& cur = x.V[i].P;
+        if (cur.z < prev3.z + Epsilon) {
+            continue;
+        }
+        const Osy prev{prev3.x, prev3.y};
+        const Osy orig{cur.x, cur.y};
+        for (std::size_t j = 0; j < y.V.size(); ++j) {
+            const Osy ys = TEnPline::SegmentStart(y, j);
+            if (Self && SamePoint(ys, prev) && SamePoint(y.V[j].P, orig)) {
+                ++j; // the way back of the same pull-out
+                continue;
+            }
+            Osy i1, i2;
+            const int cnt =
+                IntersectSegments(prev, {cur.x, cur.y}, 0, ys, y.V[j].P, y.V[j].Angle, i1, i2);
+            for (int k = 0; k < cnt; ++k) {
+                const Osy& hit = k == 0 ? i1 : i2;
+                if (Self && SamePoint(hit, prev)) {
+                    continue;
+                }
+                cur.x = hit.x;
+                cur.y = hit.y;
+                break;
+            }
+        }
+    }
+    LogAdd(std::string(name) + " End");
+}
+
+bool TouchesSource(const Osy& P, Adresa srcFirst) {
+    for (Adresa s = srcFirst; s != nullptr; s = s->Next) {
+        const TPlineRec& p = *AsPline(s);
+        if (SamePoint(P, p.Start)) {
+            return true;
+        }
+        for (const TVertex& v : p.V) {
+            if (SamePoint(P, v.P)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether the piece lies where the tip of radius R would touch the source.
+bool PieceRejected(Adresa piece, Adresa srcFirst, Extended R) {
+    const TPlineRec& p = *AsPline(piece);
+    if (TouchesSource(p.Start, srcFirst)) {
+        return true;
+    }
+    for (std::size_t k = 0; k < p.V.size(); ++k) {
+        if (TouchesSource(p.V[k].P, srcFirst)) {
+            return true;
+        }
+        Osy mid;
+        ArcMidPoint(TEnPline::SegmentStart(p, k), p.V[k].P, p.V[k].Angle, mid);
+        for (Adresa s = srcFirst; s != nullptr; s = s->Next) {
+            TSegRef near = 0;
+            if (TEnPline::DistPoint(s, mid, near) < R - TipMargin) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The trimming lines: the offset of the source (islands to the other side) at the tip radius,
+// cut at its crossings, without the pieces the tip would gouge from, joined again.
+void OffsetOffsets(bool Inside, Adresa srcFirst, Extended R, std::uint8_t La, Adresa& OutStart,
+                   Adresa& OutEnd) {
+    LogAdd("CAM:Offset offsets Start (La:" + std::to_string(La) +
+           ", InStartAdr:" + AdrText(srcFirst) + ")");
+    Adresa lf = nullptr;
+    Adresa ll = nullptr;
+    for (Adresa s = srcFirst; s != nullptr; s = s->Next) {
+        const bool island = s != srcFirst;
+        Adresa of = nullptr;
+        Adresa ol = nullptr;
+        TEnPline::GenOffsetClose(s, R, island ? !Inside : Inside, false, La, of, ol);
+        if (of == nullptr) {
+            LogAdd(island ? "Err:FAILED, no inner offset" : "Err:FAILED, no outer offset");
+            ListFree(lf, ll);
+            return;
+        }
+        ListConcat(lf, ll, of, ol);
+    }
+    for (Adresa e = lf; e != nullptr;) {
+        Adresa next = e->Next;
+        TEnPline::Divide(e, lf, ll);
+        e = next;
+    }
+    TEnPline::PlineTrunc(lf, ll);
+    for (Adresa e = lf; e != nullptr;) {
+        Adresa next = e->Next;
+        if (e->Kind != ekPline || PieceRejected(e, srcFirst, R)) {
+            EntDelete(e, lf, ll);
+        }
+        e = next;
+    }
+    TEnPline::OffsPlineJoin(false, lf, ll, OutStart, OutEnd);
+    TEnPline::OffsPlineJoin(true, lf, ll, OutStart, OutEnd);
+    ListFree(lf, ll);
+    LogAdd("CAM:Offset offsets End");
+}
+
+// Turns the 2-D loops of List into trimmed 3-D paths; List holds them afterwards. With a limit
+// angle below the tolerance List keeps its loops.
+void Create3DFinish(bool Inside, Adresa srcFirst, Extended A, Adresa& ListStart, Adresa& ListEnd,
+                    std::uint8_t La) {
+    LogAdd("CAM:Creating 3D finish Start (La:" + std::to_string(La) + ")");
+    TCone cone;
+    if (A < Epsilon) {
+        LogAdd("Err:Limit angle 3D < 0");
+        LogAdd("CAM:Creating 3D finish End");
+        return;
+    }
+    Adresa p3f = nullptr;
+    Adresa p3l = nullptr;
+    if (ConeOf(La, cone)) {
+        NestContours(ListStart, ListEnd, La);
+        for (Adresa g = ListStart; g != nullptr; g = g->Next) {
+            const TGroupRec& grp = *AsGroup(g);
+            for (Adresa m = grp.First; m != nullptr; m = m->Next) {
+                Create3DPlines(m, m == grp.First ? Inside : !Inside, A, cone, La, p3f, p3l);
+            }
+        }
+        std::vector<Adresa> flat;
+        for (Adresa x = p3f; x != nullptr; x = x->Next) {
+            flat.push_back(TEnSpace::To2D(x));
+        }
+        for (Adresa x = p3f; x != nullptr; x = x->Next) {
+            for (Adresa y : flat) {
+                if (y->Kind == ekPline) {
+                    Trim3DPlines(x, y, true);
+                }
+            }
+        }
+        for (Adresa y : flat) {
+            FreeLoneRec(y);
+        }
+        if (cone.Tip > Epsilon) {
+            Adresa tf = nullptr;
+            Adresa tl = nullptr;
+            OffsetOffsets(Inside, srcFirst, cone.Tip, La, tf, tl);
+            for (Adresa x = p3f; x != nullptr; x = x->Next) {
+                for (Adresa y = tf; y != nullptr; y = y->Next) {
+                    Trim3DPlines(x, y, false);
+                }
+            }
+            ListFree(tf, tl);
+        }
+    }
+    ListFree(ListStart, ListEnd);
+    ListStart = p3f;
+    ListEnd = p3l;
+    LogAdd("CAM:Creating 3D finish End");
+}
+
+} // namespace
+
+int Create3DClosedContour(Adresa adr, bool Inside, bool Dir, bool TgIn, bool TgOut, Extended Dist,
+                          Extended TgPolomer, Extended TgUhel, Extended LimitAngle, std::uint8_t La,
+                          Adresa& OutStart, Adresa& OutEnd) {
+    LogAdd("CAM:Creating 3D closed contour Start (La:" + std::to_string(La) + ")");
+    Adresa lf = nullptr;
+    Adresa ll = nullptr;
+    TEnPline::GenOffsetClose(adr, Dist, Inside, true, La, lf, ll);
+    if (lf == nullptr) {
+        return 0;
+    }
+    const Osy P0 = TEnPline::StartPt(adr);
+    Adresa sf = nullptr;
+    Adresa sl = nullptr;
+    TEnPline::CopyIdent(adr, sf, sl);
+    Create3DFinish(Inside, sf, LimitAngle, lf, ll, La);
+    ListFree(sf, sl);
+    int made = 0;
+    // Every loop of a split offset gets its path.
+    for (Adresa p3 = lf; p3 != nullptr; p3 = p3->Next) {
+        if (p3->Kind != ekSpace) {
+            continue;
+        }
+        TSpaceRec& x = *AsSpace(p3);
+        const bool cw = ((x.DirFlags & DirClockwise) != 0) != Dir;
+        const int s = cw == !Inside ? -1 : 1;
+        if (Dir) {
+            TEnSpace::ChangeDir(p3);
+        }
+        const Extended z0 = x.Start.z;
+        const Osy S{x.Start.x, x.Start.y};
+        const TContourLeads leads = ContourLeads(P0, S, TgPolomer, TgUhel, s);
+        if (TgIn) {
+            LogAdd("CAM:Adding tangent IN (Angle:" + FloatToGeneralText(TgUhel) +
+                   " Radius:" + FloatToGeneralText(TgPolomer) + ")");
+            SpaceBegin({leads.In.x, leads.In.y, z0});
+            SpaceAddVertex(x.Start, Epsilon, leads.Sweep);
+        } else {
+            SpaceBegin(x.Start);
+        }
+        for (const TVertex3D& v : x.V) {
+            SpaceAddVertex(v.P, Epsilon, v.Angle);
+        }
+        if (TgOut) {
+            LogAdd("CAM:Adding tangent OUT (Angle:" + FloatToGeneralText(TgUhel) +
+                   " Radius:" + FloatToGeneralText(TgPolomer) + ")");
+            SpaceAddVertex({leads.Out.x, leads.Out.y, z0}, Epsilon, leads.Sweep);
+        }
+        Adresa path = SpaceEnd(La, OutStart, OutEnd);
+        if (path != nullptr) {
+            TEnSpace::FindDir(path);
+            ++made;
+        }
+    }
+    ListFree(lf, ll);
+    LogAdd("CAM:Creating 3D closed contour End");
+    return made;
+}

@@ -15,6 +15,8 @@
 #include "model/TextParams.h"
 #include "model/UniLog.h"
 #include "platform/Ui.h"
+#include "services/SetDgCfg.h"
+#include "services/SetDgFileHist.h"
 #include "tools/ToolLibFile.h"
 #include "tools/ToolTypeFile.h"
 
@@ -213,6 +215,7 @@ void FormShow(const std::vector<std::string>& Params) {
     ComZoomLimits();
     LoadToolTypes();
     InitView();
+    LoadDefaultCfg();
     MainForm.Caption = MainCaption();
     MainForm.Debug = IsDebugMode(Params);
     MainForm.PanelDebugVisible = MainForm.Debug;
@@ -220,8 +223,10 @@ void FormShow(const std::vector<std::string>& Params) {
     if (OpensDrawing(Params)) {
         OpenCommandLineDrawing(Params.front());
     } else {
-        // The recent-file list (read when ReadsFileHistory) and the first-run and new-job
-        // wizards join here with their dialogs.
+        if (ReadsFileHistory(Params)) {
+            LoadFileHist();
+        }
+        // The first-run and new-job wizards join here with their dialogs.
         ComZoomLimits();
     }
     MainForm.AppTitle = Glob.JmSouboru;

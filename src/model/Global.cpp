@@ -9,6 +9,8 @@
 #include "model/IntFont.h"
 #include "model/TextParams.h"
 #include "model/UniLog.h"
+#include "services/SetDgCfg.h"
+#include "services/SetDgFileHist.h"
 #include "tools/ToolData.h"
 
 #include <filesystem>
@@ -51,4 +53,6 @@ void ResetGlobals() {
     ResetComTable();
     ResetComProcs();
     ResetContourDg();
+    ResetSetDgCfg();
+    ResetFileHist();
 }

@@ -2,12 +2,6 @@
 // operation list (TOpList), with their reset to start-up defaults.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "cam/CamOp.h"
 #include "formats/UniBezier.h"
 #include "mainwin/LayerTable.h"
@@ -16,6 +10,12 @@
 #include "model/Types.h"
 #include "model/UniPline.h"
 #include "tools/ToolRec.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 class TEntIndex;
 
@@ -206,6 +206,7 @@ struct TGlobRec {
     int SmallTool = 1;
     int MID = 0; // the job's material: the material slot of every library entry
     bool CheckUpdates = true;
+    bool ContGroup = false;
     bool ShowNewFileDg = false;
     bool AutoApplyToolOpen = false;
     bool AutoLayRecalc = false;

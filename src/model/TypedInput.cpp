@@ -14,6 +14,8 @@ constexpr const char* Operators = "+-*/";
 // Enough for the 64-bit mantissa of Extended, few enough that a value typed with up to 18
 // digits (1234.1) is written back as typed instead of as its binary neighbour.
 constexpr int SignificantDigits = 18;
+// The platform's general number format.
+constexpr int GeneralDigits = 15;
 
 void CommaToPoint(std::string& s) {
     std::replace(s.begin(), s.end(), ',', '.');
@@ -191,6 +193,33 @@ void FloatToTrimText(Extended Value, std::string& S) {
     if (S.back() == '.') {
         S += '0';
     }
+}
+
+std::string FloatToGeneralText(Extended Value) {
+    if (Value == 0) {
+        return "0";
+    }
+    char buf[64];
+    const auto g =
+        std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::general, GeneralDigits);
+    const char* e = std::find(buf, g.ptr, 'e');
+    if (e == g.ptr) {
+        return std::string(buf, g.ptr);
+    }
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), g.ptr, exponent);
+    const int decimals = std::max(0, GeneralDigits - 1 - exponent);
+    std::string s(static_cast<std::size_t>(std::max(exponent, 0) + decimals + 4), '\0');
+    const auto r =
+        std::to_chars(s.data(), s.data() + s.size(), Value, std::chars_format::fixed, decimals);
+    s.resize(static_cast<std::size_t>(r.ptr - s.data()));
+    if (s.find('.') != std::string::npos) {
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.') {
+            s.pop_back();
+        }
+    }
+    return s;
 }
 
 void UpperAscii(const std::string& S, std::string& R) {

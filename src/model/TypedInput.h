@@ -23,6 +23,11 @@ int FirstOperatorPos(const std::string& S);
 // The number format of every file the program writes: fixed point, rounded to 18 significant
 // digits, trailing zeros cut but at least one decimal kept (100 -> "100.0", 1234.1 -> "1234.1").
 void FloatToTrimText(Extended Value, std::string& S);
+// The general number format of the settings and the header lines of the tool sections: rounded
+// to 15 significant digits, trailing zeros and a bare point dropped ("50", "0.25"), always in
+// fixed notation with a point: an exponent would not read back, since EvalExpr takes its sign
+// for an operator.
+std::string FloatToGeneralText(Extended Value);
 // The same as a value, for building messages and log lines.
 inline std::string FloatTrimmed(Extended Value) {
     std::string s;

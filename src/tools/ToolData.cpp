@@ -7,6 +7,7 @@
 
 TToolArr ToolCopy;
 std::array<TLayer, LayerCount> LayerCopy;
+std::vector<TToolLib> LibCopy;
 int MillTypeMax = 0;
 int LatheTypeMax = 0;
 int LastToolTab = 0;
@@ -205,10 +206,27 @@ void InitToolType() {
     MakeDefaultToolTypes();
 }
 
+TToolLib* LibCopyTool(int LibIndex) {
+    if (LibIndex < 0 || static_cast<std::size_t>(LibIndex) >= LibCopy.size()) {
+        return nullptr;
+    }
+    return &LibCopy[static_cast<std::size_t>(LibIndex)];
+}
+
+TMaterial* LibCopyMaterial(int LibIndex, int LibMatIndex) {
+    TToolLib* lib = LibCopyTool(LibIndex);
+    if (lib == nullptr || LibMatIndex < 0 ||
+        static_cast<std::size_t>(LibMatIndex) >= lib->Material.size()) {
+        return nullptr;
+    }
+    return &lib->Material[static_cast<std::size_t>(LibMatIndex)];
+}
+
 void ResetToolData() {
     // Filled in place: a whole table is too large for a temporary on the stack.
     ToolCopy.Items.fill(TTool{});
     LayerCopy = {};
+    LibCopy.clear();
     MillTypeMax = 0;
     LatheTypeMax = 0;
     LastToolTab = 0;

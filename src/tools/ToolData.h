@@ -7,11 +7,18 @@
 
 #include <array>
 #include <filesystem>
+#include <vector>
 
 // Working copies of the tool dialog: it and the operation dialogs edit them, the tool dialog's
 // OK commits them. Every routine with a TmpCopy flag reads ToolCopy when the flag is set.
 extern TToolArr ToolCopy;
 extern std::array<TLayer, LayerCount> LayerCopy;
+// The library dialog's working copy of Glob.ToolLib, committed by its OK; the library forms of
+// the tool sections read and write it.
+extern std::vector<TToolLib> LibCopy;
+// Library tool LibIndex of LibCopy and its material LibMatIndex; null outside the lists.
+TToolLib* LibCopyTool(int LibIndex);
+TMaterial* LibCopyMaterial(int LibIndex, int LibMatIndex);
 // Highest index of Glob.MillToolType and of Glob.LatheToolType (the count less one).
 extern int MillTypeMax;
 extern int LatheTypeMax;

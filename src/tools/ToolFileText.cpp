@@ -17,8 +17,6 @@ namespace {
 constexpr const char* FileCodePage = "CP1250";
 constexpr const char* MemoryCodePage = "UTF-8";
 constexpr char Unmappable = '?';
-// Output times are written like the platform's general number format.
-constexpr int TimeDigits = 15;
 // Beyond this magnitude llrint has no defined result; every such long double is whole anyway.
 constexpr Extended RoundLimit = 4611686018427387904.0L; // 2^62
 
@@ -82,14 +80,7 @@ std::string Convert(std::string_view in, const char* to, const char* from, bool 
 }
 
 std::string GeneralText(Extended v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, TimeDigits);
-    std::string s(buf, r.ptr);
-    // An exponent would not read back: its sign counts as an operator.
-    if (s.find('e') != std::string::npos) {
-        FloatToTrimText(v, s);
-    }
-    return s;
+    return FloatToGeneralText(v);
 }
 
 } // namespace

@@ -159,14 +159,6 @@ bool ParseCoordInput(const std::string& S, const Osy& Base, Osy& Res) {
     return true;
 }
 
-std::string FloatToGeneralText(Extended Value) {
-    constexpr int GeneralDigits = 15;
-    char buf[64];
-    const auto r =
-        std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::general, GeneralDigits);
-    return {buf, r.ptr};
-}
-
 void FloatToTrimText(Extended Value, std::string& S) {
     // Zero is written without a sign whatever its origin.
     if (Value == 0) {

@@ -23,7 +23,8 @@ int FirstOperatorPos(const std::string& S);
 // The number format of every file the program writes: fixed point, rounded to 18 significant
 // digits, trailing zeros cut but at least one decimal kept (100 -> "100.0", 1234.1 -> "1234.1").
 void FloatToTrimText(Extended Value, std::string& S);
-// The general number format of the settings and the header lines of the tool sections: rounded
+// The platform's general number format of the dialogs, their log lines, the settings and the
+// header lines of the tool sections: rounded
 // to 15 significant digits, trailing zeros and a bare point dropped ("50", "0.25"), always in
 // fixed notation with a point: an exponent would not read back, since EvalExpr takes its sign
 // for an operator.
@@ -42,9 +43,5 @@ void UpperAscii(const std::string& S, std::string& R);
 inline void UpperAsciiAnsi(const std::string& S, std::string& R) {
     UpperAscii(S, R);
 }
-
-// The platform's general number format of the dialogs and their log lines: at most 15
-// significant digits, no trailing zeros, no decimals for a whole number (1.0 -> "1").
-std::string FloatToGeneralText(Extended Value);
 
 void BoolToLowerText(bool B, std::string& S);

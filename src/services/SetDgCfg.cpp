@@ -1,5 +1,6 @@
 #include "services/SetDgCfg.h"
 
+#include "cam/ContourDgState.h"
 #include "commands/Dispatcher.h"
 #include "commands/UndoRing.h"
 #include "model/Geom.h"
@@ -19,7 +20,6 @@
 #include <variant>
 
 TSetDialogCtl SetDialogCtl;
-TContourDialogCtl ContourDialogCtl;
 TFillDialogCtl FillDialogCtl;
 THPScaleCtl HPInputCtl;
 THPScaleCtl HPOutputCtl;
@@ -236,9 +236,9 @@ std::vector<TCfgKey> TailKeys() {
         {"DimJustify", TEnc::I8, &DimTextStyle.Justify},
         {"ContInside", TEnc::B, &ContInsideFlag},
         {"ContOutside", TEnc::B, &ContOutsideFlag},
-        {"ContSousl", TEnc::B, &ContourDialogCtl.RBtnSousledne},
-        {"ContAdd", TEnc::N, &ContourDialogCtl.EditPridavek},
-        {"ContDepth", TEnc::N, &ContourDialogCtl.EditDepth},
+        {"ContSousl", TEnc::B, &ContourCtl.RBtnSousledne},
+        {"ContAdd", TEnc::N, &ContourCtl.EditPridavek},
+        {"ContDepth", TEnc::N, &ContourCtl.EditDepth},
         {"SmallTool", TEnc::I8, &g.SmallTool},
         {"MeaAllErr", TEnc::N, &fill.EditAllError},
         {"MeaThinErr", TEnc::N, &fill.EditThinError},
@@ -505,11 +505,10 @@ void KeepControlsInStep() {
     SetDialogCtl.CheckBoxWheel = Glob.WheelCheck;
     SetDialogCtl.ChBoxZoomCenter = Glob.ZoomCenter;
     FillDialogCtl.RBtnNesousl = !FillDialogCtl.RBtnSousl;
-    ContourDialogCtl.RBtnNesousledne = !ContourDialogCtl.RBtnSousledne;
 }
 
 void SetContourSide() {
-    TContourDialogCtl& c = ContourDialogCtl;
+    TContourDgCtl& c = ContourCtl;
     c.RBtnBoth = ContInsideFlag && ContOutsideFlag;
     c.RBtnInside = ContInsideFlag && !ContOutsideFlag;
     c.RBtnOutside = !ContInsideFlag && ContOutsideFlag;
@@ -606,14 +605,13 @@ void LimitRange(Extended& min, Extended& max) {
 
 void ResetSetDgCfg() {
     SetDialogCtl = TSetDialogCtl{};
-    ContourDialogCtl = TContourDialogCtl{};
     FillDialogCtl = TFillDialogCtl{};
     HPInputCtl = {HPInputScale, HPInputScale};
     HPOutputCtl = {HPOutputScale, HPOutputScale};
 }
 
 void GlobalCfgToText(std::string& Out, bool Packed) {
-    const TContourDialogCtl& c = ContourDialogCtl;
+    const TContourDgCtl& c = ContourCtl;
     ContInsideFlag = c.RBtnInside || c.RBtnBoth;
     ContOutsideFlag = c.RBtnOutside || c.RBtnBoth;
     AddSectionLine(Out, BlockStart);
@@ -649,8 +647,8 @@ void LinesToGlobalCfg(const std::vector<std::string>& Lines, const std::string& 
 }
 
 void FileToGlobalCfg(const std::string& FileName, TCfgSource Source) {
-    ContourDialogCtl.RBtnSousledne = false;
-    ContourDialogCtl.RBtnNesousledne = true;
+    // The conventional direction, even when the file is missing; ContSousl may then set climb.
+    ContourCtl.RBtnSousledne = false;
     std::vector<std::string> lines;
     if (!LoadFileLines(FileName, lines)) {
         LogAdd("Err:FAILED Load CFG, file not found (" + FileName + ")");

@@ -16,7 +16,8 @@ constexpr const char* DefaultCfgName = "Default.cfg";
 enum class TCfgSource { DefaultCfg, Drawing };
 
 // ---- Choices and last values of dialogs, kept here for the dialogs to read and write, under
-// their controls' names. Their defaults are the controls' initial states.
+// their controls' names. Their defaults are the controls' initial states. The contour dialog's
+// values are those of its own state (ContourCtl, cam/ContourDgState.h).
 
 // The settings dialog: keep or delete the source object after rotate, mirror and offset, and
 // its two check boxes that mirror Glob.WheelCheck and Glob.ZoomCenter.
@@ -29,17 +30,6 @@ struct TSetDialogCtl {
     bool RbtnOffDel = true;
     bool CheckBoxWheel = false;
     bool ChBoxZoomCenter = false;
-};
-
-// The contour dialog: side, milling direction, allowance and depth.
-struct TContourDialogCtl {
-    bool RBtnInside = false;
-    bool RBtnOutside = true;
-    bool RBtnBoth = false;
-    bool RBtnSousledne = true;
-    bool RBtnNesousledne = false;
-    std::string EditPridavek = "0";
-    std::string EditDepth = "1";
 };
 
 // The pocket-fill dialog.
@@ -63,7 +53,6 @@ struct THPScaleCtl {
 };
 
 extern TSetDialogCtl SetDialogCtl;
-extern TContourDialogCtl ContourDialogCtl;
 extern TFillDialogCtl FillDialogCtl;
 extern THPScaleCtl HPInputCtl;  // initially "80"
 extern THPScaleCtl HPOutputCtl; // initially "80.000"

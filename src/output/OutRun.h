@@ -1,0 +1,94 @@
+// The state of one machine-program export and the words of its dialect, on which the object
+// writers, plunge strategies, helix and clamp avoidance shared by the G-code and the Sinumerik
+// writer work.
+#pragma once
+
+#include "model/Entity.h"
+#include "model/Types.h"
+#include "tools/ToolRec.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The words of one dialect. Every line of an object writer comes through these; the steps in
+// which the dialects differ are hooks, filled by each dialect.
+class TOutDialect {
+public:
+    virtual ~TOutDialect() = default;
+
+    virtual void Line(std::string_view Text) = 0;
+    virtual void Spindle(Extended Speed, Extended Dwell) = 0;
+    virtual void Coolant(TChlaz Kind, Extended Dwell) = 0;
+    virtual void Feed(bool Plunge, Extended Feed) = 0;
+    virtual void Z(bool Rapid, Extended Z) = 0;
+    virtual void XY(bool Rapid, const Osy& P) = 0;
+    virtual void XYZ(bool Rapid, const Osy3D& P) = 0;
+    virtual void Arc(const Osy& S, const Osy& E, Extended Alfa) = 0;
+    virtual void HelixArc(const Osy3D& S, const Osy3D& E, Extended Alfa) = 0;
+
+    // Spindle (and in G-code coolant) at the start of a pass that an object writer runs itself.
+    virtual void PassStart(const TTool& Tool, int Pass) = 0;
+    // The rapid approach over Entry down to Z. CoolantDue: the Sinumerik rule for switching the
+    // coolant on after the approach holds (first pass, or an object that is retracted).
+    virtual void Approach(const TTool& Tool, const Osy& Entry, Extended Z, bool CoolantDue) = 0;
+    // The retract to Z; CoolantDue as for the approach (last pass, or retracted every pass).
+    virtual void Retract(const TTool& Tool, Extended Z, bool CoolantDue) = 0;
+    // A hole's straight plunge to Depth and its retract to Top.
+    virtual void PointPlunge(const TTool& Tool, int Pass, Extended Depth, Extended Top) = 0;
+
+    // Sinumerik only: exact stop or continuous path before a segment of the cut at depth, from
+    // the direction in which it arrives and the one in which the next leaves (-10: none).
+    virtual bool UsesPathMode() const { return false; }
+    virtual void PathMode(bool First, Extended In, Extended Out) {
+        (void)First;
+        (void)In;
+        (void)Out;
+    }
+    // Sinumerik only: the vertical plunge sets exact stop.
+    virtual void ExactStop() {}
+    // Whether "Out:Pline Start" is logged outside debug mode.
+    virtual bool LogsPlineStartAlways() const { return true; }
+};
+
+// Where the contour helix of a pass reached its depth; its spiral finish stops there.
+struct TSpiralEnd {
+    bool Set = false;
+    Osy Pt;
+    std::size_t Vertex = 0; // index of the vertex that ends the segment holding Pt
+    Extended Alfa = 0;      // an arc's part from its start to Pt
+};
+
+// One export. Nothing of it survives the export.
+struct TOutRun {
+    explicit TOutRun(TOutDialect& Dialect) : Out(Dialect) {}
+    TOutRun(const TOutRun&) = delete;
+    TOutRun& operator=(const TOutRun&) = delete;
+    ~TOutRun();
+
+    TOutDialect& Out;
+    bool Debug = false;
+    std::uint8_t CurLayer = 1;
+    std::uint8_t PrevLayer = 64;
+    Extended CurDepth = 0;
+    Extended PrevDepth = 0;
+    int ObjCounter = 0;
+    Osy LastPos;
+    Adresa ClampFirst = nullptr;
+    Adresa ClampLast = nullptr;
+    // Objects left out for settings that cannot be machined, for the message at the end.
+    std::vector<std::string> Refused;
+
+    const TTool& Tool() const;
+};
+
+// The passes in use: the leading entries whose depth is above minus the tolerance.
+int PassCount(const TTool& Tool);
+
+// Leaves an object out for settings that cannot be machined: its "Err:" line now, its entry in
+// the message at the end of the export.
+void RefuseObject(TOutRun& Run, Adresa Adr, std::string_view Reason);
+// The message that lists the refused objects, when there are any.
+void ReportRefused(const TOutRun& Run);

@@ -1,0 +1,11 @@
+// The walk of a writer over the drawing: dispatch of an entity to the object writer of its
+// kind, groups recursively and texts as their outlines.
+#pragma once
+
+#include "output/OutRun.h"
+
+// Writes the entity by its kind (points, polylines, groups, texts, 3-D polylines); other kinds
+// are passed over. Each object writer writes only entities of the current layer.
+void WriteObject(TOutRun& Run, Adresa Adr, int Pass);
+// Every top-level entity of the drawing (only the selected ones unless All).
+void WriteDrawing(TOutRun& Run, bool All, int Pass);

@@ -1,0 +1,93 @@
+#include "output/UniOutPoint.h"
+
+#include "mainwin/Texts.h"
+#include "model/Geom.h"
+#include "model/Global.h"
+#include "model/UniLog.h"
+#include "output/OutTexts.h"
+#include "output/UniOutClamp.h"
+#include "output/UniOutSpiral.h"
+#include "platform/Ui.h"
+#include "tools/ToolPasses.h"
+
+namespace {
+
+constexpr int MsgPointUnderClamp = 37;
+constexpr int MsgInternalError = 105;
+
+std::string LayerTag(const TOutRun& Run) {
+    return "(La:" + std::to_string(Run.CurLayer) + ")";
+}
+
+// The plunge of one pass from the approach height down to CurDepth, and the retract.
+// ByObject: the log texts of the by-object order.
+void HolePass(TOutRun& Run, const Osy& Hole, int Pass, bool ByObject) {
+    const TTool& tool = Run.Tool();
+    const TToolPlunge& pl = tool.Material.Zapich[pkPoint];
+    TestClampCrossing(Run, Run.LastPos, Hole);
+    Run.Out.Approach(tool, Hole, Run.PrevDepth + Glob.SpolParObr.DepthToPlunge, true);
+    Run.Out.Feed(true, PlungeFeed(tool, Pass, pkPoint));
+    Run.CurDepth = -tool.Pruchod[Pass].Hloubka;
+    if (pl.Method == pmVert) {
+        if (Run.Debug) {
+            LogAdd((ByObject ? "Out:Vertical Point " : "Out:Vertical point ") + LayerTag(Run));
+        }
+        Run.Out.PointPlunge(tool, Pass, Run.CurDepth, Glob.SpolParObr.PrejezdNadMat);
+    } else if (pl.Method == pmHeli) {
+        if (Run.Debug) {
+            LogAdd("Out:Spiral point " + LayerTag(Run));
+        }
+        WriteSpiral(Run, true, true, Hole, Run.PrevDepth, Run.CurDepth, pl.SpiralPitch);
+        Run.Out.Z(true, Glob.SpolParObr.PrejezdNadMat);
+    } else {
+        if (ByObject) {
+            LogAdd("Err:Internal Error, pline out plunge");
+        }
+        TheUi().MessageDlg(Msg[MsgInternalError], DlgType::Error, DlgButtons::Ok);
+    }
+    Run.LastPos = Hole;
+}
+
+// Why the hole cannot be milled with the tool's helix; null when it can (or is drilled).
+const char* HelixFault(const TTool& tool) {
+    const TToolPlunge& pl = tool.Material.Zapich[pkPoint];
+    if (pl.Method != pmHeli) {
+        return nullptr;
+    }
+    if (!(pl.SpiralPitch > Epsilon)) {
+        return RefuseHelixPitch;
+    }
+    return SpiralRadius(tool) > Epsilon ? nullptr : RefuseHelixRadius;
+}
+
+} // namespace
+
+void WritePoint(TOutRun& Run, Adresa Adr, int Pass) {
+    if (Adr->Layer != Run.CurLayer) {
+        return;
+    }
+    if (Run.Debug) {
+        LogAdd("Out:Point out Start");
+    }
+    const Osy hole = AsPoint(Adr)->P;
+    const TTool& tool = Run.Tool();
+    const int n = PassCount(tool);
+    if (PointUnderClamp(Run, hole)) {
+        LogAdd("Err:Wrong def. of tool or clamp " + LayerTag(Run));
+        TheUi().ShowMessage(Msg[MsgPointUnderClamp]);
+    } else if (const char* fault = HelixFault(tool)) {
+        RefuseObject(Run, Adr, fault);
+    } else if (tool.Obrob == CelyPruchod) {
+        HolePass(Run, hole, Pass, false);
+    } else if (n == 0) {
+        LogAdd("Err:No pass in layer " + LayerTag(Run));
+    } else {
+        Run.CurDepth = -tool.HloubkaRychloposuvem;
+        for (int k = 1; k <= n; ++k) {
+            Run.Out.PassStart(tool, k);
+            Run.PrevDepth = Run.CurDepth;
+            HolePass(Run, hole, k, true);
+        }
+    }
+    LogAdd("Out:Point out End");
+}

@@ -1,5 +1,6 @@
 #include "mainwin/MainForm.h"
 
+#include "cam/ContourDg.h"
 #include "commands/Dispatcher.h"
 #include "commands/History.h"
 #include "commands/ListForm.h"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QWheelEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -35,6 +35,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <array>
 
 namespace {
@@ -130,6 +131,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
 
     SetFormHost(this);
     InstallHistoryWindow(this);
+    InstallContourDialog(this);
     ::FormCreate(Env);
     if (MainForm.Timer1Enabled && MainForm.Timer1Interval > 0) {
         timer1_.start(MainForm.Timer1Interval);

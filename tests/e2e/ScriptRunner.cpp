@@ -1,5 +1,6 @@
 #include "e2e/ScriptRunner.h"
 
+#include "commands/CamCmds.h"
 #include "commands/History.h"
 #include "e2e/DrawingText.h"
 #include "mainwin/FormState.h"
@@ -270,6 +271,8 @@ void ScriptRunner::Step(int lineNo, const std::string& line) {
         ui_.FileNames.push_back(name);
     } else if (word == "form") {
         QueueForm(lineNo, rest);
+    } else if (word == "regen") {
+        Regen(lineNo, rest);
     } else if (word == "close") {
         form_->close();
     } else {
@@ -415,6 +418,8 @@ void ScriptRunner::Show(int lineNo, const std::string& what) {
                                          : std::string("UndoMnu: ") +
                                                (item->isEnabled() ? "enabled " : "disabled ") +
                                                Quoted(item->text()));
+    } else if (what == "ops") {
+        ShowOps();
     } else if (what == "history") {
         for (const std::string& line : HistoryLines()) {
             shown_.push_back("history: \"" + line + "\"");
@@ -422,6 +427,29 @@ void ScriptRunner::Show(int lineNo, const std::string& what) {
     } else {
         errors_.push_back("line " + std::to_string(lineNo) + ": cannot show \"" + what + "\"");
     }
+}
+
+// One line per operation: number, name, type, layer, status, parent and path counts.
+void ScriptRunner::ShowOps() {
+    shown_.push_back("ops: " + std::to_string(TOpList.CamCnt));
+    for (int k = 0; k < TOpList.CamCnt; ++k) {
+        const TCamOp& op = TOpList.Cam[static_cast<std::size_t>(k)];
+        shown_.push_back("op " + std::to_string(k) + " \"" + op.Name + "\" type " +
+                         std::to_string(op.OpType) + " La " + std::to_string(op.La1) + " status " +
+                         std::to_string(op.Status) + " parents " + std::to_string(op.ParCnt) +
+                         " paths " + std::to_string(op.ChilCnt));
+    }
+}
+
+// regen contour N: the contour operation N regenerated from its record.
+void ScriptRunner::Regen(int lineNo, const std::string& what) {
+    const auto [kind, number] = SplitWord(what);
+    if (kind != "contour" || number.empty()) {
+        errors_.push_back("line " + std::to_string(lineNo) + ": cannot regen \"" + what + "\"");
+        return;
+    }
+    const int n = std::stoi(number);
+    form_->RunInput([n] { RegenContourOp(n); });
 }
 
 // form NAME [set CONTROL=VALUE]... [print CONTROL]... ok|cancel|escape

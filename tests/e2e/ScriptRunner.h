@@ -60,6 +60,8 @@ private:
     void Move(int lineNo, const std::string& coords);
     bool ViewPixel(const std::string& coords, QPointF& local) const;
     void MovePointer(const QPointF& local);
+    void ShowOps();
+    void Regen(int lineNo, const std::string& what);
     void Show(int lineNo, const std::string& what);
     void QueueForm(int lineNo, const std::string& formLine);
     void Settle();

@@ -1,0 +1,412 @@
+#include "cam/ContourDg.h"
+
+#include "cam/CamOp.h"
+#include "cam/ContourDgState.h"
+#include "model/Global.h"
+#include "model/TypedInput.h"
+#include "model/UniLog.h"
+#include "platform/Ui.h"
+#include "tools/ToolData.h"
+#include "tools/ToolPasses.h"
+#include "tools/ToolPlungeDg.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* FormCaption = "Parametry obrábění kontury";
+
+// The contour plunge of a layer tool (index of TPlungeObjects).
+constexpr int ContourPlunge = pkCont;
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QString ColourCss(int bgr) {
+    const int r = bgr & 0xFF;
+    const int g = (bgr >> 8) & 0xFF;
+    const int b = (bgr >> 16) & 0xFF;
+    return QStringLiteral("background-color: rgb(%1,%2,%3)").arg(r).arg(g).arg(b);
+}
+
+const char* SidePicture(const TContourDgCtl& c) {
+    if ((c.RBtnInside || c.RBtnOutside) && c.ChBoxInsideRevers) {
+        return "ImgContour3.png";
+    }
+    if (c.RBtnInside) {
+        return "ImgContour2.png";
+    }
+    return c.RBtnOutside ? "ImgContour1.png" : "ImgContour4.png";
+}
+
+// Clicks on the tool group's labels choose the tool.
+class TClickFilter : public QObject {
+public:
+    explicit TClickFilter(std::function<void()> onClick, QObject* parent)
+        : QObject(parent), onClick_(std::move(onClick)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            onClick_();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+} // namespace
+
+template <typename T>
+T& TContourDialog::Find(const char* name) const {
+    T* w = findChild<T*>(QString::fromUtf8(name));
+    Q_ASSERT(w != nullptr);
+    return *w;
+}
+
+TContourDialog::TContourDialog(QWidget* owner) : QDialog(owner) {
+    setObjectName("ContourDialog");
+    setWindowTitle(QString::fromUtf8(FormCaption));
+    auto& layout = pool_.Make<QVBoxLayout>(this);
+    pages_ = &pool_.Make<QTabWidget>(this);
+    layout.addWidget(pages_);
+    auto& machining = pool_.Make<QWidget>(pages_);
+    BuildMachiningPage(machining);
+    pages_->addTab(&machining, QStringLiteral("Obrábění"));
+    auto& plunge = pool_.Make<QWidget>(pages_);
+    auto& plungeLayout = pool_.Make<QHBoxLayout>(&plunge);
+    auto& plungeCtls = pool_.Make<QWidget>(&plunge);
+    BuildPlungeControls(plungeCtls, pool_);
+    plungeLayout.addWidget(&plungeCtls);
+    auto& plungeImg = pool_.Make<QLabel>(&plunge);
+    plungeImg.setObjectName("ImgToolPlunge");
+    plungeLayout.addWidget(&plungeImg);
+    pages_->addTab(&plunge, QStringLiteral("Zápich"));
+
+    auto& ok = pool_.Make<QPushButton>(QStringLiteral("OK"), this);
+    ok.setObjectName("BitBtnOK");
+    ok.setDefault(true);
+    auto& cancel = pool_.Make<QPushButton>(QStringLiteral("Storno"), this);
+    cancel.setObjectName("BitBtnCancel");
+    auto& buttons = pool_.Make<QHBoxLayout>();
+    buttons.addStretch(1);
+    buttons.addWidget(&ok);
+    buttons.addWidget(&cancel);
+    layout.addLayout(&buttons);
+    connect(&ok, &QPushButton::clicked, this, [this] { BitBtnOKClick(); });
+    connect(&cancel, &QPushButton::clicked, this, [this] { BitBtnCancelClick(); });
+
+    for (const char* m : {"RbtnToolVert", "RBtnToolTang", "RBtnToolRamp", "RBtnToolSpiral"}) {
+        connect(&Find<QRadioButton>(m), &QRadioButton::toggled, this, [this] { SetPlunge(); });
+    }
+}
+
+void TContourDialog::BuildMachiningPage(QWidget& page) {
+    auto& layout = pool_.Make<QVBoxLayout>(&page);
+
+    auto& tool = pool_.Make<QGroupBox>(QStringLiteral(" Nástroj "), &page);
+    tool.setObjectName("GrBoxTool");
+    auto& toolLayout = pool_.Make<QHBoxLayout>(&tool);
+    auto& colour = pool_.Make<QFrame>(&tool);
+    colour.setObjectName("ShapeColor");
+    colour.setFixedSize(16, 16);
+    toolLayout.addWidget(&colour);
+    auto& clicks = pool_.Make<TClickFilter>([this] { BtnToolSelectClick(); }, this);
+    tool.installEventFilter(&clicks);
+    colour.installEventFilter(&clicks);
+    for (const char* name : {"LabToolActive", "LabToolName", "LabDistFromOrig"}) {
+        auto& label = pool_.Make<QLabel>(&tool);
+        label.setObjectName(name);
+        label.installEventFilter(&clicks);
+        toolLayout.addWidget(&label);
+    }
+    layout.addWidget(&tool);
+
+    auto& where = pool_.Make<QGroupBox>(QStringLiteral(" Kde obrábět "), &page);
+    where.setObjectName("GrBoxWhere");
+    auto& whereLayout = pool_.Make<QVBoxLayout>(&where);
+    const std::pair<const char*, const char*> sides[] = {{"RBtnInside", "Zevnitř / Vlevo"},
+                                                         {"RBtnOutside", "Zvenčí / Vpravo"},
+                                                         {"RBtnBoth", "Oboje"}};
+    for (const auto& [name, caption] : sides) {
+        auto& b = pool_.Make<QRadioButton>(QString::fromUtf8(caption), &where);
+        b.setObjectName(name);
+        whereLayout.addWidget(&b);
+        connect(&b, &QRadioButton::toggled, this, [this] {
+            ControlsToCtl();
+            if (auto* img = findChild<QLabel*>("ImgContour")) {
+                img->setPixmap(QPixmap(
+                    Q((std::filesystem::path(Glob.ProgramDir) / "Img" / SidePicture(ContourCtl))
+                          .string())));
+            }
+        });
+    }
+    auto& whereNote =
+        pool_.Make<QLabel>(QStringLiteral("Otevřené pline a body vždy zvenčí"), &where);
+    whereNote.setObjectName("LabWhere1");
+    whereLayout.addWidget(&whereNote);
+    layout.addWidget(&where);
+
+    auto& revers = pool_.Make<QCheckBox>(QStringLiteral("Vnitřky z druhé strany"), &page);
+    revers.setObjectName("ChBoxInsideRevers");
+    connect(&revers, &QCheckBox::toggled, this, [this] { ChBoxInsideReversClick(); });
+    layout.addWidget(&revers);
+
+    auto& how = pool_.Make<QGroupBox>(QStringLiteral(" Jak obrábět "), &page);
+    how.setObjectName("GrBoxHow");
+    auto& howLayout = pool_.Make<QHBoxLayout>(&how);
+    auto& climb = pool_.Make<QRadioButton>(QStringLiteral("Sousledně"), &how);
+    climb.setObjectName("RBtnSousledne");
+    auto& conventional = pool_.Make<QRadioButton>(QStringLiteral("Nesousledně"), &how);
+    conventional.setObjectName("RBtnNesousledne");
+    howLayout.addWidget(&climb);
+    howLayout.addWidget(&conventional);
+    layout.addWidget(&how);
+
+    auto& form = pool_.Make<QFormLayout>();
+    const auto edit = [&](const char* name, const char* label) -> QLineEdit& {
+        auto& e = pool_.Make<QLineEdit>(&page);
+        e.setObjectName(name);
+        auto& l = pool_.Make<QLabel>(QString::fromUtf8(label), &page);
+        form.addRow(&l, &e);
+        return e;
+    };
+    edit("EditPridavek", "Přídavek (mm)");
+    auto& corner = pool_.Make<QCheckBox>(QStringLiteral("3D vytažení rohů do úhlu"), &page);
+    corner.setObjectName("ChBox3DCorner");
+    auto& angle = pool_.Make<QLineEdit>(&page);
+    angle.setObjectName("Edit3DAngle");
+    form.addRow(&corner, &angle);
+    QLineEdit& depth = edit("EditDepth", "Hloubka");
+    QLineEdit& feed = edit("EditFeed", "Posuv");
+    form.labelForField(&depth)->setObjectName("LabOpDepth");
+    form.labelForField(&feed)->setObjectName("labOpFeed");
+    connect(&depth, &QLineEdit::textEdited, this, [this] { EditDepthKeyUp(); });
+    connect(&feed, &QLineEdit::textEdited, this, [this] { EditDepthKeyUp(); });
+    edit("EditOpConName", "Název operace");
+    layout.addLayout(&form);
+
+    auto& fillet = pool_.Make<QGroupBox>(QStringLiteral(" Zaoblení "), &page);
+    fillet.setObjectName("GrBoxFillet");
+    auto& filletLayout = pool_.Make<QVBoxLayout>(&fillet);
+    auto& filletBox =
+        pool_.Make<QCheckBox>(QStringLiteral("Orig. před generováním kontury zaoblit."), &fillet);
+    filletBox.setObjectName("ChBoxFillet");
+    filletLayout.addWidget(&filletBox);
+    for (const char* note : {"(Vhodné pro razníky)", "Poloměr = horní poloměr nástroje",
+                             "s 3D vytažením rohu = spodní poloměr nástroje"}) {
+        filletLayout.addWidget(&pool_.Make<QLabel>(QString::fromUtf8(note), &fillet));
+    }
+    layout.addWidget(&fillet);
+
+    auto& picture = pool_.Make<QLabel>(&page);
+    picture.setObjectName("ImgContour");
+    picture.setToolTip(QStringLiteral("Klikni pro Help"));
+    layout.addWidget(&picture);
+}
+
+void TContourDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TContourDialog::FormShow() {
+    LogAdd("Sys:ContourDg Open");
+    pages_->setCurrentIndex(0);
+    SaveOpFlags();
+    for (const char* name : {"LabOpDepth", "EditDepth", "labOpFeed", "EditFeed"}) {
+        Find<QWidget>(name).setEnabled(Glob.AutoApplyToolOpen);
+    }
+    ToolCopy = Glob.Tool;
+    LayerCopy = Glob.TabLayer;
+    ContourVars.ContourLa = ToolLayerOr1(ContourVars.ContourLa);
+    const int La = ContourVars.ContourLa;
+    if (Glob.OpEdit) {
+        ContourVars.ContourOrigLa = La;
+    } else {
+        ContourVars.ContourTID = TOpList.LastTID;
+        ContourCtl.EditOpConName = NewContourName();
+        Extended depth = 0;
+        MaxDepth(static_cast<std::uint8_t>(La), depth, true);
+        ContourVars.ContourDepth = ContourVars.ContourOrigDepth = depth;
+        ContourCtl.EditDepth = FloatToGeneralText(depth);
+        ContourCtl.ChBox3DCorner = false;
+    }
+    // The plunge page shows the layer tool's contour plunge; an edited operation's own leads
+    // then take their place, so that OK keeps what the operation was made with.
+    const TContourDgCtl loaded = ContourCtl;
+    CtlToControls();
+    PlungeToEdit(La, ContourPlunge, *this, ToolCopy);
+    if (Glob.OpEdit && (loaded.ChBoxTgIn || loaded.ChBoxTgOut)) {
+        Find<QRadioButton>("RBtnToolTang").setChecked(true);
+        Find<QCheckBox>("ChBoxTgIn").setChecked(loaded.ChBoxTgIn);
+        Find<QCheckBox>("ChBoxTgOut").setChecked(loaded.ChBoxTgOut);
+        Find<QLineEdit>("EditTangRad").setText(Q(loaded.EditTangRad));
+        Find<QLineEdit>("EditTangAngle").setText(Q(loaded.EditTangAngle));
+    }
+    ControlsToCtl();
+    LayToolToDg(La);
+}
+
+void TContourDialog::LayToolToDg(int La) {
+    auto& dist = Find<QLabel>("LabDistFromOrig");
+    if (La < 1 || La > ToolLayerCount) {
+        dist.setText(Q(StrWrongTool));
+        Find<QLabel>("LabToolActive").setText(Q(StrLayerNoTool));
+        return;
+    }
+    const bool copy = Glob.AutoLayNum;
+    const TTool& tool = copy ? ToolCopy[La] : Glob.Tool[La];
+    const TLayer& layer = copy ? LayerCopy[static_cast<std::size_t>(La)]
+                               : Glob.TabLayer[static_cast<std::size_t>(La)];
+    Find<QLabel>("LabToolActive").setText(Q(tool.JmNastroje));
+    Find<QLabel>("LabToolName").setText(Q(layer.Name));
+    Find<QFrame>("ShapeColor").setStyleSheet(ColourCss(layer.Color));
+    Extended depth = ContourVars.ContourDepth;
+    if (!EvalExpr(ContourCtl.EditDepth, depth, false)) {
+        depth = ContourVars.ContourDepth;
+    }
+    dist.setText(Q(DistLabel(La, depth, true)));
+}
+
+void TContourDialog::CtlToControls() {
+    const TContourDgCtl c = ContourCtl;
+    Find<QRadioButton>(c.RBtnBoth ? "RBtnBoth" : (c.RBtnInside ? "RBtnInside" : "RBtnOutside"))
+        .setChecked(true);
+    Find<QCheckBox>("ChBoxInsideRevers").setChecked(c.ChBoxInsideRevers);
+    Find<QRadioButton>(c.RBtnSousledne ? "RBtnSousledne" : "RBtnNesousledne").setChecked(true);
+    Find<QLineEdit>("EditPridavek").setText(Q(c.EditPridavek));
+    Find<QCheckBox>("ChBox3DCorner").setChecked(c.ChBox3DCorner && c.ChBoxInsideRevers);
+    Find<QCheckBox>("ChBox3DCorner").setEnabled(c.ChBoxInsideRevers);
+    Find<QLineEdit>("Edit3DAngle").setText(Q(c.Edit3DAngle));
+    Find<QCheckBox>("ChBoxFillet").setChecked(c.ChBoxFillet);
+    Find<QLineEdit>("EditDepth").setText(Q(c.EditDepth));
+    Find<QLineEdit>("EditFeed").setText(Q(c.EditFeed));
+    Find<QLineEdit>("EditOpConName").setText(Q(c.EditOpConName));
+}
+
+void TContourDialog::ControlsToCtl() {
+    TContourDgCtl& c = ContourCtl;
+    const auto checked = [this](const char* name) {
+        return Find<QAbstractButton>(name).isChecked();
+    };
+    const auto text = [this](const char* name) {
+        return Find<QLineEdit>(name).text().toStdString();
+    };
+    c.RBtnInside = checked("RBtnInside");
+    c.RBtnOutside = checked("RBtnOutside");
+    c.RBtnBoth = checked("RBtnBoth");
+    c.ChBoxInsideRevers = checked("ChBoxInsideRevers");
+    c.RBtnSousledne = checked("RBtnSousledne");
+    c.EditPridavek = text("EditPridavek");
+    c.ChBox3DCorner = checked("ChBox3DCorner");
+    c.Edit3DAngle = text("Edit3DAngle");
+    c.ChBoxFillet = checked("ChBoxFillet");
+    c.EditDepth = text("EditDepth");
+    c.EditFeed = text("EditFeed");
+    c.EditOpConName = text("EditOpConName");
+    c.PlungeMethod = CheckedPlungeMethod(*this, c.PlungeMethod);
+    c.EditToolPlungeFeed = text("EditToolPlungeFeed");
+    c.EditToolRampAngle = text("EditToolRampAngle");
+    c.EditToolSpiralAngle = text("EditToolSpiralAngle");
+    c.ChBoxTgIn = checked("ChBoxTgIn");
+    c.ChBoxTgOut = checked("ChBoxTgOut");
+    c.EditTangRad = text("EditTangRad");
+    c.EditTangAngle = text("EditTangAngle");
+}
+
+void TContourDialog::BitBtnOKClick() {
+    LogAdd("Usr:Ok");
+    ControlsToCtl();
+    const int La = ContourVars.ContourLa;
+    if (!CheckContourDgParam(ContourCtl, La)) {
+        return;
+    }
+    EditToToolPlunge(La, ContourPlunge, *this, ToolCopy);
+    Glob.Tool[La] = ToolCopy[La];
+    accept();
+}
+
+void TContourDialog::BitBtnCancelClick() {
+    LogAdd("Usr:Cancel");
+    reject();
+}
+
+void TContourDialog::done(int result) {
+    ControlsToCtl();
+    LogAdd("Sys:ContourDg Close (OpJm:" + ContourCtl.EditOpConName + ", OpNum:" +
+           std::to_string(TOpList.Index) + ", La:" + std::to_string(ContourVars.ContourLa) +
+           ", TID:" + std::to_string(ContourVars.ContourTID) + ")");
+    QDialog::done(result);
+}
+
+// The tool choices (the tool dialog and the library pick dialogs) are not part of the program
+// yet: the operation keeps its layer's tool.
+void TContourDialog::BtnToolSelectClick() {
+    LogAdd("Usr:Tool select");
+    LayToolToDg(ContourVars.ContourLa);
+}
+
+void TContourDialog::EditDepthKeyUp() {
+    Extended depth = 0;
+    if (!EvalExpr(Find<QLineEdit>("EditDepth").text().toStdString(), depth, false)) {
+        return;
+    }
+    ContourVars.ContourDepth = depth;
+    ControlsToCtl();
+    Find<QLabel>("LabDistFromOrig").setText(Q(DistLabel(ContourVars.ContourLa, depth, true)));
+}
+
+void TContourDialog::ChBoxInsideReversClick() {
+    auto& revers = Find<QCheckBox>("ChBoxInsideRevers");
+    auto& corner = Find<QCheckBox>("ChBox3DCorner");
+    if (!revers.isChecked()) {
+        corner.setChecked(false);
+    }
+    corner.setEnabled(revers.isChecked());
+}
+
+void TContourDialog::SetPlunge() {
+    const TPlungeMethod m = CheckedPlungeMethod(*this, pmVert);
+    ShowPlungeGroup(*this, m);
+    static constexpr const char* Pictures[] = {"ImgPlungeVert", "ImgPlungeTang", "ImgPlungeRamp",
+                                               "ImgPlungeHelixCont"};
+    const std::string file =
+        std::string(Pictures[m]) + (TMainVars.StyleType ? "Light" : "Dark") + ".bmp";
+    Find<QLabel>("ImgToolPlunge")
+        .setPixmap(QPixmap(Q((std::filesystem::path(Glob.ProgramDir) / "img" / file).string())));
+    // The helix group of the contour dialog keeps only its angle.
+    for (const char* name : {"EditToolSpiralPitch", "EditToolSpiralRad", "SbtnToolSpiralRadUnits",
+                             "ChBoxToolSpiralupward", "ChBoxToolSpiralLeft"}) {
+        Find<QWidget>(name).setVisible(false);
+    }
+}
+
+void InstallContourDialog(QWidget* mainWindow) {
+    SetContourDgShow([mainWindow] {
+        auto* dialog = mainWindow->findChild<TContourDialog*>();
+        if (dialog == nullptr) {
+            // The main window owns the dialog for the rest of the run.
+            dialog = std::make_unique<TContourDialog>(mainWindow).release();
+        }
+        return dialog->exec() == QDialog::Accepted ? mrOk : mrCancel;
+    });
+}

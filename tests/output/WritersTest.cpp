@@ -1,0 +1,267 @@
+#include "cam/CamOp.h"
+#include "model/Geom.h"
+#include "output/OutFixture.h"
+#include "output/UniGcode.h"
+#include "output/UniOutPline.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class WritersTest : public OutTest {
+protected:
+    void SetUp() override {
+        OutTest::SetUp();
+        WritePlainCfg("SouradniceA=''\r\n");
+    }
+    static TTool& Tool1(std::initializer_list<TPassDef> passes) {
+        TTool& t = SetTool(1, 2, passes);
+        t.JmNastroje = "T1";
+        return t;
+    }
+    // The body without the tool change, spindle and the final stop.
+    Lines Cut() const {
+        Lines b = Body();
+        if (b.size() < 5) {
+            return b;
+        }
+        return Lines(b.begin() + 4, b.end() - 1);
+    }
+    static int CountOf(const Lines& l, const std::string& s) {
+        return static_cast<int>(std::count(l.begin(), l.end(), s));
+    }
+};
+
+// A closed polyline with stay-down: one approach, no rapid between the passes, one retract.
+// Open, it is approached and retracted around every pass.
+TEST_F(WritersTest, StayDownKeepsAClosedPolylineInTheMaterial) {
+    Tool1({{1, 2, 10, 1000}, {2, 2, 10, 1000}, {3, 2, 10, 1000}}).BezVyjezdu = true;
+    AddSquare(1, {0, 0}, 10);
+    Lines c = Cut();
+    EXPECT_EQ(CountOf(c, "G0 X0.000 Y0.000"), 1);
+    EXPECT_EQ(CountOf(c, "G0 Z5.000"), 1);
+    EXPECT_EQ(c.back(), "G0 Z5.000");
+    for (const char* z : {"G1 Z-1.000", "G1 Z-2.000", "G1 Z-3.000"}) {
+        EXPECT_EQ(CountOf(c, z), 1) << z;
+    }
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    AddPline(1, {0, 0}, {{0, {10, 0}}, {0, {10, 10}}});
+    c = Cut();
+    EXPECT_EQ(CountOf(c, "G0 Z5.000"), 3);
+    EXPECT_EQ(CountOf(c, "G0 X0.000 Y0.000"), 3);
+}
+
+TEST_F(WritersTest, RapidDescentEndsAboveThePreviousPass) {
+    TTool& t = Tool1({{3, 2, 10, 1000}, {4, 2, 10, 1000}});
+    t.HloubkaRychloposuvem = 2;
+    AddPline(1, {0, 0}, {{0, {10, 0}}});
+    const Lines c = Cut();
+    const Lines expected = {"G0 X0.000 Y0.000",
+                            "G0 Z-1.000",
+                            "F2.0",
+                            "G1 Z-3.000",
+                            "F10.0",
+                            "G1 X10.000 Y0.000",
+                            "G0 Z5.000",
+                            "G0 X0.000 Y0.000",
+                            "G0 Z-2.000",
+                            "F2.0",
+                            "G1 Z-4.000",
+                            "F10.0",
+                            "G1 X10.000 Y0.000",
+                            "G0 Z5.000"};
+    EXPECT_EQ(c, expected);
+    WritePlainCfg("SouradniceA=''\r\nRozkladRychloposuvu='FALSE'\r\n");
+    const Lines one = Cut();
+    EXPECT_EQ(one[0], "G0 X0.000 Y0.000 Z-1.000");
+    EXPECT_EQ(one[6], "G0 X0.000 Y0.000 Z-2.000");
+}
+
+// Without passes the tool's clamp zones cannot be built, so the export stops at the layer; the
+// polyline writer itself refuses such a polyline too when it is reached.
+TEST_F(WritersTest, NoPassStopsTheExportAndIsRefusedByTheWriter) {
+    Tool1({{-0.5L, 2, 10, 1000}});
+    Adresa a = AddSquare(1, {0, 0}, 10);
+    SaveNC(Target().string(), true);
+    EXPECT_FALSE(std::filesystem::exists(Target()));
+    EXPECT_EQ(Ui.Messages, Lines{"Chyba:Špatne definovaný nástroj nebo upínka"});
+
+    TRecordingDialect rec;
+    TOutRun run(rec);
+    WritePline(run, a, 1);
+    EXPECT_TRUE(rec.Calls.empty());
+    const Lines log = LogMessages();
+    EXPECT_EQ(Lines(log.end() - 2, log.end()),
+              (Lines{"Out:Pline Start (Adr:" + AdrText(a) + ")", "Err:No pass in layer (La:1)"}));
+    EXPECT_EQ(run.ObjCounter, 1);
+    // On another layer: nothing at all, not even counted.
+    run.CurLayer = 2;
+    WritePline(run, a, 1);
+    EXPECT_EQ(run.ObjCounter, 1);
+}
+
+// Cells that name no strategy, and the contour helix on an open path, take the vertical
+// plunge with a log line instead of writing an approach and a retract around nothing.
+TEST_F(WritersTest, StrategyChoiceAndItsFallBacks) {
+    TTool& t = Tool1({{1, 2, 10, 1000}});
+    Adresa closed = AddSquare(1, {0, 0}, 10);
+    Adresa open = AddPline(1, {20, 0}, {{0, {30, 0}}});
+    TOpList.CamCnt = 2;
+    TOpList.Cam[0].OpType = OpTypeContour;
+    TOpList.Cam[1].OpType = OpTypePocketRough;
+    Adresa contourPath = AddPline(1, {40, 0}, {{0, {50, 0}}});
+    Adresa pocketPath = AddSquare(1, {60, 0}, 5);
+    CamOpAddChild(contourPath, 0);
+    CamOpAddChild(pocketPath, 1);
+    TRecordingDialect rec;
+    TOutRun run(rec);
+    struct TCase {
+        const char* Name;
+        Adresa Adr;
+        int MethodEntry;
+        std::uint8_t Method;
+        TPlungeStrategy Strategy;
+        int Kind;
+        bool FallBack;
+    };
+    using S = TPlungeStrategy;
+    const std::vector<TCase> cases = {
+        {"free closed, ramp", closed, pkOpen, pmRamp, S::Ramp, pkCont, false},
+        {"free closed, spiral", closed, pkOpen, pmHeli, S::SpiralFinish, pkCont, false},
+        {"free closed, tangential", closed, pkOpen, pmTang, S::Vertical, pkCont, true},
+        {"free open, spiral", open, pkOpen, pmHeli, S::Vertical, pkOpen, true},
+        {"open contour path, tangential", contourPath, pkCont, pmTang, S::Vertical, pkOpen, false},
+        {"open contour path, spiral", contourPath, pkCont, pmHeli, S::Vertical, pkOpen, true},
+        {"pocket roughing, spiral", pocketPath, pkPockRough, pmHeli, S::Spiral, pkPockRough, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (TToolPlunge& p : t.Material.Zapich) {
+            p.Method = pmVert;
+        }
+        t.Material.Zapich[static_cast<std::size_t>(c.MethodEntry)].Method = c.Method;
+        const TPlungeChoice got = ChoosePlunge(run, c.Adr);
+        EXPECT_EQ(got.Strategy, c.Strategy);
+        EXPECT_EQ(got.Kind, c.Kind);
+        EXPECT_EQ(got.FallBack != nullptr, c.FallBack);
+    }
+    // Written: the fallback is logged and the path is cut.
+    for (TToolPlunge& p : t.Material.Zapich) {
+        p.Method = pmTang;
+    }
+    TOpList.CamCnt = 0;
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    Adresa sq = AddSquare(1, {0, 0}, 10);
+    const Lines c = Cut();
+    EXPECT_EQ(CountOf(c, "G1 Z-1.000"), 1);
+    const Lines log = LogMessages();
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "Out:Vertical plunge instead, no plunge strategy for these settings (Adr:" +
+                            AdrText(sq) + ", La:1)"),
+              log.end());
+}
+
+// Settings that cannot be machined leave the object out whole, logged, and listed in one
+// message at the end; the other objects are written.
+TEST_F(WritersTest, ObjectsThatCannotBeMachinedAreRefusedAndListed) {
+    TTool& t = Tool1({{1, 2, 10, 1000}, {2, 2, 10, 1000}});
+    t.Material.Zapich[pkOpen].Method = pmRamp;
+    t.Material.Zapich[pkCont].RampAngle = 0;
+    t.Material.Zapich[pkPoint].Method = pmHeli;
+    t.Material.Zapich[pkPoint].SpiralPitch = 0;
+    Adresa sq = AddSquare(1, {0, 0}, 10);
+    Adresa pt = AddPoint(1, {50, 50});
+    Adresa dot = AddPline(1, {70, 70}, {{0, {70, 70}}});
+    t.Material.Zapich[pkOpen].RampAngle = 5;
+    const Lines c = Cut();
+    EXPECT_EQ(CountOf(c, "G0 X0.000 Y0.000"), 0);
+    EXPECT_EQ(CountOf(c, "G0 X50.000 Y50.000"), 0);
+    const Lines log = LogMessages();
+    const std::string sqLine =
+        "Err:Object not written, ramp angle not between 0 and 90 degrees (Adr:" + AdrText(sq) +
+        ", La:1)";
+    EXPECT_NE(std::find(log.begin(), log.end(), sqLine), log.end());
+    ASSERT_EQ(Ui.Messages.size(), 1u);
+    EXPECT_NE(Ui.Messages[0].find("helix pitch is 0 (Adr:" + AdrText(pt) + ", La:1)"),
+              std::string::npos);
+    EXPECT_NE(Ui.Messages[0].find("polyline of zero length (Adr:" + AdrText(dot)),
+              std::string::npos);
+    EXPECT_EQ(Ui.Messages[0].rfind("Nezapsané objekty", 0), 0u);
+}
+
+TEST_F(WritersTest, HolesTwoPassesByObjectAndTheHelix) {
+    TTool& t = Tool1({{1, 2, 10, 1000}, {3, 2, 10, 1000}});
+    AddPoint(1, {10, 20});
+    const Lines expected = {"G0 X10.000 Y20.000", "G0 Z1.000", "F2.0", "G1 Z-1.000",
+                            "G0 Z5.000",          "G0 Z0.000", "F2.0", "G1 Z-3.000",
+                            "G0 Z5.000"};
+    EXPECT_EQ(Cut(), expected);
+    // The spiral point: helix from the previous pass down, back to the centre, up.
+    t.Pruchod[2].Hloubka = UnusedDepth;
+    TToolPlunge& p = t.Material.Zapich[pkPoint];
+    p.Method = pmHeli;
+    p.SpiralPitch = 1;
+    p.SpiralRad = 2;
+    p.SpiralRadPercent = false;
+    p.SpiralDownStep = true;
+    p.SpiralLeft = true;
+    const Lines h = Cut();
+    const Lines helix = {"G0 X10.000 Y20.000",
+                         "G0 Z1.000",
+                         "F2.0",
+                         "G1 Z0.000",
+                         "G1 X11.000 Y20.000",
+                         "G3 X10.000 Y21.000 Z-0.250 I10.000 J20.000",
+                         "G3 X9.000 Y20.000 Z-0.500 I10.000 J20.000",
+                         "G3 X10.000 Y19.000 Z-0.750 I10.000 J20.000",
+                         "G3 X11.000 Y20.000 Z-1.000 I10.000 J20.000",
+                         "G1 X10.000 Y20.000",
+                         "G0 Z5.000"};
+    EXPECT_EQ(h, helix);
+    p.Method = pmTang;
+    Cut();
+    EXPECT_EQ(Ui.Messages.back(), "Interní chyba");
+}
+
+TEST_F(WritersTest, ClampsLiftRapidsAndRefuseObjectsUnderThem) {
+    Tool1({{1, 2, 10, 1000}});
+    // A clamp between two holes: the rapid from one to the other rises first, once.
+    AddPline(LayerUpin, {10, -5}, {{0, {12, -5}}, {0, {12, 5}}, {0, {10, 5}}, {0, {10, -5}}});
+    AddPoint(1, {0, 0});
+    AddPoint(1, {20, 0});
+    Lines c = Cut();
+    const auto xy = std::find(c.begin(), c.end(), "G0 X20.000 Y0.000");
+    ASSERT_NE(xy, c.end());
+    EXPECT_EQ(*(xy - 1), "G0 Z20.000");
+    EXPECT_EQ(CountOf(c, "G0 Z20.000"), 1);
+    // A polyline whose start lies in the grown zone (tool radius 1) is refused.
+    AddPline(1, {12.5L, 0}, {{0, {30, 0}}});
+    c = Cut();
+    EXPECT_EQ(CountOf(c, "G0 X12.500 Y0.000"), 0);
+    EXPECT_EQ(Ui.Messages.back(), "Polyline pod upínkou !");
+    const Lines log = LogMessages();
+    EXPECT_NE(std::find(log.begin(), log.end(), "Err:Wrong def. of tool or clamp (La:1)"),
+              log.end());
+}
+
+// Vertices on the surface are cut at Z 0, others at the pass depth; changes of level are
+// straight 3-D moves, even across an arc.
+TEST_F(WritersTest, ThreeDPolylineByPassDepths) {
+    TToolPlunge& open = Tool1({{1, 2, 10, 1000}, {3, -1, 10, 1000}}).Material.Zapich[pkOpen];
+    open.FeedPercent = false;
+    open.FeedTime = 4;
+    AddSpace(1, {0, 0, -2}, {{0, {10, 0, -2}}, {HalfPi, {20, 10, 0}}, {0, {30, 10, 0}}});
+    const Lines expected = {
+        "G0 X0.000 Y0.000", "G0 Z1.000", "F2.0", "G1 Z-1.000", "F10.0", "G1 X10.000 Y0.000",
+        "G1 X20.000 Y10.000 Z0.000", "G1 X30.000 Y10.000", "G0 Z5.000",
+        // pass 2: plunge feed -1 from the open-path settings
+        "G0 X0.000 Y0.000", "G0 Z0.000", "F4.0", "G1 Z-3.000", "F10.0", "G1 X10.000 Y0.000",
+        "G1 X20.000 Y10.000 Z0.000", "G1 X30.000 Y10.000", "G0 Z5.000"};
+    EXPECT_EQ(Cut(), expected);
+}
+
+} // namespace

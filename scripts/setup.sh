@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
 # Installs what Lumenarch needs to build, run and test, from Debian 12 packages.
 # Packages already present are skipped, so a second run is quick and needs no network.
+# Runs as root, or through sudo where it exists; otherwise it says what to run as root.
 set -euo pipefail
 
 packages=(
+    # build
     build-essential cmake ninja-build git pkg-config
     qt6-base-dev libgl-dev
     libfreetype-dev libfontconfig-dev libssl-dev libboost-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core fonts-liberation2 fonts-freefont-otf
+    # run: fonts fontconfig offers for the texts (DejaVu's obliques and condensed faces come in
+    # the extra package; Liberation stands in for Arial, Times New Roman and Courier New), and
+    # Qt's own Czech texts of its standard dialogs
+    fontconfig fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-freefont-otf
+    qt6-translations-l10n
+    # tests: the real window under an X server driven by synthetic key presses, and the judge
+    # of printed PDF files
+    xvfb xauth xdotool poppler-utils
 )
 
 missing=()
@@ -22,10 +31,20 @@ if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
 
+install_cmd="apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}"
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+        echo "scripts/setup.sh: these Debian packages are missing: ${missing[*]}" >&2
+        echo "Installing them needs root, and this machine has no sudo. Run as root:" >&2
+        echo "    su -c 'bash $(cd "$(dirname "$0")" && pwd)/setup.sh'" >&2
+        echo "or, as root, the command itself:" >&2
+        echo "    $install_cmd" >&2
+        exit 1
+    fi
     sudo=(sudo)
 fi
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"

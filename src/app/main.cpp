@@ -3,6 +3,7 @@
 #include "mainwin/Main.h"
 
 #include "mainwin/MainForm.h"
+#include "platform/qt/QtLanguage.h"
 #include "platform/qt/QtUi.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@ constexpr int ViewPxPerInch = 96;
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Lumenarch");
+    // Without the translation Qt's buttons and dialogs stay English; the program goes on.
+    InstallQtTranslation(app);
 
     std::vector<std::string> params;
     const QStringList args = QCoreApplication::arguments();

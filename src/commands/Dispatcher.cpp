@@ -227,10 +227,12 @@ void StartByName(const std::string& text) {
 
 // Command has no slot for an input beyond the last argument: a command that never takes its
 // inputs (EXIT, RELOADFONTS, USER without a plug-in) keeps running and the input is refused.
+// The line shows the running command's prompt again, not the idle one: the command still
+// waits for Escape, and a command typed there would not run.
 bool StoreInput(const std::string& text) {
     if (TMainVars.ComCnt < 0 || TMainVars.ComCnt >= ComMaxInputs) {
         LogAdd("Err:" + TMainVars.Command[0] + " takes no more input (" + text + ")");
-        MainForm.ComLine2.erase(InputStart(MainForm.ComLine2));
+        MainForm.ComLine2 = MainForm.StepLine;
         return false;
     }
     ++TMainVars.ComCnt;
@@ -319,6 +321,7 @@ void EnterLine() {
         TakeUndoSnapshot();
     }
     DispatchAndFinish();
+    MainForm.StepLine = MainForm.ComLine2;
 }
 
 } // namespace

@@ -62,6 +62,7 @@ struct TMainFormState {
     // Command panel
     std::string ComLine1;        // the previous input line
     std::string ComLine2 = "?>"; // prompt, ">" and the typed input
+    std::string StepLine;        // ComLine2 as the running command's last step left it
     std::string LabelParam;
     std::string LabelCoord;
 

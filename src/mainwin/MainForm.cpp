@@ -122,6 +122,8 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     BuildOsnapBar();
     WatchComLabels();
     setCentralWidget(&client_);
+    // Keys reach the command line from whichever widget of the window has the focus.
+    QApplication::instance()->installEventFilter(this);
 
     timer1_.setObjectName("Timer1");
     connect(&timer1_, &QTimer::timeout, this, [] { Timer1Timer(); });
@@ -447,14 +449,29 @@ std::vector<char32_t> CommandLineKeys(const QKeyEvent& event) {
 
 } // namespace
 
-void TMainForm::keyPressEvent(QKeyEvent* event) {
-    const std::vector<char32_t> keys = CommandLineKeys(*event);
-    if (keys.empty()) {
-        QMainWindow::keyPressEvent(event);
-        return;
+// Every key that types something, wherever in the window the focus is (the menu bar left in its
+// keyboard mode by Escape on an open menu, a panel button or list, the widget a closed dialog
+// gave the focus back to), is the command line's, so that nothing typed is lost to a widget and
+// Enter never opens a menu. An open menu or a dialog keeps its keys, and so does a field that
+// edits text; keys that type nothing (arrows, function keys) and shortcuts go on as usual.
+bool TMainForm::TakeKey(QObject* Receiver, const QKeyEvent& Event) {
+    const auto* widget = qobject_cast<QWidget*>(Receiver);
+    if (widget == nullptr || widget->window() != this ||
+        QApplication::activePopupWidget() != nullptr ||
+        QApplication::activeModalWidget() != nullptr ||
+        widget->testAttribute(Qt::WA_InputMethodEnabled)) {
+        return false;
     }
-    event->accept();
+    const std::vector<char32_t> keys = CommandLineKeys(Event);
+    if (keys.empty()) {
+        return false;
+    }
+    // The menu bar leaves its keyboard mode when it loses the focus.
+    if (qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr) {
+        setFocus(Qt::OtherFocusReason);
+    }
     EnterKeys(keys);
+    return true;
 }
 
 void TMainForm::RunInput(const std::function<void()>& Input) {
@@ -624,6 +641,10 @@ void TMainForm::WatchComLabels() {
 // A label's press or release acts at the last cursor position in the view, not where it happens.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type t = event->type();
+    if (t == QEvent::KeyPress) {
+        return TakeKey(watched, *static_cast<QKeyEvent*>(event)) ||
+               QMainWindow::eventFilter(watched, event);
+    }
     const bool button = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick ||
                         t == QEvent::MouseButtonRelease;
     const bool label = watched->parent() == &comPanel_ || watched->parent() == &panelInfo_;

@@ -54,9 +54,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // The mouse wheel zooms the view (FormMouseWheel).
     void wheelEvent(QWheelEvent* event) override;
-    // Typed keys go to the command line.
-    void keyPressEvent(QKeyEvent* event) override;
-    // Presses and releases on the command panel's labels act as those of the view.
+    // Keys typed anywhere in the window go to the command line (see TakeKey); presses and
+    // releases on the command panel's labels act as those of the view.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -69,7 +68,8 @@ private:
     void SyncPanels();
     void Timer2Fired();
 
-    // The command line: a menu item that enters its keyword, the undo menu item.
+    // The command line: typed keys, a menu item that enters its keyword, the undo menu item.
+    bool TakeKey(QObject* Receiver, const QKeyEvent& Event);
     void EnterKeys(const std::vector<char32_t>& Keys);
     void EnterKeyword(const std::string& Keyword);
     void BuildEditMenu();

@@ -15,6 +15,7 @@
 #include "model/UniPline.h"
 
 #include <cerrno>
+#include <cmath>
 #include <iconv.h>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,16 @@ constexpr char32_t CapitalLetter = U'E';
 constexpr char32_t ReplacementChar = 0xFFFD;
 // The curves are flattened this much finer than they are fitted.
 constexpr Extended FineTolDivisor = 100;
+// A style the font has no face for is made from the face fontconfig offers, as the platform's
+// glyph outlines do: bold widens every stroke by a twenty-fourth of the em (as FreeType's own
+// emboldening), italic leans the outline by 12 degrees (its tangent shears x by y).
+constexpr long SyntheticBoldDivisor = 24;
+constexpr double SyntheticSlant = 0.21255656167002; // tan 12 degrees
+// Glyph outlines are worked on in 1/64 font units, so that the emboldening keeps fractions.
+constexpr long SubUnits = 64;
+constexpr FT_Fixed FixedOne = 0x10000;
+// Faces at least this heavy (OS/2 weight class: semibold) count as bold.
+constexpr int BoldWeightClass = 600;
 
 // One FreeType instance for the run; faces are closed before it goes at exit.
 FT_Library Library() {
@@ -53,9 +64,14 @@ struct TPatternCloser {
 };
 using TPattern = std::unique_ptr<FcPattern, TPatternCloser>;
 
-// The file (and face index in it) of the installed scalable font that fontconfig offers for
-// the family and style; false when it offers none.
-bool MatchFont(const std::string& Family, bool Bold, bool Italic, std::string& File, int& Index) {
+struct TMatch {
+    std::string File;
+    int Index = 0;
+};
+
+// The installed scalable font that fontconfig offers for the family and style; false when it
+// offers none. (Its answer names the style asked for even when the face lacks it.)
+bool MatchFont(const std::string& Family, bool Bold, bool Italic, TMatch& Match) {
     TPattern want(FcPatternCreate());
     if (!want) {
         return false;
@@ -72,10 +88,20 @@ bool MatchFont(const std::string& Family, bool Bold, bool Italic, std::string& F
     if (!found || FcPatternGetString(found.get(), FC_FILE, 0, &file) != FcResultMatch) {
         return false;
     }
-    File = reinterpret_cast<const char*>(file);
-    Index = 0;
-    FcPatternGetInteger(found.get(), FC_INDEX, 0, &Index);
+    Match.File = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(found.get(), FC_INDEX, 0, &Match.Index);
     return true;
+}
+
+// The face's own weight, as its style bits or its OS/2 weight class state it.
+bool FaceIsBold(FT_Face f) {
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+    return (f->style_flags & FT_STYLE_FLAG_BOLD) != 0 ||
+           (os2 != nullptr && os2->usWeightClass >= BoldWeightClass);
+}
+
+bool FaceIsItalic(FT_Face f) {
+    return (f->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
 }
 
 // Font units of the cell that GlyphToPlines maps to CellUnits: the Windows ascent and descent
@@ -240,12 +266,13 @@ void TTrueTypeFont::TCloser::operator()(FT_FaceRec_* f) const {
 }
 
 TTrueTypeFont::TTrueTypeFont(const std::string& Family, bool Bold, bool Italic) {
-    std::string file;
-    int index = 0;
+    TMatch match;
     FT_Face face = nullptr;
-    if (Library() != nullptr && MatchFont(Family, Bold, Italic, file, index) &&
-        FT_New_Face(Library(), file.c_str(), index, &face) == 0) {
+    if (Library() != nullptr && MatchFont(Family, Bold, Italic, match) &&
+        FT_New_Face(Library(), match.File.c_str(), match.Index, &face) == 0) {
         Face.reset(face);
+        MakeBold = Bold && !FaceIsBold(face);
+        MakeItalic = Italic && !FaceIsItalic(face);
     }
     if (Face && FT_IS_SCALABLE(face) && CellFontUnits(face) > 0) {
         Scale = CellUnits / CellFontUnits(face);
@@ -296,6 +323,31 @@ Extended TTrueTypeFont::EmSize() const {
     return Face ? Face->units_per_EM * Scale : 0;
 }
 
+namespace {
+
+// The loaded glyph's outline in 1/64 font units, made bold and leant where the font has no face
+// of the style; returns the advance in the same units.
+FT_Pos StyledOutline(const TTrueTypeFont& Font, FT_GlyphSlot Glyph) {
+    FT_Outline& outline = Glyph->outline;
+    FT_Matrix scale{SubUnits * FixedOne, 0, 0, SubUnits * FixedOne};
+    FT_Outline_Transform(&outline, &scale);
+    FT_Pos advance = Glyph->metrics.horiAdvance * SubUnits;
+    if (Font.SyntheticBold()) {
+        const FT_Pos strength = Glyph->face->units_per_EM * SubUnits / SyntheticBoldDivisor;
+        if (FT_Outline_Embolden(&outline, strength) == 0) {
+            advance += strength;
+        }
+    }
+    if (Font.SyntheticItalic()) {
+        FT_Matrix shear{FixedOne, static_cast<FT_Fixed>(std::lrint(SyntheticSlant * FixedOne)), 0,
+                        FixedOne};
+        FT_Outline_Transform(&outline, &shear);
+    }
+    return advance;
+}
+
+} // namespace
+
 Extended GlyphToPlines(const TTrueTypeFont& Font, char32_t Code, Extended Tol, Adresa& First,
                        Adresa& Last) {
     FT_Face f = Font.Handle();
@@ -308,14 +360,16 @@ Extended GlyphToPlines(const TTrueTypeFont& Font, char32_t Code, Extended Tol, A
         f->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
         return 0;
     }
-    TOutlineWalk walk{Font.UnitScale(), Tol, First, Last, false, {}, {}};
+    const FT_Pos advance = StyledOutline(Font, f->glyph);
+    const Extended scale = Font.UnitScale() / SubUnits;
+    TOutlineWalk walk{scale, Tol, First, Last, false, {}, {}};
     const FT_Outline_Funcs funcs{MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
     if (FT_Outline_Decompose(&f->glyph->outline, &funcs, &walk) != 0) {
         walk.Drop();
         return 0;
     }
     walk.Finish();
-    return static_cast<Extended>(f->glyph->metrics.horiAdvance) * Font.UnitScale();
+    return static_cast<Extended>(advance) * scale;
 }
 
 Adresa TextToOutlines(const TTrueTypeFont& Font, const std::string& Text, Extended Tol,

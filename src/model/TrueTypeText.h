@@ -24,7 +24,9 @@ constexpr std::uint8_t OutlineLayer = 16;
 
 // An installed font chosen by family and style (fontconfig, which also offers the metric
 // twins of names such as Arial), opened for its outlines (FreeType). A family that is not
-// installed gets the font fontconfig offers in its place.
+// installed gets the font fontconfig offers in its place; a style the family has no face for
+// is made from the face offered (bold strokes widened, italic leant), so that it never comes
+// out plain.
 class TTrueTypeFont {
 public:
     TTrueTypeFont(const std::string& Family, bool Bold, bool Italic);
@@ -48,6 +50,9 @@ public:
     FT_FaceRec_* Handle() const { return Face.get(); }
     // Glyph units per font unit.
     Extended UnitScale() const { return Scale; }
+    // The style asked for is made from a face without it.
+    bool SyntheticBold() const { return MakeBold; }
+    bool SyntheticItalic() const { return MakeItalic; }
 
 private:
     struct TCloser {
@@ -55,6 +60,8 @@ private:
     };
     std::unique_ptr<FT_FaceRec_, TCloser> Face;
     Extended Scale = 0;
+    bool MakeBold = false;
+    bool MakeItalic = false;
 };
 
 // Appends the closed polylines of the character's outline (one per contour, made on

@@ -293,7 +293,9 @@ TEST_F(DispatcherTest, CommandThatTakesNoInputRefusesTheEleventh) {
         EXPECT_EQ(TMainVars.ComCnt, ComMaxInputs);
         EXPECT_EQ(TMainVars.Command[10], "A10");
         EXPECT_EQ(LinesWith("Err:").size(), 1u);
-        EXPECT_EQ(MainForm.ComLine2, "?>");
+        // The refused input is gone and the line is as the last input left it; it used to
+        // show the idle prompt while the command still waited.
+        EXPECT_EQ(MainForm.ComLine2, "?>a10");
         EXPECT_EQ(HistoryLines().size(), 11u); // the start and ten inputs, not the refused one
         FormKeyPress(KeyEscape);
         EXPECT_TRUE(Idle());

@@ -7,8 +7,10 @@
 #include "support/Fixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fontconfig/fontconfig.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -153,6 +155,9 @@ TEST_F(TrueTypeTest, BoldAndItalicAreChosenThroughTheStyle) {
         ParText p = TrueTypePar("DejaVu Sans", "I", bits);
         const TTrueTypeFont f(p.JmFontu, IsBoldText(p), IsItalicText(p));
         EXPECT_EQ(f.StyleName(), name);
+        // The family has the face: nothing is made up on top of it.
+        EXPECT_FALSE(f.SyntheticBold()) << name;
+        EXPECT_FALSE(f.SyntheticItalic()) << name;
     }
     // Italic bits without the TrueType bit mean nothing.
     ParText plain = TrueTypePar("DejaVu Sans", "I", JustifyItalic);
@@ -189,6 +194,99 @@ TEST_F(TrueTypeTest, BoldStemIsWiderAndItalicStemLeansRight) {
     // The oblique slants by about 11 degrees: over 10 mm the top moves some 2 mm right.
     EXPECT_GT(italicLean, 1.5L);
     EXPECT_LT(italicLean, 2.5L);
+}
+
+// The vertices of an outline group's polylines, contour by contour.
+std::vector<std::vector<Osy>> Contours(const TGroup& g) {
+    std::vector<std::vector<Osy>> out;
+    for (Adresa a : g.Children()) {
+        std::vector<Osy> c{AsPline(a)->Start};
+        for (const TVertex& v : AsPline(a)->V) {
+            c.push_back(v.P);
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+// x leant by Shear times y, vertex by vertex, within Tol.
+void ExpectSheared(const std::vector<std::vector<Osy>>& upright,
+                   const std::vector<std::vector<Osy>>& leant, Extended Shear, Extended Tol) {
+    ASSERT_EQ(leant.size(), upright.size());
+    for (std::size_t c = 0; c < upright.size(); ++c) {
+        ASSERT_EQ(leant[c].size(), upright[c].size());
+        for (std::size_t i = 0; i < upright[c].size(); ++i) {
+            const Osy& u = upright[c][i];
+            EXPECT_NEAR(static_cast<double>(leant[c][i].y), static_cast<double>(u.y), Tol);
+            EXPECT_NEAR(static_cast<double>(leant[c][i].x), static_cast<double>(u.x + Shear * u.y),
+                        Tol);
+        }
+    }
+}
+
+TEST_F(TrueTypeTest, StyleWithoutAFaceIsMadeFromTheRegularOne) {
+    // The test font has only a regular face; bold and italic texts came out plain. Its O is an
+    // outer square from (50, -10) to (550, 700) font units with a hole from (150, 90) to
+    // (450, 600); the capital height of 600 units is 10 mm. Bold widens every stroke by a
+    // twenty-fourth of the em (1000 units) away from the left and bottom edges, and advances the
+    // pen by as much more; italic leans the outline by some 12 degrees, the base line fixed.
+    const std::string family = "Lumenarch No E";
+    constexpr Extended mm = 10.0L / 600;
+    constexpr Extended bold = 1000.0L / 24;
+    // The made-up styles move the outline's points in whole 64ths of a font unit.
+    constexpr Extended tol = mm / 64;
+    auto outlines = [&](std::uint8_t style) {
+        return TGroup(TrueTypeText::OutlineGroup(TrueTypePar(family, "OO", style), 1));
+    };
+    for (auto [style, synthBold, synthItalic] :
+         {std::tuple{std::uint8_t{0}, false, false},
+          {JustifyBold, true, false},
+          {JustifyItalic, false, true},
+          {std::uint8_t(JustifyBold | JustifyItalic), true, true}}) {
+        const TTrueTypeFont f(family, (style & JustifyBold) != 0, (style & JustifyItalic) != 0);
+        EXPECT_EQ(f.FamilyName(), family);
+        EXPECT_EQ(f.SyntheticBold(), synthBold) << int(style);
+        EXPECT_EQ(f.SyntheticItalic(), synthItalic) << int(style);
+    }
+
+    const TGroup regular = outlines(0);
+    const TGroup heavy = outlines(JustifyBold);
+    ASSERT_EQ(regular.Children().size(), 4u);
+    ASSERT_EQ(heavy.Children().size(), 4u);
+    const std::vector<Adresa> r = regular.Children();
+    const std::vector<Adresa> b = heavy.Children();
+    struct TEdge {
+        std::string Name;
+        Extended Got, Want;
+    };
+    const std::vector<TEdge> edges = {
+        {"regular outer right", PlineBox(r[0]).Max.x, 550 * mm},
+        {"regular hole left", PlineBox(r[1]).Min.x, 150 * mm},
+        {"bold outer left", PlineBox(b[0]).Min.x, 50 * mm},
+        {"bold outer bottom", PlineBox(b[0]).Min.y, -10 * mm},
+        {"bold outer right", PlineBox(b[0]).Max.x, (550 + bold) * mm},
+        {"bold outer top", PlineBox(b[0]).Max.y, (700 + bold) * mm},
+        {"bold hole left", PlineBox(b[1]).Min.x, (150 + bold) * mm},
+        {"bold hole bottom", PlineBox(b[1]).Min.y, (90 + bold) * mm},
+        {"bold hole right", PlineBox(b[1]).Max.x, 450 * mm},
+        {"bold hole top", PlineBox(b[1]).Max.y, 600 * mm},
+        {"regular advance", PlineBox(r[2]).Min.x - PlineBox(r[0]).Min.x, 600 * mm},
+        {"bold advance", PlineBox(b[2]).Min.x - PlineBox(b[0]).Min.x, (600 + bold) * mm},
+    };
+    for (const TEdge& e : edges) {
+        EXPECT_NEAR(static_cast<double>(e.Got), static_cast<double>(e.Want), tol) << e.Name;
+    }
+
+    // The lean is one shear of the whole upright outline, the same for the bold one.
+    const std::vector<std::vector<Osy>> upright = Contours(regular);
+    const std::vector<std::vector<Osy>> leant = Contours(outlines(JustifyItalic));
+    ASSERT_EQ(leant.size(), 4u);
+    const Osy top = upright[0][1]; // the outer square's upper left corner
+    const Extended shear = (leant[0][1].x - top.x) / top.y;
+    EXPECT_GT(shear, std::tan(10 * Pi / 180));
+    EXPECT_LT(shear, std::tan(14 * Pi / 180));
+    ExpectSheared(upright, leant, shear, tol);
+    ExpectSheared(Contours(heavy), Contours(outlines(JustifyBold | JustifyItalic)), shear, tol);
 }
 
 TEST_F(TrueTypeTest, LetterOGivesAnOuterAndAnInnerOutlineTurningOpposite) {

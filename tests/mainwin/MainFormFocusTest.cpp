@@ -5,44 +5,25 @@
 #include "commands/Dispatcher.h"
 #include "mainwin/FormState.h"
 #include "mainwin/MainForm.h"
+#include "mainwin/ShownMainForm.h"
 #include "model/Global.h"
 #include "platform/qt/QtUi.h"
-#include "support/Fixture.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <memory>
 
 namespace {
 
-constexpr int StartupWaitMs = 5000;
-
-class MainFormFocusTest : public LumenarchTest {
+class MainFormFocusTest : public ShownMainFormTest {
 protected:
     void SetUp() override {
-        LumenarchTest::SetUp();
-        std::filesystem::copy_file(LUMENARCH_SOURCE_DIR "/data/ComSet.cfg",
-                                   ProgramDir / "ComSet.cfg");
-        form = std::make_unique<TMainForm>(TStartEnv{ProgramDir.string(), ProgramDir.string(), 96},
-                                           std::vector<std::string>{});
-        form->show();
+        ShownMainFormTest::SetUp();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        QElapsedTimer clock;
-        clock.start();
-        while (!(MainForm.Ready && !MainForm.Timer2Enabled) && clock.elapsed() < StartupWaitMs) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        ASSERT_TRUE(MainForm.Ready);
-    }
-    void TearDown() override {
-        form.reset();
-        LumenarchTest::TearDown();
     }
 
     QWidget* KeyTarget() const {
@@ -77,8 +58,6 @@ protected:
         EXPECT_TRUE(MainForm.ComLine1.ends_with("> CANCEL")) << MainForm.ComLine1;
         EXPECT_EQ(MainForm.ComLine2, "?>");
     }
-
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(MainFormFocusTest, CommandRunsAfterAMenuWasOpenedAndClosed) {

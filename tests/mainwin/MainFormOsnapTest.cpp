@@ -3,14 +3,13 @@
 #include "commands/Dispatcher.h"
 #include "mainwin/FormState.h"
 #include "mainwin/MainForm.h"
+#include "mainwin/ShownMainForm.h"
 #include "mainwin/ViewMap.h"
 #include "model/Global.h"
 #include "model/UniPline.h"
-#include "support/Fixture.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -20,30 +19,14 @@
 
 namespace {
 
-constexpr int StartupWaitMs = 5000;
 constexpr Extended Tol = 1e-9L;
 
-class MainFormOsnapTest : public LumenarchTest {
+class MainFormOsnapTest : public ShownMainFormTest {
 protected:
     void SetUp() override {
-        LumenarchTest::SetUp();
-        std::filesystem::copy_file(LUMENARCH_SOURCE_DIR "/data/ComSet.cfg",
-                                   ProgramDir / "ComSet.cfg");
-        form = std::make_unique<TMainForm>(TStartEnv{ProgramDir.string(), ProgramDir.string(), 96},
-                                           std::vector<std::string>{});
-        form->show();
-        QElapsedTimer clock;
-        clock.start();
-        while (!(MainForm.Ready && !MainForm.Timer2Enabled) && clock.elapsed() < StartupWaitMs) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        ASSERT_TRUE(MainForm.Ready);
+        ShownMainFormTest::SetUp();
         // As the settings file shows it; the object snap takes only entities on shown layers.
         Glob.TabLayer[LayerOrig].Show = true;
-    }
-    void TearDown() override {
-        form.reset();
-        LumenarchTest::TearDown();
     }
 
     // A left press and release at the middle of a widget, as the mouse gives them.
@@ -91,8 +74,6 @@ protected:
         EXPECT_NE(b, nullptr) << name;
         return b != nullptr ? *b : *form->findChild<QToolButton*>();
     }
-
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(MainFormOsnapTest, ModeButtonsSetTheirModeByTheirDownState) {

@@ -1,0 +1,37 @@
+// The real main window, shown and past its deferred start-up, beside the shipped command table.
+#pragma once
+
+#include "mainwin/FormState.h"
+#include "mainwin/MainForm.h"
+#include "support/Fixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <filesystem>
+#include <memory>
+
+class ShownMainFormTest : public LumenarchTest {
+protected:
+    static constexpr int StartupWaitMs = 5000;
+
+    void SetUp() override {
+        LumenarchTest::SetUp();
+        std::filesystem::copy_file(LUMENARCH_SOURCE_DIR "/data/ComSet.cfg",
+                                   ProgramDir / "ComSet.cfg");
+        form = std::make_unique<TMainForm>(TStartEnv{ProgramDir.string(), ProgramDir.string(), 96},
+                                           std::vector<std::string>{});
+        form->show();
+        QElapsedTimer clock;
+        clock.start();
+        while (!(MainForm.Ready && !MainForm.Timer2Enabled) && clock.elapsed() < StartupWaitMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        ASSERT_TRUE(MainForm.Ready);
+    }
+    void TearDown() override {
+        form.reset();
+        LumenarchTest::TearDown();
+    }
+
+    std::unique_ptr<TMainForm> form;
+};

@@ -46,6 +46,7 @@ enum class TEnc : std::uint8_t {
     B,   // "TRUE" / "FALSE"
     I,   // whole number (also colours)
     I8,  // whole number 0..255
+    La,  // a layer that exists, 0..68
     F,   // general number; read as typed
     FD,  // as F, the angle in degrees
     T,   // FloatToTrimText; read as F
@@ -197,7 +198,7 @@ std::vector<TCfgKey> HeadKeys() {
 
 std::vector<TCfgKey> TailKeys() {
     TGlobRec& g = Glob;
-    std::vector<TCfgKey> keys = {{"LayerDraw", TEnc::I8, &g.LayerDraw}};
+    std::vector<TCfgKey> keys = {{"LayerDraw", TEnc::La, &g.LayerDraw}};
     for (std::size_t i = 0; i < g.Direct.size(); ++i) {
         const std::string d = "Direct" + std::to_string(i + 1);
         keys.push_back({d + "Show", TEnc::B, &g.Direct[i].Show});
@@ -393,7 +394,7 @@ void ReadValue(TEnc enc, const TCfgField& field, const std::string& v) {
         }
         void operator()(std::uint8_t* f) const {
             int n = 0;
-            if (CfgByte(V, n)) {
+            if (CfgByte(V, n) && (Enc != TEnc::La || n <= LayerOrig)) {
                 *f = static_cast<std::uint8_t>(n);
             }
         }

@@ -125,7 +125,13 @@ std::string CommaToPoint(const std::string& Text) {
 }
 
 bool SectionNumber(std::string_view v, Extended& r) {
-    return EvalExpr(std::string(v), r, false);
+    // EvalExpr leaves its result undefined when it fails.
+    Extended x = 0;
+    if (!EvalExpr(std::string(v), x, false)) {
+        return false;
+    }
+    r = x;
+    return true;
 }
 
 bool PlainInteger(std::string_view v, int& r) {

@@ -43,6 +43,8 @@ public:
     explicit TFieldScanner(std::string_view value) : Rest(value) {}
     // The next field followed by ","; false (and nothing more to read) when no "," follows.
     bool Next(std::string_view& Field);
+    // Whether another "," follows, so that the next field is not the last.
+    bool HasNext() const { return Ok && Rest.find(',') != std::string_view::npos; }
     // The last field: the rest of the line.
     std::string_view Last() const { return Ok ? Rest : std::string_view(); }
     bool Good() const { return Ok; }

@@ -317,10 +317,11 @@ void ReadPackedTool(int n, TTool& t, const std::string& value) {
     }
     ReadNonZero(v, t.ChlazPrejezd);
     // Older files end the line here.
-    if (!f.Next(v)) {
+    if (!f.HasNext()) {
         SectionNumber(f.Last(), t.HloubkaRychloposuvem);
         return;
     }
+    f.Next(v);
     SectionNumber(v, t.HloubkaRychloposuvem);
     if (!f.Next(v)) {
         return;

@@ -65,6 +65,43 @@ TEST_F(MainLifeTest, StartUpRunsItsStepsInOrder) {
     EXPECT_GT(Glob.ZoomMax.x, Glob.MaxLim.x);
 }
 
+TEST_F(MainLifeTest, SettingsFileIsReadAfterTheLayerDefaults) {
+    std::ofstream(ProgramDir / "Default.cfg", std::ios::binary)
+        << "Ver=2.5 beta 12\r\nSETUP\r\n  PACKED\r\n  GridDistX=5\r\n  "
+           "Layer68=Orig,1,16777215,0\r\n"
+           "ENDSETUP\r\n";
+    StartUp();
+    EXPECT_LT(Where("Sys:Init View"),
+              Where("Sys:Load CFG (" + (ProgramDir / "Default.cfg").string() + ")"));
+    EXPECT_EQ(Glob.GridDist.x, 5);
+    EXPECT_TRUE(Glob.TabLayer[LayerOrig].Show);
+    EXPECT_EQ(Glob.TabLayer[LayerOrig].Color, 0xFFFFFF);
+    EXPECT_EQ(Glob.TabLayer[LayerOrig].Name, "Orig") << "names come from the layer table";
+}
+
+TEST_F(MainLifeTest, WithoutSettingsFileTheStartUpDefaultsHold) {
+    StartUp();
+    EXPECT_GE(Where("Err:FAILED Load CFG, file not found (" +
+                    (ProgramDir / "Default.cfg").string() + ")"),
+              0);
+    EXPECT_EQ(Glob.GridDist, (Osy{10, 10}));
+    EXPECT_EQ(Glob.MaxLim, (Osy{300, 200}));
+    EXPECT_EQ(Glob.LayerDraw, LayerOrig);
+    EXPECT_FALSE(Glob.TabLayer[LayerOrig].Show);
+    EXPECT_EQ(Glob.ViewPanelOps, 0);
+    EXPECT_FALSE(Glob.ShowNewFileDg);
+}
+
+TEST_F(MainLifeTest, FileHistoryIsReadWithoutParameters) {
+    StartUp();
+    EXPECT_GT(Where("Sys:Load file history Start"), Where("Sys:Init View"));
+}
+
+TEST_F(MainLifeTest, FileHistoryIsNotReadWhenADrawingIsOpened) {
+    StartUp({"Plan.MDF"});
+    EXPECT_EQ(Where("Sys:Load file history Start"), -1);
+}
+
 TEST_F(MainLifeTest, NothingIsRepaintedUntilTheFormIsShown) {
     FormCreate(Env());
     EXPECT_EQ(Host.Repaints, 0);

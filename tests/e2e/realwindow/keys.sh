@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# keys.sh LUMENARCH: the real program in a real X window (Xvfb), driven by synthetic key presses
+# and clicks (xdotool), as a user's keyboard and mouse would. Typed commands must reach the
+# command line after a message box, after a dialog, after a menu was opened and closed with
+# Escape, and after a click on a panel; the log the program writes at its end shows what ran.
+set -euo pipefail
+exe=$1
+work=$(mktemp -d)
+xpid=""
+apid=""
+cleanup() {
+    [ -n "$apid" ] && kill "$apid" 2>/dev/null || true
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A program folder of its own; without ComSet.cfg the start-up shows its message box.
+cp "$exe" "$work/lumenarch"
+
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xpid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$work/display")"
+unset QT_QPA_PLATFORM
+
+step() { echo "> $*"; }
+pause() { sleep "${1:-0.3}"; }
+type_line() { xdotool type --delay 20 -- "$1"; xdotool key Return; pause; }
+key() { xdotool key "$1"; pause; }
+click() { xdotool mousemove --window "$win" "$1" "$2" click 1; pause; }
+visible() { xdotool search --onlyvisible --pid "$apid" 2>/dev/null || true; }
+# Waits until the program shows N windows (the main window, a box, a dialog or an open menu),
+# so that no key goes to a window that is not up yet or already gone.
+windows() {
+    for _ in $(seq 200); do
+        [ "$(visible | wc -l)" -eq "$1" ] && { pause 0.2; return 0; }
+        sleep 0.05
+    done
+    echo "FAIL: $(visible | wc -l) windows, not $1"
+    exit 1
+}
+
+"$work/lumenarch" &
+apid=$!
+step "the start-up's message box (no command table): Enter answers it"
+windows 1
+box=$(visible)
+key Return
+for _ in $(seq 200); do
+    win=$(visible)
+    [ -n "$win" ] && [ "$win" != "$box" ] && [ "$(wc -l <<<"$win")" -eq 1 ] && break
+    sleep 0.05
+done
+[ -n "$win" ] && [ "$win" != "$box" ] || { echo "FAIL: the main window did not come up"; exit 1; }
+pause 0.5
+step "typed at the start"
+type_line LINE
+key Escape
+step "after the history dialog closed with Escape"
+type_line HISTORY
+windows 2
+key Escape
+windows 1
+type_line LINE
+key Escape
+step "after the Soubor menu was opened with the mouse and closed with Escape"
+click 20 10
+windows 2
+key Escape
+windows 1
+type_line LINE
+key Escape
+step "after a click on the layer panel"
+geometry=$(xdotool getwindowgeometry --shell "$win")
+width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+click $((width - 20)) 200
+type_line LINE
+key Escape
+step "closed through its menu, by the keys of the open menu"
+click 20 10
+windows 2
+key Down
+key Return
+
+for _ in $(seq 100); do kill -0 "$apid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$apid" 2>/dev/null; then
+    echo "FAIL: the program did not end"
+    exit 1
+fi
+wait "$apid" || { echo "FAIL: the program ended with an error"; exit 1; }
+apid=""
+
+log=$(ls "$work"/Logs/*.log)
+echo "---- log"
+grep -E '^.*(Usr:|Err:)' "$log" | sed 's/^[^ ]* [^ ]* //' || true
+lines=$(grep -c 'Usr:LINE$' "$log" || true)
+history=$(grep -c 'Usr:HISTORY$' "$log" || true)
+if [ "$lines" -ne 4 ] || [ "$history" -ne 1 ]; then
+    echo "FAIL: LINE ran $lines times (want 4), HISTORY $history (want 1)"
+    exit 1
+fi
+echo "PASS"

@@ -3,6 +3,7 @@
 #include "mainwin/Main.h"
 
 #include "mainwin/MainForm.h"
+#include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtLanguage.h"
 #include "platform/qt/QtUi.h"
 
@@ -37,6 +38,8 @@ int main(int argc, char* argv[]) {
 
     QtUi ui;
     SetUi(&ui);
+    QtClipboard clipboard;
+    SetClipboard(&clipboard);
     int rc = 0;
     {
         TMainForm form(env, params);
@@ -46,6 +49,7 @@ int main(int argc, char* argv[]) {
         form.show();
         rc = QApplication::exec();
     }
+    SetClipboard(nullptr);
     SetUi(nullptr);
     return rc;
 }

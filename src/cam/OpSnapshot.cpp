@@ -174,6 +174,7 @@ void ClearUndoSlot(UndoRec& slot) {
     slot.StartUndo = nullptr;
     slot.EndUndo = nullptr;
     slot.Jmeno.clear();
+    slot.File.reset();
     slot.Ops.CamCnt = 0;
     slot.Ops.CadCnt = 0;
 }

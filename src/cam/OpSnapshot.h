@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cam/CamOp.h"
+#include "model/FileState.h"
 #include "model/Global.h"
 
 #include <functional>
@@ -15,6 +16,8 @@ struct UndoRec {
     Adresa EndUndo = nullptr;
     std::string Jmeno;
     TOpListRec Ops;
+    // Set for the commands that open a file: the file identity and sections before them.
+    std::shared_ptr<const TFileState> File;
 };
 
 // Prepares the slot's snapshot: full-sized link lists, every record cleared, counts 0.

@@ -1,8 +1,10 @@
 #include "commands/Dispatcher.h"
 
 #include "commands/CamCmds.h"
+#include "commands/ClipCmds.h"
 #include "commands/ComTable.h"
 #include "commands/DrawCmds.h"
+#include "commands/FileCmds.h"
 #include "commands/History.h"
 #include "commands/PlineCmd.h"
 #include "commands/UndoRing.h"
@@ -81,12 +83,28 @@ std::unordered_map<std::string, TComProc> BuiltInProcs() {
         {"UNDO", ComUndo},
         {"HISTORY", ComHistory},
         {"CONTOUR", ComContour},
+        {"NEW", ComNew},
+        {"OPEN", ComOpen},
+        {"IMPORT", [] { ComImport(); }},
+        {"SAVE", [] { ComSave(); }},
+        {"SAVEAS", [] { ComSaveAs(); }},
+        {"EXPORT", ComExport},
+        {"EXPORTSEL", ComExportSel},
+        {"SET", ComSet},
+        {"PRINT", ComPrint},
+        {"CLIPCOPY", [] { ComClipCopy(false); }},
+        {"CLIPCUT", [] { ComClipCopy(true); }},
+        {"CLIPPASTE", ComClipPaste},
+        {"LAYER", ComLayer},
+        {"STATISTIC", ComLength},
+        {"TOOL", ComTool},
+        {"SPEC", ComSpecial},
     };
 }
 
 struct TComProcs {
     std::unordered_map<std::string, TComProc> ByKeyword = BuiltInProcs();
-    TComProc User;
+    TComProc User = ComUser;
 };
 
 TComProcs& Procs() {

@@ -2,6 +2,7 @@
 
 #include "commands/ComTable.h"
 #include "commands/Dispatcher.h"
+#include "commands/FileCmds.h"
 #include "mainwin/FormState.h"
 #include "mainwin/Texts.h"
 #include "model/Global.h"
@@ -22,6 +23,11 @@ void KeepCountersInRing() {
         TMainVars.UndoIndex = 0;
     }
     TMainVars.UndoCount = std::clamp(TMainVars.UndoCount, 0, slots);
+}
+
+// Commands whose work replaces the drawing's file identity and sections, not only its entities.
+bool OpensFile(const std::string& keyword) {
+    return keyword == "NEW" || keyword == "OPEN" || keyword == "IMPORT";
 }
 
 int PreviousSlot(int slot) {
@@ -58,6 +64,7 @@ void TakeUndoSnapshot() {
     UndoRec& slot = UndoTab[static_cast<std::size_t>(s)];
     DrawingToUndo(slot, s);
     slot.Jmeno = TMainVars.Command[0];
+    slot.File = OpensFile(slot.Jmeno) ? CaptureFileState() : nullptr;
     TMainVars.UndoIndex = s + 1 == UndoSlotsInUse() ? 0 : s + 1;
     TMainVars.UndoCount = std::min(TMainVars.UndoCount + 1, UndoSlotsInUse());
     MainForm.UndoMnuEnabled = true;
@@ -77,7 +84,12 @@ void ComUndo() {
     const int s = PreviousSlot(TMainVars.UndoIndex);
     TMainVars.UndoIndex = s;
     --TMainVars.UndoCount;
-    UndoToDrawing(UndoTab[static_cast<std::size_t>(s)], s);
+    const UndoRec& slot = UndoTab[static_cast<std::size_t>(s)];
+    UndoToDrawing(slot, s);
+    if (slot.File) {
+        RestoreFileState(*slot.File);
+        FileIdentityChanged();
+    }
 
     if (TMainVars.UndoCount > 0) {
         MainForm.UndoMnuEnabled = true;

@@ -2,6 +2,7 @@
 
 #include "cam/CamOp.h"
 #include "commands/ComTable.h"
+#include "commands/FileCmds.h"
 #include "commands/UndoRing.h"
 #include "mainwin/FormHost.h"
 #include "mainwin/FormState.h"
@@ -86,8 +87,6 @@ void ClearCommandLine() {
     MainForm.LabelParam.clear();
 }
 
-// The drawing named on the command line is read once the native file reader exists.
-void OpenCommandLineDrawing(const std::string& /*FileName*/) {}
 
 int SidePanelHeight() {
     const int icons = MainForm.IconsPanel.Visible ? EdgePanelSize(MainForm.IconsPanel) : 0;
@@ -221,7 +220,7 @@ void FormShow(const std::vector<std::string>& Params) {
     MainForm.PanelDebugVisible = MainForm.Debug;
     MainForm.LabMosPosPXVisible = MainForm.Debug;
     if (OpensDrawing(Params)) {
-        OpenCommandLineDrawing(Params.front());
+        OpenDrawingFile(Params.front());
     } else {
         if (ReadsFileHistory(Params)) {
             LoadFileHist();
@@ -284,8 +283,9 @@ void FormResize() {
     ComRedraw();
 }
 
-// The autosave writes the drawing once the native file writer exists.
-void Timer1Timer() {}
+void Timer1Timer() {
+    AutoSaveDrawing();
+}
 
 bool FormCloseQuery(const TSaveAs& SaveAs) {
     if (TMainVars.FileSaved) {
@@ -304,8 +304,7 @@ bool FormCloseQuery(const TSaveAs& SaveAs) {
 }
 
 bool SaveAsAtExit() {
-    LogAdd("Err:Save as is not available yet; the drawing was not saved");
-    return false;
+    return ComSaveAs();
 }
 
 void FormClose() {

@@ -4,6 +4,7 @@
 #include "commands/Dispatcher.h"
 #include "commands/History.h"
 #include "commands/ListForm.h"
+#include "formats/DxfInDg.h"
 #include "mainwin/FormState.h"
 #include "mainwin/MouseInput.h"
 #include "mainwin/Osnap.h"
@@ -134,6 +135,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     SetFormHost(this);
     InstallHistoryWindow(this);
     InstallContourDialog(this);
+    InstallDxfInputDialog(this);
     ::FormCreate(Env);
     if (MainForm.Timer1Enabled && MainForm.Timer1Interval > 0) {
         timer1_.start(MainForm.Timer1Interval);
@@ -311,8 +313,20 @@ void TMainForm::SyncPanels() {
     comPanel_.setFixedHeight(MainForm.ComPanelHeight);
 }
 
+// The autosave timer follows its plain state: the file commands stop and restart it around a
+// save and SET changes its interval.
+void TMainForm::SyncAutoSaveTimer() {
+    const bool run = MainForm.Timer1Enabled && MainForm.Timer1Interval > 0;
+    if (!run) {
+        timer1_.stop();
+    } else if (!timer1_.isActive() || timer1_.interval() != MainForm.Timer1Interval) {
+        timer1_.start(MainForm.Timer1Interval);
+    }
+}
+
 void TMainForm::SyncControls() {
     setWindowTitle(Text(MainForm.Caption));
+    SyncAutoSaveTimer();
     comLine1_.setText(Text(MainForm.ComLine1));
     comLine2_.setText(Text(MainForm.ComLine2));
     labelParam_.setText(Text(MainForm.LabelParam));

@@ -66,6 +66,7 @@ private:
     void BuildMenu();
     void MeasureClient();
     void SyncPanels();
+    void SyncAutoSaveTimer();
     void Timer2Fired();
 
     // The command line: typed keys, a menu item that enters its keyword, the undo menu item.

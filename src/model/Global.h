@@ -251,6 +251,9 @@ struct TGlobRec {
 
     // ---- Main window: the open drawing's name, without folder and extension.
     std::string JmSouboru;
+
+    // ---- File commands: where imported entities are placed.
+    Osy Dest;
 };
 
 struct TMainVarsRec {

@@ -4,6 +4,7 @@
 #include "model/Geom.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -109,6 +110,94 @@ int DecimalExponent(Extended value) {
     return exponent;
 }
 
+// FloatToTrimText without the C library's conversions, exact for the magnitudes drawings use:
+// |Value| = m * 2^e with a 64-bit m, scaled by 10^d = 5^d * 2^d in 128-bit integers and rounded
+// half to even, as the exact conversion rounds. False for magnitudes outside 1e-10 .. 1e17,
+// which the general conversion takes.
+__extension__ typedef unsigned __int128 TWide;
+
+bool FastTrimText(Extended Value, std::string& S) {
+    constexpr int MaxScale = 27; // 5^27 * 2^64 still fits 128 bits
+    constexpr int Digits = SignificantDigits;
+    const Extended a = std::fabs(Value);
+    if (!(a >= 1e-10L && a < 1e17L)) {
+        return false;
+    }
+    int k = 0;
+    const Extended f = std::frexp(a, &k);
+    const auto m = static_cast<unsigned long long>(std::ldexp(f, 64));
+    const int e2 = k - 64;
+    static const std::array<unsigned long long, MaxScale + 1> pow5 = [] {
+        std::array<unsigned long long, MaxScale + 1> p{};
+        p[0] = 1;
+        for (std::size_t i = 1; i < p.size(); ++i) {
+            p[i] = p[i - 1] * 5;
+        }
+        return p;
+    }();
+    constexpr unsigned long long Low = 100000000000000000ULL; // 10^17
+    constexpr unsigned long long High = Low * 10;
+    int exponent = static_cast<int>(std::floor(std::log10(a)));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int d = Digits - 1 - exponent;
+        if (d < 0 || d > MaxScale) {
+            return false;
+        }
+        const TWide n = static_cast<TWide>(m) * pow5[static_cast<std::size_t>(d)];
+        const int shift = d + e2;
+        TWide q = 0;
+        if (shift >= 0) {
+            if (shift >= 64 || (n >> (127 - shift)) != 0) {
+                return false;
+            }
+            q = n << shift;
+        } else {
+            if (-shift >= 127) {
+                return false;
+            }
+            q = n >> -shift;
+            const TWide rem = n - (q << -shift);
+            const TWide half = static_cast<TWide>(1) << (-shift - 1);
+            if (rem > half || (rem == half && (q & 1) != 0)) {
+                ++q;
+            }
+        }
+        if (q >= High) {
+            ++exponent;
+            continue;
+        }
+        if (q < Low) {
+            --exponent;
+            continue;
+        }
+        char digits[24];
+        int len = 0;
+        for (auto v = static_cast<unsigned long long>(q); v != 0; v /= 10) {
+            digits[len++] = static_cast<char>('0' + v % 10);
+        }
+        std::string forward(digits, digits + len);
+        std::reverse(forward.begin(), forward.end());
+        // The point stands d digits from the end of the digits.
+        const int intDigits = len - d;
+        S.assign(Value < 0 ? "-" : "");
+        if (intDigits > 0) {
+            S.append(forward, 0, static_cast<std::size_t>(intDigits));
+            S += '.';
+            S.append(forward, static_cast<std::size_t>(intDigits));
+        } else {
+            S += "0.";
+            S.append(static_cast<std::size_t>(-intDigits), '0');
+            S += forward;
+        }
+        S.erase(S.find_last_not_of('0') + 1);
+        if (S.back() == '.') {
+            S += '0';
+        }
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int FirstOperatorPos(const std::string& S) {
@@ -163,6 +252,9 @@ void FloatToTrimText(Extended Value, std::string& S) {
     // Zero is written without a sign whatever its origin.
     if (Value == 0) {
         Value = 0;
+    }
+    if (FastTrimText(Value, S)) {
+        return;
     }
     char buf[64];
     if (!std::isfinite(Value)) {

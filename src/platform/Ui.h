@@ -34,6 +34,18 @@ public:
                                 std::string& fileName) = 0;
     virtual bool SaveFileDialog(const std::string& filter, const std::string& initialDir,
                                 std::string& fileName) = 0;
+    // The same with the filter entry (1-based): the preselected one on entry, the chosen one on
+    // return. A dialog that cannot tell keeps the preselected entry.
+    virtual bool OpenFileDialogAt(const std::string& filter, const std::string& initialDir,
+                                  std::string& fileName, int& filterIndex) {
+        (void)filterIndex;
+        return OpenFileDialog(filter, initialDir, fileName);
+    }
+    virtual bool SaveFileDialogAt(const std::string& filter, const std::string& initialDir,
+                                  std::string& fileName, int& filterIndex) {
+        (void)filterIndex;
+        return SaveFileDialog(filter, initialDir, fileName);
+    }
 };
 
 // The installed implementation. Before one is installed a silent one answers mrCancel.

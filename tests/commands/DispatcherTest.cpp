@@ -273,11 +273,10 @@ TEST_F(DispatcherTest, KeywordWithoutItsCommandYetEndsAtOnce) {
     EXPECT_EQ(TMainVars.UndoCount, 1);
 }
 
-// EXIT and RELOADFONTS have no procedure and USER without a plug-in does nothing, so each stays
-// running until Escape. Every input used to take the next slot of Command, and the eleventh
+// EXIT and RELOADFONTS have no procedure, so each stays running until Escape. Every input used to take the next slot of Command, and the eleventh
 // wrote past its end; now inputs beyond the tenth are refused.
 TEST_F(DispatcherTest, CommandThatTakesNoInputRefusesTheEleventh) {
-    for (const char* keyword : {"EXIT", "RELOADFONTS", "USER7"}) {
+    for (const char* keyword : {"EXIT", "RELOADFONTS"}) {
         SCOPED_TRACE(keyword);
         Restart();
         Enter(keyword);

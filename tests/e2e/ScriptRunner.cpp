@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -269,6 +270,8 @@ void ScriptRunner::Step(int lineNo, const std::string& line) {
             name.replace(at, std::string(ProgramDirMark).size(), programDir_.string());
         }
         ui_.FileNames.push_back(name);
+    } else if (word == "filter") {
+        ui_.FilterIndexes.push_back(std::atoi(rest.c_str()));
     } else if (word == "form") {
         QueueForm(lineNo, rest);
     } else if (word == "regen") {
@@ -545,6 +548,7 @@ std::vector<std::string> ScriptRunner::Errors() const {
     left(ui_.Answers.size(), "answers");
     left(ui_.Inputs.size(), "inputs");
     left(ui_.FileNames.size(), "file names");
+    left(ui_.FilterIndexes.size(), "filter entries");
     left(forms_.size(), "form answers");
     return out;
 }

@@ -36,3 +36,15 @@ bool ScriptedUi::OpenFileDialog(const std::string&, const std::string&, std::str
 bool ScriptedUi::SaveFileDialog(const std::string&, const std::string&, std::string& fileName) {
     return Take(FileNames, fileName);
 }
+
+bool ScriptedUi::OpenFileDialogAt(const std::string& filter, const std::string&,
+                                  std::string& fileName, int& filterIndex) {
+    DialogFilters.push_back(filter);
+    Take(FilterIndexes, filterIndex);
+    return Take(FileNames, fileName);
+}
+
+bool ScriptedUi::SaveFileDialogAt(const std::string& filter, const std::string& initialDir,
+                                  std::string& fileName, int& filterIndex) {
+    return OpenFileDialogAt(filter, initialDir, fileName, filterIndex);
+}

@@ -13,6 +13,8 @@ public:
     std::deque<int> Answers;            // MessageDlg results; mrCancel when empty
     std::deque<std::string> Inputs;     // InputQuery answers; cancelled when empty
     std::deque<std::string> FileNames;  // file dialog answers; cancelled when empty
+    std::deque<int> FilterIndexes;      // filter entries chosen; the preselected one when empty
+    std::vector<std::string> DialogFilters; // the filters of the file dialogs shown
 
     void ShowMessage(const std::string& text) override;
     int MessageDlg(const std::string& text, DlgType type, DlgButtons buttons) override;
@@ -22,4 +24,8 @@ public:
                         std::string& fileName) override;
     bool SaveFileDialog(const std::string& filter, const std::string& initialDir,
                         std::string& fileName) override;
+    bool OpenFileDialogAt(const std::string& filter, const std::string& initialDir,
+                          std::string& fileName, int& filterIndex) override;
+    bool SaveFileDialogAt(const std::string& filter, const std::string& initialDir,
+                          std::string& fileName, int& filterIndex) override;
 };

@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -92,4 +93,38 @@ bool QtUi::SaveFileDialog(const std::string& filter, const std::string& initialD
     }
     fileName = f.toStdString();
     return true;
+}
+
+namespace {
+
+// A file dialog with its filter entry preselected and read back (1-based).
+bool RunFileDialog(QWidget* parent, bool save, const std::string& filter,
+                   const std::string& initialDir, std::string& fileName, int& filterIndex) {
+    const QStringList filters = QtFilter(filter).split(";;");
+    QString selected = filters.value(std::max(filterIndex, 1) - 1);
+    const QString dir = QString::fromStdString(initialDir);
+    const QString f = save ? QFileDialog::getSaveFileName(parent, ProductName, dir,
+                                                          filters.join(";;"), &selected)
+                           : QFileDialog::getOpenFileName(parent, ProductName, dir,
+                                                          filters.join(";;"), &selected);
+    if (f.isEmpty()) {
+        return false;
+    }
+    fileName = f.toStdString();
+    if (const qsizetype at = filters.indexOf(selected); at >= 0) {
+        filterIndex = static_cast<int>(at) + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+bool QtUi::OpenFileDialogAt(const std::string& filter, const std::string& initialDir,
+                            std::string& fileName, int& filterIndex) {
+    return RunFileDialog(parent_, false, filter, initialDir, fileName, filterIndex);
+}
+
+bool QtUi::SaveFileDialogAt(const std::string& filter, const std::string& initialDir,
+                            std::string& fileName, int& filterIndex) {
+    return RunFileDialog(parent_, true, filter, initialDir, fileName, filterIndex);
 }

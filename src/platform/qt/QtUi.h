@@ -18,6 +18,10 @@ public:
                         std::string& fileName) override;
     bool SaveFileDialog(const std::string& filter, const std::string& initialDir,
                         std::string& fileName) override;
+    bool OpenFileDialogAt(const std::string& filter, const std::string& initialDir,
+                          std::string& fileName, int& filterIndex) override;
+    bool SaveFileDialogAt(const std::string& filter, const std::string& initialDir,
+                          std::string& fileName, int& filterIndex) override;
 
 private:
     QWidget* parent_;

@@ -1,0 +1,629 @@
+#include "commands/FileCmds.h"
+
+#include "cam/CamOp.h"
+#include "commands/Dispatcher.h"
+#include "commands/DrawCmds.h"
+#include "commands/UndoRing.h"
+#include "formats/DxfIn.h"
+#include "formats/UniMDF.h"
+#include "mainwin/FormState.h"
+#include "mainwin/Main.h"
+#include "mainwin/Panels.h"
+#include "mainwin/Redraw.h"
+#include "mainwin/Texts.h"
+#include "mainwin/Zoom.h"
+#include "model/EntityOps.h"
+#include "model/Geom.h"
+#include "model/Global.h"
+#include "model/Selection.h"
+#include "model/UniLog.h"
+#include "platform/SafeFile.h"
+#include "platform/Ui.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int MsgWrongSaveExt = 4;
+constexpr int MsgOverwrite = 5;
+constexpr int MsgWrongExportExt = 7;
+constexpr int MsgSaveQuestion = 8;
+constexpr const char* BakExtension = ".bak";
+constexpr const char* NewCaption = "LumenArch ";
+constexpr int CurrentFormatEntry = 1;
+constexpr int OpenOfficeDrawEntry = 7;
+constexpr int PaperWhite = 0xFFFFFF;
+constexpr int PaperBlack = 0x000000;
+constexpr Extended PrintEnvStart = 10000;
+constexpr Extended PrintMinSize = 1;
+
+const std::string OpenFilter = "Lumenarch Data Format (*.mdf)|*.mdf";
+const std::string SaveAsFilter =
+    "Lumenarch Data Format (*.mdf)|*.mdf|MDF  (ver.<1.165)  (*.mdf)|*.mdf";
+
+struct TFilterEntry {
+    const char* Description;
+    const char* Mask;
+    const char* Ext;
+};
+
+// Each description is padded so that the bracketed texts form a column.
+const std::array<TFilterEntry, 10> ImportEntries = {{
+    {"Všechny použitelné soubory", "*.mdf;*.dxf;*.plt;*.eps;*.ai;*.prn;*.nc;*.mnc;*.drl;*.pcb",
+     ".mdf"},
+    {"Lumenarch Data Formát          (*.MDF)", "*.mdf", ".mdf"},
+    {"AutoCAD                        (*.DXF)", "*.dxf", ".dxf"},
+    {"HPGL                           (*.PLT)", "*.plt", ".plt"},
+    {"PostScript                     (*.EPS, *.PRN)", "*.eps;*.prn", ".eps"},
+    {"AdobeIllustrator               (*.AI)", "*.ai", ".ai"},
+    {"OpenOffice Draw                (*.EPS)", "*.eps", ".eps"},
+    {"Gcode (průmět do roviny XY)    (*.NC)", "*.nc;*.mnc", ".nc"},
+    {"Vrtací data                    (*.DRL)", "*.drl", ".drl"},
+    {"Formica                        (*.PCB)", "*.pcb", ".pcb"},
+}};
+
+const std::array<TFilterEntry, 12> ExportEntries = {{
+    {"MDF      (*.mdf)", "*.mdf", ".mdf"},
+    {"HPGL   (*.plt)", "*.plt", ".plt"},
+    {"DXF      (*.dxf)", "*.dxf", ".dxf"},
+    {"Isel NC  (*.ncp)", "*.ncp", ".ncp"},
+    {"G-code  (*.nc)", "*.nc", ".nc"},
+    {"Vrtaci data  (*.drl)", "*.drl", ".drl"},
+    {"HPGL pro KorvoGraph (*.hp)", "*.hp", ".hp"},
+    {"Odeslat do KorvoGraph (LPT1)", "*.exp", ".exp"},
+    {"Formica (*.pcb)", "*.pcb", ".pcb"},
+    {"Gcode Sinumeric 802 (*.mpf)", "*.mpf", ".mpf"},
+    {"Datron     (*.mcr)", "*.mcr", ".mcr"},
+    {"Datron     (*.simpl)", "*.simpl", ".simpl"},
+}};
+constexpr std::size_t ExportSelEntries = 10;
+constexpr const char* CncExtension = ".cnc";
+
+// The import readers in the order they are tested, and the export writers.
+const std::array<const char*, 10> ImportOrder = {".mdf", ".plt", ".dxf", ".eps", ".prn",
+                                                 ".ai",  ".drl", ".nc",  ".mnc", ".pcb"};
+
+struct TFormats {
+    std::map<std::string, TImportReader> Readers;
+    std::map<std::string, TExportWriter> Writers;
+};
+
+TFormats& Formats() {
+    static TFormats f;
+    return f;
+}
+
+template <std::size_t N>
+std::string FilterText(const std::array<TFilterEntry, N>& entries, std::size_t count) {
+    std::string s;
+    for (std::size_t i = 0; i < count; ++i) {
+        s += std::string(i == 0 ? "" : "|") + entries[i].Description + "|" + entries[i].Mask;
+    }
+    return s;
+}
+
+std::string LowerAscii(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    return s;
+}
+
+// The chosen file's name with defaultExt appended when it has none, and its extension in lower
+// case.
+struct TChosenFile {
+    fs::path Path;
+    std::string Ext;
+};
+
+TChosenFile Chosen(const std::string& name, const std::string& defaultExt) {
+    TChosenFile f{fs::path(name), LowerAscii(fs::path(name).extension().string())};
+    if (f.Ext.empty()) {
+        f.Path += defaultExt;
+        f.Ext = defaultExt;
+    }
+    return f;
+}
+
+std::string FolderOf(const fs::path& p) {
+    return p.parent_path().string();
+}
+
+void RestartAutoSave() {
+    MainForm.Timer1Interval = Glob.AutoSave * MsPerMinute;
+    MainForm.Timer1Enabled = true;
+}
+
+// The question before a drawing is replaced; false when the user wanted it saved and it was
+// not, so that the drawing stays.
+bool SavedOrDiscarded(bool saveByName) {
+    if (TMainVars.FileSaved) {
+        return true;
+    }
+    const int answer =
+        TheUi().MessageDlg(Msg[MsgSaveQuestion], DlgType::Confirmation, DlgButtons::OkCancel);
+    if (answer != mrOk && answer != mrYes) {
+        LogAdd("Usr:Do not save");
+        return true;
+    }
+    const bool saved = saveByName && !Glob.JmSouboru.empty() ? ComSave() : ComSaveAs();
+    if (!saved) {
+        LogAdd("Err:Drawing not saved, kept open");
+    }
+    return saved;
+}
+
+bool ConfirmOverwrite(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        return true;
+    }
+    const int answer =
+        TheUi().MessageDlg(Msg[MsgOverwrite], DlgType::Confirmation, DlgButtons::OkCancel);
+    return answer == mrOk || answer == mrYes;
+}
+
+void ClearDrawing() {
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    DrawingChanged();
+    InitCamOps();
+    RefreshPanel(PanelHooks().CamOpsToPanel);
+}
+
+// The opened file's sections and entities replace the drawing; the file was read whole before.
+void ReplaceDrawing(TMdfFile& file) {
+    ClearDrawing();
+    TMdfSections sections;
+    sections.Cfg = Glob.ReadMdfCfg;
+    Osy mn, mx;
+    TakeMdf(file, sections, mn, mx);
+    FindDirAll(TMainVars.DataStart);
+    ComZoomObject();
+    const fs::path p(file.Name);
+    Glob.IniDirOpenSave = FolderOf(p);
+    Glob.JmSouboru = p.stem().string();
+    TMainVars.FileSaved = true;
+    FileIdentityChanged();
+}
+
+bool ReadMdfPlaced(const std::string& name, bool& keepOrigin, Osy& mn, Osy& mx) {
+    DxfInputDialog.ChBoxToolsVisible = true;
+    const auto& form = FileForms().ImportPlacement;
+    if (!form || form() != mrOk) {
+        return false;
+    }
+    keepOrigin = DxfInputDialog.RBtnZeroDxfCoord;
+    const TDxfInputState& d = DxfInputDialog;
+    return LoadMDF(name, d.ChBoxTools, d.ChBoxCfg, d.ChBoxOps, d.ChBoxTech, d.ChBoxPluns,
+                   d.ChBoxOuts, mn, mx);
+}
+
+// The entities appended behind last (all when last is null).
+template <typename F>
+void ForNewEntities(Adresa last, F f) {
+    for (Adresa a = last == nullptr ? TMainVars.DataStart : last->Next; a != nullptr;
+         a = a->Next) {
+        f(a);
+    }
+}
+
+bool WriteByExtension(const fs::path& file, const std::string& ext, bool all) {
+    if (ext == MdfExtension) {
+        return SaveMDF(file.string(), all, true);
+    }
+    const auto it = Formats().Writers.find(ext);
+    if (it == Formats().Writers.end()) {
+        LogAdd("Err:Export to " + ext + " not available");
+        return false;
+    }
+    return it->second(file.string(), all);
+}
+
+// The save dialog and the checks of EXPORT and EXPORTSEL; the file, or an empty path.
+fs::path AskExportFile(std::size_t entries) {
+    std::string name = Glob.JmSouboru;
+    int entry = 1;
+    if (!TheUi().SaveFileDialogAt(FilterText(ExportEntries, entries), Glob.IniDirExpImp, name,
+                                  entry)) {
+        return {};
+    }
+    const std::size_t at = static_cast<std::size_t>(std::clamp<int>(entry, 1, entries)) - 1;
+    const TChosenFile f = Chosen(name, ExportEntries[at].Ext);
+    Glob.IniDirExpImp = FolderOf(f.Path);
+    const bool known = std::any_of(ExportEntries.begin(), ExportEntries.begin() + entries,
+                                   [&](const TFilterEntry& e) { return f.Ext == e.Ext; }) ||
+                       (entries == ExportEntries.size() && f.Ext == CncExtension);
+    if (!known) {
+        LogAdd("Err:Wrong extension (" + f.Ext + ")");
+        TheUi().ShowMessage(Msg[MsgWrongExportExt]);
+        return {};
+    }
+    if (!ConfirmOverwrite(f.Path)) {
+        return {};
+    }
+    return f.Path;
+}
+
+// ---- PRINT: the view's settings it changes for paper and puts back.
+struct TViewKeep {
+    Osy Okno;
+    Extended BoduNaMm;
+    Osy ZoomMin;
+    Osy ZoomMax;
+    bool TextEnv;
+    bool GridOnMnu;
+    int BackColor, OutLimColor, CrossHairColor;
+    std::array<int, LayerCount> Colors{};
+};
+
+TViewKeep KeepView() {
+    TViewKeep k{Glob.Okno,      Glob.BoduNaMm,        Glob.ZoomMin,     Glob.ZoomMax,
+                Glob.TextEnv,   MainForm.GridOnMnu,   Glob.BackColor,   Glob.OutLimColor,
+                Glob.CrossHairColor};
+    for (int i = 0; i < LayerCount; ++i) {
+        k.Colors[static_cast<std::size_t>(i)] = Glob.TabLayer[static_cast<std::size_t>(i)].Color;
+    }
+    return k;
+}
+
+void RestoreView(const TViewKeep& k) {
+    Glob.Okno = k.Okno;
+    Glob.BoduNaMm = k.BoduNaMm;
+    Glob.ZoomMin = k.ZoomMin;
+    Glob.ZoomMax = k.ZoomMax;
+    Glob.TextEnv = k.TextEnv;
+    MainForm.GridOnMnu = k.GridOnMnu;
+    Glob.BackColor = k.BackColor;
+    Glob.OutLimColor = k.OutLimColor;
+    Glob.CrossHairColor = k.CrossHairColor;
+    for (int i = 0; i < LayerCount; ++i) {
+        Glob.TabLayer[static_cast<std::size_t>(i)].Color = k.Colors[static_cast<std::size_t>(i)];
+    }
+}
+
+void SetPaperColours() {
+    Glob.BackColor = PaperWhite;
+    Glob.OutLimColor = PaperWhite;
+    Glob.CrossHairColor = PaperWhite;
+    Glob.TextEnv = false;
+    MainForm.GridOnMnu = false;
+    for (TLayer& l : Glob.TabLayer) {
+        if (l.Color == PaperWhite) {
+            l.Color = PaperBlack;
+        }
+    }
+}
+
+// The window to print; false when the drawing has nothing to print.
+bool PrintWindow(const TPrintChoice& c, Osy& mn, Osy& mx) {
+    switch (c.What) {
+    case TPrintWhat::Limits:
+        mn = Glob.MinLim;
+        mx = Glob.MaxLim;
+        break;
+    case TPrintWhat::Display:
+        mn = Glob.ZoomMin;
+        mx = Glob.ZoomMax;
+        break;
+    case TPrintWhat::Objects:
+        mn = {PrintEnvStart, PrintEnvStart};
+        mx = {-PrintEnvStart, -PrintEnvStart};
+        for (Adresa a = TMainVars.DataStart; a != nullptr; a = a->Next) {
+            Osy lo, hi;
+            if (EntityOps::Envelope(a, lo, hi)) {
+                mn = {std::min(mn.x, lo.x), std::min(mn.y, lo.y)};
+                mx = {std::max(mx.x, hi.x), std::max(mx.y, hi.y)};
+            }
+        }
+        if (mx.x < mn.x || mx.y < mn.y) {
+            return false;
+        }
+        break;
+    }
+    if (mx.x - mn.x <= Epsilon) {
+        mx.x = mn.x + PrintMinSize;
+    }
+    if (mx.y - mn.y <= Epsilon) {
+        mx.y = mn.y + PrintMinSize;
+    }
+    return true;
+}
+
+void PrintOnePage(const TPrintChoice& c, const TPrintPage& page) {
+    Glob.Okno = {static_cast<Extended>(page.WidthDots - 1),
+                 static_cast<Extended>(page.HeightDots - 1)};
+    Osy mn, mx;
+    if (!PrintWindow(c, mn, mx)) {
+        LogAdd("Err:Nothing to print");
+        return;
+    }
+    if (c.Scale1) {
+        mx = {mn.x + page.WidthMm, mn.y + page.HeightMm};
+    }
+    Glob.BoduNaMm = std::min(page.WidthDots / (mx.x - mn.x), page.HeightDots / (mx.y - mn.y));
+    Glob.ZoomMin = mn;
+    Glob.ZoomMax = {mn.x + page.WidthDots / Glob.BoduNaMm, mn.y + page.HeightDots / Glob.BoduNaMm};
+    if (PrintJob().DrawPage) {
+        PrintJob().DrawPage();
+    }
+}
+
+} // namespace
+
+void RegisterImportReader(const std::string& Ext, TImportReader Reader) {
+    Formats().Readers[Ext] = std::move(Reader);
+}
+
+void RegisterExportWriter(const std::string& Ext, TExportWriter Writer) {
+    Formats().Writers[Ext] = std::move(Writer);
+}
+
+TFileForms& FileForms() {
+    static TFileForms forms;
+    return forms;
+}
+
+TPrintJob& PrintJob() {
+    static TPrintJob job;
+    return job;
+}
+
+void FileIdentityChanged() {
+    MainForm.Caption = Glob.JmSouboru.empty() ? std::string(NewCaption) : MainCaption();
+    MainForm.AppTitle = Glob.JmSouboru;
+    RefreshPanel(PanelHooks().UpdateLayPanel);
+}
+
+void ComNew() {
+    LogAdd("Sys:ComNew Start");
+    TMainVars.ComCnt = -1;
+    if (!SavedOrDiscarded(false)) {
+        LogAdd("Sys:ComNew End");
+        return;
+    }
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    DrawingChanged();
+    Glob.JmSouboru.clear();
+    ComZoomObject();
+    TMainVars.FileSaved = true;
+    InitCamOps();
+    RefreshPanel(PanelHooks().CamOpsToPanel);
+    FileIdentityChanged();
+    ShowActiveLayer();
+    LogAdd("Sys:ComNew End");
+}
+
+void ComOpen() {
+    LogAdd("Sys:ComOpen Start");
+    TMainVars.ComCnt = -1;
+    if (!SavedOrDiscarded(true)) {
+        LogAdd("Sys:ComOpen End");
+        return;
+    }
+    std::string name;
+    int entry = 1;
+    if (!TheUi().OpenFileDialogAt(OpenFilter, Glob.IniDirOpenSave, name, entry)) {
+        LogAdd("Sys:ComOpen End");
+        return;
+    }
+    // The file is checked and read whole before anything of the drawing is freed.
+    const TChosenFile f = Chosen(name, MdfExtension);
+    if (f.Ext != MdfExtension) {
+        LogAdd("Err:Wrong extension (" + f.Ext + ")");
+        LogAdd("Sys:ComOpen End");
+        return;
+    }
+    TMdfFile file;
+    if (ReadMdf(f.Path.string(), file)) {
+        ReplaceDrawing(file);
+    }
+    LogAdd("Sys:ComOpen End");
+}
+
+bool OpenDrawingFile(const std::string& FileName) {
+    TMdfFile file;
+    if (!ReadMdf(FileName, file)) {
+        return false;
+    }
+    ReplaceDrawing(file);
+    return true;
+}
+
+bool ComImport() {
+    LogAdd("Sys:ComImport Start");
+    TMainVars.ComCnt = -1;
+    Adresa last = TMainVars.DataEnd;
+    std::string name;
+    int entry = 1;
+    if (!TheUi().OpenFileDialogAt(FilterText(ImportEntries, ImportEntries.size()),
+                                  Glob.IniDirExpImp, name, entry)) {
+        LogAdd("Sys:ComImport End");
+        return false;
+    }
+    const std::size_t at =
+        static_cast<std::size_t>(std::clamp<int>(entry, 1, ImportEntries.size())) - 1;
+    const TChosenFile f = Chosen(name, ImportEntries[at].Ext);
+    Glob.IniDirExpImp = FolderOf(f.Path);
+    const bool mirror = entry == OpenOfficeDrawEntry;
+    bool keepOrigin = false;
+    Osy mn, mx;
+    bool read = false;
+    if (f.Ext == MdfExtension) {
+        read = ReadMdfPlaced(f.Path.string(), keepOrigin, mn, mx);
+    } else if (std::find(ImportOrder.begin(), ImportOrder.end(), f.Ext) != ImportOrder.end()) {
+        const auto it = Formats().Readers.find(f.Ext);
+        if (it != Formats().Readers.end()) {
+            read = it->second(f.Path.string(), keepOrigin, mn, mx);
+        } else {
+            LogAdd("Err:Import of " + f.Ext + " not available");
+        }
+    }
+    if (!read) {
+        LogAdd("Sys:ComImport End");
+        return false;
+    }
+    if (TMainVars.DataEnd == last) {
+        LogAdd("Err:nothing imported");
+        LogAdd("Sys:ComImport End");
+        return false;
+    }
+    if (mirror) {
+        const Extended midY = (mn.y + mx.y) / 2;
+        ForNewEntities(last, [&](Adresa a) { EntityOps::RawMirror(a, {mn.x, midY}, {mx.x, midY}); });
+    }
+    const Osy offset = keepOrigin ? Glob.Dest : Osy{Glob.Dest.x - mn.x, Glob.Dest.y - mn.y};
+    ForNewEntities(last, [&](Adresa a) { EntityOps::RawMove(a, offset); });
+    DrawingChanged();
+    FindDirAll(TMainVars.DataStart);
+    ComZoomObject();
+    TMainVars.FileSaved = false;
+    RefreshPanel(PanelHooks().UpdateLayPanel);
+    LogAdd("Sys:ComImport End");
+    return true;
+}
+
+bool ComSave() {
+    TMainVars.ComCnt = -1;
+    LogAdd("Sys:ComSave Start");
+    if (Glob.JmSouboru.empty()) {
+        LogAdd("Sys:File never saved, saving as");
+        const bool saved = ComSaveAs();
+        LogAdd("Sys:ComSave End");
+        return saved;
+    }
+    const fs::path folder(Glob.IniDirOpenSave);
+    const fs::path bakFolder = Glob.BakFilesDir.empty() ? folder : fs::path(Glob.BakFilesDir);
+    const fs::path target = folder / (Glob.JmSouboru + MdfExtension);
+    const fs::path bak = bakFolder / (Glob.JmSouboru + BakExtension);
+    MainForm.Timer1Enabled = false;
+    // The previous file becomes the backup only once the new one is written whole: until then
+    // it stays where it is.
+    std::string previous;
+    std::error_code ec;
+    const bool keepBak = Glob.SaveBakFiles && fs::exists(target, ec) && ReadWholeFile(target, previous);
+    const bool saved = SaveMDF(target.string(), true, true);
+    if (saved && keepBak) {
+        const WriteResult r = WriteFileViaTemp(bak, previous, Glob.ProgramDir);
+        if (!r) {
+            LogAdd("Err:FAILED backup (" + bak.string() + "): " + r.Message);
+        }
+    }
+    RestartAutoSave();
+    if (saved) {
+        TMainVars.FileSaved = true;
+    }
+    LogAdd("Sys:ComSave End");
+    return saved;
+}
+
+bool ComSaveAs() {
+    TMainVars.ComCnt = -1;
+    LogAdd("Sys:ComSaveAs Start");
+    std::string name = Glob.JmSouboru;
+    int entry = CurrentFormatEntry;
+    if (!TheUi().SaveFileDialogAt(SaveAsFilter, Glob.IniDirOpenSave, name, entry)) {
+        LogAdd("Sys:ComSaveAs End");
+        return false;
+    }
+    const TChosenFile f = Chosen(name, MdfExtension);
+    if (f.Ext != MdfExtension) {
+        LogAdd("Err:Wrong extension (" + f.Ext + ")");
+        TheUi().ShowMessage(Msg[MsgWrongSaveExt]);
+        LogAdd("Sys:ComSaveAs End");
+        return false;
+    }
+    if (!ConfirmOverwrite(f.Path)) {
+        LogAdd("Sys:ComSaveAs End");
+        return false;
+    }
+    MainForm.Timer1Enabled = false;
+    // The drawing takes the new name and folder only once it is saved under them.
+    const bool saved = SaveMDF(f.Path.string(), true, entry == CurrentFormatEntry);
+    if (saved) {
+        Glob.IniDirOpenSave = FolderOf(f.Path);
+        Glob.JmSouboru = f.Path.stem().string();
+        TMainVars.FileSaved = true;
+        FileIdentityChanged();
+    }
+    RestartAutoSave();
+    LogAdd("Sys:ComSaveAs End");
+    return saved;
+}
+
+void ComExport() {
+    TMainVars.ComCnt = -1;
+    LogAdd("Sys:ComExport Start");
+    const fs::path file = AskExportFile(ExportEntries.size());
+    if (!file.empty()) {
+        WriteByExtension(file, LowerAscii(file.extension().string()), true);
+    }
+    LogAdd("Sys:ComExport End");
+}
+
+void ComExportSel() {
+    if (TMainVars.ComCnt == 0) {
+        LogAdd("Sys:ComExportSel Start");
+        AskSelection();
+        return;
+    }
+    if (!SelectionStep()) {
+        return;
+    }
+    ComFinishStep();
+    const fs::path file = AskExportFile(ExportSelEntries);
+    if (!file.empty()) {
+        WriteByExtension(file, LowerAscii(file.extension().string()), false);
+    }
+    UnmarkSelectedRec(TMainVars.DataStart);
+    ComRedraw();
+    LogAdd("Sys:ComExportSel End");
+}
+
+void ComSet() {
+    LogAdd("Sys:ComSet Start");
+    TMainVars.ComCnt = -1;
+    const int maxUndo = Glob.MaxUndo;
+    if (FileForms().Settings) {
+        FileForms().Settings();
+    }
+    if (Glob.MaxUndo != maxUndo) {
+        ClearUndoTab();
+    }
+    MainForm.Timer1Interval = Glob.AutoSave * MsPerMinute;
+    ComRedraw();
+    LogAdd("Sys:ComSet End");
+}
+
+void ComPrint() {
+    TMainVars.ComCnt = -1;
+    LogAdd("Sys:ComPrint Start");
+    TPrintJob& job = PrintJob();
+    TPrintChoice choice;
+    if (!job.Dialog || !job.Dialog(choice)) {
+        ComRedraw();
+        LogAdd("Sys:ComPrint End");
+        return;
+    }
+    ComRedraw();
+    TPrintPage page;
+    if (job.Begin && job.Begin(page) && page.WidthDots > 0 && page.HeightDots > 0) {
+        const TViewKeep keep = KeepView();
+        SetPaperColours();
+        PrintOnePage(choice, page);
+        if (job.End) {
+            job.End();
+        }
+        RestoreView(keep);
+    }
+    ComRedraw();
+    LogAdd("Sys:ComPrint End");
+}
+
+void AutoSaveDrawing() {
+    SaveMDF((fs::path(Glob.ProgramDir) / AutoSaveFileName).string(), true, true);
+}

@@ -1,0 +1,266 @@
+#include "formats/UniMDF.h"
+
+#include "cam/CamOpFile.h"
+#include "commands/Dispatcher.h"
+#include "mainwin/Main.h"
+#include "mainwin/Texts.h"
+#include "model/Geom.h"
+#include "model/Global.h"
+#include "model/UniLog.h"
+#include "platform/SafeFile.h"
+#include "platform/Ui.h"
+
+#include <ctime>
+#include <set>
+
+namespace {
+
+constexpr int MsgNoSpace = 24;
+constexpr int MsgNotWritten = 25;
+constexpr int MsgNoInput = 29;
+constexpr int MsgMissingFont1 = 35;
+constexpr int MsgMissingFont2 = 36;
+constexpr std::size_t ToolNameMax = 24;
+
+const std::string MsgNotDrawing = "Soubor není výkres MDF (chybí oddíl OBJECTS), nenačteno.";
+const std::string MsgCutShort = "Soubor je neúplný: načteno jen to, co stálo před jeho koncem.";
+
+// The reader sets the input filter to the tolerance while it builds polylines.
+class TInputFiltrScope {
+public:
+    TInputFiltrScope() : Saved(Glob.InputFiltr) { Glob.InputFiltr = Epsilon; }
+    ~TInputFiltrScope() { Glob.InputFiltr = Saved; }
+    TInputFiltrScope(const TInputFiltrScope&) = delete;
+    TInputFiltrScope& operator=(const TInputFiltrScope&) = delete;
+
+private:
+    Extended Saved;
+};
+
+std::string NowText(const char* format) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, format, &local);
+    return buf;
+}
+
+// Index of the whole line keyword (blanks at the start removed, upper-cased) from line from on;
+// the line count when there is none.
+std::size_t FindLine(const std::vector<std::string>& lines, std::size_t from,
+                     std::string_view keyword) {
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        const std::string& s = lines[i];
+        std::size_t b = 0;
+        while (b < s.size() && (s[b] == ' ' || s[b] == '\t')) {
+            ++b;
+        }
+        if (s.size() - b != keyword.size()) {
+            continue;
+        }
+        bool same = true;
+        for (std::size_t k = 0; k < keyword.size() && same; ++k) {
+            char c = s[b + k];
+            c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+            same = c == keyword[k];
+        }
+        if (same) {
+            return i;
+        }
+    }
+    return lines.size();
+}
+
+void ReadObjects(TMdfFile& f) {
+    TBlockRead& r = f.Blocks;
+    r.Lines = &f.Lines.Lines;
+    r.FindDirs = false;
+    const std::vector<std::string>& lines = f.Lines.Lines;
+    r.Pos = FindLine(lines, 0, "OBJECTS") + 1;
+    const bool ended = ReadEntityBlocks(r, "ENDOBJECTS", f.First, f.Last);
+    r.CutShort = r.CutShort || !ended;
+    if (!ended) {
+        return;
+    }
+    // Old files keep more entity blocks in a TECH block behind the objects.
+    const std::size_t tech = FindLine(lines, r.Pos, "TECH");
+    if (tech < lines.size()) {
+        r.Pos = tech + 1;
+        ReadEntityBlocks(r, "ENDTECH", f.First, f.Last);
+    }
+}
+
+// Links by the file's operation numbers onto the operations the file appended; links to
+// operations the file does not hold (or that were not taken over) are dropped, each number
+// logged once.
+void ApplyLinks(const TMdfFile& f, const TCamOpsRead& read, bool opsRead) {
+    std::set<int> dropped;
+    for (const TReadLink& l : f.Blocks.Links) {
+        if (!opsRead || l.Op < 0 || l.Op >= read.Count) {
+            if (dropped.insert(l.Op).second) {
+                LogAdd("Err:Load MDF, link to operation " + std::to_string(l.Op) +
+                       (opsRead ? " not in file" : " not read") + ", dropped");
+            }
+            continue;
+        }
+        if (l.Child) {
+            CamOpAddChild(l.Entity, read.First + l.Op);
+        } else {
+            CamOpAddParent(l.Entity, read.First + l.Op);
+        }
+    }
+}
+
+void ReportMissingFonts(const TMdfFile& f) {
+    if (f.Blocks.MissingFont) {
+        LogAdd("Err:Missing font, using MF01.shp");
+        TheUi().ShowMessage(Msg[MsgMissingFont1] + "\r\n" + Msg[MsgMissingFont2]);
+    }
+}
+
+void AddObjects(std::string& out, bool All) {
+    const TLinkIndex links(TOpList);
+    AddLine(out, "OBJECTS");
+    const std::string indent = "  ";
+    for (Adresa a = TMainVars.DataStart; a != nullptr; a = a->Next) {
+        if (All || (a->Flags & FlagSelected) != 0) {
+            WriteEntityBlock(out, a, indent, &links);
+        }
+    }
+    AddLine(out, "ENDOBJECTS");
+}
+
+bool AllDigitsFrom(const std::string& s, std::size_t& i, int& value) {
+    const std::size_t start = i;
+    long long v = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        v = std::min<long long>(v * 10 + (s[i] - '0'), 1LL << 40);
+        ++i;
+    }
+    value = static_cast<int>(std::min<long long>(v, std::numeric_limits<int>::max()));
+    return i > start;
+}
+
+} // namespace
+
+TMdfFile::~TMdfFile() {
+    ListFree(First, Last);
+}
+
+bool ReadMdf(const std::string& FileName, TMdfFile& File) {
+    LogAdd("Sys:Load MDF Start (" + FileName + ")");
+    File.Name = FileName;
+    const TFileLoad load = LoadKeyLines(FileName, File.Lines);
+    if (load != TFileLoad::Loaded) {
+        LogAdd(load == TFileLoad::Missing ? "Err:FAILED Load MDF, file not exist"
+                                          : "Err:FAILED Load MDF, file not readable");
+        TheUi().ShowMessage(Msg[MsgNoInput]);
+        LogAdd("Sys:Load MDF End");
+        return false;
+    }
+    if (FindLine(File.Lines.Lines, 0, "OBJECTS") == File.Lines.Lines.size()) {
+        LogAdd("Err:FAILED Load MDF, not a drawing file (no OBJECTS line)");
+        TheUi().ShowMessage(MsgNotDrawing);
+        LogAdd("Sys:Load MDF End");
+        return false;
+    }
+    const TInputFiltrScope filter;
+    ReadObjects(File);
+    if (File.Blocks.CutShort) {
+        LogAdd("Err:Load MDF, file cut short, read up to its end (" +
+               std::to_string(File.Lines.Lines.size()) + " lines)");
+    }
+    return true;
+}
+
+void TakeMdf(TMdfFile& File, const TMdfSections& Sections, Osy& MinPt, Osy& MaxPt) {
+    MinPt = File.Blocks.MinPt;
+    MaxPt = File.Blocks.MaxPt;
+    TKeyLines& lines = File.Lines;
+    TCamOpsRead ops{TOpList.CamCnt, 0};
+    if (Sections.Ops) {
+        lines.Pos = 0;
+        lines.Key.clear();
+        ops = FileToCamOps(lines, File.Name);
+    }
+    ApplyLinks(File, ops, Sections.Ops);
+    ListConcat(TMainVars.DataStart, TMainVars.DataEnd, File.First, File.Last);
+    File.First = nullptr;
+    File.Last = nullptr;
+    DrawingChanged();
+    if (File.Blocks.CutShort) {
+        TheUi().ShowMessage(MsgCutShort);
+    }
+    ReportMissingFonts(File);
+    RefreshPanel(PanelHooks().CamOpsToPanel);
+    LogAdd("Sys:Load MDF End");
+}
+
+bool LoadMDF(const std::string& FileName, bool ReadTools, bool ReadCfg, bool ReadOps, bool ReadTech,
+             bool ReadPlunges, bool ReadOuts, Osy& MinPt, Osy& MaxPt) {
+    TMdfFile file;
+    if (!ReadMdf(FileName, file)) {
+        return false;
+    }
+    TakeMdf(file, {ReadTools, ReadCfg, ReadOps, ReadTech, ReadPlunges, ReadOuts}, MinPt, MaxPt);
+    return true;
+}
+
+std::string MdfText(bool All, bool Packed) {
+    (void)Packed;
+    std::string out;
+    out.reserve(1 << 16);
+    AddLine(out, std::string("Ver=") + ProgramVersion);
+    AddLine(out, "Date=" + NowText("%d.%m.%Y"));
+    AddLine(out, "Time=" + NowText("%H:%M:%S"));
+    CamOpsToFile(out, TempFileName);
+    AddObjects(out, All);
+    AddLine(out, "EOF");
+    return out;
+}
+
+bool SaveMDF(const std::string& FileName, bool All, bool Packed) {
+    LogAdd("Sys:Save MDF Start (" + FileName + ")");
+    const WriteResult r =
+        WriteFileViaTemp(FileName, Utf8ToAnsi(MdfText(All, Packed)), Glob.ProgramDir);
+    if (!r) {
+        if (r.Failure == WriteFailure::NoSpace) {
+            LogAdd("Err:not enough free disk space, exit");
+            TheUi().ShowMessage(Msg[MsgNoSpace]);
+        } else {
+            LogAdd("ERR:FAILED Save MDF (" + r.Message + ")");
+            TheUi().ShowMessage(Msg[MsgNotWritten]);
+        }
+    }
+    LogAdd("Sys:Save MDF End");
+    return static_cast<bool>(r);
+}
+
+bool SplitToolName(int Layer, std::string& Name) {
+    TTool& tool = Glob.Tool[Layer];
+    const auto inRange = [](int n) { return n >= 1 && n <= ToolLayerCount; };
+    if (inRange(tool.Tnum) && inRange(tool.Dnum)) {
+        return false;
+    }
+    LogAdd("Sys:Tool name divide,orig name:" + Name);
+    std::size_t i = 1;
+    int t = 0;
+    int d = 0;
+    if (Name.empty() || Name[0] != 'T' || !AllDigitsFrom(Name, i, t)) {
+        return false;
+    }
+    tool.Tnum = t;
+    if (i >= Name.size() || Name[i] != 'D') {
+        return false;
+    }
+    ++i;
+    if (!AllDigitsFrom(Name, i, d)) {
+        return false;
+    }
+    tool.Dnum = d;
+    Name = (Name.substr(i) + " ").substr(0, ToolNameMax);
+    LogAdd("Sys:Tool name divide,new name:" + Name + " T:" + std::to_string(t) +
+           " D:" + std::to_string(d));
+    return true;
+}

@@ -1,0 +1,59 @@
+// The native drawing file (".mdf"): the writer of the whole job or of the selection, and the
+// reader that takes over the sections its caller asks for.
+#pragma once
+
+#include "formats/UniMDFBlocks.h"
+#include "model/Types.h"
+#include "tools/ToolFileText.h"
+
+#include <string>
+#include <vector>
+
+constexpr const char* MdfExtension = ".mdf";
+constexpr const char* AutoSaveFileName = "AutoSave.mdf";
+
+// Which sections of a file the reader takes over besides the entities.
+struct TMdfSections {
+    bool Tools = true;
+    bool Cfg = true;
+    bool Ops = true;
+    bool Tech = true;
+    bool Plunges = true;
+    bool Outs = true;
+};
+
+// A drawing file read into memory: its lines and its entities in a list of their own, not yet
+// part of the drawing. What is not taken over is freed with it.
+struct TMdfFile {
+    std::string Name;
+    TKeyLines Lines;
+    Adresa First = nullptr;
+    Adresa Last = nullptr;
+    TBlockRead Blocks;
+
+    TMdfFile() = default;
+    TMdfFile(const TMdfFile&) = delete;
+    TMdfFile& operator=(const TMdfFile&) = delete;
+    ~TMdfFile();
+};
+
+// Reads the file and its entities; nothing of the program changes. False (logged, shown) when
+// the file is missing, cannot be read or is no drawing file.
+bool ReadMdf(const std::string& FileName, TMdfFile& File);
+// Takes the read file over: the chosen sections, then the entities appended to the drawing with
+// their operation links. MinPt and MaxPt receive the box of the entities.
+void TakeMdf(TMdfFile& File, const TMdfSections& Sections, Osy& MinPt, Osy& MaxPt);
+
+// ReadMdf and TakeMdf in one; false when the file was not read (the drawing is then unchanged).
+bool LoadMDF(const std::string& FileName, bool ReadTools, bool ReadCfg, bool ReadOps,
+             bool ReadTech, bool ReadPlunges, bool ReadOuts, Osy& MinPt, Osy& MaxPt);
+
+// The text of the file (UTF-8, CR LF): the whole drawing or the selected top-level entities.
+std::string MdfText(bool All, bool Packed);
+// Writes the file through the program folder's temporary file; false (logged, shown) when the
+// target was not replaced. The target is untouched then.
+bool SaveMDF(const std::string& FileName, bool All, bool Packed);
+
+// Repairs the tool name of layer (1..64) of an old file, "T12D3 name", into its tool and
+// correction numbers and the name; true when it changed them.
+bool SplitToolName(int Layer, std::string& Name);

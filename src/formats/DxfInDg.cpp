@@ -2,9 +2,7 @@
 
 #include "commands/FileCmds.h"
 #include "formats/DxfIn.h"
-
 #include "platform/Ui.h"
-
 
 TDxfInputDialog::TDxfInputDialog(QWidget* owner)
     : QDialog(owner), layout_(this), labPosition_("Poloha", this), labDestX_("osa X", this),
@@ -39,10 +37,11 @@ TDxfInputDialog::TDxfInputDialog(QWidget* owner)
     layout_.addWidget(&editXdest_, row++, 1);
     layout_.addWidget(&labDestY_, row, 0);
     layout_.addWidget(&editYdest_, row++, 1);
-    for (QWidget* w : {static_cast<QWidget*>(&rBtnZeroDxfCoord_), static_cast<QWidget*>(&rBtnLeftBottom_),
-                       static_cast<QWidget*>(&chBoxTools_), static_cast<QWidget*>(&chBoxCfg_),
-                       static_cast<QWidget*>(&chBoxOps_), static_cast<QWidget*>(&chBoxTech_),
-                       static_cast<QWidget*>(&chBoxPluns_), static_cast<QWidget*>(&chBoxOuts_)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(&rBtnZeroDxfCoord_), static_cast<QWidget*>(&rBtnLeftBottom_),
+          static_cast<QWidget*>(&chBoxTools_), static_cast<QWidget*>(&chBoxCfg_),
+          static_cast<QWidget*>(&chBoxOps_), static_cast<QWidget*>(&chBoxTech_),
+          static_cast<QWidget*>(&chBoxPluns_), static_cast<QWidget*>(&chBoxOuts_)}) {
         layout_.addWidget(w, row++, 0, 1, 2);
     }
     layout_.addWidget(&bitBtnOK_, row, 0);

@@ -2,6 +2,8 @@
 // drawing file's sections are taken over.
 #pragma once
 
+#include "formats/DxfIn.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QGridLayout>
@@ -10,8 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <array>
-
-#include "formats/DxfIn.h"
 
 class TDxfInputDialog : public QDialog {
     Q_OBJECT

@@ -9,6 +9,10 @@
 #include "model/UniLog.h"
 #include "platform/SafeFile.h"
 #include "platform/Ui.h"
+#include "services/SetDgCfg.h"
+#include "tools/ToolPlungeFile.h"
+#include "tools/ToolSetFile.h"
+#include "tools/ToolTechFile.h"
 
 #include <ctime>
 #include <set>
@@ -20,7 +24,6 @@ constexpr int MsgNotWritten = 25;
 constexpr int MsgNoInput = 29;
 constexpr int MsgMissingFont1 = 35;
 constexpr int MsgMissingFont2 = 36;
-constexpr std::size_t ToolNameMax = 24;
 
 const std::string MsgNotDrawing = "Soubor není výkres MDF (chybí oddíl OBJECTS), nenačteno.";
 const std::string MsgCutShort = "Soubor je neúplný: načteno jen to, co stálo před jeho koncem.";
@@ -131,17 +134,6 @@ void AddObjects(std::string& out, bool All) {
     AddLine(out, "ENDOBJECTS");
 }
 
-bool AllDigitsFrom(const std::string& s, std::size_t& i, int& value) {
-    const std::size_t start = i;
-    long long v = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-        v = std::min<long long>(v * 10 + (s[i] - '0'), 1LL << 40);
-        ++i;
-    }
-    value = static_cast<int>(std::min<long long>(v, std::numeric_limits<int>::max()));
-    return i > start;
-}
-
 } // namespace
 
 TMdfFile::~TMdfFile() {
@@ -178,11 +170,30 @@ void TakeMdf(TMdfFile& File, const TMdfSections& Sections, Osy& MinPt, Osy& MaxP
     MinPt = File.Blocks.MinPt;
     MaxPt = File.Blocks.MaxPt;
     TKeyLines& lines = File.Lines;
+    const std::string& name = File.Name;
+    // The section readers fill the job's own tables: no working copy, every tool and material.
+    constexpr bool JobTable = false;
+    constexpr int AllEntries = -1;
+    if (Sections.Tools) {
+        LinesToMillset(lines.Lines, name, JobTable);
+    }
+    if (Sections.Cfg) {
+        LinesToGlobalCfg(lines.Lines, name, TCfgSource::Drawing);
+    }
     TCamOpsRead ops{TOpList.CamCnt, 0};
     if (Sections.Ops) {
         lines.Pos = 0;
         lines.Key.clear();
-        ops = FileToCamOps(lines, File.Name);
+        ops = FileToCamOps(lines, name);
+    }
+    if (Sections.Tech) {
+        LinesToToolTech(lines.Lines, name, JobTable, AllEntries, AllEntries);
+    }
+    if (Sections.Plunges) {
+        LinesToToolPlunges(lines.Lines, name, JobTable, AllEntries, AllEntries);
+    }
+    if (Sections.Outs) {
+        LinesToToolOuts(lines.Lines, name, JobTable, AllEntries, AllEntries);
     }
     ApplyLinks(File, ops, Sections.Ops);
     ListConcat(TMainVars.DataStart, TMainVars.DataEnd, File.First, File.Last);
@@ -208,13 +219,20 @@ bool LoadMDF(const std::string& FileName, bool ReadTools, bool ReadCfg, bool Rea
 }
 
 std::string MdfText(bool All, bool Packed) {
-    (void)Packed;
+    constexpr bool JobTable = false;
+    constexpr int AllEntries = -1;
+    const std::string name = TempFileName;
     std::string out;
     out.reserve(1 << 16);
     AddLine(out, std::string("Ver=") + ProgramVersion);
     AddLine(out, "Date=" + NowText("%d.%m.%Y"));
     AddLine(out, "Time=" + NowText("%H:%M:%S"));
-    CamOpsToFile(out, TempFileName);
+    GlobalCfgToText(out, Packed);
+    MillsetToText(out, name, Packed, JobTable);
+    CamOpsToFile(out, name);
+    ToolTechToText(out, name, JobTable, AllEntries, AllEntries);
+    ToolPlungesToText(out, name, JobTable, AllEntries, AllEntries);
+    ToolOutsToText(out, name, JobTable, AllEntries, AllEntries);
     AddObjects(out, All);
     AddLine(out, "EOF");
     return out;
@@ -235,32 +253,4 @@ bool SaveMDF(const std::string& FileName, bool All, bool Packed) {
     }
     LogAdd("Sys:Save MDF End");
     return static_cast<bool>(r);
-}
-
-bool SplitToolName(int Layer, std::string& Name) {
-    TTool& tool = Glob.Tool[Layer];
-    const auto inRange = [](int n) { return n >= 1 && n <= ToolLayerCount; };
-    if (inRange(tool.Tnum) && inRange(tool.Dnum)) {
-        return false;
-    }
-    LogAdd("Sys:Tool name divide,orig name:" + Name);
-    std::size_t i = 1;
-    int t = 0;
-    int d = 0;
-    if (Name.empty() || Name[0] != 'T' || !AllDigitsFrom(Name, i, t)) {
-        return false;
-    }
-    tool.Tnum = t;
-    if (i >= Name.size() || Name[i] != 'D') {
-        return false;
-    }
-    ++i;
-    if (!AllDigitsFrom(Name, i, d)) {
-        return false;
-    }
-    tool.Dnum = d;
-    Name = (Name.substr(i) + " ").substr(0, ToolNameMax);
-    LogAdd("Sys:Tool name divide,new name:" + Name + " T:" + std::to_string(t) +
-           " D:" + std::to_string(d));
-    return true;
 }

@@ -45,15 +45,11 @@ bool ReadMdf(const std::string& FileName, TMdfFile& File);
 void TakeMdf(TMdfFile& File, const TMdfSections& Sections, Osy& MinPt, Osy& MaxPt);
 
 // ReadMdf and TakeMdf in one; false when the file was not read (the drawing is then unchanged).
-bool LoadMDF(const std::string& FileName, bool ReadTools, bool ReadCfg, bool ReadOps,
-             bool ReadTech, bool ReadPlunges, bool ReadOuts, Osy& MinPt, Osy& MaxPt);
+bool LoadMDF(const std::string& FileName, bool ReadTools, bool ReadCfg, bool ReadOps, bool ReadTech,
+             bool ReadPlunges, bool ReadOuts, Osy& MinPt, Osy& MaxPt);
 
 // The text of the file (UTF-8, CR LF): the whole drawing or the selected top-level entities.
 std::string MdfText(bool All, bool Packed);
 // Writes the file through the program folder's temporary file; false (logged, shown) when the
 // target was not replaced. The target is untouched then.
 bool SaveMDF(const std::string& FileName, bool All, bool Packed);
-
-// Repairs the tool name of layer (1..64) of an old file, "T12D3 name", into its tool and
-// correction numbers and the name; true when it changed them.
-bool SplitToolName(int Layer, std::string& Name);

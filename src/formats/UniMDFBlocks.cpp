@@ -11,6 +11,7 @@
 #include "model/UniPoint.h"
 #include "model/UniSpace.h"
 #include "model/UniText.h"
+#include "tools/ToolSection.h"
 
 #include <algorithm>
 #include <array>
@@ -410,16 +411,6 @@ void ReadPrimBlock(TBlockRead& r, TPrimKind kind, Adresa& First, Adresa& Last) {
     ApplyLinks(r, made, nums);
 }
 
-std::string CutChars(const std::string& s, std::size_t maxChars) {
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && chars++ == maxChars) {
-            return s.substr(0, i);
-        }
-    }
-    return s;
-}
-
 bool FontAvailable(const ParText& t) {
     // A TrueType family is always found: fontconfig offers the nearest installed face.
     return IsTrueTypeText(t) || FindFont(t.JmFontu) != nullptr;
@@ -432,9 +423,9 @@ void ReadTextValue(const std::string& key, const std::string& value, std::uint8_
     if (key == "LAYER") {
         ReadLayer(value, layer);
     } else if (key == "TEXT") {
-        t.Text = CutChars(value, TextMaxChars);
+        t.Text = Utf8Prefix(value, TextMaxChars);
     } else if (key == "FONT") {
-        t.JmFontu = CutChars(value, FontNameMaxChars);
+        t.JmFontu = Utf8Prefix(value, FontNameMaxChars);
     } else if (key == "HEIGTH" || key == "WIDTHFACTOR" || key == "ORIGINX" || key == "ORIGINY") {
         if (EvalExpr(value, v, false)) {
             Extended& f = key == "HEIGTH"        ? t.Vyska

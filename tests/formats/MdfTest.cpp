@@ -3,6 +3,7 @@
 #include "cam/CamOpFile.h"
 #include "formats/MdfFixture.h"
 #include "formats/UniMDF.h"
+#include "formats/UniMDFToolName.h"
 #include "model/Geom.h"
 #include "model/UniLog.h"
 #include "model/UniText.h"
@@ -31,6 +32,16 @@ bool Linked(Adresa a, int op, bool child) {
     const TLinkList& list = child ? o.Childs : o.Parents;
     const int used = child ? o.ChilCnt : o.ParCnt;
     return std::find(list.begin(), list.begin() + used, a) != list.begin() + used;
+}
+
+std::vector<std::string> SplitCrLf(const std::string& t) {
+    std::vector<std::string> out;
+    for (std::size_t p = 0, e; p < t.size(); p = e + 2) {
+        e = t.find("\r\n", p);
+        e = e == std::string::npos ? t.size() : e;
+        out.push_back(t.substr(p, e - p));
+    }
+    return out;
 }
 
 bool Has(const std::string& text, const std::string& part) {
@@ -269,8 +280,16 @@ TEST_F(MdfTest, RoundTripKeepsEveryKindFieldAndLink) {
         EXPECT_TRUE(Linked(after[1], 1, false));
         EXPECT_TRUE(Linked(AsGroup(after[3])->Last, 2, false));
         EXPECT_TRUE(Linked(after[3], 2, true));
-        EXPECT_TRUE(Linked(after[4], 2, false));                    // the text keeps its link
-        EXPECT_EQ(MdfText(true, true).substr(60), keep.substr(60)); // same again, header aside
+        EXPECT_TRUE(Linked(after[4], 2, false)); // the text keeps its link
+        // The tools, operations, cutting data and entities write the same again.
+        const std::string again = MdfText(true, true);
+        const auto body = [](const std::string& all) { return all.substr(all.find("\r\nTOOLS")); };
+        const std::vector<std::string> a = SplitCrLf(body(again));
+        const std::vector<std::string> b = SplitCrLf(body(keep));
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            ASSERT_EQ(a[i], b[i]) << "line " << i;
+        }
     }
 }
 

@@ -99,6 +99,7 @@ std::unordered_map<std::string, TComProc> BuiltInProcs() {
         {"STATISTIC", ComLength},
         {"TOOL", ComTool},
         {"SPEC", ComSpecial},
+        {"BRIDGE", ComBridge},
     };
 }
 

@@ -1,6 +1,7 @@
 #include "mainwin/MainForm.h"
 
 #include "cam/ContourDg.h"
+#include "cam/LenDg.h"
 #include "commands/Dispatcher.h"
 #include "commands/History.h"
 #include "commands/ListForm.h"
@@ -136,6 +137,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallHistoryWindow(this);
     InstallContourDialog(this);
     InstallDxfInputDialog(this);
+    InstallLengthDialog(this);
     ::FormCreate(Env);
     if (MainForm.Timer1Enabled && MainForm.Timer1Interval > 0) {
         timer1_.start(MainForm.Timer1Interval);

@@ -17,6 +17,8 @@
 #include "model/Global.h"
 #include "model/Selection.h"
 #include "model/UniLog.h"
+#include "output/UniGcode.h"
+#include "platform/Process.h"
 #include "platform/SafeFile.h"
 #include "platform/Ui.h"
 
@@ -83,6 +85,7 @@ const std::array<TFilterEntry, 12> ExportEntries = {{
 }};
 constexpr std::size_t ExportSelEntries = 10;
 constexpr const char* CncExtension = ".cnc";
+constexpr const char* GcodeExtension = ".nc";
 
 // The import readers in the order they are tested, and the export writers.
 const std::array<const char*, 10> ImportOrder = {".mdf", ".plt", ".dxf", ".eps", ".prn",
@@ -206,15 +209,34 @@ bool ReadMdfPlaced(const std::string& name, bool& keepOrigin, Osy& mn, Osy& mx) 
 // The entities appended behind last (all when last is null).
 template <typename F>
 void ForNewEntities(Adresa last, F f) {
-    for (Adresa a = last == nullptr ? TMainVars.DataStart : last->Next; a != nullptr;
-         a = a->Next) {
+    for (Adresa a = last == nullptr ? TMainVars.DataStart : last->Next; a != nullptr; a = a->Next) {
         f(a);
+    }
+}
+
+// The external G-code editor with the exported file, started in the file's folder.
+void StartGCodeEditor(const fs::path& file) {
+    std::error_code ec;
+    if (Glob.GCodeEd.empty() || !fs::exists(file, ec)) {
+        return;
+    }
+    std::string error;
+    if (!StartProgram(Glob.GCodeEd, {file.filename().string()}, FolderOf(file), error)) {
+        LogAdd("Err:G-code editor not started (" + Glob.GCodeEd + "): " + error);
     }
 }
 
 bool WriteByExtension(const fs::path& file, const std::string& ext, bool all) {
     if (ext == MdfExtension) {
         return SaveMDF(file.string(), all, true);
+    }
+    if (ext == GcodeExtension) {
+        SaveNC(file.string(), all);
+        // EXPORT opens the editor; EXPORTSEL (the selection only) does not.
+        if (all) {
+            StartGCodeEditor(file);
+        }
+        return true;
     }
     const auto it = Formats().Writers.find(ext);
     if (it == Formats().Writers.end()) {
@@ -262,9 +284,9 @@ struct TViewKeep {
 };
 
 TViewKeep KeepView() {
-    TViewKeep k{Glob.Okno,      Glob.BoduNaMm,        Glob.ZoomMin,     Glob.ZoomMax,
-                Glob.TextEnv,   MainForm.GridOnMnu,   Glob.BackColor,   Glob.OutLimColor,
-                Glob.CrossHairColor};
+    TViewKeep k{Glob.Okno,      Glob.BoduNaMm,    Glob.ZoomMin,
+                Glob.ZoomMax,   Glob.TextEnv,     MainForm.GridOnMnu,
+                Glob.BackColor, Glob.OutLimColor, Glob.CrossHairColor};
     for (int i = 0; i < LayerCount; ++i) {
         k.Colors[static_cast<std::size_t>(i)] = Glob.TabLayer[static_cast<std::size_t>(i)].Color;
     }
@@ -474,7 +496,9 @@ bool ComImport() {
     }
     if (mirror) {
         const Extended midY = (mn.y + mx.y) / 2;
-        ForNewEntities(last, [&](Adresa a) { EntityOps::RawMirror(a, {mn.x, midY}, {mx.x, midY}); });
+        ForNewEntities(last, [&](Adresa a) {
+            EntityOps::RawMirror(a, {mn.x, midY}, {mx.x, midY});
+        });
     }
     const Osy offset = keepOrigin ? Glob.Dest : Osy{Glob.Dest.x - mn.x, Glob.Dest.y - mn.y};
     ForNewEntities(last, [&](Adresa a) { EntityOps::RawMove(a, offset); });
@@ -505,7 +529,8 @@ bool ComSave() {
     // it stays where it is.
     std::string previous;
     std::error_code ec;
-    const bool keepBak = Glob.SaveBakFiles && fs::exists(target, ec) && ReadWholeFile(target, previous);
+    const bool keepBak =
+        Glob.SaveBakFiles && fs::exists(target, ec) && ReadWholeFile(target, previous);
     const bool saved = SaveMDF(target.string(), true, true);
     if (saved && keepBak) {
         const WriteResult r = WriteFileViaTemp(bak, previous, Glob.ProgramDir);

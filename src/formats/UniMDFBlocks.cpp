@@ -163,8 +163,8 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-std::string NextLine(TBlockRead& r) {
-    const std::string& raw = (*r.Lines)[r.Pos++];
+std::string_view NextLine(TBlockRead& r) {
+    std::string_view raw = (*r.Lines)[r.Pos++];
     std::size_t b = 0;
     std::size_t e = raw.size();
     while (b < e && IsBlank(raw[b])) {
@@ -176,6 +176,18 @@ std::string NextLine(TBlockRead& r) {
         }
     }
     return raw.substr(b, e - b);
+}
+
+// The next line upper-cased into r.Up, which holds it until the next call.
+const std::string& NextUpperLine(TBlockRead& r) {
+    const std::string_view line = NextLine(r);
+    r.Up.assign(line.data(), line.size());
+    for (char& c : r.Up) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return r.Up;
 }
 
 bool AtEnd(const TBlockRead& r) {
@@ -239,33 +251,20 @@ bool ParseDecimal(std::string_view s, Extended& v) {
     return end == text.c_str() + text.size();
 }
 
-// The layers by their upper-cased names; of two equal names the higher layer wins.
-const std::unordered_map<std::string, std::uint8_t>& LayerNames() {
-    static std::unordered_map<std::string, std::uint8_t> names;
-    static std::vector<std::string> seen;
-    std::vector<std::string> now;
-    now.reserve(LayerCount);
-    for (int k = 1; k < LayerCount; ++k) {
-        now.push_back(Glob.TabLayer[static_cast<std::size_t>(k)].Name);
-    }
-    if (now != seen) {
-        names.clear();
+// Of two equal names the higher layer wins; layer 0 is never chosen.
+void ReadLayer(TBlockRead& r, const std::string& name, std::uint8_t& layer) {
+    if (r.LayerNames.empty()) {
         for (int k = 1; k < LayerCount; ++k) {
-            names[Upper(now[static_cast<std::size_t>(k - 1)])] = static_cast<std::uint8_t>(k);
+            r.LayerNames[Upper(Glob.TabLayer[static_cast<std::size_t>(k)].Name)] =
+                static_cast<std::uint8_t>(k);
         }
-        seen = std::move(now);
     }
-    return names;
-}
-
-void ReadLayer(const std::string& name, std::uint8_t& layer) {
-    std::string n = name;
+    std::string n = Upper(name);
     while (!n.empty() && IsBlank(n.back())) {
         n.pop_back();
     }
-    const auto& names = LayerNames();
-    const auto it = names.find(Upper(n));
-    if (it != names.end()) {
+    const auto it = r.LayerNames.find(n);
+    if (it != r.LayerNames.end()) {
         layer = it->second;
     }
 }
@@ -353,14 +352,14 @@ void ReadPrimBlock(TBlockRead& r, TPrimKind kind, Adresa& First, Adresa& Last) {
     const bool z = kind == TPrimKind::Space;
     bool ended = false;
     while (!AtEnd(r)) {
-        const std::string up = Upper(NextLine(r));
+        const std::string& up = NextUpperLine(r);
         if (up == def.EndLine) {
             ended = true;
             break;
         }
         std::size_t p = up.find("LAYER=");
         if (p != std::string::npos) {
-            ReadLayer(up.substr(p + 6), layer);
+            ReadLayer(r, up.substr(p + 6), layer);
         } else if (ReadLinkLine(up, nums)) {
         } else if (up.find("START") != std::string::npos) {
             if (started) {
@@ -416,12 +415,12 @@ bool FontAvailable(const ParText& t) {
     return IsTrueTypeText(t) || FindFont(t.JmFontu) != nullptr;
 }
 
-void ReadTextValue(const std::string& key, const std::string& value, std::uint8_t& layer,
-                   TLinkNums& nums) {
+void ReadTextValue(TBlockRead& r, const std::string& key, const std::string& value,
+                   std::uint8_t& layer, TLinkNums& nums) {
     ParText& t = WorkText;
     Extended v = 0;
     if (key == "LAYER") {
-        ReadLayer(value, layer);
+        ReadLayer(r, value, layer);
     } else if (key == "TEXT") {
         t.Text = Utf8Prefix(value, TextMaxChars);
     } else if (key == "FONT") {
@@ -474,7 +473,7 @@ void ReadTextBlock(TBlockRead& r, Adresa& First, Adresa& Last) {
     TLinkNums nums;
     bool ended = false;
     while (!AtEnd(r)) {
-        const std::string line = NextLine(r);
+        const std::string line(NextLine(r));
         if (line == "ENDTEXT") {
             ended = true;
             break;
@@ -483,7 +482,7 @@ void ReadTextBlock(TBlockRead& r, Adresa& First, Adresa& Last) {
         if (eq == std::string::npos) {
             continue;
         }
-        ReadTextValue(Upper(line.substr(0, eq)), line.substr(eq + 1), layer, nums);
+        ReadTextValue(r, Upper(line.substr(0, eq)), line.substr(eq + 1), layer, nums);
     }
     r.CutShort = r.CutShort || !ended;
     if (!FontAvailable(t)) {
@@ -594,7 +593,7 @@ bool ReadEntityBlocks(TBlockRead& r, const std::string& endLine, Adresa& First, 
     std::vector<TGroupFrame> open;
     int flattened = 0; // GROUP lines beyond the depth limit still open
     while (!AtEnd(r)) {
-        const std::string up = Upper(NextLine(r));
+        const std::string& up = NextUpperLine(r);
         Adresa& f = open.empty() ? First : open.back().First;
         Adresa& l = open.empty() ? Last : open.back().Last;
         const auto counted = [&](auto read) {

@@ -6,6 +6,7 @@
 #include "model/Types.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -60,6 +61,11 @@ struct TBlockRead {
     bool BadNumber = false;   // a coordinate that is no number was read as 0 (logged once)
     bool CommaNumber = false; // a coordinate with a decimal comma (logged once)
     bool TooDeep = false;     // groups beyond the nesting limit were flattened (logged once)
+
+    // Working state of the reading: the last line upper-cased, and the layers by their
+    // upper-cased names (made at the first layer line).
+    std::string Up;
+    std::unordered_map<std::string, std::uint8_t> LayerNames;
 };
 
 // Groups nested deeper than this are read into the deepest group allowed: every list operation

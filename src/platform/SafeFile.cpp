@@ -68,6 +68,17 @@ bool ReadWholeFile(const fs::path& file, std::string& contents) {
     if (!in) {
         return false;
     }
-    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In blocks: the drawing files run to tens of megabytes.
+    contents.clear();
+    constexpr std::size_t Block = 1 << 20;
+    for (;;) {
+        const std::size_t had = contents.size();
+        contents.resize(had + Block);
+        in.read(contents.data() + had, static_cast<std::streamsize>(Block));
+        contents.resize(had + static_cast<std::size_t>(in.gcount()));
+        if (!in) {
+            break;
+        }
+    }
     return !in.bad();
 }

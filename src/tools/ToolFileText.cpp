@@ -48,31 +48,47 @@ bool IsUtf8Continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
+bool IsAscii(char c) {
+    return (static_cast<unsigned char>(c) & 0x80) == 0;
+}
+
+// Both code pages agree with ASCII, so runs of ASCII are copied as they are and only the runs
+// of other bytes go through iconv: a file of mostly numbers converts at memory speed.
 std::string Convert(std::string_view in, const char* to, const char* from, bool fromUtf8) {
+    if (std::all_of(in.begin(), in.end(), IsAscii)) {
+        return std::string(in);
+    }
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         return std::string(in);
     }
     std::string out;
-    out.reserve(in.size() + in.size() / 2);
+    out.reserve(in.size() + in.size() / 8);
+    const char* const end = in.data() + in.size();
     char* src = const_cast<char*>(in.data());
-    std::size_t left = in.size();
     char buf[4096];
-    while (left > 0) {
-        char* dst = buf;
-        std::size_t room = sizeof buf;
-        const std::size_t r = iconv(cd, &src, &left, &dst, &room);
-        out.append(buf, static_cast<std::size_t>(dst - buf));
-        if (r != static_cast<std::size_t>(-1) || errno == E2BIG) {
-            continue;
-        }
-        // A character the target cannot hold, or a broken sequence: one "?" for it.
-        out += Unmappable;
-        ++src;
-        --left;
-        while (fromUtf8 && left > 0 && IsUtf8Continuation(*src)) {
+    while (src < end) {
+        char* const ascii = std::find_if_not(src, const_cast<char*>(end), IsAscii);
+        out.append(src, static_cast<std::size_t>(ascii - src));
+        src = ascii;
+        std::size_t left =
+            static_cast<std::size_t>(std::find_if(src, const_cast<char*>(end), IsAscii) - src);
+        while (left > 0) {
+            char* dst = buf;
+            std::size_t room = sizeof buf;
+            const std::size_t r = iconv(cd, &src, &left, &dst, &room);
+            out.append(buf, static_cast<std::size_t>(dst - buf));
+            if (r != static_cast<std::size_t>(-1) || errno == E2BIG) {
+                continue;
+            }
+            // A character the target cannot hold, or a broken sequence: one "?" for it.
+            out += Unmappable;
             ++src;
             --left;
+            while (fromUtf8 && left > 0 && IsUtf8Continuation(*src)) {
+                ++src;
+                --left;
+            }
         }
     }
     iconv_close(cd);

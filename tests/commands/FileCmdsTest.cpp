@@ -1,0 +1,350 @@
+// The file commands on a small drawing: the backup and the failures of SAVE and SAVEAS, IMPORT
+// placement, the clipboard commands with operations, PRINT's preparation, SET and the autosave.
+#include "commands/FileCmds.h"
+
+#include "cam/CamOp.h"
+#include "commands/ClipCmds.h"
+#include "commands/UndoRing.h"
+#include "formats/DxfIn.h"
+#include "formats/MdfFixture.h"
+#include "formats/UniMDF.h"
+#include "mainwin/FormState.h"
+#include "mainwin/Main.h"
+#include "model/EntityOps.h"
+#include "model/UniLog.h"
+#include "platform/Clipboard.h"
+#include "platform/SafeFile.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileCmdsTest : public MdfTest {
+protected:
+    void SetUp() override {
+        MdfTest::SetUp();
+        FileForms() = {};
+        PrintJob() = {};
+        SetClipboard(nullptr);
+        TheClipboard().SetText("");
+    }
+    void TearDown() override {
+        FileForms() = {};
+        PrintJob() = {};
+        MdfTest::TearDown();
+    }
+
+    // Runs a one-step command as the dispatcher would start it.
+    static void Run(void (*com)()) {
+        TMainVars.ComCnt = 0;
+        com();
+    }
+
+    // Runs the steps of a command with these inputs (the first call is step 0).
+    static void Steps(const std::function<void()>& com, const std::vector<std::string>& inputs) {
+        TMainVars.ComCnt = 0;
+        com();
+        for (const std::string& in : inputs) {
+            ++TMainVars.ComCnt;
+            TMainVars.Command[static_cast<std::size_t>(TMainVars.ComCnt)] = in;
+            com();
+            if (TMainVars.ComCnt < 0) {
+                break;
+            }
+        }
+    }
+
+    static std::string Text(const fs::path& p) {
+        std::string s;
+        ReadWholeFile(p, s);
+        return s;
+    }
+
+    void Name(const std::string& name) {
+        Glob.JmSouboru = name;
+        Glob.IniDirOpenSave = ProgramDir.string();
+    }
+};
+
+TEST_F(FileCmdsTest, SaveKeepsThePreviousFileAsBackupOnlyOnceTheNewOneIsWritten) {
+    Name("job");
+    Add(EntNewPoint(1, {1, 1}));
+    ASSERT_TRUE(ComSave());
+    const std::string first = Text(ProgramDir / "job.mdf");
+    EXPECT_FALSE(fs::exists(ProgramDir / "job.bak"));
+    Add(EntNewPoint(1, {2, 2}));
+    TMainVars.FileSaved = false;
+    ASSERT_TRUE(ComSave());
+    EXPECT_EQ(Text(ProgramDir / "job.bak"), first);
+    EXPECT_TRUE(TMainVars.FileSaved);
+    EXPECT_TRUE(MainForm.Timer1Enabled);
+
+    // The backup opens as a drawing: the first state.
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    fs::copy_file(ProgramDir / "job.bak", ProgramDir / "bak.mdf");
+    ASSERT_TRUE(OpenDrawingFile((ProgramDir / "bak.mdf").string()));
+    EXPECT_EQ(Drawing().size(), 1u);
+
+    // A write that cannot replace the target (a folder stands in its place) keeps the old
+    // backup, counts as not saved, and the autosave runs again.
+    Name("dir");
+    fs::create_directory(ProgramDir / "dir.mdf");
+    std::ofstream(ProgramDir / "dir.bak") << "old backup";
+    TMainVars.FileSaved = false;
+    EXPECT_FALSE(ComSave());
+    EXPECT_FALSE(TMainVars.FileSaved);
+    EXPECT_EQ(Text(ProgramDir / "dir.bak"), "old backup");
+    EXPECT_TRUE(MainForm.Timer1Enabled);
+    EXPECT_EQ(Ui.Messages.back(), Msg[25]);
+}
+
+TEST_F(FileCmdsTest, FailedOrRefusedSaveAsKeepsNameAndFolder) {
+    Name("job");
+    Add(EntNewPoint(1, {1, 1}));
+    TMainVars.FileSaved = false;
+    const struct {
+        const char* Case;
+        std::string File;
+        int Answer;
+    } cases[] = {
+        {"folder missing", (ProgramDir / "none" / "x.mdf").string(), mrOk},
+        {"wrong extension", (ProgramDir / "x.txt").string(), mrOk},
+        {"overwrite refused", (ProgramDir / "exists.mdf").string(), mrCancel},
+    };
+    std::ofstream(ProgramDir / "exists.mdf") << "keep";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        Ui.FileNames.push_back(c.File);
+        Ui.Answers.push_back(c.Answer);
+        EXPECT_FALSE(ComSaveAs());
+        EXPECT_EQ(Glob.JmSouboru, "job");
+        EXPECT_EQ(Glob.IniDirOpenSave, ProgramDir.string());
+        EXPECT_FALSE(TMainVars.FileSaved);
+        Ui.Answers.clear();
+    }
+    EXPECT_EQ(Text(ProgramDir / "exists.mdf"), "keep");
+    // The older format variant is the save dialog's second entry.
+    Ui.FileNames.push_back((ProgramDir / "old").string());
+    Ui.FilterIndexes.push_back(2);
+    EXPECT_TRUE(ComSaveAs());
+    EXPECT_EQ(Glob.JmSouboru, "old");
+    EXPECT_TRUE(TMainVars.FileSaved);
+}
+
+// OPEN of a file that is not there or not a drawing, or with a wrong extension, keeps the drawing;
+// a save the user asked for that fails keeps it too.
+TEST_F(FileCmdsTest, OpenThatCannotReadKeepsTheDrawing) {
+    Adresa keep = Add(EntNewPoint(1, {1, 1}));
+    Name("job");
+    std::ofstream(ProgramDir / "junk.mdf") << "not a drawing";
+    for (const std::string& f : {(ProgramDir / "none.mdf").string(),
+                                 (ProgramDir / "a.dxf").string(), (ProgramDir / "junk").string()}) {
+        SCOPED_TRACE(f);
+        Ui.FileNames.push_back(f);
+        Run(ComOpen);
+        EXPECT_EQ(Drawing(), std::vector<Adresa>{keep});
+        EXPECT_EQ(Glob.JmSouboru, "job");
+    }
+    TMainVars.FileSaved = false;
+    Glob.JmSouboru.clear();
+    Ui.Answers.push_back(mrOk); // save it: then the save dialog is cancelled
+    Run(ComNew);
+    EXPECT_EQ(Drawing(), std::vector<Adresa>{keep});
+}
+
+TEST_F(FileCmdsTest, ImportPlacesTheFileAtTheTarget) {
+    Add(EntNewPline(1, {5, 5}, {{0, {15, 5}}}));
+    TOpList.CamCnt = 1;
+    CamOpAddParent(TMainVars.DataStart, 0);
+    ASSERT_TRUE(SaveMDF((ProgramDir / "part.mdf").string(), true, true));
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    InitCamOps();
+    int shown = 0;
+    FileForms().ImportPlacement = [&] {
+        ++shown;
+        DxfInDgShow();
+        DxfInputDialog.EditXdest = "10+5";
+        DxfInputDialog.EditYdest = "50";
+        DxfInDgOk();
+        DxfInDgClose();
+        return mrOk;
+    };
+    const struct {
+        bool ZeroCoord;
+        Osy Start;
+    } cases[] = {{true, {20, 55}}, {false, {15, 50}}};
+    for (const auto& c : cases) {
+        DxfInputDialog.RBtnZeroDxfCoord = c.ZeroCoord;
+        Ui.FileNames.push_back((ProgramDir / "part").string());
+        Adresa last = TMainVars.DataEnd;
+        TMainVars.ComCnt = 0;
+        ASSERT_TRUE(ComImport());
+        Adresa added = last == nullptr ? TMainVars.DataStart : last->Next;
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(AsPline(added)->Start, c.Start);
+        EXPECT_FALSE(TMainVars.FileSaved);
+    }
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(Glob.Dest, (Osy{15, 50}));
+    // Each import appended its operation and linked its entity to it.
+    ASSERT_EQ(TOpList.CamCnt, 2);
+    EXPECT_EQ(TOpList.Cam[1].Parents[0], TMainVars.DataEnd);
+    // A cancelled dialog imports nothing.
+    FileForms().ImportPlacement = [] { return mrCancel; };
+    Ui.FileNames.push_back((ProgramDir / "part.mdf").string());
+    TMainVars.ComCnt = 0;
+    EXPECT_FALSE(ComImport());
+    EXPECT_EQ(Drawing().size(), 2u);
+}
+
+// CLIPCUT erases the cut entities as DELETE does: no operation keeps a link to them, and an
+// operation left without sources goes with them; the unselected entity stays. Pasting with the
+// base point as insertion point puts them back, linked to nothing.
+TEST_F(FileCmdsTest, CutUnlinksOperationsAndPasteMovesByTheBase) {
+    Adresa cut = Add(EntNewPline(2, {0, 0}, {{0, {10, 0}}}));
+    Adresa stay = Add(EntNewPoint(1, {3, 3}));
+    TOpList.CamCnt = 1;
+    TOpList.Cam[0].Name = "op";
+    CamOpAddParent(cut, 0);
+    cut->Flags |= FlagSelected;
+    Steps([] { ComClipCopy(true); }, {"", "10 10"});
+    EXPECT_EQ(Drawing(), std::vector<Adresa>{stay});
+    EXPECT_EQ(TOpList.CamCnt, 0);
+    EXPECT_EQ(TheClipboard().Text().rfind("BasePoint= x=10.0 y=10.0\r\nOBJECTS\r\n  PLINE\r\n", 0),
+              0u);
+    Steps(ComClipPaste, {"30 10"});
+    ASSERT_EQ(Drawing().size(), 2u);
+    const TPlineRec* p = AsPline(TMainVars.DataEnd);
+    EXPECT_EQ(p->Start, (Osy{20, 0}));
+    EXPECT_EQ(p->V[0].P, (Osy{30, 0}));
+    EXPECT_EQ(p->Layer, 2);
+    // Text of another program pastes nothing.
+    TheClipboard().SetText("hello\r\nOBJECTS\r\n  POINT\r\n  ENDPOINT\r\nENDOBJECTS\r\n");
+    Steps(ComClipPaste, {"0 0"});
+    EXPECT_EQ(Drawing().size(), 2u);
+}
+
+TEST_F(FileCmdsTest, PrintPreparesThePageAndPutsTheViewBack) {
+    Glob.MinLim = {0, 0};
+    Glob.MaxLim = {300, 200};
+    Glob.TabLayer[5].Color = 0xFFFFFF;
+    Glob.BackColor = 0;
+    const Osy zoomMin = Glob.ZoomMin;
+    const Extended scale = Glob.BoduNaMm;
+    struct TSeen {
+        Extended BoduNaMm = 0;
+        Osy Min, Max;
+        int Layer5 = 0;
+        int Back = 0;
+    } seen;
+    PrintJob().Dialog = [](TPrintChoice& c) {
+        c.What = TPrintWhat::Limits;
+        c.Scale1 = false;
+        return true;
+    };
+    PrintJob().Begin = [](TPrintPage& p) {
+        p = {2000, 1000, 200, 100};
+        return true;
+    };
+    PrintJob().DrawPage = [&] {
+        seen = {Glob.BoduNaMm, Glob.ZoomMin, Glob.ZoomMax, Glob.TabLayer[5].Color, Glob.BackColor};
+    };
+    Run(ComPrint);
+    // 300 x 200 mm on 2000 x 1000 dots: the height limits, 5 dots per mm.
+    EXPECT_EQ(seen.BoduNaMm, 5);
+    EXPECT_EQ(seen.Min, (Osy{0, 0}));
+    EXPECT_EQ(seen.Max, (Osy{400, 200}));
+    EXPECT_EQ(seen.Layer5, 0);
+    EXPECT_EQ(seen.Back, 0xFFFFFF);
+    EXPECT_EQ(Glob.TabLayer[5].Color, 0xFFFFFF);
+    EXPECT_EQ(Glob.BackColor, 0);
+    EXPECT_EQ(Glob.ZoomMin, zoomMin);
+    EXPECT_EQ(Glob.BoduNaMm, scale);
+}
+
+TEST_F(FileCmdsTest, SetClearsUndoOnlyWhenItsDepthChangesAndSetsTheAutosave) {
+    Glob.MaxUndo = 4;
+    TMainVars.Command[0] = "LINE";
+    TakeUndoSnapshot();
+    FileForms().Settings = [] { return mrOk; };
+    Run(ComSet);
+    EXPECT_EQ(TMainVars.UndoCount, 1);
+    FileForms().Settings = [] {
+        Glob.MaxUndo = 7;
+        Glob.AutoSave = 5;
+        return mrOk;
+    };
+    Run(ComSet);
+    EXPECT_EQ(TMainVars.UndoCount, 0);
+    EXPECT_EQ(MainForm.Timer1Interval, 300000);
+}
+
+TEST_F(FileCmdsTest, AutosaveWritesTheWholeDrawingToItsFile) {
+    Add(EntNewPoint(3, {7, 8}));
+    Timer1Timer();
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    ASSERT_TRUE(OpenDrawingFile((ProgramDir / AutoSaveFileName).string()));
+    ASSERT_EQ(Drawing().size(), 1u);
+    EXPECT_EQ(AsPoint(TMainVars.DataStart)->P, (Osy{7, 8}));
+    EXPECT_EQ(Glob.JmSouboru, "AutoSave");
+}
+
+TEST_F(FileCmdsTest, ExportSelectedWritesOnlyTheSelection) {
+    Add(EntNewPoint(1, {1, 1}))->Flags |= FlagSelected;
+    Add(EntNewPoint(1, {2, 2}));
+    Ui.FileNames.push_back((ProgramDir / "sel").string());
+    Steps(ComExportSel, {""});
+    TMdfFile f;
+    ASSERT_TRUE(ReadMdf((ProgramDir / "sel.mdf").string(), f));
+    EXPECT_EQ(ListCount(f.First), 1);
+    EXPECT_EQ(AsPoint(f.First)->P, (Osy{1, 1}));
+    EXPECT_FALSE(EntityOps::IsSelected(TMainVars.DataStart));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileCmdsTest, DrawingNamedOnTheCommandLineOpensAtStartUp) {
+    Add(EntNewPoint(2, {4, 4}));
+    const std::string file = (ProgramDir / "Start.MDF").string();
+    ASSERT_TRUE(SaveMDF(file, true, true));
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    FormShow({file});
+    ASSERT_EQ(Drawing().size(), 1u);
+    EXPECT_EQ(AsPoint(TMainVars.DataStart)->P, (Osy{4, 4}));
+    EXPECT_EQ(Glob.JmSouboru, "Start");
+    EXPECT_EQ(MainForm.AppTitle, "Start");
+    EXPECT_TRUE(TMainVars.FileSaved);
+}
+
+} // namespace
+
+namespace {
+
+// EXPORT by extension: a name without one takes the chosen entry's; G-code goes to the G-code
+// writer and then to the editor, started as a program with the file's name, never a shell line.
+TEST_F(FileCmdsTest, ExportChoosesTheWriterByExtension) {
+    Add(EntNewPline(1, {0, 0}, {{0, {10, 0}}}));
+    Ui.FileNames.push_back((ProgramDir / "job").string());
+    Ui.FilterIndexes.push_back(1);
+    Run(ComExport);
+    EXPECT_TRUE(fs::exists(ProgramDir / "job.mdf"));
+    Glob.GCodeEd = "true";
+    Ui.FileNames.push_back((ProgramDir / "job").string());
+    Ui.FilterIndexes.push_back(5);
+    Run(ComExport);
+    EXPECT_TRUE(fs::exists(ProgramDir / "job.nc"));
+    const auto log = LogMessages();
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& l) {
+        return l.find("editor not started") != std::string::npos;
+    }));
+    Ui.FileNames.push_back((ProgramDir / "job.xyz").string());
+    Run(ComExport);
+    EXPECT_EQ(Ui.Messages.back(), Msg[7]);
+}
+
+} // namespace

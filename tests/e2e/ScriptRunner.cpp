@@ -36,8 +36,8 @@ namespace {
 constexpr int StartupWaitMs = 5000;
 constexpr int ViewPxPerInch = 96;
 constexpr const char* ShippedComSet = LUMENARCH_SOURCE_DIR "/data/ComSet.cfg";
+constexpr const char* ShippedDefaultCfg = LUMENARCH_SOURCE_DIR "/data/Default.cfg";
 constexpr const char* ProgramDirMark = "{dir}";
-constexpr int OrigLayerColor = 0xFFFFFF; // white, seen on the black view
 
 // The first word of a line and the rest, blanks around both removed.
 std::pair<std::string, std::string> SplitWord(const std::string& line) {
@@ -186,12 +186,15 @@ std::string SectionsText(const TSections& sections) {
 
 ScriptRunner::ScriptRunner(ScriptedUi& ui, fs::path programDir)
     : ui_(ui), programDir_(std::move(programDir)), watch_(std::make_unique<TModalWatch>(*this)) {
-    // The program is installed with its command table beside it.
-    std::error_code ec;
-    fs::copy_file(ShippedComSet, programDir_ / "ComSet.cfg", fs::copy_options::overwrite_existing,
-                  ec);
-    if (ec) {
-        errors_.push_back("ComSet.cfg not installed: " + ec.message());
+    // The program is installed with its command table and settings beside it, as a user's
+    // first start finds them.
+    for (const char* shipped : {ShippedComSet, ShippedDefaultCfg}) {
+        std::error_code ec;
+        const fs::path name = fs::path(shipped).filename();
+        fs::copy_file(shipped, programDir_ / name, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            errors_.push_back(name.string() + " not installed: " + ec.message());
+        }
     }
     qApp->installEventFilter(watch_.get());
     const TStartEnv env{programDir_.string(), programDir_.string(), ViewPxPerInch};
@@ -203,10 +206,6 @@ ScriptRunner::ScriptRunner(ScriptedUi& ui, fs::path programDir)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     Settle();
-    // The settings file that shows the special layers is not read at start-up yet; the drawing
-    // layer is shown as it would show it, so that what the scripts draw is drawn and snapped to.
-    Glob.TabLayer[LayerOrig].Show = true;
-    Glob.TabLayer[LayerOrig].Color = OrigLayerColor;
     baseWidth_ = Glob.ZoomMax.x - Glob.ZoomMin.x;
 }
 

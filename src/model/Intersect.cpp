@@ -96,6 +96,17 @@ bool InArcSweep(Extended phi, const TArcGeom& g, Extended Alfa) {
     return Alfa > 0 ? InSweep(phi, g.S, g.E) : InSweep(phi, g.E, g.S);
 }
 
+// The sweep test of a crossing on an arc of radius R: its Epsilon of angle, but no more than
+// Epsilon of length along the arc. Beside an arc of a few hundred metres the angle alone would
+// take points metres beyond its ends for points of the arc.
+bool CrossingInSweep(Extended Theta, Extended S, Extended E, Extended R) {
+    const Extended tol = R > 1 ? Epsilon / R : Epsilon;
+    if (S < E) {
+        return Theta - S >= -tol && E - Theta >= -tol;
+    }
+    return Theta - S >= -tol || E - Theta >= -tol;
+}
+
 bool ReachApart(const TSegment& a, const TSegment& b) {
     return a.ReachMax.x < b.ReachMin.x || b.ReachMax.x < a.ReachMin.x ||
            a.ReachMax.y < b.ReachMin.y || b.ReachMax.y < a.ReachMin.y;
@@ -275,16 +286,15 @@ int LineArcCrossings(const TSegment& line, const TSegment& arc, bool nearSideFir
     const Osy& P3 = arc.A;
     const Osy& P4 = arc.B;
     const Extended Alfa = arc.Alfa;
-    if (SamePoint(P2, P3)) {
-        if (MeetsOnlyAtJoint(P1, P2, P3, P4, Alfa, true, path)) {
-            I1 = P2;
-            return 1;
-        }
-    } else if (SamePoint(P1, P4)) {
-        if (MeetsOnlyAtJoint(P1, P2, P3, P4, Alfa, false, path)) {
-            I1 = P1;
-            return 1;
-        }
+    const bool endOnStart = SamePoint(P2, P3);
+    const bool startOnEnd = !endOnStart && SamePoint(P1, P4);
+    if (endOnStart && MeetsOnlyAtJoint(P1, P2, P3, P4, Alfa, true, path)) {
+        I1 = P2;
+        return 1;
+    }
+    if (startOnEnd && MeetsOnlyAtJoint(P1, P2, P3, P4, Alfa, false, path)) {
+        I1 = P1;
+        return 1;
     }
 
     const TArcGeom& g = arc.Arc();
@@ -298,7 +308,11 @@ int LineArcCrossings(const TSegment& line, const TSegment& arc, bool nearSideFir
     if (std::fabs(h) - R > Epsilon || c + R < -Epsilon || (c - R) - L > Epsilon) {
         return 0;
     }
-    const Extended w = std::fabs(std::fabs(h) - R) <= Epsilon ? 0 : std::sqrt(R * R - h * h);
+    // R^2 - h^2 as a product: of a huge arc nearly touching the line the squares cancel to
+    // nothing but round-off, and a crossing a few millimetres long would be lost.
+    const Extended w = std::fabs(std::fabs(h) - R) <= Epsilon
+                           ? 0
+                           : std::sqrt((R - std::fabs(h)) * (R + std::fabs(h)));
 
     // The arc's range in the line's frame.
     Extended S = NormalizedAngle(g.S - theta);
@@ -309,12 +323,31 @@ int LineArcCrossings(const TSegment& line, const TSegment& arc, bool nearSideFir
 
     const Osy centreInFrame{c, h};
     const Extended candidates[2] = {nearSideFirst ? c - w : c + w, nearSideFirst ? c + w : c - w};
+    // Joined segments always meet at the joint, and it is the crossing nearer to it. Nearly
+    // touching, the crossings' places along the line hang on the last digits of h, and the
+    // joint computed would fail the end test a hair beyond the line's end.
+    const Extended jointX = endOnStart ? L : 0;
+    const int joint = !endOnStart && !startOnEnd                                               ? -1
+                      : std::fabs(candidates[0] - jointX) <= std::fabs(candidates[1] - jointX) ? 0
+                                                                                               : 1;
     int count = 0;
-    for (const Extended x : candidates) {
-        if (InSweep(DirAngle(centreInFrame, {x, 0}), S, E) && x >= -Epsilon && L - x >= -Epsilon) {
-            (count == 0 ? I1 : I2) = PolarOsy(P1, x, theta);
-            ++count;
+    for (int k = 0; k < 2; ++k) {
+        const Extended x = candidates[k];
+        Osy point;
+        if (k == joint) {
+            point = endOnStart ? P2 : P1;
+        } else if (CrossingInSweep(DirAngle(centreInFrame, {x, 0}), S, E, R) && x >= -Epsilon &&
+                   L - x >= -Epsilon) {
+            point = PolarOsy(P1, x, theta);
+        } else {
+            continue;
         }
+        (count == 0 ? I1 : I2) = point;
+        ++count;
+    }
+    if (count == 2 && joint >= 0 && SamePoint(I1, I2)) {
+        count = 1;
+        I1 = endOnStart ? P2 : P1;
     }
     if (w <= Epsilon && count == 2) {
         count = 1; // tangent: both candidates are the touching point
@@ -334,10 +367,21 @@ Extended ReduceTurn(Extended a) {
     return a;
 }
 
-// arccos computed through the arctangent of the smaller over the larger of sine and cosine,
-// which stays accurate near 0 and pi where arccos itself loses digits.
-Extended AccurateArcCos(Extended c) {
-    const Extended s = std::sqrt(1 - c * c);
+// The angle at C1 of the triangle C1, C2, X with sides d = |C1 C2|, R1 = |C1 X| and R2 = |C2 X|:
+// arccos of c = (d^2 + R1^2 - R2^2) / (2 d R1), through the arctangent of the smaller over the
+// larger of sine and cosine, which stays accurate near 0 and pi where arccos loses digits. The
+// sine comes from 1 - c and 1 + c written as products of sums and differences of the sides:
+// beside a huge radius the squares cancel to round-off and the angle would be lost. Nullopt
+// when there is no such triangle (c outside [-1, 1], or a side not a number).
+std::optional<Extended> TriangleAngle(Extended d, Extended R1, Extended R2) {
+    const Extended den = 2 * d * R1;
+    const Extended oneLess = (R2 - d + R1) * (R2 + d - R1) / den;
+    const Extended oneMore = (d + R1 - R2) * (d + R1 + R2) / den;
+    if (!(oneLess >= 0 && oneMore >= 0)) {
+        return std::nullopt;
+    }
+    const Extended c = (oneMore - oneLess) / 2;
+    const Extended s = std::sqrt(oneLess * oneMore);
     const Extended ac = std::fabs(c);
     const Extended beta = s < ac ? std::atan(s / ac) : HalfPi - std::atan(ac / s);
     return c < 0 ? Pi - beta : beta;
@@ -478,14 +522,13 @@ int ArcArc(const TSegment& arc1, const TSegment& arc2, TPath path, Osy& I1, Osy&
     } else if (std::fabs(R2 - R1 - d) <= Epsilon) {
         candidates[0] = {ReduceTurn(phi + Pi), ReduceTurn(phi + Pi)};
     } else {
-        const Extended c1 = (d * d + R1 * R1 - R2 * R2) / (2 * d * R1);
-        const Extended c2 = (d * d + R2 * R2 - R1 * R1) / (2 * d * R2);
-        // Written so that a NaN from a zero-length arc is rejected too.
-        if (!(c1 >= -1 && c1 <= 1 && c2 >= -1 && c2 <= 1)) {
+        const std::optional<Extended> b1 = TriangleAngle(d, R1, R2);
+        const std::optional<Extended> b2 = TriangleAngle(d, R2, R1);
+        if (!b1 || !b2) {
             return 0;
         }
-        const Extended beta1 = AccurateArcCos(c1);
-        const Extended beta2 = AccurateArcCos(c2);
+        const Extended beta1 = *b1;
+        const Extended beta2 = *b2;
         candidates[0] = {ReduceTurn(phi - beta1), ReduceTurn(phi + Pi + beta2)};
         candidates[1] = {ReduceTurn(phi + beta1), ReduceTurn(phi + Pi - beta2)};
         tried = 2;
@@ -493,7 +536,8 @@ int ArcArc(const TSegment& arc1, const TSegment& arc2, TPath path, Osy& I1, Osy&
 
     int count = 0;
     for (int i = 0; i < tried; ++i) {
-        if (InSweep(candidates[i].a1, S1, E1) && InSweep(candidates[i].a2, S2, E2)) {
+        if (CrossingInSweep(candidates[i].a1, S1, E1, R1) &&
+            CrossingInSweep(candidates[i].a2, S2, E2, R2)) {
             (count == 0 ? I1 : I2) = PolarOsy(C1, R1, candidates[i].a1);
             ++count;
         }

@@ -5,6 +5,7 @@
 #include "model/UniLog.h"
 #include "model/UniPline.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <map>
@@ -37,6 +38,40 @@ bool IsPline(Adresa adr) {
 
 bool IsEndPoint(Adresa adr, const Osy& X) {
     return SamePoint(X, TEnPline::StartPt(adr)) || SamePoint(X, TEnPline::EndPt(adr));
+}
+
+// Round-off of a point on an arc, relative to its radius: a few hundred units in the last place
+// of long double. Only beyond a hundred kilometres of radius does it exceed Epsilon.
+constexpr Extended ArcPointPrecision = 1e-17L;
+
+// How far from a point computed on segment Sect a point may lie and still be that point: Epsilon,
+// or for an arc of enormous radius the round-off of points on it, which recomputing the arc of a
+// piece moves by more than Epsilon.
+Extended PointTolerance(const TPlineRec& p, TSegRef Sect) {
+    const TVertex& v = p.V[Sect];
+    if (IsStraight(v.Angle)) {
+        return Epsilon;
+    }
+    Osy c;
+    Extended r = 0;
+    ArcCenter(SegmentStart(p, Sect), v.P, v.Angle, c, r);
+    return std::max(Epsilon, ArcPointPrecision * r);
+}
+
+// Whether cutting adr at X on segment Sect would leave a piece of no length before or after X:
+// X is the start on the first segment or the end on the last, within the point tolerance. A
+// crossing that close to an end is the end itself; cutting there only makes specks, whose
+// recomputed arcs cross again a hair further on.
+bool CutLeavesSpeck(Adresa adr, const Osy& X, TSegRef Sect) {
+    const TPlineRec& p = *AsPline(adr);
+    if (Sect >= p.V.size()) {
+        return false;
+    }
+    const bool atStart =
+        Sect == 0 && (SamePoint(X, p.Start) || Dist(X, p.Start) <= PointTolerance(p, Sect));
+    const bool atEnd = Sect + 1 == p.V.size() && (SamePoint(X, p.V.back().P) ||
+                                                  Dist(X, p.V.back().P) <= PointTolerance(p, Sect));
+    return atStart || atEnd;
 }
 
 // Whether the builder keeps every vertex of p: no segment is shorter than Epsilon on both
@@ -192,6 +227,11 @@ public:
                 cur = cur->Next;
                 continue;
             }
+            if (CutLeavesSpeck(cur, p1, seg)) {
+                piece.Finished = true; // a cut there would change nothing
+                cur = cur->Next;
+                continue;
+            }
             if (++cuts > Limit) {
                 LogAdd(DivideCutLimitErr);
                 return;
@@ -281,8 +321,10 @@ public:
                 if (!x) {
                     continue;
                 }
-                const bool cutA = !IsEndPoint(ra, x->Cross);
-                const bool cutB = !IsEndPoint(rb, x->Cross);
+                const bool cutA =
+                    !IsEndPoint(ra, x->Cross) && !CutLeavesSpeck(ra, x->Cross, x->Sect1);
+                const bool cutB =
+                    !IsEndPoint(rb, x->Cross) && !CutLeavesSpeck(rb, x->Cross, x->Sect2);
                 if (!cutA && !cutB) {
                     continue; // not a counting crossing; no cut would change anything
                 }

@@ -441,6 +441,72 @@ TEST(IntersectArcArc, OrderedAlongArcOnePastAHalfTurn) {
                   {PolarOsy(O, 10, 0.5L * Pi), PolarOsy(O, 10, 1.9L * Pi)}, 1e-10L);
 }
 
+// A long line ending where an arc of large radius starts, nearly along it, the arc crossing
+// the line again 9.8 (or 3.3) mm from the joint. Nearly touching, the joint's place computed
+// along the line hangs on the last digits of the centre's distance, and it was dropped a hair
+// beyond the line's end: the self-crossing test then took the other crossing for the joint. The
+// joint is always a crossing of joined segments. Every turn of the figure, both ways, either
+// segment first.
+TEST(IntersectLineArc, NearlyTouchingJoinedSegmentsKeepTheJoint) {
+    for (const Extended R : {804000.0L, 50000.0L, 3000.0L}) {
+        for (const Extended x0 : {9.8L, 3.3L}) {
+            for (const Extended side : {1.0L, -1.0L}) {
+                for (int turn = 0; turn < 12; ++turn) {
+                    SCOPED_TRACE(std::to_string(double(R)) + " " + std::to_string(double(x0)) +
+                                 " " + std::to_string(double(side)) + " " + std::to_string(turn));
+                    // The circle through the origin that meets the x axis again at x0.
+                    const Extended phi = std::asin(x0 / (2 * R));
+                    const Osy C{R * std::sin(phi), side * R * std::cos(phi)};
+                    const Extended th = turn * Pi / 6 + 0.1L;
+                    const auto rot = [&](const Osy& p) {
+                        return Osy{p.x * std::cos(th) - p.y * std::sin(th),
+                                   p.x * std::sin(th) + p.y * std::cos(th)};
+                    };
+                    const Extended sweep = side * 1500 / R;
+                    const Extended a0 = std::atan2(-C.y, -C.x);
+                    const Seg arc{
+                        {0, 0},
+                        rot({C.x + R * std::cos(a0 + sweep), C.y + R * std::sin(a0 + sweep)}),
+                        sweep};
+                    const Seg line = Line(rot({20, 0}), {0, 0});
+                    const Points want = {{0, 0}, rot({x0, 0})};
+                    ExpectOrdered(Segments(line, arc), Reversed(want), 1e-6L);
+                    ExpectOrdered(Segments(arc, line), want, 1e-6L);
+                    // A line too short to reach the second crossing meets the arc at the joint.
+                    const Seg shortLine = Line(rot({x0 / 2, 0}), {0, 0});
+                    ExpectOrdered(Segments(shortLine, arc), {{0, 0}}, 1e-6L);
+                }
+            }
+        }
+    }
+}
+
+// An arc of enormous radius is taken within Epsilon of length beyond its ends, not Epsilon of
+// angle, which there is metres; and where it crosses an ordinary arc the point lies on both.
+TEST(IntersectSegments, ArcsOfEnormousRadiusCrossOnlyWhereTheyAre) {
+    // Radius about 1.6e8: a line crossing its circle 0.06 mm before its start misses it.
+    const Seg huge{{1.000001L, 2}, {4, 1}, 1e-8L};
+    EXPECT_TRUE(Segments(huge, Line({0.9L, 1.7L}, {1.0L, 2.3L})).empty());
+    EXPECT_TRUE(Segments(Line({0.9L, 1.7L}, {1.0L, 2.3L}), huge).empty());
+    // Its crossing with a quarter arc of radius about 2.5 lies on both circles.
+    const Seg big{{4, 4}, {1, 1}, 1e-8L};
+    const Seg quarter{{1, 1}, {3, 4}, HalfPi};
+    const Points got = Segments(big, quarter);
+    ASSERT_EQ(got.size(), 2u); // the shared end (1, 1) and the crossing
+    const auto centre = [](const Seg& s) {
+        const Extended chord = Dist(s.a, s.b);
+        const Extended toCentre = chord / 2 / std::tan(s.alfa / 2);
+        return Osy{(s.a.x + s.b.x) / 2 - (s.b.y - s.a.y) / chord * toCentre,
+                   (s.a.y + s.b.y) / 2 + (s.b.x - s.a.x) / chord * toCentre};
+    };
+    const Osy cq = centre(quarter);
+    const Extended rq = Dist(cq, quarter.a);
+    for (const Osy& p : got) {
+        EXPECT_NEAR(Dist(cq, p), rq, 1e-9L);
+        EXPECT_NEAR(std::fabs(p.x - p.y), 0, 1e-6L); // the huge arc is within 4e-6 of y = x
+    }
+}
+
 std::vector<PairCase> ArcArcCases() {
     const Osy O{0, 0};
     return {

@@ -257,6 +257,55 @@ TEST_F(PlineCrossTest, DivideEndsOnDamagedInput) {
     }
 }
 
+// Outlines with arcs of enormous radius (angles of 1e-8 over a few millimetres) next to ordinary
+// ones: their crossings were computed metres off or found again a hair beyond every cut, and
+// Divide made swarms of pieces lying over each other. Each piece count is bounded by the pairs
+// of segments; the pieces together are exactly as long as the source.
+TEST_F(PlineCrossTest, DivideNearHugeArcsMakesNoSwarm) {
+    const std::vector<Shape> cases = {
+        {{3.9999999900000000001L, 1},
+         {{3, {2, 2.0000009999999999999L}},
+          {-0.49999999970000000001L, {0, -1e-08L}},
+          {1e-08L, {4.0000000099999999999L, 4.0000010000000000001L}},
+          {Pi, {3.0000009999999999999L, 3.0000009999999999999L}},
+          {0, {2.0000009999999999999L, 3}},
+          {2.9999999900000000001L, {3e-10L, 3.0000000003000000001L}}}},
+        {{3, 0},
+         {{-0.5L, {3e-10L, 0}},
+          {-1e-08L, {0, 3}},
+          {-0.5L, {1, 0.99999999000000000001L}},
+          {-0.5L, {3.0000009999999999999L, 2}},
+          {2.9999999900000000001L, {0, 4.0000000003000000001L}},
+          {Pi, {3, 0}}}},
+        {{1e-08L, 4},
+         {{-1.5707963367948966193L, {1, 3}},
+          {3.1415926538897932386L, {1, 1}},
+          {-1e-08L, {3.0000000003000000001L, 0.99999999000000000001L}},
+          {0, {4, 3}},
+          {-HalfPi, {1.00000001L, 1}},
+          {3, {3, 1e-06L}}}},
+        // A huge arc from (4, 4) to (1, 1) crossed by a quarter arc: one crossing, two cuts.
+        {{4.0000000099999999999L, 4.0000000099999999999L},
+         {{1e-08L, {1.000001L, 1.000001L}},
+          {HalfPi, {2.9999999900000000001L, 4}},
+          {0, {4.0000000099999999999L, 4.0000000099999999999L}}}},
+    };
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(k);
+        ListFree(First, Last);
+        Adresa src = Add(cases[k]);
+        const Extended length = TEnPline::Length(src);
+        const std::size_t n = cases[k].v.size();
+        TEnPline::Divide(src, First, Last);
+        EXPECT_LE(static_cast<std::size_t>(ListCount(First)), 2 * n * (n - 1) + 1);
+        EXPECT_NEAR(TotalLength(First), length, LenTol);
+        for (Adresa r = First; r != nullptr; r = r->Next) {
+            EXPECT_GT(TEnPline::Length(r), Epsilon);
+        }
+    }
+    EXPECT_EQ(ListCount(First), 3); // the last case: start to crossing, the loop, crossing to end
+}
+
 TEST_F(PlineCrossTest, CrossTestSectSkipsCommonEndsAndReportsTheFirstCrossing) {
     Adresa a = Add(Straight({{0, 0}, {10, 0}}));
     Adresa touching = Add(Straight({{10, 0}, {10, 5}}));

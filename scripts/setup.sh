@@ -27,7 +27,14 @@ for p in "${packages[@]}"; do
     fi
 done
 
+# The judges of the file checks in tests/ are unpacked into a cache folder, not installed.
+fetch_judges() {
+    "$(dirname "$0")/../tests/judges/fetch_rs274.sh" ||
+        echo "rs274 (linuxcnc-uspace) not fetched: the G-code checks will be skipped"
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+    fetch_judges
     exit 0
 fi
 
@@ -48,3 +55,4 @@ echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fetch_judges

@@ -1,0 +1,202 @@
+#include "output/Rs274Judge.h"
+
+#include "model/Geom.h"
+#include "model/UniPline.h"
+#include "platform/SafeFile.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+const char* const LinuxCncGcodeCfg = "OddelovacKomentare='('\r\n"
+                                     "UkonceniKomentare=')'\r\n"
+                                     "StylOblouku='R'\r\n"
+                                     "NasobitelRychlosti='60'\r\n"
+                                     "SouradniceA=''\r\n"
+                                     "UrceniProdlev='G4 P'\r\n";
+
+namespace {
+
+fs::path CacheDir() {
+    if (const char* env = std::getenv("LUMENARCH_JUDGE_CACHE"); env != nullptr && *env != 0) {
+        return fs::path(env) / "rs274";
+    }
+    // As tests/judges/judge_cache_dir.sh chooses it.
+    if (geteuid() == 0) {
+        return fs::path("/var/cache/lumenarch-judges") / "rs274";
+    }
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    const fs::path base = xdg != nullptr && *xdg != 0
+                              ? fs::path(xdg)
+                              : fs::path(home != nullptr ? home : "/tmp") / ".cache";
+    return base / "lumenarch-judges" / "rs274";
+}
+
+fs::path Rs274In(const fs::path& cache) {
+    return cache / "root" / "usr" / "bin" / "rs274";
+}
+
+std::string Quoted(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
+
+// The numbers between the parentheses of a canonical call.
+std::vector<Extended> Args(const std::string& line, std::size_t open) {
+    std::vector<Extended> v;
+    std::string inner = line.substr(open + 1, line.rfind(')') - open - 1);
+    std::stringstream ss(inner);
+    std::string item;
+    while (std::getline(ss, item, ',')) {
+        v.push_back(std::strtold(item.c_str(), nullptr));
+    }
+    return v;
+}
+
+bool Horizontal(const TCanonMove& m, Extended tol) {
+    return m.Kind != TCanonMove::Traverse && std::fabs(m.From.z - m.To.z) <= tol;
+}
+
+Osy ArcMid(const TCanonMove& m) {
+    const Osy s{m.From.x, m.From.y};
+    const Osy e{m.To.x, m.To.y};
+    const Extended R = Dist(m.Centre, s);
+    const Extended as = DirAngle(m.Centre, s);
+    const Extended ae = DirAngle(m.Centre, e);
+    Extended sweep = 0;
+    const int turns = std::abs(m.Rotation);
+    if (m.Rotation > 0) {
+        sweep = ae - as;
+        while (sweep <= 0) {
+            sweep += TwoPi;
+        }
+        sweep += TwoPi * (turns - 1);
+    } else {
+        sweep = as - ae;
+        while (sweep <= 0) {
+            sweep += TwoPi;
+        }
+        sweep = -(sweep + TwoPi * (turns - 1));
+    }
+    return PolarOsy(m.Centre, R, as + sweep / 2);
+}
+
+Extended DistToPaths(const Osy& p, const std::vector<Adresa>& paths) {
+    Extended best = 1e30L;
+    for (Adresa a : paths) {
+        TSegRef seg{};
+        best = std::fmin(best, TEnPline::DistPoint(a, p, seg));
+    }
+    return best;
+}
+
+} // namespace
+
+fs::path Rs274Program(std::string& why) {
+    const fs::path cache = CacheDir();
+    if (!fs::exists(Rs274In(cache))) {
+        const std::string cmd =
+            Quoted(fs::path(LUMENARCH_SOURCE_DIR) / "tests" / "judges" / "fetch_rs274.sh") + " " +
+            Quoted(cache) + " >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0 || !fs::exists(Rs274In(cache))) {
+            why = "linuxcnc-uspace could not be fetched and unpacked into " + cache.string();
+            return {};
+        }
+    }
+    return Rs274In(cache);
+}
+
+TRs274Run RunRs274(const fs::path& Rs274, const fs::path& Program, const std::vector<int>& Tools,
+                   const fs::path& Scratch) {
+    fs::create_directories(Scratch);
+    const fs::path table = Scratch / "tools.tbl";
+    {
+        std::ofstream t(table);
+        for (int n : Tools) {
+            t << "T" << n << " P" << n << " D2 Z0\n";
+        }
+    }
+    const fs::path root = Rs274.parent_path().parent_path().parent_path();
+    const fs::path out = Scratch / "canon.txt";
+    const fs::path err = Scratch / "errors.txt";
+    const std::string cmd = "HOME=" + Quoted(Scratch) + " LD_LIBRARY_PATH=" +
+                            Quoted((root / "usr" / "lib").string() + ":" +
+                                   (root / "usr" / "lib" / "x86_64-linux-gnu").string()) +
+                            " timeout 60 " + Quoted(Rs274) + " -g " + Quoted(Program) + " -t " +
+                            Quoted(table) + " > " + Quoted(out) + " 2> " + Quoted(err) +
+                            " < /dev/null";
+    TRs274Run run;
+    const int status = std::system(cmd.c_str());
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ReadWholeFile(err, run.Errors);
+    std::ifstream canon(out);
+    std::string line;
+    Osy3D pos;
+    while (std::getline(canon, line)) {
+        TCanonMove m;
+        std::size_t at = 0;
+        if ((at = line.find("STRAIGHT_TRAVERSE(")) != std::string::npos) {
+            m.Kind = TCanonMove::Traverse;
+        } else if ((at = line.find("STRAIGHT_FEED(")) != std::string::npos) {
+            m.Kind = TCanonMove::Feed;
+        } else if ((at = line.find("ARC_FEED(")) != std::string::npos) {
+            m.Kind = TCanonMove::Arc;
+        } else {
+            continue;
+        }
+        const std::vector<Extended> a = Args(line, line.find('(', at));
+        m.From = pos;
+        if (m.Kind == TCanonMove::Arc && a.size() >= 6) {
+            m.To = {a[0], a[1], a[5]};
+            m.Centre = {a[2], a[3]};
+            m.Rotation = static_cast<int>(a[4]);
+        } else if (a.size() >= 3) {
+            m.To = {a[0], a[1], a[2]};
+        }
+        pos = m.To;
+        run.Moves.push_back(m);
+    }
+    return run;
+}
+
+std::vector<std::string> OffPathFeeds(const TRs274Run& Run, const std::vector<Adresa>& Paths,
+                                      Extended Tol) {
+    std::vector<std::string> off;
+    for (const TCanonMove& m : Run.Moves) {
+        if (!Horizontal(m, Tol)) {
+            continue;
+        }
+        const Osy e{m.To.x, m.To.y};
+        const Osy mid = m.Kind == TCanonMove::Arc
+                            ? ArcMid(m)
+                            : Osy{(m.From.x + m.To.x) / 2, (m.From.y + m.To.y) / 2};
+        for (const Osy& p : {e, mid}) {
+            const Extended d = DistToPaths(p, Paths);
+            if (d > Tol) {
+                std::ostringstream s;
+                s << (m.Kind == TCanonMove::Arc ? "arc" : "line") << " to ("
+                  << static_cast<double>(m.To.x) << ", " << static_cast<double>(m.To.y) << ", "
+                  << static_cast<double>(m.To.z) << "): (" << static_cast<double>(p.x) << ", "
+                  << static_cast<double>(p.y) << ") is " << static_cast<double>(d)
+                  << " off the paths";
+                off.push_back(s.str());
+            }
+        }
+    }
+    return off;
+}
+
+bool HasHorizontalFeedAt(const TRs274Run& Run, Extended Z, Extended Tol) {
+    for (const TCanonMove& m : Run.Moves) {
+        if (Horizontal(m, Tol) && std::fabs(m.To.z - Z) <= Tol &&
+            (m.Kind == TCanonMove::Arc || !SamePoint({m.From.x, m.From.y}, {m.To.x, m.To.y}))) {
+            return true;
+        }
+    }
+    return false;
+}

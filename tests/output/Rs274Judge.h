@@ -1,0 +1,42 @@
+// LinuxCNC's stand-alone interpreter rs274 as the judge of written G-code programs: it is
+// unpacked from Debian's linuxcnc-uspace into a cache folder (tests/judges/fetch_rs274.sh) and
+// run on a program; its canonical moves are read back for geometric checks.
+#pragma once
+
+#include "model/Entity.h"
+#include "model/Types.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A Gcode.cfg that LinuxCNC reads: relative arc centres, feeds in mm/min, no A word, "(" ")"
+// comments, dwell "G4 P".
+extern const char* const LinuxCncGcodeCfg;
+
+struct TCanonMove {
+    enum TKind { Traverse, Feed, Arc } Kind = Feed;
+    Osy3D From, To;
+    Osy Centre;
+    int Rotation = 0; // arcs: > 0 counter-clockwise, < 0 clockwise
+};
+
+struct TRs274Run {
+    int ExitCode = -1;
+    std::string Errors; // what rs274 wrote to stderr
+    std::vector<TCanonMove> Moves;
+};
+
+// The rs274 program, unpacked when it is not yet; empty, with why, when it cannot be had.
+std::filesystem::path Rs274Program(std::string& why);
+
+// Runs rs274 on the program with a tool table holding the tools; Scratch is its own HOME.
+TRs274Run RunRs274(const std::filesystem::path& Rs274, const std::filesystem::path& Program,
+                   const std::vector<int>& Tools, const std::filesystem::path& Scratch);
+
+// Horizontal feed moves (lines and arcs at one height) with an end or midpoint farther than Tol
+// from every polyline of Paths, as texts; empty when all lie on them.
+std::vector<std::string> OffPathFeeds(const TRs274Run& Run, const std::vector<Adresa>& Paths,
+                                      Extended Tol);
+// Whether some horizontal feed move runs at height Z (within Tol).
+bool HasHorizontalFeedAt(const TRs274Run& Run, Extended Z, Extended Tol);

@@ -1,0 +1,144 @@
+#include "cam/CamOp.h"
+#include "model/Geom.h"
+#include "model/UniPline.h"
+#include "output/OutFixture.h"
+#include "output/Rs274Judge.h"
+#include "output/UniGcode.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The written program's rounding (three decimals) and LinuxCNC's canonical output (four).
+constexpr Extended OnPathTol = 0.002L;
+
+class Rs274Test : public OutTest {
+protected:
+    void SetUp() override {
+        OutTest::SetUp();
+        std::string why;
+        Rs274 = Rs274Program(why);
+        if (Rs274.empty()) {
+            GTEST_SKIP() << "the G-code judge rs274 cannot be had: " << why;
+        }
+        WriteCfg(LinuxCncGcodeCfg);
+    }
+    void TearDown() override {
+        ListFree(Extra, ExtraLast);
+        OutTest::TearDown();
+    }
+    TRs274Run Judge(const std::vector<int>& tools) {
+        SaveNC(Target().string(), true);
+        return RunRs274(Rs274, Target(), tools, ProgramDir / "rs274home");
+    }
+    static TTool& Tool(int la, int number, std::initializer_list<TPassDef> passes) {
+        TTool& t = SetTool(la, 2, passes);
+        t.JmNastroje = "T" + std::to_string(number) + " (test) mill";
+        t.Chlaz = Proud;
+        t.VretTime = 1.5L;
+        for (TToolPlunge& p : t.Material.Zapich) {
+            p.FeedPercent = false;
+            p.FeedTime = 1;
+        }
+        return t;
+    }
+    std::filesystem::path Rs274;
+    // Lines and circles not in the drawing on which feed moves may lie (helices, 3-D paths).
+    Adresa Extra = nullptr;
+    Adresa ExtraLast = nullptr;
+};
+
+// A contour with arc leads, a set of loops machined pass by pass with the contour helix and its
+// finish, a ramp, holes drilled and milled, a pocket path with a helical entry and a 3-D
+// polyline: LinuxCNC reads the program without an error, and every horizontal feed move lies
+// on the paths.
+TEST_F(Rs274Test, TheProgramsAreAcceptedAndCutOnThePaths) {
+    std::vector<Adresa> paths;
+    // Layer 1: a closed square with a quarter-arc lead in and out, two passes by object.
+    Tool(1, 1, {{1, 2, 10, 10000}, {2, -1, 10, 10000}});
+    paths.push_back(AddPline(1, {-5, 5},
+                             {{-HalfPi, {0, 0}},
+                              {0, {20, 0}},
+                              {0, {20, 20}},
+                              {0, {0, 20}},
+                              {0, {0, 0}},
+                              {-HalfPi, {5, -5}}}));
+    // Layer 2: three loops pass by pass with the contour helix, the middle one a circle.
+    TTool& loops = Tool(2, 2, {{1, 2, 10, 12000}, {2, 2, 10, 12000}});
+    loops.Obrob = CelyPruchod;
+    loops.Material.Zapich[pkOpen].Method = pmHeli;
+    loops.Material.Zapich[pkCont].SpiralAngle = 2;
+    paths.push_back(AddSquare(2, {40, 0}, 30));
+    Adresa a = nullptr;
+    Adresa b = nullptr;
+    paths.push_back(TEnPline::CircleAdd({55, 15}, 10, 2, a, b));
+    ListConcat(TMainVars.DataStart, TMainVars.DataEnd, a, b);
+    paths.push_back(AddSquare(2, {50, 5}, 10));
+    // Layer 3: an open line entered by a ramp.
+    TTool& ramp = Tool(3, 3, {{1.5L, 2, 10, 9000}, {3, 2, 10, 9000}});
+    ramp.Material.Zapich[pkOpen].Method = pmRamp;
+    ramp.Material.Zapich[pkOpen].RampAngle = 5;
+    ramp.Material.Zapich[pkOpen].RampLength = 12;
+    paths.push_back(AddPline(3, {0, 40}, {{0, {30, 40}}, {HalfPi / 2, {40, 45}}}));
+    // Layer 4: two drilled holes; layer 5: a milled one, radius 1.5 at pitch 1.
+    Tool(4, 4, {{1, 2, 10, 8000}, {2.5L, 2, 10, 8000}});
+    AddPoint(4, {0, 60});
+    AddPoint(4, {10, 60});
+    TTool& mill = Tool(5, 5, {{2, 2, 10, 8000}});
+    TToolPlunge& point = mill.Material.Zapich[pkPoint];
+    point.Method = pmHeli;
+    point.SpiralPitch = 1;
+    point.SpiralRad = 3;
+    point.SpiralRadPercent = false;
+    point.SpiralDownStep = true;
+    AddPoint(5, {30, 60});
+    paths.push_back(TEnPline::CircleAdd({30, 60}, 1.5L, 5, Extra, ExtraLast));
+    paths.push_back(TEnPline::LineAdd({30, 60}, {31.5L, 60}, 5, Extra, ExtraLast));
+    // Layer 6: a pocket-roughing path with a helical entry at its start.
+    TTool& pocket = Tool(6, 6, {{1, 2, 10, 8000}});
+    pocket.Material.Zapich[pkPockRough].Method = pmHeli;
+    pocket.Material.Zapich[pkPockRough].SpiralPitch = 0.5L;
+    pocket.Material.Zapich[pkPoint] = point;
+    Adresa loop = AddSquare(6, {60, 60}, 8);
+    paths.push_back(loop);
+    TOpList.CamCnt = 1;
+    TOpList.Cam[0].OpType = OpTypePocketRough;
+    CamOpAddChild(loop, 0);
+    paths.push_back(TEnPline::CircleAdd({60, 60}, 1.5L, 6, Extra, ExtraLast));
+    paths.push_back(TEnPline::LineAdd({60, 60}, {61.5L, 60}, 6, Extra, ExtraLast));
+    // Layer 7: a 3-D polyline from the surface into the material and out.
+    Tool(7, 7, {{1, 2, 10, 8000}, {2, 2, 10, 8000}});
+    Adresa s =
+        AddSpace(7, {0, 80, 0},
+                 {{0, {10, 80, -1}}, {0, {20, 80, -1}}, {HalfPi, {30, 90, -1}}, {0, {40, 90, 0}}});
+    paths.push_back(TEnPline::LineAdd({0, 80}, {20, 80}, 7, Extra, ExtraLast));
+    paths.push_back(TEnPline::ArcAdd({20, 80}, {30, 90}, HalfPi, 7, Extra, ExtraLast));
+    paths.push_back(TEnPline::LineAdd({30, 90}, {40, 90}, 7, Extra, ExtraLast));
+    (void)s;
+
+    const TRs274Run run = Judge({1, 2, 3, 4, 5, 6, 7});
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+    EXPECT_EQ(run.Errors.find("rror"), std::string::npos) << run.Errors;
+    ASSERT_GT(run.Moves.size(), 100u);
+    const std::vector<std::string> off = OffPathFeeds(run, paths, OnPathTol);
+    EXPECT_TRUE(off.empty()) << off.size() << " moves off the paths, first: " << off.front();
+    for (Extended z : {-1.0L, -2.0L, -1.5L, -3.0L, 0.0L}) {
+        EXPECT_TRUE(HasHorizontalFeedAt(run, z, OnPathTol)) << static_cast<double>(z);
+    }
+    EXPECT_TRUE(Ui.Messages.empty()) << Ui.Messages.front();
+}
+
+// The judge is not blind: an arc whose end is off its circle is refused.
+TEST_F(Rs274Test, TheJudgeRefusesABrokenProgram) {
+    {
+        std::ofstream f(Target());
+        f << "G90\nG1 X1 Y0 F100\nG2 X5 Y0 I1 J0\nM30\n";
+    }
+    const TRs274Run run = RunRs274(Rs274, Target(), {1}, ProgramDir / "rs274home");
+    EXPECT_NE(run.ExitCode, 0);
+    EXPECT_NE(run.Errors.find("Radius to end of arc differs"), std::string::npos) << run.Errors;
+}
+
+} // namespace

@@ -12,6 +12,7 @@
 #include "platform/Ui.h"
 #include "tools/ToolFileText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <filesystem>
@@ -182,8 +183,11 @@ void WriteFooter(TNcDialect& nc) {
 }
 
 void WriteTarget(const std::string& FileName, const TNcDialect& nc) {
-    const WriteResult r =
-        WriteFileViaTemp(FileName, Utf8ToAnsi(nc.Text), std::filesystem::path(Glob.ProgramDir));
+    // Programs are mostly ASCII: only a text with other characters needs the code page.
+    const bool ascii = std::all_of(nc.Text.begin(), nc.Text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const WriteResult r = WriteFileViaTemp(FileName, ascii ? nc.Text : Utf8ToAnsi(nc.Text),
+                                           std::filesystem::path(Glob.ProgramDir));
     if (r.Failure == WriteFailure::NoSpace) {
         LogAdd("Err:FAILED save NC, not enough free disk space (" + FileName + ")");
         TheUi().ShowMessage(Msg[MsgNoSpace]);

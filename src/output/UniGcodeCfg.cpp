@@ -4,6 +4,8 @@
 #include "model/UniLog.h"
 #include "tools/ToolFileText.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -180,36 +182,52 @@ std::string FormatNcNumber(Extended Value, Extended Multiplier, int Decimals) {
     // A negative count of decimals is taken as none.
     const int n = Decimals < 0 ? 0 : Decimals;
     const Extended v = Value * Multiplier;
-    Extended scale = 1;
-    for (int i = 0; i < n; ++i) {
-        scale *= 10;
-    }
+    constexpr int MaxFastDecimals = 18;
+    constexpr Extended FastLimit = 1e18L;
+    static const auto Powers = [] {
+        std::array<Extended, MaxFastDecimals + 1> p{};
+        p[0] = 1;
+        for (std::size_t i = 1; i < p.size(); ++i) {
+            p[i] = p[i - 1] * 10;
+        }
+        return p;
+    }();
     // The program's number format rounds halves away from zero, unlike the half-to-even
-    // rounding of the geometry; it is the machine control's format, kept as it is.
-    const Extended scaled = std::floor(std::fabs(v) * scale + 0.5L);
-    char buf[64];
-    int len = 0;
-    if (scaled < 9e18L) {
-        auto units = static_cast<unsigned long long>(scaled);
-        char digits[32];
+    // rounding of the geometry; it is the machine control's format, kept as it is. Truncating
+    // the magnitude plus a half is that rounding.
+    const Extended scaled = n <= MaxFastDecimals
+                                ? std::fabs(v) * Powers[static_cast<std::size_t>(n)] + 0.5L
+                                : FastLimit;
+    if (scaled < FastLimit) {
+        // floor(scaled) without a truncating conversion, which costs a change of the x87
+        // rounding mode per number.
+        long long whole = std::llrint(scaled);
+        if (static_cast<Extended>(whole) > scaled) {
+            --whole;
+        }
+        auto units = static_cast<unsigned long long>(whole);
+        const bool negative = units != 0 && v < 0;
+        char buf[48];
+        char* end = buf + sizeof buf;
+        char* p = end;
         int d = 0;
         do {
-            digits[d++] = static_cast<char>('0' + units % 10);
-            units /= 10;
-        } while (units != 0 || d <= n);
-        if (scaled != 0 && v < 0) {
-            buf[len++] = '-';
-        }
-        for (int i = d - 1; i >= 0; --i) {
-            buf[len++] = digits[i];
-            if (i == n && n > 0) {
-                buf[len++] = '.';
+            if (d == n && n > 0) {
+                *--p = '.';
             }
+            *--p = static_cast<char>('0' + units % 10);
+            units /= 10;
+            ++d;
+        } while (units != 0 || d <= n);
+        if (negative) {
+            *--p = '-';
         }
-        return std::string(buf, static_cast<std::size_t>(len));
+        return std::string(p, static_cast<std::size_t>(end - p));
     }
-    len = std::snprintf(buf, sizeof buf, "%.*Lf", n, v);
-    return std::string(buf, static_cast<std::size_t>(len > 0 ? len : 0));
+    char buf[80];
+    const int len = std::snprintf(buf, sizeof buf, "%.*Lf", n, v);
+    return std::string(buf,
+                       static_cast<std::size_t>(len > 0 ? std::min<int>(len, sizeof buf - 1) : 0));
 }
 
 std::string CommentSafeText(std::string_view Text, const TGcodeConfig& cfg) {

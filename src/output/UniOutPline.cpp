@@ -133,12 +133,23 @@ std::string LayerTag(const TOutRun& Run) {
     return "(La:" + std::to_string(Run.CurLayer) + ")";
 }
 
+void EntryPointOf(const TOutRun& Run, Adresa Adr, const TPlungeChoice& c, Osy& Entry) {
+    Entry = AsPline(Adr)->Start;
+    if (c.Strategy == S::Ramp) {
+        CalcRampStart(Run, Adr, c.Kind, Entry, PlungeStart(Run), Run.CurDepth);
+    }
+    if (Run.Debug) {
+        LogAdd("Out:Calculated entry point:X" + FloatTrimmed(Entry.x) +
+               " Y:" + FloatTrimmed(Entry.y));
+    }
+}
+
 // One pass: entry point, clamp test, approach, plunge and cut, retract.
 void WritePass(TOutRun& Run, Adresa Adr, const TPlungeChoice& c, int Pass, bool Approach,
                bool Retract, bool CoolantOn, bool CoolantOff) {
     const TTool& tool = Run.Tool();
-    Osy entry = AsPline(Adr)->Start;
-    CalcEntryPoint(Run, Adr, entry);
+    Osy entry;
+    EntryPointOf(Run, Adr, c, entry);
     TestClampCrossing(Run, Run.LastPos, entry);
     if (Approach) {
         Run.Out.Approach(tool, entry, PlungeStart(Run), CoolantOn);

@@ -275,6 +275,8 @@ void ScriptRunner::Step(int lineNo, const std::string& line) {
         QueueForm(lineNo, rest);
     } else if (word == "regen") {
         Regen(lineNo, rest);
+    } else if (word == "gcode") {
+        Gcode(lineNo, rest);
     } else if (word == "close") {
         form_->close();
     } else {

@@ -44,6 +44,8 @@ public:
     TSections Transcript(const std::vector<std::string>& logMessages) const;
     // Lines the runner could not carry out, and answers the script left unused.
     std::vector<std::string> Errors() const;
+    // Why the script could not be judged (a judge that cannot be had); empty when it could.
+    std::string SkipReason() const { return skip_; }
     // The main window as it looks now, as a PNG file.
     bool SaveSnapshot(const std::filesystem::path& file) const;
 
@@ -63,6 +65,7 @@ private:
     void ShowOps();
     void Regen(int lineNo, const std::string& what);
     void Show(int lineNo, const std::string& what);
+    void Gcode(int lineNo, const std::string& what);
     void QueueForm(int lineNo, const std::string& formLine);
     void Settle();
     std::string LabelText(const char* name) const;
@@ -74,6 +77,7 @@ private:
     std::deque<TFormAnswer> forms_;
     std::vector<std::string> shown_;
     std::vector<std::string> errors_;
+    std::string skip_;
     std::size_t logStart_ = 0;
     std::size_t messageStart_ = 0;
     long double baseWidth_ = 0;

@@ -64,18 +64,23 @@ TEST_P(ScriptTest, TranscriptMatchesExpected) {
 
     TSections actual;
     std::vector<std::string> errors;
+    std::string skip;
     {
         ScriptRunner runner(Ui, ProgramDir);
         ASSERT_TRUE(runner.Started()) << "the main window did not finish its start-up";
         runner.Run(ReadText(script));
         actual = runner.Transcript(LogMessages());
         errors = runner.Errors();
+        skip = runner.SkipReason();
         if (const char* dir = std::getenv("LUMENARCH_E2E_SNAPSHOT"); dir != nullptr && *dir != 0) {
             EXPECT_TRUE(runner.SaveSnapshot(fs::path(dir) / (GetParam() + ".png")));
         }
     }
     if (const char* print = std::getenv("LUMENARCH_E2E_PRINT"); print != nullptr && *print == '1') {
         std::cout << "---- " << GetParam() << "\n" << SectionsText(actual);
+    }
+    if (!skip.empty()) {
+        GTEST_SKIP() << skip;
     }
     EXPECT_EQ(Joined(errors), "") << "in " << script;
     ASSERT_TRUE(fs::exists(expectedFile)) << "no " << expectedFile << "; the transcript:\n"

@@ -2,8 +2,8 @@
 #include "model/Geom.h"
 #include "model/UniPline.h"
 #include "output/OutFixture.h"
-#include "output/Rs274Judge.h"
 #include "output/UniGcode.h"
+#include "support/Rs274Judge.h"
 
 #include <fstream>
 #include <string>

@@ -1,4 +1,4 @@
-#include "output/Rs274Judge.h"
+#include "support/Rs274Judge.h"
 
 #include "model/Geom.h"
 #include "model/UniPline.h"

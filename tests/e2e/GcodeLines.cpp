@@ -1,0 +1,83 @@
+// The runner's "gcode" lines: a LinuxCNC dialect file for the exports that follow, and the
+// judgement of a written program by LinuxCNC's rs274.
+#include "e2e/ScriptRunner.h"
+#include "model/Geom.h"
+#include "model/Global.h"
+#include "support/Rs274Judge.h"
+
+#include <cmath>
+#include <fstream>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The program's rounding (three decimals) and rs274's canonical output (four).
+constexpr Extended OnPathTol = 0.002L;
+
+std::string DepthText(Extended z) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(z) + 0.0);
+    return buf;
+}
+
+} // namespace
+
+// gcode dialect linuxcnc: Gcode.cfg in the program folder.
+// gcode judge FILE: rs274 runs the program ({dir} the program folder); shown are whether it was
+// accepted, how many horizontal feed moves leave the polylines of the tool layers, and the
+// heights of the horizontal feed moves.
+void ScriptRunner::Gcode(int lineNo, const std::string& what) {
+    const std::string fail =
+        "line " + std::to_string(lineNo) + ": cannot run gcode \"" + what + "\"";
+    if (what == "dialect linuxcnc") {
+        std::ofstream(programDir_ / "Gcode.cfg", std::ios::binary) << LinuxCncGcodeCfg;
+        return;
+    }
+    if (what.rfind("judge ", 0) != 0) {
+        errors_.push_back(fail);
+        return;
+    }
+    std::string name = what.substr(6);
+    if (const std::size_t at = name.find("{dir}"); at != std::string::npos) {
+        name.replace(at, 5, programDir_.string());
+    }
+    std::string why;
+    const fs::path rs274 = Rs274Program(why);
+    if (rs274.empty()) {
+        skip_ = "the G-code judge rs274 cannot be had: " + why;
+        return;
+    }
+    std::vector<int> tools;
+    for (int t = 1; t <= 64; ++t) {
+        tools.push_back(t);
+    }
+    const TRs274Run run = RunRs274(rs274, name, tools, programDir_ / "rs274home");
+    const std::string shownName = fs::path(name).filename().string();
+    if (run.ExitCode != 0) {
+        shown_.push_back("gcode " + shownName + ": refused: " + run.Errors);
+        return;
+    }
+    shown_.push_back("gcode " + shownName + ": accepted");
+    std::vector<Adresa> paths;
+    for (Adresa a = TMainVars.DataStart; a != nullptr; a = a->Next) {
+        if (a->Kind == ekPline && a->Layer >= 1 && a->Layer <= 64) {
+            paths.push_back(a);
+        }
+    }
+    shown_.push_back("off-path feed moves: " +
+                     std::to_string(OffPathFeeds(run, paths, OnPathTol).size()));
+    std::set<std::string> depths;
+    for (const TCanonMove& m : run.Moves) {
+        if (m.Kind != TCanonMove::Traverse && std::fabs(m.From.z - m.To.z) <= OnPathTol &&
+            (m.Kind == TCanonMove::Arc || !SamePoint({m.From.x, m.From.y}, {m.To.x, m.To.y}))) {
+            depths.insert(DepthText(m.To.z));
+        }
+    }
+    std::string d = "cut at:";
+    for (const std::string& z : depths) {
+        d += " " + z;
+    }
+    shown_.push_back(d);
+}

@@ -198,15 +198,7 @@ TPlungeChoice ChoosePlunge(const TOutRun& Run, Adresa Adr) {
 }
 
 void CalcEntryPoint(const TOutRun& Run, Adresa Adr, Osy& Entry) {
-    const TPlungeChoice c = ChoosePlunge(Run, Adr);
-    Entry = AsPline(Adr)->Start;
-    if (c.Strategy == S::Ramp) {
-        CalcRampStart(Run, Adr, c.Kind, Entry, PlungeStart(Run), Run.CurDepth);
-    }
-    if (Run.Debug) {
-        LogAdd("Out:Calculated entry point:X" + FloatTrimmed(Entry.x) +
-               " Y:" + FloatTrimmed(Entry.y));
-    }
+    EntryPointOf(Run, Adr, ChoosePlunge(Run, Adr), Entry);
 }
 
 void WritePline(TOutRun& Run, Adresa Adr, int Pass) {

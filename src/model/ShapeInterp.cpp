@@ -26,6 +26,9 @@ constexpr int MaxSubshapeDepth = 16;
 // Commands one character may execute, its subshapes included: far beyond any real glyph, it
 // bounds the work of shapes that call each other many times over.
 constexpr long MaxCharacterCommands = 1L << 16;
+// Codes 3 and 4 keep the shape factor within 1/MaxShapeFactor..MaxShapeFactor: a command that
+// would take it further is ignored, so repeated factors cannot overflow the pen position.
+constexpr Extended MaxShapeFactor = 1L << 20;
 // Sagitta of the preview's chords, in the preview's units.
 constexpr Extended PreviewArcTol = 0.5L;
 
@@ -114,6 +117,8 @@ struct TWalk {
     bool PenDown = true;
     bool Hit = false;
     long Budget = 0;
+    long long CharChords = 0; // chords and arc pieces the current character may still make
+    long long TextChords = MaxTextChords;
 };
 
 // The bytes of one shape, read no further than its buffer.
@@ -225,6 +230,15 @@ void PenDownHere(TWalk& w) {
     }
 }
 
+// Up to Wanted chords (or arc pieces) of the character's and the text's budgets, at least one:
+// once they are spent an arc is a single chord to its end.
+long long TakeChords(TWalk& w, long long Wanted) {
+    const long long n = std::max(1LL, std::min({Wanted, w.CharChords, w.TextChords}));
+    w.CharChords -= n;
+    w.TextChords -= n;
+    return n;
+}
+
 // The arc of a drawn, tested or measured text as chords within the arc tolerance.
 void ChordArc(TWalk& w, const Osy& C, Extended r, Extended a0, Extended Alfa, const Osy& E) {
     const Extended R = std::fabs(r * w.S);
@@ -234,6 +248,7 @@ void ChordArc(TWalk& w, const Osy& C, Extended r, Extended a0, Extended Alfa, co
         const Extended chords = std::fabs(Alfa / (2 * std::acos((R - w.ArcTol) / R)));
         n = chords < MaxArcChords ? static_cast<long long>(chords) + 1 : MaxArcChords;
     }
+    n = TakeChords(w, n);
     // Only the arc's end carries the direction arrowhead.
     const bool arrows = w.Mode == twDraw && !w.Preview;
     const bool savedArrow = Glob.Arrow;
@@ -289,7 +304,7 @@ void ExplodeArc(TWalk& w, const Osy& C, Extended r, Extended a0, Extended Alfa, 
         }
         return;
     }
-    const long long n = ExplodePieces(w, Alfa);
+    const long long n = TakeChords(w, ExplodePieces(w, Alfa));
     Osy W0 = w.W;
     for (long long k = 0; k < n; ++k) {
         const Extended step = Alfa / Extended(n);
@@ -373,6 +388,18 @@ void FractionArc(TWalk& w, std::uint8_t S, std::uint8_t E, int Radius, int B) {
     ArcFromAngle(w, Radius * w.F, start, end - start);
 }
 
+// Codes 3 and 4. A zero operand would make the factor infinite or lose it for the rest of the
+// text; a factor beyond the range would, repeated, overflow the pen position to infinity.
+void ScaleFactor(TWalk& w, std::uint8_t Code, std::uint8_t u) {
+    if (u == 0) {
+        return;
+    }
+    const Extended f = Code == CodeDivide ? w.F / u : w.F * u;
+    if (f <= MaxShapeFactor && f >= 1 / MaxShapeFactor) {
+        w.F = f;
+    }
+}
+
 bool RunShape(TWalk& w, int Code, int Depth);
 
 // Executes one command of the shape; false when the shape ends there (code 0, or the shape
@@ -400,9 +427,8 @@ bool RunCommand(TWalk& w, TShapeState& st, TShapeBytes& in, std::uint8_t Code, b
         if (!in.Next(u)) {
             return false;
         }
-        // A zero operand would make the factor infinite or lose it for the rest of the text.
-        if (!Skip && u != 0) {
-            w.F = Code == CodeDivide ? w.F / u : w.F * u;
+        if (!Skip) {
+            ScaleFactor(w, Code, u);
         }
         return true;
     case CodePush:
@@ -553,6 +579,7 @@ bool StartWalk(TWalk& w) {
 bool RunText(TWalk& w) {
     for (const char c : ShapeCodes(WorkText.Text)) {
         w.Budget = MaxCharacterCommands;
+        w.CharChords = MaxCharacterChords;
         RunShape(w, static_cast<unsigned char>(c), 0);
         if (w.Hit) {
             return true;

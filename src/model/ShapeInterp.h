@@ -14,6 +14,11 @@ enum TTextWalkMode : std::uint8_t { twDraw, twSelect, twEnvelope, twExplode };
 // strokes nothing leaves it so, WinMax below WinMin.
 constexpr Extended EmptyTextEnvelope = 10000;
 
+// Chords (and the pieces of a distorted arc's explosion) one character, and one text, may make
+// in a walk; beyond them an arc is a single chord, so no font can make a redraw hang.
+constexpr long long MaxCharacterChords = 1LL << 16;
+constexpr long long MaxTextChords = 1LL << 20;
+
 // Runs the one-line text of WorkText, placed by its Base point, with the shapes of the font
 // WorkText.JmFontu names:
 // - twDraw draws its pen-down strokes on Canv (with Opacity; the stroke width comes from the

@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -249,8 +250,10 @@ bool ParseCoordInput(const std::string& S, const Osy& Base, Osy& Res) {
 }
 
 void FloatToTrimText(Extended Value, std::string& S) {
-    // Zero is written without a sign whatever its origin.
-    if (Value == 0) {
+    // Zero is written without a sign whatever its origin. A subnormal value would take thousands
+    // of digits, and reading it back fails as out of range: it is written as the zero it
+    // nearly is.
+    if (Value == 0 || std::fabs(Value) < std::numeric_limits<Extended>::min()) {
         Value = 0;
     }
     if (FastTrimText(Value, S)) {
@@ -280,7 +283,8 @@ void FloatToTrimText(Extended Value, std::string& S) {
 }
 
 std::string FloatToGeneralText(Extended Value) {
-    if (Value == 0) {
+    // As in FloatToTrimText: a subnormal value is written as the zero it nearly is.
+    if (Value == 0 || std::fabs(Value) < std::numeric_limits<Extended>::min()) {
         return "0";
     }
     char buf[64];

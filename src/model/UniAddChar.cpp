@@ -30,12 +30,20 @@ constexpr long long MaxStep = 127;
 // Largest chord component an arc piece is planned with, leaving the byte range room for the
 // rounding of the tracked position.
 constexpr long long MaxArcPieceStep = 120;
+// A chord no longer than this fits MaxArcPieceStep whatever its direction and the rounding of
+// both its ends.
+constexpr Extended SafeArcChord = MaxArcPieceStep - 2;
+// Piece counts tried one by one before the search for an arc's piece count gallops.
+constexpr long long LinearPieceTries = 8;
 // A bulge of 127 is a half circle: b = 127 tan(theta / 4).
 constexpr Extended FullBulge = 127;
 // The bytes one shape can declare: the font table sizes a shape by a 16-bit count.
 constexpr long long MaxShapeBytes =
     std::numeric_limits<decltype(TFontSlot::ShapeLen)::value_type>::max();
 constexpr int LastCode = ShapeCodeCount - 1;
+// No pen can get farther from the origin than the most vectors one shape holds, each of the
+// longest step: a point beyond is refused before any vector is planned.
+constexpr Extended MaxReachTenths = static_cast<Extended>(MaxShapeBytes / 3 * MaxStep);
 
 // The header shape of a new user font: capitals 10 units (10 mm as drawn) high, 3 below the
 // base line, the same resolution as the built-in font's 100 units at 0.1 mm.
@@ -48,6 +56,8 @@ constexpr int MsgNotWritten = 25;
 
 constexpr const char* MsgBadCode = "Znak lze do fontu přidat jen s kódem 1 až 255";
 constexpr const char* MsgTooLarge = "Znak je pro jeden tvar fontu příliš složitý (bajtů: ";
+constexpr const char* MsgFullTurn =
+    "Znak obsahuje oblouk o celou otáčku; nakreslete jej jako dva oblouky";
 constexpr const char* MsgNotRead = "Soubor fontu se nepodařilo přečíst";
 constexpr const char* LogFailed = "Err:FAILED, add character to user font, ";
 
@@ -70,40 +80,58 @@ public:
     void PenDown() { Append("1,", 1); }
 
     void LineStep(const Osy& P) {
+        if (!Reachable(P)) {
+            return;
+        }
         const TTenths d = StepTo(P);
+        const long long m = std::max(std::llabs(d.x), std::llabs(d.y));
+        const long long n = (m + MaxStep - 1) / MaxStep;
+        if (m == 0 || !Room(3 * n)) {
+            return;
+        }
+        // Each piece ends at the rounded point of the exact line, so the pieces add up exactly
+        // and no vertex strays more than half a tenth from the line.
+        TTenths at{0, 0};
+        for (long long k = 1; k <= n; ++k) {
+            const TTenths to{RoundedPart(d.x, k, n), RoundedPart(d.y, k, n)};
+            Vector(to.x - at.x, to.y - at.y);
+            at = to;
+        }
         Last.x += d.x;
         Last.y += d.y;
-        const long long m = std::max(std::llabs(d.x), std::llabs(d.y));
-        if (m == 0) {
-            return;
-        }
-        const long long n = (m + MaxStep - 1) / MaxStep;
-        const TTenths q{d.x / n, d.y / n};
-        const TTenths r{d.x - q.x * n, d.y - q.y * n};
-        for (long long k = 0; k < n; ++k) {
-            // The remainders go one unit each to the first pieces, so the pieces add up exactly.
-            const long long sx = q.x + (k < std::llabs(r.x) ? Sign(d.x) : 0);
-            const long long sy = q.y + (k < std::llabs(r.y) ? Sign(d.y) : 0);
-            Vector(sx, sy);
-        }
     }
 
-    // The arc from the pen position to P with included angle Alfa, fitted from the tracked
-    // position, in pieces of equal angle that each fit the byte range with their bulge.
-    void ArcStep(const Osy& P, Extended Alfa) {
-        const TTenths chord = StepTo(P);
-        if (chord.x == 0 && chord.y == 0) {
+    // The drawn arc From -> P with included angle Alfa, in pieces of equal angle on its own
+    // circle that each fit the byte range with their bulge, rounded one after the other from
+    // the pen position. Refitting the circle to the rounded pen position instead would bend a
+    // nearly full arc to another radius.
+    void ArcStep(const Osy& From, const Osy& P, Extended Alfa) {
+        if (std::fabs(Alfa) >= 2 * Pi - Epsilon) {
+            FullTurn = true;
             return;
         }
-        const Osy L = LastMm();
+        if (!Reachable(P)) {
+            return;
+        }
+        if (SamePoint(From, P)) {
+            LineStep(P);
+            return;
+        }
         Osy C;
         Extended R = 0;
-        ArcCenter(L, P, Alfa, C, R);
-        const Extended a0 = ArcStartAngle(L, P, Alfa);
-        const long long n = PieceCount(C, R, a0, Alfa);
+        ArcCenter(From, P, Alfa, C, R);
+        const Extended a0 = ArcStartAngle(From, P, Alfa);
+        const long long least = LeastPieceCount(R, Alfa);
+        if (!Room(3 * least)) {
+            return;
+        }
+        const long long n = PieceCount(C, R, a0, Alfa, least);
         const Extended s = Alfa / static_cast<Extended>(n);
         const long long b =
             std::clamp<long long>(RoundHalfEven(FullBulge * std::tan(s / 4)), -MaxStep, MaxStep);
+        if (!Room((b != 0 ? 4 : 3) * n)) {
+            return;
+        }
         for (long long k = 1; k <= n; ++k) {
             const TTenths d = StepTo(PieceEnd(C, R, a0, s, k));
             if (d.x == 0 && d.y == 0) {
@@ -127,6 +155,9 @@ public:
     }
 
     long long Bytes() const { return ByteCount; }
+    // Too many bytes for one shape; Bytes() then counts at least those planned so far.
+    bool TooLarge() const { return ByteCount > MaxShapeBytes; }
+    bool HasFullTurn() const { return FullTurn; }
 
     // The header line and the collected lines, each ended.
     std::string Text(int Code) const {
@@ -141,11 +172,31 @@ public:
     }
 
 private:
-    static long long Sign(long long v) { return v < 0 ? -1 : 1; }
+    // Round(v * k / n) in whole numbers, halves away from zero; n > 0.
+    static long long RoundedPart(long long v, long long k, long long n) {
+        const long long a = std::llabs(v) * k;
+        const long long q = (2 * a + n) / (2 * n);
+        return v < 0 ? -q : q;
+    }
 
-    Osy LastMm() const {
-        return {static_cast<Extended>(Last.x) / TenthsPerMm,
-                static_cast<Extended>(Last.y) / TenthsPerMm};
+    // Whether a pen could reach P within one shape; when not, the definition is too large.
+    bool Reachable(const Osy& P) {
+        const Extended limit = MaxReachTenths / TenthsPerMm;
+        if (std::fabs(P.x) <= limit && std::fabs(P.y) <= limit) {
+            return true;
+        }
+        ByteCount = std::max(ByteCount, MaxShapeBytes + 1);
+        return false;
+    }
+
+    // Whether Bytes more still fit the shape; once they do not, nothing more is written and
+    // only the count grows.
+    bool Room(long long Bytes) {
+        if (!TooLarge() && ByteCount + Bytes <= MaxShapeBytes) {
+            return true;
+        }
+        ByteCount += Bytes;
+        return false;
     }
 
     TTenths StepTo(const Osy& P) const { return {ToTenths(P.x) - Last.x, ToTenths(P.y) - Last.y}; }
@@ -171,22 +222,43 @@ private:
         return true;
     }
 
-    // The fewest pieces that each turn at most a half circle (beyond that no bulge byte holds
-    // the arc) and whose every chord, not only the first, fits the range. The search starts
-    // from the count the chord length alone makes necessary.
-    long long PieceCount(const Osy& C, Extended R, Extended a0, Extended Alfa) const {
+    // Pieces of the arc whose chords are at most Chord tenths long and that each turn at most a
+    // half circle (beyond that no bulge byte holds the arc).
+    static long long PiecesOfChord(Extended R, Extended Alfa, Extended Chord, bool RoundUp) {
         const Extended turn = std::fabs(Alfa);
         long long n = std::max<long long>(1, static_cast<long long>(std::ceil(turn / Pi)));
         const Extended rTenths = R * TenthsPerMm;
-        const Extended longestChord = std::sqrt(2.0L) * MaxArcPieceStep + 2;
-        if (2 * rTenths > longestChord) {
-            const Extended piece = 2 * std::asin(longestChord / (2 * rTenths));
-            n = std::max(n, static_cast<long long>(std::floor(turn / piece)));
-        }
-        while (!PiecesFit(C, R, a0, Alfa, n)) {
-            ++n;
+        if (2 * rTenths > Chord) {
+            // Counts beyond the bytes of a shape need not be told apart.
+            const Extended pieces = std::min(turn / (2 * std::asin(Chord / (2 * rTenths))),
+                                             static_cast<Extended>(MaxShapeBytes + 1));
+            n = std::max(n,
+                         static_cast<long long>(RoundUp ? std::ceil(pieces) : std::floor(pieces)));
         }
         return n;
+    }
+
+    // No fewer pieces can fit: a chord longer than the diagonal of the range cannot.
+    static long long LeastPieceCount(Extended R, Extended Alfa) {
+        return PiecesOfChord(R, Alfa, std::sqrt(2.0L) * MaxArcPieceStep + 2, false);
+    }
+
+    // Few pieces whose every chord, not only the first, fits the range: the counts just above
+    // the least are tried one by one, then ever further apart, up to the count whose chords fit
+    // in any direction.
+    long long PieceCount(const Osy& C, Extended R, Extended a0, Extended Alfa,
+                         long long Least) const {
+        const long long safe = std::max(Least, PiecesOfChord(R, Alfa, SafeArcChord, true));
+        long long step = 1;
+        for (long long n = Least, tries = 0; n < safe; n += step, ++tries) {
+            if (PiecesFit(C, R, a0, Alfa, n)) {
+                return n;
+            }
+            if (tries >= LinearPieceTries) {
+                step *= 2;
+            }
+        }
+        return safe;
     }
 
     void Vector(long long dx, long long dy) {
@@ -203,6 +275,7 @@ private:
 
     std::vector<std::string> Lines{std::string{}};
     long long ByteCount = 0;
+    bool FullTurn = false;
     TTenths Last;
 };
 
@@ -220,12 +293,14 @@ TDefinition Collect() {
             def.PenUp();
             def.LineStep(p.Start);
             def.PenDown();
+            Osy from = p.Start;
             for (const TVertex& v : p.V) {
                 if (IsStraight(v.Angle)) {
                     def.LineStep(v.P);
                 } else {
-                    def.ArcStep(v.P, v.Angle);
+                    def.ArcStep(from, v.P, v.Angle);
                 }
+                from = v.P;
             }
         }
     }
@@ -268,7 +343,11 @@ bool AddCharToFont(int Code) {
         return false;
     }
     const TDefinition def = Collect();
-    if (def.Bytes() > MaxShapeBytes) {
+    if (def.HasFullTurn()) {
+        Refuse(MsgFullTurn, "arc of a full turn");
+        return false;
+    }
+    if (def.TooLarge()) {
         Refuse(MsgTooLarge + std::to_string(def.Bytes()) + ")",
                std::to_string(def.Bytes()) + " shape bytes");
         return false;

@@ -146,9 +146,11 @@ TEST_F(AddCharTest, LongStepsSplitIntoPiecesThatAddUpExactly) {
     TEnPoint::Add({12, 0}, LayerOrig, TMainVars.DataStart, TMainVars.DataEnd);
     ASSERT_TRUE(UniAddChar::AddCharToFont(66));
     const std::string def = Definition(66);
-    EXPECT_NE(def.find("1,8,(100,-101),8,(100,-100),8,(100,-100),2,"), std::string::npos) << def;
+    // Each piece ends at the rounded point of the exact line: -100.3 and -200.7 round to -100
+    // and -201.
+    EXPECT_NE(def.find("1,8,(100,-100),8,(100,-101),8,(100,-100),2,"), std::string::npos) << def;
     // The pen lift ends at the point: from (30, -30.1) to (12, 0), 180 left and 301 up.
-    EXPECT_NE(def.find("2,8,(-60,101),8,(-60,100),8,(-60,100),4,10,0"), std::string::npos) << def;
+    EXPECT_NE(def.find("2,8,(-60,100),8,(-60,101),8,(-60,100),4,10,0"), std::string::npos) << def;
     long sx = 0, sy = 0;
     const auto n = BracketNumbers(def);
     for (std::size_t i = 0; i + 1 < n.size(); i += 2) {
@@ -216,6 +218,102 @@ TEST_F(AddCharTest, EveryArcPieceFitsTheByteRange) {
         EXPECT_NEAR(double(backLength), double(length), 0.01 * double(length)) << c.Name;
         ++code;
     }
+}
+
+// All remainders of a long stroke went to its first pieces: 0.33 mm off the line over 300 mm.
+// Every vertex read back lies within the resolution of the drawn line; a short stroke in one
+// piece is the sibling.
+TEST_F(AddCharTest, LongStrokesStayOnTheirLine) {
+    struct Case {
+        Osy E;
+    };
+    int code = 110;
+    for (const Case& c : {Case{{300, 2.9L}}, Case{{-60, 23.3L}}, Case{{8.3L, 1.1L}}}) {
+        SCOPED_TRACE(double(c.E.x));
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        Line({0, 0}, c.E);
+        ASSERT_TRUE(UniAddChar::AddCharToFont(code));
+        const auto back = ReadBack(code);
+        ASSERT_EQ(back.size(), 1u);
+        const Extended len = Dist({0, 0}, c.E);
+        for (const TVertex& v : back[0].V) {
+            const Extended off = std::fabs(v.P.x * c.E.y - v.P.y * c.E.x) / len;
+            EXPECT_LE(off, HalfTenth * std::sqrt(2.0L)) << double(v.P.x) << " " << double(v.P.y);
+        }
+        EXPECT_LE(Dist(back[0].V.back().P, c.E), HalfTenth * std::sqrt(2.0L));
+        ++code;
+    }
+}
+
+// The writer refitted an arc to the rounded pen position and kept its angle: a 357 degree arc
+// of radius 2.547 read back with a radius of about 2.04. Every piece read back lies on the drawn
+// circle within the resolution; a half circle is the sibling.
+TEST_F(AddCharTest, NearlyFullArcsKeepTheirRadius) {
+    struct Case {
+        Extended R, Deg;
+    };
+    int code = 120;
+    for (const Case& c :
+         {Case{2.547L, 357}, Case{2.547L, -359}, Case{5.1L, 358}, Case{2.547L, 180}}) {
+        SCOPED_TRACE(double(c.Deg));
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        const Extended a = c.Deg * Pi / 180;
+        // Centred on (0, 0), from the angle 0.3.
+        const Osy S{c.R * std::cos(0.3L), c.R * std::sin(0.3L)};
+        const Osy E{c.R * std::cos(0.3L + a), c.R * std::sin(0.3L + a)};
+        Pline(S, {{a, E}});
+        ASSERT_TRUE(UniAddChar::AddCharToFont(code));
+        const auto back = ReadBack(code);
+        ASSERT_EQ(back.size(), 1u);
+        Osy from = back[0].Start;
+        for (const TVertex& v : back[0].V) {
+            ASSERT_FALSE(IsStraight(v.Angle));
+            Osy C;
+            Extended r = 0;
+            ArcCenter(from, v.P, v.Angle, C, r);
+            // Half a tenth at each end, and the bulge byte's 1/254 of the turn.
+            EXPECT_NEAR(double(r), double(c.R), 0.06) << "piece ending at " << double(v.P.x);
+            EXPECT_LE(Dist(C, {0, 0}), 0.1L);
+            from = v.P;
+        }
+        ++code;
+    }
+}
+
+// An arc of a full turn has no circle through its two equal ends (its radius came out negative
+// and the writer never ended); a character too large for one shape is refused before its pieces
+// are planned (a 1000 km line took 15 s and 4 GB). An arc a little short of a full turn is the
+// sibling that is still written.
+TEST_F(AddCharTest, FullTurnsAndHugeCharactersAreRefusedAtOnce) {
+    struct Case {
+        const char* Name;
+        Osy S;
+        Extended Alfa;
+        Osy E;
+    };
+    const Case cases[] = {
+        {"full turn counter-clockwise", {10, 0}, 2 * Pi, {10, 0}},
+        {"full turn clockwise", {10, 0}, -2 * Pi, {10, 0}},
+        {"1000 km line", {0, 0}, 0, {1e9L, 0}},
+        {"354 deg arc of radius 196 m",
+         {196000, 0},
+         354 * Pi / 180,
+         {196000 * std::cos(354 * Pi / 180), 196000 * std::sin(354 * Pi / 180)}},
+        {"point beyond any reach", {0, 0}, 0, {1e300L, -1e300L}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        Ui.Messages.clear();
+        Pline(c.S, {{c.Alfa, c.E}});
+        EXPECT_FALSE(UniAddChar::AddCharToFont(90));
+        EXPECT_EQ(Ui.Messages.size(), 1u);
+        EXPECT_FALSE(fs::exists(FontFile()));
+    }
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    const Extended a = 2 * Pi - 0.01L;
+    Pline({10, 0}, {{a, {10 * std::cos(a), 10 * std::sin(a)}}});
+    EXPECT_TRUE(UniAddChar::AddCharToFont(90));
 }
 
 TEST_F(AddCharTest, OnlyPolylinesAndPointsOfTheOrigLayerCount) {

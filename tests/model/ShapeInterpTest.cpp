@@ -1,5 +1,6 @@
 #include "model/ShapeInterp.h"
 
+#include "mainwin/ViewPrim.h"
 #include "model/Geom.h"
 #include "model/Global.h"
 #include "model/IntFont.h"
@@ -18,6 +19,8 @@ namespace {
 const std::string ShpDir = std::string(LUMENARCH_TEST_DATA) + "/shp";
 constexpr Extended Tol = 1e-9L;
 constexpr double Deg = std::numbers::pi / 180;
+// The commands one character may run: each straight stroke is one of them.
+constexpr long CharacterCommands = 1L << 16;
 
 struct TPiece {
     Osy Start;
@@ -112,6 +115,7 @@ TEST_F(ShapeInterpTest, CommandsMoveThePenByTheirOperands) {
         {"code 14 skips a whole bulge list", "F", {0, 10}, 10},
         {"code 3 with 0 is ignored", "N", {10, 0}, 10},
         {"code 3 with 2 halves, the sibling of the zero case", "NO", {15, 0}, 15},
+        {"code 4 stops at the factor's range: 255 twice, not three times", "a", {65025, 0}, 65025},
         {"the 21st push is ignored: the pop returns to the 20th point", "P", {20, 10}, 31},
         {"a subshape continues the stroke", "S", {30, 10}, 40},
         {"a pop with the pen down strokes on", "T", {0, 10}, 20},
@@ -317,6 +321,40 @@ TEST_F(ShapeInterpTest, PenDownMarksTheStartInTheDirectionView) {
             EXPECT_EQ(dots[0].Points[1], (TPoint{1303, 1003}));
         }
     }
+}
+
+// Shape "b" multiplies its factor by 255 through self-calls until its commands run out; the
+// next character moves with that factor. Nothing may become infinite or NaN.
+TEST_F(ShapeInterpTest, RepeatedFactorsStayFinite) {
+    Text("bD");
+    const TExplosion e = Explode();
+    ASSERT_FALSE(e.Plines.empty());
+    for (const TPiece& p : e.Plines) {
+        EXPECT_TRUE(std::isfinite(p.Start.x) && std::isfinite(p.Start.y));
+        for (const TVertex& v : p.V) {
+            EXPECT_TRUE(std::isfinite(v.P.x) && std::isfinite(v.P.y) && std::isfinite(v.Angle));
+        }
+    }
+    Adresa none = nullptr, none2 = nullptr;
+    TextWalk(twEnvelope, {}, {}, nullptr, 1.0f, 0, none, none2);
+    for (Extended v :
+         {WorkText.WinMin.x, WorkText.WinMin.y, WorkText.WinMax.x, WorkText.WinMax.y}) {
+        EXPECT_TRUE(std::isfinite(v));
+    }
+    EXPECT_LE(WorkText.WinMin.x, WorkText.WinMax.x);
+}
+
+// Shape "c" draws circles so large that each takes the most chords an arc may have, and calls
+// itself twice per circle: a character, and a text, stay within their chord budgets.
+TEST_F(ShapeInterpTest, ChordsAreBoundedPerCharacterAndPerText) {
+    Glob.ZoomMin = {-1e12L, -1e12L};
+    Glob.ZoomMax = {1e12L, 1e12L};
+    Text("c");
+    const std::size_t one = Draw().size();
+    EXPECT_GT(one, std::size_t(MaxArcChords));
+    EXPECT_LE(one, std::size_t(MaxCharacterChords + CharacterCommands));
+    Text(std::string(40, 'c'));
+    EXPECT_LE(Draw().size(), std::size_t(MaxTextChords + 40 * CharacterCommands));
 }
 
 TEST_F(ShapeInterpTest, PenLiftsWithoutStrokesExplodeIntoPoints) {

@@ -5,6 +5,7 @@
 #include "support/Fixture.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -221,6 +222,22 @@ TEST_F(TypedInputTest, FloatToTrimTextReadsBackThroughEvalExpr) {
         Extended back = 0;
         ASSERT_TRUE(EvalExpr(s, back, false));
         EXPECT_NEAR(back, v, std::fabs(v) * 1e-17L);
+    }
+}
+
+// A subnormal value would be written with thousands of decimals that EvalExpr refuses as out of
+// range; both number formats write it as zero. The smallest normal value still reads back.
+TEST_F(TypedInputTest, SubnormalValuesAreWrittenAsZero) {
+    const Extended tiny = std::numeric_limits<Extended>::denorm_min();
+    for (const Extended v : {tiny, -tiny, std::numeric_limits<Extended>::min() / 2}) {
+        EXPECT_EQ(FloatTrimmed(v), "0.0");
+        EXPECT_EQ(FloatToGeneralText(v), "0");
+    }
+    const Extended least = std::numeric_limits<Extended>::min();
+    for (const std::string& s : {FloatTrimmed(least), FloatToGeneralText(least)}) {
+        Extended back = 0;
+        ASSERT_TRUE(EvalExpr(s, back, false)) << s.size() << " characters";
+        EXPECT_NEAR(back, least, least * 1e-14L);
     }
 }
 

@@ -18,6 +18,8 @@ packages=(
     # tests: the real window under an X server driven by synthetic key presses, and the judge
     # of printed PDF files
     xvfb xauth xdotool poppler-utils
+    # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer run-times
+    clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -1,0 +1,29 @@
+// The fuzz entry points, one per reader and per kernel routine; each takes any bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Fuzz {
+
+// Readers: "ComSet.cfg", "ToolLib.mlf", "TTypeDef.mtf", an SHP font's source, and compiled
+// shape bytes run by the shape interpreter.
+int ComSetFile(const std::uint8_t* Data, std::size_t Size);
+int ToolLibraryFile(const std::uint8_t* Data, std::size_t Size);
+int ToolTypeFile(const std::uint8_t* Data, std::size_t Size);
+int ShpSource(const std::uint8_t* Data, std::size_t Size);
+int ShapeBytes(const std::uint8_t* Data, std::size_t Size);
+
+// Typed numbers and points, and the number text of the files.
+int TypedNumbers(const std::uint8_t* Data, std::size_t Size);
+
+// Geometry on segments and polylines decoded from the bytes.
+int SegmentIntersections(const std::uint8_t* Data, std::size_t Size);
+int PlineClosure(const std::uint8_t* Data, std::size_t Size);
+int PlineOffset(const std::uint8_t* Data, std::size_t Size);
+int PlineFillet(const std::uint8_t* Data, std::size_t Size);
+int PlineDivide(const std::uint8_t* Data, std::size_t Size);
+int PlineTrunc(const std::uint8_t* Data, std::size_t Size);
+int PlineTrim(const std::uint8_t* Data, std::size_t Size);
+
+} // namespace Fuzz

@@ -1,0 +1,25 @@
+#include "FuzzEntries.h"
+#include "FuzzSupport.h"
+
+namespace Fuzz {
+
+const std::vector<TTarget>& Targets() {
+    static const std::vector<TTarget> targets = {
+        {"comset", ComSetFile},
+        {"toollib", ToolLibraryFile},
+        {"tooltype", ToolTypeFile},
+        {"shpsource", ShpSource},
+        {"shapes", ShapeBytes},
+        {"typed", TypedNumbers},
+        {"intersect", SegmentIntersections},
+        {"closure", PlineClosure},
+        {"offset", PlineOffset},
+        {"fillet", PlineFillet},
+        {"divide", PlineDivide},
+        {"trunc", PlineTrunc},
+        {"trim", PlineTrim},
+    };
+    return targets;
+}
+
+} // namespace Fuzz

@@ -199,6 +199,13 @@ bool FastTrimText(Extended Value, std::string& S) {
     return false;
 }
 
+// A value so near the smallest normal one, or below it, that its rounded decimal text could
+// fall below it: it would take thousands of digits and read back as out of range, so it is
+// written as the zero it nearly is.
+bool NearlyZero(Extended Value) {
+    return std::fabs(Value) < 2 * std::numeric_limits<Extended>::min();
+}
+
 } // namespace
 
 int FirstOperatorPos(const std::string& S) {
@@ -250,10 +257,8 @@ bool ParseCoordInput(const std::string& S, const Osy& Base, Osy& Res) {
 }
 
 void FloatToTrimText(Extended Value, std::string& S) {
-    // Zero is written without a sign whatever its origin. A subnormal value would take thousands
-    // of digits, and reading it back fails as out of range: it is written as the zero it
-    // nearly is.
-    if (Value == 0 || std::fabs(Value) < std::numeric_limits<Extended>::min()) {
+    // Zero is written without a sign whatever its origin.
+    if (Value == 0 || NearlyZero(Value)) {
         Value = 0;
     }
     if (FastTrimText(Value, S)) {
@@ -283,8 +288,7 @@ void FloatToTrimText(Extended Value, std::string& S) {
 }
 
 std::string FloatToGeneralText(Extended Value) {
-    // As in FloatToTrimText: a subnormal value is written as the zero it nearly is.
-    if (Value == 0 || std::fabs(Value) < std::numeric_limits<Extended>::min()) {
+    if (Value == 0 || NearlyZero(Value)) {
         return "0";
     }
     char buf[64];

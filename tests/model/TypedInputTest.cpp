@@ -225,19 +225,21 @@ TEST_F(TypedInputTest, FloatToTrimTextReadsBackThroughEvalExpr) {
     }
 }
 
-// A subnormal value would be written with thousands of decimals that EvalExpr refuses as out of
-// range; both number formats write it as zero. The smallest normal value still reads back.
+// A subnormal value was written with thousands of decimals that EvalExpr refuses as out of
+// range, and so was the smallest normal value rounded down to 15 digits: both number formats
+// write values that near zero as zero. Four times the smallest normal value still reads back.
 TEST_F(TypedInputTest, SubnormalValuesAreWrittenAsZero) {
+    const Extended least = std::numeric_limits<Extended>::min();
     const Extended tiny = std::numeric_limits<Extended>::denorm_min();
-    for (const Extended v : {tiny, -tiny, std::numeric_limits<Extended>::min() / 2}) {
+    for (const Extended v : {tiny, -tiny, least / 2, least, -least}) {
         EXPECT_EQ(FloatTrimmed(v), "0.0");
         EXPECT_EQ(FloatToGeneralText(v), "0");
     }
-    const Extended least = std::numeric_limits<Extended>::min();
-    for (const std::string& s : {FloatTrimmed(least), FloatToGeneralText(least)}) {
+    const Extended small = 4 * least;
+    for (const std::string& s : {FloatTrimmed(small), FloatToGeneralText(small)}) {
         Extended back = 0;
         ASSERT_TRUE(EvalExpr(s, back, false)) << s.size() << " characters";
-        EXPECT_NEAR(back, least, least * 1e-14L);
+        EXPECT_NEAR(back, small, small * 1e-14L);
     }
 }
 

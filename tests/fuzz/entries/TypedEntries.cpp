@@ -14,13 +14,20 @@ namespace Fuzz {
 
 namespace {
 
-// The file text of V reads back through the typed-number reader within the 18 digits written.
-void CheckWrittenReadsBack(Extended V) {
-    const std::string s = FloatTrimmed(V);
+// Text reads back through the typed-number reader as V, within the relative Tol of its digits.
+void CheckReadsBack(const std::string& Text, Extended V, Extended Tol) {
     Extended back = 0;
-    Check(EvalExpr(s, back, false), "a written number reads back");
-    const Extended tol = std::max(std::fabs(V) * 1e-17L, std::numeric_limits<Extended>::min());
-    Check(std::fabs(back - V) <= tol, "a written number reads back as itself");
+    Check(EvalExpr(Text, back, false), "a written number reads back",
+          [&] { return std::to_string(Text.size()) + " characters"; });
+    const Extended tol = std::max(std::fabs(V) * Tol, 2 * std::numeric_limits<Extended>::min());
+    Check(std::fabs(back - V) <= tol, "a written number reads back as itself",
+          [&] { return Pair("value", V, "read", back); });
+}
+
+// Both number formats of the program's files: 18 and 15 significant digits.
+void CheckWrittenReadsBack(Extended V) {
+    CheckReadsBack(FloatTrimmed(V), V, 1e-17L);
+    CheckReadsBack(FloatToGeneralText(V), V, 1e-14L);
 }
 
 // A finite Extended of any magnitude from ten bytes: sign, exponent and mantissa.

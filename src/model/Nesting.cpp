@@ -2,9 +2,14 @@
 
 #include "model/EntityOps.h"
 #include "model/Geom.h"
+#include "model/SegIndex.h"
 #include "model/Selection.h"
 #include "model/UniLog.h"
 #include "model/UniPline.h"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,11 +32,52 @@ bool InsideAnotherOf(Adresa e, Adresa First) {
     return false;
 }
 
+// The boxes of a list's closed contours, so that finding the contours a point may lie inside
+// visits only those whose box holds it: a board of many small outlines would otherwise test
+// every pair. The boxes are widened by Epsilon, so that round-off in a box never hides a
+// contour that holds the point.
+class TContainerBoxes {
+public:
+    explicit TContainerBoxes(Adresa First) {
+        std::vector<std::pair<TBoxXY, std::size_t>> boxes;
+        for (Adresa o = First; o != nullptr; o = o->Next) {
+            if (o->Kind == ekPline) {
+                TBoxXY b;
+                TEnPline::Envelope(o, b.Min, b.Max);
+                b.Min = {b.Min.x - Epsilon, b.Min.y - Epsilon};
+                b.Max = {b.Max.x + Epsilon, b.Max.y + Epsilon};
+                boxes.emplace_back(b, Items.size());
+            }
+            Items.push_back(o);
+        }
+        Index = TBoxIndex(boxes);
+    }
+
+    // InsideAnotherOf(e, First) of the list the boxes were made from.
+    bool InsideAnother(Adresa e) const {
+        Osy p;
+        ContourRefPoint(e, p);
+        std::vector<std::size_t> keys;
+        Index.Query({p, p}, keys);
+        for (std::size_t k : keys) {
+            if (Items[k] != e && Contains(Items[k], p)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::vector<Adresa> Items;
+    TBoxIndex Index;
+};
+
 // Marks (selects) the records that lie inside no other one; false when there is none.
 bool MarkOuterContours(Adresa First) {
     bool any = false;
+    const TContainerBoxes boxes(First);
     for (Adresa e = First; e != nullptr; e = e->Next) {
-        if (!InsideAnotherOf(e, First)) {
+        if (!boxes.InsideAnother(e)) {
             e->Flags = FlagNew | FlagSelected;
             any = true;
         }

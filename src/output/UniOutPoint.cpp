@@ -25,7 +25,8 @@ void HolePass(TOutRun& Run, const Osy& Hole, int Pass, bool ByObject) {
     const TTool& tool = Run.Tool();
     const TToolPlunge& pl = tool.Material.Zapich[pkPoint];
     TestClampCrossing(Run, Run.LastPos, Hole);
-    Run.Out.Approach(tool, Hole, Run.PrevDepth + Glob.SpolParObr.DepthToPlunge, true);
+    Run.Out.Approach(tool, Hole, Run.PrevDepth + Glob.SpolParObr.DepthToPlunge,
+                     !ByObject || Pass == 1);
     Run.Out.Feed(true, PlungeFeed(tool, Pass, pkPoint));
     Run.CurDepth = -tool.Pruchod[Pass].Hloubka;
     if (pl.Method == pmVert) {

@@ -59,6 +59,21 @@ TEST_F(PlungeTest, VerticalPlungeOnASquare) {
     EXPECT_EQ(end, (Osy{0, 0}));
 }
 
+TEST_F(PlungeTest, DebugModeLogsTheStrategy) {
+    Adresa sq = AddSquare(1, {0, 0}, 10);
+    Run.CurLayer = 3;
+    Glob.Tool[3] = Glob.Tool[1];
+    Run.Debug = true;
+    Osy entry{0, 0};
+    Osy end;
+    WriteVerticalPlunge(Run, sq, pkCont, 1, entry, end);
+    EXPECT_EQ(LogMessages().back(), "Out:Vertical:2 plunge (Adr:" + AdrText(sq) + ", La:3, Pass:1");
+    Run.Debug = false;
+    const std::size_t before = LogMessages().size();
+    WriteVerticalPlunge(Run, sq, pkCont, 1, entry, end);
+    EXPECT_EQ(LogMessages().size(), before);
+}
+
 TEST_F(PlungeTest, PlungeFeedFollowsThePlungeSettingsForMinusOne) {
     Adresa sq = AddSquare(1, {0, 0}, 10);
     Glob.Tool[1].Pruchod[1].Zapich = -1;

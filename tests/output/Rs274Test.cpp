@@ -55,6 +55,11 @@ protected:
 // polyline: LinuxCNC reads the program without an error, and every horizontal feed move lies
 // on the paths.
 TEST_F(Rs274Test, TheProgramsAreAcceptedAndCutOnThePaths) {
+    // Each dialect variant that LinuxCNC also reads: radius arcs (those over 180 degrees in two
+    // pieces), arcs as chords, feed words on the moves, one-line approaches.
+    const std::vector<std::string> dialects = {"", "StylOblouku='P'\r\n",
+                                               "StylOblouku='X'\r\nOdchylkaSecny='0.001'\r\n",
+                                               "StylPosuvu='1'\r\nRozkladRychloposuvu='FALSE'\r\n"};
     std::vector<Adresa> paths;
     // Layer 1: a closed square with a quarter-arc lead in and out, two passes by object.
     Tool(1, 1, {{1, 2, 10, 10000}, {2, -1, 10, 10000}});
@@ -117,15 +122,22 @@ TEST_F(Rs274Test, TheProgramsAreAcceptedAndCutOnThePaths) {
     paths.push_back(TEnPline::ArcAdd({20, 80}, {30, 90}, HalfPi, 7, Extra, ExtraLast));
     paths.push_back(TEnPline::LineAdd({30, 90}, {40, 90}, 7, Extra, ExtraLast));
     (void)s;
+    // Layer 8: a 300 degree arc and its way back.
+    Tool(8, 8, {{1, 2, 10, 8000}});
+    paths.push_back(AddPline(8, {80, 0}, {{5 * Pi / 3, {75, 8.660254037844386L}}, {0, {80, 0}}}));
 
-    const TRs274Run run = Judge({1, 2, 3, 4, 5, 6, 7});
-    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
-    EXPECT_EQ(run.Errors.find("rror"), std::string::npos) << run.Errors;
-    ASSERT_GT(run.Moves.size(), 100u);
-    const std::vector<std::string> off = OffPathFeeds(run, paths, OnPathTol);
-    EXPECT_TRUE(off.empty()) << off.size() << " moves off the paths, first: " << off.front();
-    for (Extended z : {-1.0L, -2.0L, -1.5L, -3.0L, 0.0L}) {
-        EXPECT_TRUE(HasHorizontalFeedAt(run, z, OnPathTol)) << static_cast<double>(z);
+    for (const std::string& dialect : dialects) {
+        SCOPED_TRACE(dialect);
+        WriteCfg(std::string(LinuxCncGcodeCfg) + dialect);
+        const TRs274Run run = Judge({1, 2, 3, 4, 5, 6, 7, 8});
+        EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+        EXPECT_EQ(run.Errors.find("rror"), std::string::npos) << run.Errors;
+        ASSERT_GT(run.Moves.size(), 100u);
+        const std::vector<std::string> off = OffPathFeeds(run, paths, OnPathTol);
+        EXPECT_TRUE(off.empty()) << off.size() << " moves off the paths, first: " << off.front();
+        for (Extended z : {-1.0L, -2.0L, -1.5L, -3.0L, 0.0L}) {
+            EXPECT_TRUE(HasHorizontalFeedAt(run, z, OnPathTol)) << static_cast<double>(z);
+        }
     }
     EXPECT_TRUE(Ui.Messages.empty()) << Ui.Messages.front();
 }

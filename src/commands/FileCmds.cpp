@@ -21,6 +21,7 @@
 #include "platform/Process.h"
 #include "platform/SafeFile.h"
 #include "platform/Ui.h"
+#include "services/SetDgFileHist.h"
 
 #include <algorithm>
 #include <array>
@@ -540,6 +541,7 @@ bool ComSave() {
     }
     RestartAutoSave();
     if (saved) {
+        RecordSavedFile(target.string());
         TMainVars.FileSaved = true;
     }
     LogAdd("Sys:ComSave End");
@@ -570,6 +572,7 @@ bool ComSaveAs() {
     // The drawing takes the new name and folder only once it is saved under them.
     const bool saved = SaveMDF(f.Path.string(), true, entry == CurrentFormatEntry);
     if (saved) {
+        RecordSavedFile(f.Path.string());
         Glob.IniDirOpenSave = FolderOf(f.Path);
         Glob.JmSouboru = f.Path.stem().string();
         TMainVars.FileSaved = true;

@@ -140,7 +140,7 @@ TMdfFile::~TMdfFile() {
     ListFree(First, Last);
 }
 
-bool ReadMdf(const std::string& FileName, TMdfFile& File) {
+bool ReadMdf(const std::string& FileName, TMdfFile& File, bool MeasureBox) {
     LogAdd("Sys:Load MDF Start (" + FileName + ")");
     File.Name = FileName;
     const TFileLoad load = LoadKeyLines(FileName, File.Lines);
@@ -158,6 +158,7 @@ bool ReadMdf(const std::string& FileName, TMdfFile& File) {
         return false;
     }
     const TInputFiltrScope filter;
+    File.Blocks.Box = MeasureBox;
     ReadObjects(File);
     if (File.Blocks.CutShort) {
         LogAdd("Err:Load MDF, file cut short, read up to its end (" +
@@ -211,7 +212,7 @@ void TakeMdf(TMdfFile& File, const TMdfSections& Sections, Osy& MinPt, Osy& MaxP
 bool LoadMDF(const std::string& FileName, bool ReadTools, bool ReadCfg, bool ReadOps, bool ReadTech,
              bool ReadPlunges, bool ReadOuts, Osy& MinPt, Osy& MaxPt) {
     TMdfFile file;
-    if (!ReadMdf(FileName, file)) {
+    if (!ReadMdf(FileName, file, true)) {
         return false;
     }
     TakeMdf(file, {ReadTools, ReadCfg, ReadOps, ReadTech, ReadPlunges, ReadOuts}, MinPt, MaxPt);

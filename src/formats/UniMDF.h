@@ -38,10 +38,12 @@ struct TMdfFile {
 };
 
 // Reads the file and its entities; nothing of the program changes. False (logged, shown) when
-// the file is missing, cannot be read or is no drawing file.
-bool ReadMdf(const std::string& FileName, TMdfFile& File);
+// the file is missing, cannot be read or is no drawing file. The box of the entities is measured
+// only when asked for (the import places by it).
+bool ReadMdf(const std::string& FileName, TMdfFile& File, bool MeasureBox = false);
 // Takes the read file over: the chosen sections, then the entities appended to the drawing with
-// their operation links. MinPt and MaxPt receive the box of the entities.
+// their operation links. MinPt and MaxPt receive the box of the entities (their start values when
+// it was not measured).
 void TakeMdf(TMdfFile& File, const TMdfSections& Sections, Osy& MinPt, Osy& MaxPt);
 
 // ReadMdf and TakeMdf in one; false when the file was not read (the drawing is then unchanged).

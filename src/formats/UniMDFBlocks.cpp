@@ -16,12 +16,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <string_view>
+
+using namespace std::string_view_literals;
 
 namespace {
 
 constexpr const char* IndentStep = "  ";
-constexpr const char* ParentKey = "OPPARRENT=";
-constexpr const char* ChildKey = "OPCHILD=";
+constexpr std::string_view ParentKey = "OPPARRENT=";
+constexpr std::string_view ChildKey = "OPCHILD=";
 constexpr std::size_t MaxLinkNumbers = 100; // per list and block
 constexpr std::size_t TextMaxChars = 255;
 constexpr std::size_t FontNameMaxChars = 37;
@@ -285,12 +288,12 @@ void ReadLinkNumber(const std::string& text, std::vector<int>& list) {
 bool ReadLinkLine(const std::string& up, TLinkNums& nums) {
     std::size_t p = up.find(ParentKey);
     if (p != std::string::npos) {
-        ReadLinkNumber(up.substr(p + std::string_view(ParentKey).size()), nums.Parents);
+        ReadLinkNumber(up.substr(p + ParentKey.size()), nums.Parents);
         return true;
     }
     p = up.find(ChildKey);
     if (p != std::string::npos) {
-        ReadLinkNumber(up.substr(p + std::string_view(ChildKey).size()), nums.Childs);
+        ReadLinkNumber(up.substr(p + ChildKey.size()), nums.Childs);
         return true;
     }
     return false;
@@ -309,6 +312,9 @@ void ApplyLinks(TBlockRead& r, Adresa a, const TLinkNums& nums) {
 }
 
 void Widen(TBlockRead& r, const Osy& p) {
+    if (!r.Box) {
+        return;
+    }
     r.MinPt.x = std::min(r.MinPt.x, p.x);
     r.MinPt.y = std::min(r.MinPt.y, p.y);
     r.MaxPt.x = std::max(r.MaxPt.x, p.x);
@@ -326,8 +332,8 @@ void DebugLoadLine(TBlockRead& r, const char* what, Adresa first, Adresa last) {
 enum class TPrimKind { Point, Pline, Space };
 
 struct TPrimDef {
-    const char* Keyword;
-    const char* EndLine;
+    std::string_view Keyword;
+    std::string_view EndLine;
     const char* DebugName;
 };
 constexpr std::array<TPrimDef, 3> PrimDefs = {{
@@ -357,11 +363,11 @@ void ReadPrimBlock(TBlockRead& r, TPrimKind kind, Adresa& First, Adresa& Last) {
             ended = true;
             break;
         }
-        std::size_t p = up.find("LAYER=");
+        std::size_t p = up.find("LAYER="sv);
         if (p != std::string::npos) {
             ReadLayer(r, up.substr(p + 6), layer);
         } else if (ReadLinkLine(up, nums)) {
-        } else if (up.find("START") != std::string::npos) {
+        } else if (up.find("START"sv) != std::string::npos) {
             if (started) {
                 continue;
             }
@@ -377,9 +383,9 @@ void ReadPrimBlock(TBlockRead& r, TPrimKind kind, Adresa& First, Adresa& Last) {
                 SpaceBegin(s);
             }
         } else if (kind != TPrimKind::Point && started &&
-                   (up.find("LINETO") != std::string::npos ||
-                    up.find("ARCTO") != std::string::npos)) {
-            const bool arc = up.find("LINETO") == std::string::npos;
+                   (up.find("LINETO"sv) != std::string::npos ||
+                    up.find("ARCTO"sv) != std::string::npos)) {
+            const bool arc = up.find("LINETO"sv) == std::string::npos;
             const Osy3D e = ReadXYZ(r, up, z);
             const Extended a = arc ? ReadBlockCoord(r, up, 'A') * RadPerDeg : 0;
             if (kind == TPrimKind::Pline) {
@@ -397,7 +403,7 @@ void ReadPrimBlock(TBlockRead& r, TPrimKind kind, Adresa& First, Adresa& Last) {
         Osy mn, mx;
         if (made != nullptr && made->Kind == ekPoint) {
             Widen(r, AsPoint(made)->P);
-        } else if (made != nullptr) {
+        } else if (made != nullptr && r.Box) {
             if (made->Kind == ekPline) {
                 TEnPline::Envelope(made, mn, mx);
             } else {
@@ -491,7 +497,7 @@ void ReadTextBlock(TBlockRead& r, Adresa& First, Adresa& Last) {
         r.MissingFont = true;
     }
     Adresa made = TEnText::Add(layer, First, Last, false);
-    if (made != nullptr) {
+    if (made != nullptr && r.Box) {
         Osy mn, mx;
         TEnText::Envelope(made, mn, mx);
         Widen(r, mn);
@@ -644,7 +650,7 @@ bool ReadEntityBlocks(TBlockRead& r, const std::string& endLine, Adresa& First, 
 
 Extended ReadBlockCoord(TBlockRead& r, const std::string& upperLine, char letter) {
     const char key[3] = {letter, '=', '\0'};
-    const std::size_t p = upperLine.find(key);
+    const std::size_t p = upperLine.find(std::string_view(key, 2));
     if (p == std::string::npos) {
         return 0;
     }

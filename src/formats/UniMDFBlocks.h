@@ -52,6 +52,7 @@ struct TBlockRead {
     // Polylines get their direction as they are built; the file's readers leave it to the
     // direction pass that every caller of theirs runs over the whole drawing afterwards.
     bool FindDirs = true;
+    bool Box = false;            // the load box is wanted (IMPORT places by it)
     Osy MinPt{1000000, 1000000}; // the load box
     Osy MaxPt{-1000000, -1000000};
     std::vector<TReadLink> Links;

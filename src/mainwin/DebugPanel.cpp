@@ -1,5 +1,6 @@
 #include "mainwin/DebugPanel.h"
 
+#include "cam/CamOpFile.h"
 #include "mainwin/Debug.h"
 #include "mainwin/FormState.h"
 
@@ -21,12 +22,12 @@ struct TButtonDef {
 };
 
 const std::array<TButtonDef, 6> Buttons = {{
-    {"SbtnDumpUndo", "Undo", nullptr},
-    {"SbtnDumpCamOp", "CamOp", nullptr},
+    {"SbtnDumpUndo", "Undo", DumpUndoOps},
+    {"SbtnDumpCamOp", "CamOp", DumpCamOps},
     {"SbtnCntSel", "CntSel", SbtnCntSelClick},
     {"SbtnCountLastSel", "CntLast", nullptr},
     {"SpeedButton4", "Enab", SpeedButton4Click},
-    {"SbtnAdrList", "Adr", nullptr},
+    {"SbtnAdrList", "Adr", DumpAdrList},
 }};
 
 std::array<TLabelDef, 12> Labels() {

@@ -14,6 +14,7 @@
 #include "model/UniLog.h"
 #include "platform/Clipboard.h"
 #include "platform/SafeFile.h"
+#include "services/SetDgFileHist.h"
 
 #include <filesystem>
 #include <fstream>
@@ -80,6 +81,8 @@ TEST_F(FileCmdsTest, SaveKeepsThePreviousFileAsBackupOnlyOnceTheNewOneIsWritten)
     ASSERT_TRUE(ComSave());
     EXPECT_EQ(Text(ProgramDir / "job.bak"), first);
     EXPECT_TRUE(TMainVars.FileSaved);
+    ASSERT_FALSE(FileHistList.empty());
+    EXPECT_EQ(FileHistList.back(), (ProgramDir / "job.mdf").string());
     EXPECT_TRUE(MainForm.Timer1Enabled);
 
     // The backup opens as a drawing: the first state.

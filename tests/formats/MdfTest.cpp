@@ -430,3 +430,32 @@ TEST_F(MdfTest, SplitToolName) {
 }
 
 } // namespace
+
+namespace {
+
+// The debug dumps: the operation list with its links, the undo snapshots and the entity list.
+TEST_F(MdfTest, DebugDumpsWriteTheirFiles) {
+    Adresa p = Add(EntNewPoint(2, {0, 0}));
+    Adresa f = nullptr;
+    Adresa l = nullptr;
+    Adresa m = EntNewPoint(3, {1, 1});
+    ListAppend(m, f, l);
+    Adresa g = Add(EntNewGroup(68, f, l, 1));
+    TOpList.CamCnt = 1;
+    TOpList.Cam[0].Name = "op";
+    TOpList.Cam[0].MasterOp = -1;
+    CamOpAddParent(p, 0);
+    CamOpAddChild(m, 0);
+    DumpCamOps();
+    DumpAdrList();
+    DumpUndoOps();
+    const std::string ops = ReadRaw((ProgramDir / "Logs" / "CamOpDump.txt").string());
+    EXPECT_EQ(ops.rfind("OpCount=1\r\n\r\nOpName=op\r\nOpNum=0\r\nOpMaster=-1\r\n", 0), 0u);
+    EXPECT_TRUE(Has(ops, "OpPars=" + AdrText(p) + ",\r\nOpChils=" + AdrText(m) + ",\r\n--\r\n"));
+    EXPECT_EQ(ReadRaw((ProgramDir / "Logs" / "AdrDump.txt").string()),
+              "Adr=" + AdrText(p) + " Typ=1 La=2\r\nAdr=" + AdrText(g) +
+                  " Typ=3 La=68\r\n  Adr=" + AdrText(m) + " Typ=1 La=3\r\n");
+    EXPECT_EQ(ReadRaw((ProgramDir / "Logs" / "UndoOpDump.txt").string()), "");
+}
+
+} // namespace

@@ -22,6 +22,7 @@ namespace {
 constexpr int MsgNoSpace = 24;
 constexpr int MsgNotWritten = 25;
 constexpr int MsgWrongToolOrClamp = 39;
+constexpr std::size_t ProgramReserve = std::size_t{1} << 22;
 
 // The nine fields that make two layers' tools one tool: no tool change between them.
 bool SameNcTool(const TTool& a, const TTool& b) {
@@ -215,6 +216,8 @@ void SaveNC(const std::string& FileName, bool All) {
     TGcodeConfig cfg;
     LoadGcodeCfg(cfg);
     TNcDialect nc(cfg);
+    // Room for a typical job at once: growing a large program step by step copies it often.
+    nc.Text.reserve(ProgramReserve);
     TOutRun run(nc);
     run.Debug = MainForm.Debug;
     WriteHeader(nc);

@@ -6,6 +6,8 @@
 namespace {
 
 constexpr const char* RadiusWord = "R";
+// Room for a move line with its numbers, so that building it allocates once.
+constexpr std::size_t LineReserve = 96;
 
 Osy Xy(const Osy3D& p) {
     return {p.x, p.y};
@@ -139,7 +141,9 @@ void TNcDialect::Move(bool Rapid, const Osy3D& P, bool WithZ) {
     if (x == LastX && y == LastY && (!WithZ || z == LastZ) && !ForceCoords) {
         return;
     }
-    std::string line = Motion(Rapid);
+    std::string line;
+    line.reserve(LineReserve);
+    line += Motion(Rapid);
     line += Cfg.OddelovacPrikazu;
     line += Cfg.SouradniceX;
     line += x;
@@ -180,7 +184,9 @@ bool TNcDialect::ArcLine(const Osy& S, const Osy& E, const Osy& C, Extended R, E
     if ((style != 'A' && style != 'R' && style != 'P') || word.empty()) {
         return false;
     }
-    std::string line = word;
+    std::string line;
+    line.reserve(LineReserve);
+    line += word;
     line += Cfg.OddelovacPrikazu;
     line += Cfg.SouradniceX;
     line += Coord(E.x);

@@ -35,6 +35,14 @@ struct THelix {
 };
 
 Osy3D PointAt(const THelix& h, Extended aDeg, Extended z) {
+    // Quarter boundaries, where most helix points lie, are exact without trigonometry.
+    if (std::fmod(aDeg, Quarter) == 0) {
+        static constexpr Extended Cos[4] = {1, 0, -1, 0};
+        static constexpr Extended Sin[4] = {0, 1, 0, -1};
+        const auto q = static_cast<std::size_t>(
+            (static_cast<long long>(std::nearbyint(h.S * aDeg / Quarter)) % 4 + 4) % 4);
+        return {h.C.x + h.R * Cos[q], h.C.y + h.R * Sin[q], z};
+    }
     const Osy p = PolarOsy(h.C, h.R, h.S * aDeg * DegToRad);
     return {p.x, p.y, z};
 }

@@ -1,6 +1,9 @@
 #include "cam/CamOp.h"
 #include "model/Geom.h"
+#include "model/IntFont.h"
+#include "model/UniText.h"
 #include "output/OutFixture.h"
+#include "output/OutWalk.h"
 #include "output/UniGcode.h"
 #include "output/UniOutPline.h"
 
@@ -30,6 +33,10 @@ protected:
             return b;
         }
         return Lines(b.begin() + 4, b.end() - 1);
+    }
+    static void ExpectAt(const TRecCall& c, double x, double y) {
+        EXPECT_NEAR(static_cast<double>(c.E.x), x, 1e-9);
+        EXPECT_NEAR(static_cast<double>(c.E.y), y, 1e-9);
     }
     static int CountOf(const Lines& l, const std::string& s) {
         return static_cast<int>(std::count(l.begin(), l.end(), s));
@@ -262,6 +269,49 @@ TEST_F(WritersTest, ThreeDPolylineByPassDepths) {
         "G0 X0.000 Y0.000", "G0 Z0.000", "F4.0", "G1 Z-3.000", "F10.0", "G1 X10.000 Y0.000",
         "G1 X20.000 Y10.000 Z0.000", "G1 X30.000 Y10.000", "G0 Z5.000"};
     EXPECT_EQ(Cut(), expected);
+}
+
+// Groups are looked through, each child on its own layer; a text is written as its outlines
+// and stays in the drawing as it was; only the selected objects in a selection export.
+TEST_F(WritersTest, GroupsTextsAndTheSelection) {
+    Tool1({{1, 2, 10, 1000}});
+    LoadInternalFont();
+    Adresa f = nullptr;
+    Adresa l = nullptr;
+    ListAppend(EntNewPoint(1, {5, 5}), f, l);
+    ListAppend(EntNewPoint(2, {6, 6}), f, l);
+    Adresa g = EntNewGroup(3, f, l, 2);
+    ListAppend(g, TMainVars.DataStart, TMainVars.DataEnd);
+    WorkText = ParText{};
+    WorkText.JmFontu = InternalFontName;
+    WorkText.Text = "L";
+    WorkText.Vyska = 10;
+    WorkText.Origin = {20, 0};
+    Adresa t = TEnText::Add(1, TMainVars.DataStart, TMainVars.DataEnd, false);
+    ASSERT_NE(t, nullptr);
+    const int before = ListCount(TMainVars.DataStart);
+
+    TRecordingDialect rec;
+    TOutRun run(rec);
+    WriteDrawing(run, true, 1);
+    EXPECT_EQ(rec.Count("PointPlunge"), 1);
+    ExpectAt(rec.Calls[static_cast<std::size_t>(
+                 std::find_if(rec.Calls.begin(), rec.Calls.end(),
+                              [](const TRecCall& c) { return c.Word == "Approach"; }) -
+                 rec.Calls.begin())],
+             5, 5);
+    EXPECT_GE(rec.Count("Approach"), 2); // the hole and at least one outline of the text
+    EXPECT_EQ(ListCount(TMainVars.DataStart), before);
+
+    // The selection: nothing selected, nothing written; the selected group's children whatever
+    // their own bits.
+    rec.Calls.clear();
+    WriteDrawing(run, false, 1);
+    EXPECT_TRUE(rec.Calls.empty());
+    g->Flags |= FlagSelected;
+    WriteDrawing(run, false, 1);
+    EXPECT_EQ(rec.Count("PointPlunge"), 1);
+    EXPECT_EQ(rec.Count("Approach"), 1);
 }
 
 } // namespace

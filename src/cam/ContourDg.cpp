@@ -6,6 +6,7 @@
 #include "model/TypedInput.h"
 #include "model/UniLog.h"
 #include "platform/Ui.h"
+#include "platform/qt/OkCancelRow.h"
 #include "tools/ToolData.h"
 #include "tools/ToolPasses.h"
 #include "tools/ToolPlungeDg.h"
@@ -101,18 +102,8 @@ TContourDialog::TContourDialog(QWidget* owner) : QDialog(owner) {
     plungeLayout.addWidget(&plungeImg);
     pages_->addTab(&plunge, QStringLiteral("Zápich"));
 
-    auto& ok = pool_.Make<QPushButton>(QStringLiteral("OK"), this);
-    ok.setObjectName("BitBtnOK");
-    ok.setDefault(true);
-    auto& cancel = pool_.Make<QPushButton>(QStringLiteral("Storno"), this);
-    cancel.setObjectName("BitBtnCancel");
-    auto& buttons = pool_.Make<QHBoxLayout>();
-    buttons.addStretch(1);
-    buttons.addWidget(&ok);
-    buttons.addWidget(&cancel);
-    layout.addLayout(&buttons);
-    connect(&ok, &QPushButton::clicked, this, [this] { BitBtnOKClick(); });
-    connect(&cancel, &QPushButton::clicked, this, [this] { BitBtnCancelClick(); });
+    AddOkCancelRow(
+        pool_, *this, layout, [this] { BitBtnOKClick(); }, [this] { BitBtnCancelClick(); });
 
     for (const char* m : {"RbtnToolVert", "RBtnToolTang", "RBtnToolRamp", "RBtnToolSpiral"}) {
         connect(&Find<QRadioButton>(m), &QRadioButton::toggled, this, [this] { SetPlunge(); });

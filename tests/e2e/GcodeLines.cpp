@@ -27,7 +27,8 @@ std::string DepthText(Extended z) {
 // gcode dialect linuxcnc: Gcode.cfg in the program folder.
 // gcode judge FILE: rs274 runs the program ({dir} the program folder); shown are whether it was
 // accepted, how many horizontal feed moves leave the polylines of the tool layers, and the
-// heights of the horizontal feed moves.
+// heights of the horizontal feed moves, and the number of feed moves that descend (or rise)
+// while they move in XY: ramps and helices.
 void ScriptRunner::Gcode(int lineNo, const std::string& what) {
     const std::string fail =
         "line " + std::to_string(lineNo) + ": cannot run gcode \"" + what + "\"";
@@ -69,7 +70,13 @@ void ScriptRunner::Gcode(int lineNo, const std::string& what) {
     shown_.push_back("off-path feed moves: " +
                      std::to_string(OffPathFeeds(run, paths, OnPathTol).size()));
     std::set<std::string> depths;
+    int sloped = 0;
     for (const TCanonMove& m : run.Moves) {
+        const bool moves =
+            m.Kind == TCanonMove::Arc || !SamePoint({m.From.x, m.From.y}, {m.To.x, m.To.y});
+        sloped +=
+            m.Kind != TCanonMove::Traverse && moves && std::fabs(m.From.z - m.To.z) > OnPathTol ? 1
+                                                                                                : 0;
         if (m.Kind != TCanonMove::Traverse && std::fabs(m.From.z - m.To.z) <= OnPathTol &&
             (m.Kind == TCanonMove::Arc || !SamePoint({m.From.x, m.From.y}, {m.To.x, m.To.y}))) {
             depths.insert(DepthText(m.To.z));
@@ -80,4 +87,5 @@ void ScriptRunner::Gcode(int lineNo, const std::string& what) {
         d += " " + z;
     }
     shown_.push_back(d);
+    shown_.push_back("sloped feed moves: " + std::to_string(sloped));
 }

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -38,6 +39,7 @@ constexpr int ViewPxPerInch = 96;
 constexpr const char* ShippedComSet = LUMENARCH_SOURCE_DIR "/data/ComSet.cfg";
 constexpr const char* ShippedDefaultCfg = LUMENARCH_SOURCE_DIR "/data/Default.cfg";
 constexpr const char* ProgramDirMark = "{dir}";
+constexpr const char* PressPrefix = "press:";
 
 // The first word of a line and the rest, blanks around both removed.
 std::pair<std::string, std::string> SplitWord(const std::string& line) {
@@ -456,7 +458,7 @@ void ScriptRunner::Regen(int lineNo, const std::string& what) {
     form_->RunInput([n] { RegenContourOp(n); });
 }
 
-// form NAME [set CONTROL=VALUE]... [print CONTROL]... ok|cancel|escape
+// form NAME [set CONTROL=VALUE]... [print CONTROL]... ok|cancel|escape|press:BUTTON
 void ScriptRunner::QueueForm(int lineNo, const std::string& formLine) {
     const std::vector<std::string> w = Words(formLine);
     TFormAnswer answer;
@@ -472,7 +474,8 @@ void ScriptRunner::QueueForm(int lineNo, const std::string& formLine) {
         }
     }
     valid = valid && w.size() % 2 == 0 &&
-            (w.back() == "ok" || w.back() == "cancel" || w.back() == "escape");
+            (w.back() == "ok" || w.back() == "cancel" || w.back() == "escape" ||
+             w.back().rfind(PressPrefix, 0) == 0);
     if (!valid) {
         errors_.push_back("line " + std::to_string(lineNo) +
                           ": form needs a name, set/print "
@@ -512,7 +515,20 @@ void ScriptRunner::AnswerForm(QWidget* form) {
             shown_.push_back("  " + line.toStdString());
         }
     }
-    if (answer.Close == "escape") {
+    if (answer.Close.rfind(PressPrefix, 0) == 0) {
+        // The form's own button clicked, so that its handler runs as a user's click would.
+        const QString button =
+            QString::fromStdString(answer.Close.substr(std::strlen(PressPrefix)));
+        auto* b = form->findChild<QAbstractButton*>(button);
+        if (b == nullptr) {
+            errors_.push_back("form " + name + " has no button " + button.toStdString());
+            if (dialog != nullptr) {
+                dialog->reject();
+            }
+            return;
+        }
+        b->click();
+    } else if (answer.Close == "escape") {
         QWidget* target = form->focusWidget() != nullptr ? form->focusWidget() : form;
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(target, &esc);

@@ -459,3 +459,35 @@ TEST_F(MdfTest, DebugDumpsWriteTheirFiles) {
 }
 
 } // namespace
+
+namespace {
+
+// The older variant writes the settings and the tools key by key; everything else is the same,
+// and both load to the same state.
+TEST_F(MdfTest, OlderVariantDiffersOnlyInSettingsAndTools) {
+    Add(EntNewPline(3, {0, 0}, {{0, {4, 4}}}));
+    Glob.Tool[3].JmNastroje = "Fréza 3";
+    const auto blocks = [](const std::string& text) {
+        // The text outside the SETUP and TOOLS blocks, the header's date and time aside.
+        std::string s = text.substr(text.find("\r\nSETUP"));
+        for (const char* name : {"SETUP", "TOOLS"}) {
+            const std::size_t b = s.find(std::string("\r\n") + name + "\r\n");
+            const std::size_t e = s.find(std::string("\r\nEND") + name + "\r\n");
+            s.erase(b, e - b);
+        }
+        return s;
+    };
+    const std::string packed = MdfText(true, true);
+    const std::string expanded = MdfText(true, false);
+    EXPECT_NE(packed, expanded);
+    EXPECT_EQ(blocks(packed), blocks(expanded));
+    ASSERT_TRUE(SaveMDF(File("old.mdf"), true, false));
+    Glob.Tool[3].JmNastroje = "jiná";
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    Osy mn, mx;
+    ASSERT_TRUE(LoadMDF(File("old.mdf"), true, true, true, true, true, true, mn, mx));
+    EXPECT_EQ(Glob.Tool[3].JmNastroje, "Fréza 3");
+    EXPECT_EQ(blocks(MdfText(true, true)), blocks(packed));
+}
+
+} // namespace

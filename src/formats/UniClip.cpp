@@ -56,8 +56,9 @@ void ClipReadObjects(const std::string& Memo, const Osy& PastePoint, Adresa& Sta
     if (lines.empty() || lines.front().find(BaseKey) == std::string::npos) {
         return;
     }
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
     TBlockRead r;
-    r.Lines = &lines;
+    r.Lines = &views;
     r.TrimBoth = true;
     r.ReadLinks = false;
     std::string up;

@@ -15,6 +15,7 @@
 #include "tools/ToolTechFile.h"
 
 #include <ctime>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -51,10 +52,10 @@ std::string NowText(const char* format) {
 
 // Index of the whole line keyword (blanks at the start removed, upper-cased) from line from on;
 // the line count when there is none.
-std::size_t FindLine(const std::vector<std::string>& lines, std::size_t from,
+std::size_t FindLine(const std::vector<std::string_view>& lines, std::size_t from,
                      std::string_view keyword) {
     for (std::size_t i = from; i < lines.size(); ++i) {
-        const std::string& s = lines[i];
+        const std::string_view s = lines[i];
         std::size_t b = 0;
         while (b < s.size() && (s[b] == ' ' || s[b] == '\t')) {
             ++b;
@@ -75,14 +76,46 @@ std::size_t FindLine(const std::vector<std::string>& lines, std::size_t from,
     return lines.size();
 }
 
+// The lines of the raw text; CR LF and bare LF both end a line.
+void SplitViews(const std::string& raw, std::vector<std::string_view>& views) {
+    views.clear();
+    std::size_t start = 0;
+    while (start < raw.size()) {
+        std::size_t end = raw.find('\n', start);
+        end = end == std::string::npos ? raw.size() : end;
+        std::string_view line(raw.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        views.push_back(line);
+        start = end + 1;
+    }
+}
+
+// The lines before the entities and behind them, in UTF-8, for the section readers: only they
+// are converted and copied, the entity lines are read where they lie.
+void SectionLines(TMdfFile& f, std::size_t objects, std::size_t after) {
+    const auto add = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to && i < f.Views.size(); ++i) {
+            f.Lines.Lines.push_back(AnsiToUtf8(f.Views[i]));
+        }
+    };
+    f.Lines.Lines.clear();
+    add(0, objects);
+    add(after, f.Views.size());
+}
+
 void ReadObjects(TMdfFile& f) {
     TBlockRead& r = f.Blocks;
-    r.Lines = &f.Lines.Lines;
+    r.Lines = &f.Views;
+    r.Ansi = true;
     r.FindDirs = false;
-    const std::vector<std::string>& lines = f.Lines.Lines;
-    r.Pos = FindLine(lines, 0, "OBJECTS") + 1;
+    const std::vector<std::string_view>& lines = f.Views;
+    const std::size_t objects = FindLine(lines, 0, "OBJECTS");
+    r.Pos = objects + 1;
     const bool ended = ReadEntityBlocks(r, "ENDOBJECTS", f.First, f.Last);
     r.CutShort = r.CutShort || !ended;
+    SectionLines(f, objects, r.Pos);
     if (!ended) {
         return;
     }
@@ -143,15 +176,17 @@ TMdfFile::~TMdfFile() {
 bool ReadMdf(const std::string& FileName, TMdfFile& File, bool MeasureBox) {
     LogAdd("Sys:Load MDF Start (" + FileName + ")");
     File.Name = FileName;
-    const TFileLoad load = LoadKeyLines(FileName, File.Lines);
-    if (load != TFileLoad::Loaded) {
-        LogAdd(load == TFileLoad::Missing ? "Err:FAILED Load MDF, file not exist"
-                                          : "Err:FAILED Load MDF, file not readable");
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(FileName, ec);
+    if (!exists || !ReadWholeFile(FileName, File.Raw)) {
+        LogAdd(!exists ? "Err:FAILED Load MDF, file not exist"
+                       : "Err:FAILED Load MDF, file not readable");
         TheUi().ShowMessage(Msg[MsgNoInput]);
         LogAdd("Sys:Load MDF End");
         return false;
     }
-    if (FindLine(File.Lines.Lines, 0, "OBJECTS") == File.Lines.Lines.size()) {
+    SplitViews(File.Raw, File.Views);
+    if (FindLine(File.Views, 0, "OBJECTS") == File.Views.size()) {
         LogAdd("Err:FAILED Load MDF, not a drawing file (no OBJECTS line)");
         TheUi().ShowMessage(MsgNotDrawing);
         LogAdd("Sys:Load MDF End");
@@ -162,7 +197,7 @@ bool ReadMdf(const std::string& FileName, TMdfFile& File, bool MeasureBox) {
     ReadObjects(File);
     if (File.Blocks.CutShort) {
         LogAdd("Err:Load MDF, file cut short, read up to its end (" +
-               std::to_string(File.Lines.Lines.size()) + " lines)");
+               std::to_string(File.Views.size()) + " lines)");
     }
     return true;
 }

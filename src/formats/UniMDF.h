@@ -7,6 +7,7 @@
 #include "tools/ToolFileText.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 constexpr const char* MdfExtension = ".mdf";
@@ -26,7 +27,9 @@ struct TMdfSections {
 // part of the drawing. What is not taken over is freed with it.
 struct TMdfFile {
     std::string Name;
-    TKeyLines Lines;
+    std::string Raw;                     // the file as it is on disk (8-bit code page)
+    std::vector<std::string_view> Views; // its lines, line ends dropped
+    TKeyLines Lines;                     // the lines outside the entities, in UTF-8
     Adresa First = nullptr;
     Adresa Last = nullptr;
     TBlockRead Blocks;

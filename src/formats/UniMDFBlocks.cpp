@@ -11,6 +11,7 @@
 #include "model/UniPoint.h"
 #include "model/UniSpace.h"
 #include "model/UniText.h"
+#include "tools/ToolFileText.h"
 #include "tools/ToolSection.h"
 
 #include <algorithm>
@@ -197,6 +198,11 @@ bool AtEnd(const TBlockRead& r) {
     return r.Pos >= r.Lines->size();
 }
 
+// A text of a line as the program keeps it (UTF-8).
+std::string Utf8Of(const TBlockRead& r, std::string_view s) {
+    return r.Ansi ? AnsiToUtf8(s) : std::string(s);
+}
+
 std::string Upper(const std::string& s) {
     std::string u;
     UpperAscii(s, u);
@@ -365,7 +371,7 @@ void ReadPrimBlock(TBlockRead& r, TPrimKind kind, Adresa& First, Adresa& Last) {
         }
         std::size_t p = up.find("LAYER="sv);
         if (p != std::string::npos) {
-            ReadLayer(r, up.substr(p + 6), layer);
+            ReadLayer(r, Utf8Of(r, std::string_view(up).substr(p + 6)), layer);
         } else if (ReadLinkLine(up, nums)) {
         } else if (up.find("START"sv) != std::string::npos) {
             if (started) {
@@ -479,7 +485,7 @@ void ReadTextBlock(TBlockRead& r, Adresa& First, Adresa& Last) {
     TLinkNums nums;
     bool ended = false;
     while (!AtEnd(r)) {
-        const std::string line(NextLine(r));
+        const std::string line = Utf8Of(r, NextLine(r));
         if (line == "ENDTEXT") {
             ended = true;
             break;
@@ -668,14 +674,14 @@ Extended ReadBlockCoord(TBlockRead& r, const std::string& upperLine, char letter
         if (!r.CommaNumber) {
             r.CommaNumber = true;
             LogAdd("Err:Load MDF, number with a decimal comma read as with a point (line " +
-                   std::to_string(r.Pos) + ": " + std::string(text) + ")");
+                   std::to_string(r.Pos) + ": " + Utf8Of(r, text) + ")");
         }
         return v;
     }
     if (!r.BadNumber) {
         r.BadNumber = true;
         LogAdd("Err:Load MDF, wrong number read as 0 (line " + std::to_string(r.Pos) + ": " +
-               std::string(text) + ")");
+               Utf8Of(r, text) + ")");
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -45,7 +46,8 @@ struct TReadLink {
 
 // The state of a reading of blocks from lines already in memory (UTF-8).
 struct TBlockRead {
-    const std::vector<std::string>* Lines = nullptr;
+    const std::vector<std::string_view>* Lines = nullptr;
+    bool Ansi = false; // the lines are in the files' 8-bit code page, not UTF-8
     std::size_t Pos = 0;
     bool TrimBoth = false; // the clipboard trims both ends of a line, the file the start only
     bool ReadLinks = true; // the clipboard's entities join no operation

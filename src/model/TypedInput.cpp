@@ -7,6 +7,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -124,10 +126,17 @@ bool FastTrimText(Extended Value, std::string& S) {
     if (!(a >= 1e-10L && a < 1e17L)) {
         return false;
     }
-    int k = 0;
-    const Extended f = std::frexp(a, &k);
-    const auto m = static_cast<unsigned long long>(std::ldexp(f, 64));
-    const int e2 = k - 64;
+    // a = m * 2^e2 with the 64-bit mantissa of the x87 extended type, read from its bytes: the
+    // mantissa with its explicit integer bit, then sign and biased exponent.
+    static_assert(std::numeric_limits<Extended>::digits == 64);
+    constexpr int ExponentBias = 16383;
+    constexpr int MantissaBits = 64;
+    unsigned long long m = 0;
+    std::uint16_t signExp = 0;
+    std::memcpy(&m, &a, sizeof m);
+    std::memcpy(&signExp, reinterpret_cast<const char*>(&a) + sizeof m, sizeof signExp);
+    const int k = (signExp & 0x7FFF) - ExponentBias + 1; // a = (m / 2^64) * 2^k
+    const int e2 = k - MantissaBits;
     static const std::array<unsigned long long, MaxScale + 1> pow5 = [] {
         std::array<unsigned long long, MaxScale + 1> p{};
         p[0] = 1;
@@ -138,7 +147,9 @@ bool FastTrimText(Extended Value, std::string& S) {
     }();
     constexpr unsigned long long Low = 100000000000000000ULL; // 10^17
     constexpr unsigned long long High = Low * 10;
-    int exponent = static_cast<int>(std::floor(std::log10(a)));
+    // floor(log10(2^(k-1))), the decimal exponent of a or one below it; the loop corrects it.
+    constexpr int Log10Of2Q18 = 78913; // log10(2) * 2^18
+    int exponent = ((k - 1) * Log10Of2Q18) >> 18;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int d = Digits - 1 - exponent;
         if (d < 0 || d > MaxScale) {
@@ -171,29 +182,53 @@ bool FastTrimText(Extended Value, std::string& S) {
             --exponent;
             continue;
         }
+        // Two digits per division: the divisions form one chain of dependent steps.
+        static const std::array<char, 200> pairs = [] {
+            std::array<char, 200> p{};
+            for (std::size_t i = 0; i < 100; ++i) {
+                p[2 * i] = static_cast<char>('0' + i % 10);
+                p[2 * i + 1] = static_cast<char>('0' + i / 10);
+            }
+            return p;
+        }();
         char digits[24];
         int len = 0;
-        for (auto v = static_cast<unsigned long long>(q); v != 0; v /= 10) {
-            digits[len++] = static_cast<char>('0' + v % 10);
+        for (auto v = static_cast<unsigned long long>(q); v != 0; v /= 100) {
+            const std::size_t two = 2 * (v % 100);
+            digits[len++] = pairs[two];
+            digits[len++] = pairs[two + 1];
         }
-        std::string forward(digits, digits + len);
-        std::reverse(forward.begin(), forward.end());
-        // The point stands d digits from the end of the digits.
-        const int intDigits = len - d;
-        S.assign(Value < 0 ? "-" : "");
-        if (intDigits > 0) {
-            S.append(forward, 0, static_cast<std::size_t>(intDigits));
-            S += '.';
-            S.append(forward, static_cast<std::size_t>(intDigits));
-        } else {
-            S += "0.";
-            S.append(static_cast<std::size_t>(-intDigits), '0');
-            S += forward;
+        while (len > 1 && digits[len - 1] == '0') {
+            --len; // the pair of the leading digit may add a zero in front
         }
-        S.erase(S.find_last_not_of('0') + 1);
-        if (S.back() == '.') {
-            S += '0';
+        // digits holds the number backwards; the point stands d digits from its end.
+        char text[64];
+        char* w = text;
+        if (Value < 0) {
+            *w++ = '-';
         }
+        if (len <= d) {
+            *w++ = '0';
+            *w++ = '.';
+            for (int z = len; z < d; ++z) {
+                *w++ = '0';
+            }
+        }
+        for (int i = len - 1; i >= 0; --i) {
+            *w++ = digits[i];
+            if (i == d && i > 0) {
+                *w++ = '.';
+            }
+        }
+        if (d == 0) {
+            *w++ = '.';
+            *w++ = '0';
+        }
+        // Trailing zeros of the decimals go, one stays after the point.
+        while (w[-1] == '0' && w[-2] != '.') {
+            --w;
+        }
+        S.assign(text, w);
         return true;
     }
     return false;

@@ -5,6 +5,7 @@
 // radius at that depth.
 #include "cam/CamOp.h"
 #include "cam/ContourDgState.h"
+#include "cam/ContourFixture.h"
 #include "cam/UniCAM.h"
 #include "mainwin/Texts.h"
 #include "model/Geom.h"
@@ -12,7 +13,6 @@
 #include "model/TextParams.h"
 #include "model/TrueTypeText.h"
 #include "model/UniPline.h"
-#include "support/Fixture.h"
 #include "tools/ToolPasses.h"
 
 #include <boost/geometry.hpp>
@@ -244,17 +244,10 @@ const TSideCase SideTable[] = {
     {"both_climb", true, true, true},
 };
 
-class ContourGenTest : public DrawingListTest {
+class ContourGenTest : public ContourToolTest {
 protected:
     void SetUp() override {
-        DrawingListTest::SetUp();
-        InitCamOps();
-        TTool& t = Glob.Tool[1];
-        t.ToolType = CylindricalToolType;
-        t.SpodniPrumer = 2 * ToolRadius;
-        t.HorniPrumer = 2 * ToolRadius;
-        t.DelkaBritu = 10;
-        t.Pruchod[1].Hloubka = 1;
+        ContourToolTest::SetUp();
         Extended r = 0;
         ASSERT_TRUE(ToolDistLa(1, r, 1, false));
         ASSERT_NEAR(static_cast<double>(r), static_cast<double>(ToolRadius), 1e-12);
@@ -262,7 +255,8 @@ protected:
 
     void TearDown() override {
         ListFree(PathFirst, PathLast);
-        DrawingListTest::TearDown();
+        ListFree(First, Last);
+        ContourToolTest::TearDown();
     }
 
     // Generates the paths of a copy of the sources into PathFirst/PathLast.
@@ -302,6 +296,8 @@ protected:
         return best;
     }
 
+    Adresa First = nullptr; // the sources
+    Adresa Last = nullptr;
     Adresa PathFirst = nullptr;
     Adresa PathLast = nullptr;
     int Failures = 0;

@@ -3,13 +3,13 @@
 // dialog's checks, loading an operation back, and regeneration from the stored record.
 #include "cam/CamOp.h"
 #include "cam/ContourDgState.h"
+#include "cam/ContourFixture.h"
 #include "cam/UniCAM.h"
 #include "commands/CamCmds.h"
 #include "mainwin/Texts.h"
 #include "model/Geom.h"
 #include "model/Global.h"
 #include "model/UniPline.h"
-#include "support/Fixture.h"
 #include "tools/ToolData.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +18,10 @@
 
 namespace {
 
-class ContourRunTest : public LumenarchTest {
+class ContourRunTest : public ContourToolTest {
 protected:
     void SetUp() override {
-        LumenarchTest::SetUp();
-        InitCamOps();
-        TTool& t = Glob.Tool[1];
-        t.ToolType = CylindricalToolType;
-        t.SpodniPrumer = 2;
-        t.HorniPrumer = 2;
-        t.Pruchod[1].Hloubka = 1;
+        ContourToolTest::SetUp();
         Glob.LayerDraw = 1;
         SetContourDgShow([this] {
             ++Shown;

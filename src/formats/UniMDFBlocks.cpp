@@ -70,16 +70,16 @@ void WriteLayer(std::string& out, Adresa a, const std::string& indent) {
     AddOut(out, indent, "  Layer=" + Glob.TabLayer[a->Layer].Name);
 }
 
-std::string XY(const Osy& p) {
+std::string PointText(const Osy& p) {
     return " x=" + Num(p.x) + " y=" + Num(p.y);
 }
 
-std::string XYZ(const Osy3D& p) {
+std::string PointText(const Osy3D& p) {
     return " x=" + Num(p.x) + " y=" + Num(p.y) + " z=" + Num(p.z);
 }
 
 std::string Segment(Extended angle, const std::string& point) {
-    if (std::fabs(angle) < Epsilon) {
+    if (IsStraight(angle)) {
         return "  LineTo" + point;
     }
     return "  ArcTo " + point + "  a=" + Num(angle * DegPerRad);
@@ -89,32 +89,22 @@ void WritePointBlock(std::string& out, Adresa a, const std::string& in, const TL
     AddOut(out, in, "POINT");
     WriteLinks(out, a, in, l);
     WriteLayer(out, a, in);
-    AddOut(out, in, "  Start" + XY(AsPoint(a)->P));
+    AddOut(out, in, "  Start" + PointText(AsPoint(a)->P));
     AddOut(out, in, "ENDPOINT");
 }
 
-void WritePlineBlock(std::string& out, Adresa a, const std::string& in, const TLinkIndex* l) {
-    const TPlineRec* p = AsPline(a);
-    AddOut(out, in, "PLINE");
+// PLINE and PLINE3D: the same lines, the 3-D points with their Z.
+template <typename Rec>
+void WritePolyBlock(std::string& out, Adresa a, const Rec* p, std::string_view keyword,
+                    const std::string& in, const TLinkIndex* l) {
+    AddOut(out, in, keyword);
     WriteLinks(out, a, in, l);
     WriteLayer(out, a, in);
-    AddOut(out, in, "  Start" + XY(p->Start));
-    for (const TVertex& v : p->V) {
-        AddOut(out, in, Segment(v.Angle, XY(v.P)));
+    AddOut(out, in, "  Start" + PointText(p->Start));
+    for (const auto& v : p->V) {
+        AddOut(out, in, Segment(v.Angle, PointText(v.P)));
     }
-    AddOut(out, in, "ENDPLINE");
-}
-
-void WriteSpaceBlock(std::string& out, Adresa a, const std::string& in, const TLinkIndex* l) {
-    const TSpaceRec* p = AsSpace(a);
-    AddOut(out, in, "PLINE3D");
-    WriteLinks(out, a, in, l);
-    WriteLayer(out, a, in);
-    AddOut(out, in, "  Start" + XYZ(p->Start));
-    for (const TVertex3D& v : p->V) {
-        AddOut(out, in, Segment(v.Angle, XYZ(v.P)));
-    }
-    AddOut(out, in, "ENDPLINE3D");
+    AddOut(out, in, "END" + std::string(keyword));
 }
 
 // Texts carry their links too: without them an operation made from a text loses its source
@@ -148,10 +138,10 @@ void WriteOneBlock(std::string& out, Adresa a, const std::string& in, const TLin
         WritePointBlock(out, a, in, l);
         break;
     case ekPline:
-        WritePlineBlock(out, a, in, l);
+        WritePolyBlock(out, a, AsPline(a), "PLINE", in, l);
         break;
     case ekSpace:
-        WriteSpaceBlock(out, a, in, l);
+        WritePolyBlock(out, a, AsSpace(a), "PLINE3D", in, l);
         break;
     case ekText:
         WriteTextBlock(out, a, in, l);

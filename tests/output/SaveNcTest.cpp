@@ -150,15 +150,19 @@ TEST_F(SaveNcTest, SameToolOnTheNextWrittenLayerWritesNoToolChange) {
 
 // With layer 64's tool on the first written layer the program starts without a tool change,
 // but holes under a clamp are still refused: its zones are built all the same.
+// The same with a tool-change style that writes no tool-change lines.
 TEST_F(SaveNcTest, FirstLayerWithLayer64ToolStillHasClampZones) {
-    WritePlainCfg();
     SetTool(1, 2, {{1, 2, 10, 1000}});
-    Glob.Tool[64] = Glob.Tool[1];
     AddPline(LayerUpin, {0, 0}, {{0, {4, 0}}, {0, {4, 4}}, {0, {0, 4}}, {0, {0, 0}}});
     AddPoint(1, {2, 2});
-    const Lines body = Body();
-    EXPECT_EQ(body, Lines{});
-    EXPECT_EQ(Ui.Messages, Lines{"Bod pod upínkou !"});
+    for (const char* style : {"0", "7"}) {
+        SCOPED_TRACE(style);
+        Ui.Messages.clear();
+        WritePlainCfg(std::string("StylVymeny='") + style + "'\r\n");
+        Glob.Tool[64] = style[0] == '0' ? Glob.Tool[1] : Glob.Tool[2];
+        EXPECT_EQ(Body(), Lines{});
+        EXPECT_EQ(Ui.Messages, Lines{"Bod pod upínkou !"});
+    }
 }
 
 TEST_F(SaveNcTest, ByPassOrderWritesSpindleForEveryPassAndStopsWithoutPasses) {

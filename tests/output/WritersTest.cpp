@@ -200,6 +200,59 @@ TEST_F(WritersTest, ObjectsThatCannotBeMachinedAreRefusedAndListed) {
     EXPECT_EQ(Ui.Messages[0].rfind("Nezapsané objekty", 0), 0u);
 }
 
+TEST_F(WritersTest, EachSettingThatCannotBeMachinedHasItsReason) {
+    struct TCase {
+        const char* Reason;
+        int OpType; // of the operation the square is a path of; 0 free
+        std::uint8_t Method;
+        void (*Set)(TTool&);
+    };
+    const std::vector<TCase> cases = {
+        {"ramp angle not between 0 and 90 degrees", 0, pmRamp,
+         [](TTool& t) { t.Material.Zapich[pkCont].RampAngle = 90; }},
+        {"ramp with nothing to descend", 0, pmRamp, [](TTool& t) { t.HloubkaRychloposuvem = 2; }},
+        {"spiral angle not between 0 and 90 degrees", 0, pmHeli,
+         [](TTool& t) { t.Material.Zapich[pkCont].SpiralAngle = 0; }},
+        {"Ap of the material is 0", OpTypePocketFin, pmHeli,
+         [](TTool& t) {
+             t.Material.Zapich[pkPockFin].SpiralAngle = 2;
+             t.Material.Tech.Ap = 0;
+         }},
+        {"helix pitch is 0", OpTypePocketRough, pmHeli,
+         [](TTool& t) { t.Material.Zapich[pkPockRough].SpiralPitch = 0; }},
+        {"helix radius is 0", OpTypePocketRough, pmHeli,
+         [](TTool& t) {
+             t.Material.Zapich[pkPockRough].SpiralPitch = 1;
+             t.Material.Zapich[pkPoint].SpiralRad = 0;
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Reason);
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        TOpList.CamCnt = 0;
+        Ui.Messages.clear();
+        Glob.Tool[1].Material = Glob.Material[0];
+        TTool& t = Tool1({{1, 2, 10, 1000}});
+        const int entry = c.OpType == 0                 ? pkOpen
+                          : c.OpType == OpTypePocketFin ? pkPockFin
+                                                        : pkPockRough;
+        t.Material.Zapich[static_cast<std::size_t>(entry)].Method = c.Method;
+        c.Set(t);
+        Adresa sq = AddSquare(1, {0, 0}, 10);
+        if (c.OpType != 0) {
+            TOpList.CamCnt = 1;
+            TOpList.Cam[0].OpType = c.OpType;
+            CamOpAddChild(sq, 0);
+        }
+        const Lines cut = Cut();
+        EXPECT_EQ(CountOf(cut, "G0 X0.000 Y0.000"), 0);
+        ASSERT_EQ(Ui.Messages.size(), 1u);
+        EXPECT_NE(Ui.Messages[0].find(std::string(c.Reason) + " (Adr:" + AdrText(sq) + ", La:1)"),
+                  std::string::npos)
+            << Ui.Messages[0];
+    }
+}
+
 TEST_F(WritersTest, HolesTwoPassesByObjectAndTheHelix) {
     TTool& t = Tool1({{1, 2, 10, 1000}, {3, 2, 10, 1000}});
     AddPoint(1, {10, 20});

@@ -543,6 +543,7 @@ bool ComSave() {
     if (saved) {
         RecordSavedFile(target.string());
         TMainVars.FileSaved = true;
+        RecordSavedFile(target.string());
     }
     LogAdd("Sys:ComSave End");
     return saved;
@@ -577,6 +578,7 @@ bool ComSaveAs() {
         Glob.JmSouboru = f.Path.stem().string();
         TMainVars.FileSaved = true;
         FileIdentityChanged();
+        RecordSavedFile(f.Path.string());
     }
     RestartAutoSave();
     LogAdd("Sys:ComSaveAs End");

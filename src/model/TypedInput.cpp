@@ -113,6 +113,66 @@ int DecimalExponent(Extended value) {
     return exponent;
 }
 
+// Powers of ten up to 10^18, each exact in Extended (5^18 < 2^64).
+constexpr int ShortDecimals = 18;
+const std::array<Extended, ShortDecimals + 1> Pow10 = [] {
+    std::array<Extended, ShortDecimals + 1> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        p[i] = p[i - 1] * 10;
+    }
+    return p;
+}();
+
+// The usual case of a typed or computed value with few decimals: for some d up to 6,
+// |Value| * 10^d lies so close to a whole number n below 10^17 that Value lies within a quarter
+// unit of its 18th digit of n / 10^d (the product's own rounding, 2^-64 relative, is far less);
+// then n / 10^d, which has at most 17 digits, is what rounding Value to 18 digits gives, and
+// its text is n with the point d digits from the end.
+bool ShortTrimText(Extended Value, std::string& S) {
+    constexpr int MaxDecimals = 6;
+    constexpr Extended Limit = 1e17L;
+    // Below a quarter unit of the 18th digit of any number under p's next power of ten.
+    constexpr Extended Closeness = 2.5e-19L;
+    const Extended a = std::fabs(Value);
+    for (int d = 0; d <= MaxDecimals; ++d) {
+        const Extended p = a * Pow10[static_cast<std::size_t>(d)];
+        if (!(p < Limit)) {
+            return false;
+        }
+        const auto n = static_cast<unsigned long long>(p + 0.5L);
+        if (n == 0 || !(std::fabs(p - static_cast<Extended>(n)) <= p * Closeness)) {
+            continue;
+        }
+        if (static_cast<Extended>(n) >= Limit) {
+            return false;
+        }
+        char digits[32];
+        const auto r = std::to_chars(digits, digits + sizeof digits, n);
+        const auto len = static_cast<int>(r.ptr - digits);
+        S.assign(Value < 0 ? "-" : "");
+        if (d == 0) {
+            S.append(digits, r.ptr);
+            S += ".0";
+        } else if (len > d) {
+            S.append(digits, static_cast<std::size_t>(len - d));
+            S += '.';
+            S.append(r.ptr - d, r.ptr);
+        } else {
+            S += "0.";
+            S.append(static_cast<std::size_t>(d - len), '0');
+            S.append(digits, r.ptr);
+        }
+        // A product that came out whole only at a later d ends in zeros.
+        S.erase(S.find_last_not_of('0') + 1);
+        if (S.back() == '.') {
+            S += '0';
+        }
+        return true;
+    }
+    return false;
+}
+
 // FloatToTrimText without the C library's conversions, exact for the magnitudes drawings use:
 // |Value| = m * 2^e with a 64-bit m, scaled by 10^d = 5^d * 2^d in 128-bit integers and rounded
 // half to even, as the exact conversion rounds. False for magnitudes outside 1e-10 .. 1e17,
@@ -243,13 +303,48 @@ bool NearlyZero(Extended Value) {
 
 } // namespace
 
+// The usual case of a number to read: an optional "-", digits and decimals after a point or a
+// comma, 18 digits at most. n / 10^d of two exact values is rounded once, as the decimal
+// conversion rounds, so the result is the one Evaluate gives.
+bool ReadPlainDecimal(std::string_view s, Extended& res) {
+    std::size_t i = s.size() > 0 && s[0] == '-' ? 1 : 0;
+    const bool negative = i == 1;
+    unsigned long long n = 0;
+    int digits = 0;
+    int decimals = -1;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > ShortDecimals) {
+                return false;
+            }
+            n = n * 10 + static_cast<unsigned long long>(c - '0');
+            if (decimals >= 0) {
+                ++decimals;
+            }
+        } else if ((c == '.' || c == ',') && decimals < 0 && digits > 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || decimals == 0) {
+        return false;
+    }
+    const Extended x =
+        static_cast<Extended>(n) / Pow10[static_cast<std::size_t>(std::max(decimals, 0))];
+    // A leading "-" subtracts from 0, so "-0" is +0.
+    res = negative ? 0 - x : x;
+    return true;
+}
+
 int FirstOperatorPos(const std::string& S) {
     const std::size_t pos = S.find_first_of(Operators);
     return pos == std::string::npos ? 0 : static_cast<int>(pos) + 1;
 }
 
 bool EvalExpr(std::string S, Extended& Res, bool ShowInvalid) {
-    if (Evaluate(std::move(S), Res)) {
+    if (ReadPlainDecimal(S, Res) || Evaluate(std::move(S), Res)) {
         return true;
     }
     if (ShowInvalid) {
@@ -296,7 +391,7 @@ void FloatToTrimText(Extended Value, std::string& S) {
     if (Value == 0 || NearlyZero(Value)) {
         Value = 0;
     }
-    if (FastTrimText(Value, S)) {
+    if (ShortTrimText(Value, S) || FastTrimText(Value, S)) {
         return;
     }
     char buf[64];

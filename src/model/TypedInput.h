@@ -5,12 +5,18 @@
 #include "model/Types.h"
 
 #include <string>
+#include <string_view>
 
 // Evaluates a typed number: a decimal comma counts as a point, anything from the first blank on
 // is dropped, and "+", "-", "*", "/" apply strictly from left to right (2+3*4 is 20); a leading
 // "-" subtracts from 0. On failure Res is undefined and, with ShowInvalid, " = INVALID" is
 // appended to the command line's echo of the input.
 bool EvalExpr(std::string S, Extended& Res, bool ShowInvalid);
+
+// The plain numbers EvalExpr reads most often, without its copies: an optional "-", digits and
+// decimals after a point or a comma, 18 digits at most. False for anything else (which EvalExpr
+// may still read); Res is then left as it was.
+bool ReadPlainDecimal(std::string_view S, Extended& Res);
 
 // Reads a point typed as two numbers separated by a blank: "x y" absolute, "@dx dy" relative to
 // Base, "<d a" (or "@<d a") at distance d and angle a (degrees, counter-clockwise) from Base.

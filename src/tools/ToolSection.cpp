@@ -50,10 +50,22 @@ void TSectionReader::ReadSectionLine() {
     Value.assign(line.substr(eq + 1));
 }
 
+// The key test of ReadSectionLine without taking the line apart: every reader passes over the
+// sections before its own, in a drawing tens of thousands of lines.
 bool TSectionReader::FindSection(std::string_view Start) {
     while (!AtEnd()) {
-        ReadSectionLine();
-        if (Key == Start) {
+        const std::string_view line = TrimLeft(Lines[Pos++]);
+        if (line.substr(0, Start.size()) != Start) {
+            continue;
+        }
+        const std::string_view rest = line.substr(Start.size());
+        if ((!rest.empty() && rest.front() == '=') ||
+            (rest.find('=') == std::string_view::npos && TrimBoth(rest).empty())) {
+            Key.assign(Start);
+            const std::size_t eq = rest.find('=');
+            if (eq != std::string_view::npos) {
+                Value.assign(rest.substr(eq + 1));
+            }
             return true;
         }
     }
@@ -127,7 +139,7 @@ std::string CommaToPoint(const std::string& Text) {
 bool SectionNumber(std::string_view v, Extended& r) {
     // EvalExpr leaves its result undefined when it fails.
     Extended x = 0;
-    if (!EvalExpr(std::string(v), x, false)) {
+    if (!ReadPlainDecimal(v, x) && !EvalExpr(std::string(v), x, false)) {
         return false;
     }
     r = x;

@@ -97,9 +97,20 @@ void WritePackedTool(std::string& out, int n, const TTool& t) {
         if (!PassInUse(p)) {
             continue;
         }
-        AddSectionLine(out, "    " + T + "Pruchod" + std::to_string(k) + "=" +
-                                TrimNumber(p.Hloubka) + "," + TrimNumber(p.Zapich) + "," +
-                                TrimNumber(p.Posuv) + "," + TrimNumber(p.Otacky));
+        // Built in place: a full table is 16,320 such lines.
+        out += "    ";
+        out += T;
+        out += "Pruchod";
+        out += std::to_string(k);
+        out += '=';
+        out += TrimNumber(p.Hloubka);
+        out += ',';
+        out += TrimNumber(p.Zapich);
+        out += ',';
+        out += TrimNumber(p.Posuv);
+        out += ',';
+        out += TrimNumber(p.Otacky);
+        out += "\r\n";
     }
     AddSectionLine(out, "    " + T + "Angle=" + TrimNumber(t.AngleA));
 }

@@ -7,7 +7,6 @@
 #include "tools/ToolTechFile.h"
 
 #include <benchmark/benchmark.h>
-#include <sstream>
 
 namespace {
 
@@ -25,18 +24,6 @@ void FillJob() {
             t.Pruchod[k] = {k * 0.05L, -1, 12.5L, 18000};
         }
     }
-}
-
-TFileLines TextLines(const std::string& text) {
-    TFileLines lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 std::string WriteAll(bool packed) {
@@ -70,7 +57,7 @@ BENCHMARK(BM_WriteToolSections)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_ReadToolSections(benchmark::State& state) {
     FillJob();
-    const TFileLines lines = TextLines(WriteAll(state.range(0) != 0));
+    const TFileLines lines = SplitFileLines(WriteAll(state.range(0) != 0));
     for (auto _ : state) {
         ReadAll(lines);
         benchmark::DoNotOptimize(Glob.Tool[64].Pruchod[255].Hloubka);

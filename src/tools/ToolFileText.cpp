@@ -3,6 +3,7 @@
 #include "model/Global.h"
 #include "model/TypedInput.h"
 #include "model/UniLog.h"
+#include "tools/ToolSection.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -128,20 +129,7 @@ TFileLoad LoadKeyLines(const std::filesystem::path& file, TKeyLines& lines) {
     if (!ReadWholeFile(file, raw)) {
         return TFileLoad::Unreadable;
     }
-    const std::string text = AnsiToUtf8(raw);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        lines.Lines.push_back(std::move(line));
-        start = end + 1;
-    }
+    lines.Lines = SplitFileLines(AnsiToUtf8(raw));
     return TFileLoad::Loaded;
 }
 

@@ -224,6 +224,24 @@ void AddSectionLine(std::string& Out, std::string_view Line) {
     Out += "\r\n";
 }
 
+TFileLines SplitFileLines(std::string_view Text) {
+    TFileLines lines;
+    std::size_t start = 0;
+    while (start < Text.size()) {
+        std::size_t end = Text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = Text.size();
+        }
+        std::string_view line = Text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        lines.emplace_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
 bool LoadFileLines(const std::string& FileName, TFileLines& Lines) {
     TKeyLines file;
     if (LoadKeyLines(FileName, file) != TFileLoad::Loaded) {

@@ -96,6 +96,8 @@ inline const char* Flag01(bool b) {
 // Appends one line and its CR LF.
 void AddSectionLine(std::string& Out, std::string_view Line);
 
+// The lines of a text held in memory, as LoadFileLines gives those of a file.
+TFileLines SplitFileLines(std::string_view Text);
 // Reads a file's lines (8-bit code page, CR LF or LF); false when it does not exist or cannot be
 // read.
 bool LoadFileLines(const std::string& FileName, TFileLines& Lines);

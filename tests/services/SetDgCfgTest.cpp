@@ -33,7 +33,7 @@ protected:
     }
 
     static void Read(const std::string& text, TCfgSource source = TCfgSource::DefaultCfg) {
-        LinesToGlobalCfg(TextLines(text), "test.cfg", source);
+        LinesToGlobalCfg(SplitFileLines(text), "test.cfg", source);
     }
 
     // A block with the given key lines and nothing else.
@@ -234,10 +234,10 @@ TEST_F(SetDgCfgTest, EveryKeyReadsBackInBothLayerForms) {
         SCOPED_TRACE(packed ? "packed" : "four lines per layer");
         ResetGlobals();
         SetUp();
-        const TFileLines defaults = TextLines(Block(packed));
+        const TFileLines defaults = SplitFileLines(Block(packed));
         ChangeEverySetting();
         const std::string written = Block(packed);
-        const TFileLines changed = TextLines(written);
+        const TFileLines changed = SplitFileLines(written);
         ASSERT_EQ(changed.size(), defaults.size());
         // Every key line differs from the defaults, so that a key not read shows below.
         for (std::size_t i = 0; i < changed.size(); ++i) {

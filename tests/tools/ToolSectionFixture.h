@@ -6,7 +6,6 @@
 #include "tools/ToolRec.h"
 #include "tools/ToolSection.h"
 
-#include <sstream>
 #include <string>
 
 // Distinct values for layer n; s picks a second set, so that reading over other values shows.
@@ -88,17 +87,4 @@ inline void FillTool(TTool& t, int n, int s = 0) {
     o = {(n + s) % 2 == 0, b + 0.5L,         static_cast<TChlaz>((n + s + 2) % 4),
          b + 1.5L,         (n + s) % 3 == 0, (n + s) % 2 == 1,
          n + 3 + s,        b + 2.5L};
-}
-
-// The lines of a text as the file readers see them (line ends removed).
-inline TFileLines TextLines(const std::string& text) {
-    TFileLines lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        lines.push_back(line);
-    }
-    return lines;
 }

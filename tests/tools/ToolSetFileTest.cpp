@@ -87,7 +87,7 @@ protected:
     }
 
     void Read(const std::string& text, bool tmpCopy = false) {
-        LinesToMillset(TextLines(text), "job.mdf", tmpCopy);
+        LinesToMillset(SplitFileLines(text), "job.mdf", tmpCopy);
     }
 };
 
@@ -144,7 +144,7 @@ TEST_F(ToolSetFileTest, PackedLayoutOfHeaderToolAndPasses) {
     t.Pruchod[1] = {0, -1, 5, 10000};
     t.Pruchod[3] = {1.5L, 2, 5.5L, 12000};
     t.AngleA = 90;
-    const TFileLines lines = TextLines(Written(true));
+    const TFileLines lines = SplitFileLines(Written(true));
     const std::vector<std::string> head = {
         "TOOLS",
         "  PACKED",
@@ -175,7 +175,7 @@ TEST_F(ToolSetFileTest, PackedLayoutOfHeaderToolAndPasses) {
 
 TEST_F(ToolSetFileTest, ExpandedFormKeepsCommasAndWritesFlagsAsWords) {
     Glob.Tool[2].JmNastroje = "Fréza 6,0";
-    const TFileLines lines = TextLines(Written(false));
+    const TFileLines lines = SplitFileLines(Written(false));
     for (const char* line : {"  T2JmNastroje=Fréza 6,0", "  T2UseLaser=FALSE", "  T2UseOfuk=FALSE",
                              "  T3UseLaser=TRUE", "  T2UzavreneBezVyjezdu=FALSE",
                              "  T2Pruchod1Hloubka=0.125", "  T2Pruchod255Otacky=2255.0"}) {

@@ -84,7 +84,7 @@ TEST_F(ToolSectionTest, JobFormsReadBackEveryField) {
         c.write(text);
         OtherMaterials();
         const TToolArr other = Glob.Tool;
-        c.read(TextLines(text));
+        c.read(SplitFileLines(text));
         for (int n = 1; n <= ToolLayerCount; ++n) {
             EXPECT_TRUE(c.same(written[n].Material, Glob.Tool[n].Material)) << "T" << n;
             TToolPlunge kept = Glob.Tool[n].Material.Zapich[2];
@@ -105,7 +105,7 @@ TEST_F(ToolSectionTest, JobFormLayout) {
     ToolTechToText(text, "f", false, -1, -1);
     ToolPlungesToText(text, "f", false, -1, -1);
     ToolOutsToText(text, "f", false, -1, -1);
-    const TFileLines lines = TextLines(text);
+    const TFileLines lines = SplitFileLines(text);
     const auto has = [&lines](const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     };
@@ -181,7 +181,7 @@ TEST_F(ToolSectionTest, ShortAndDamagedJobLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Glob.Tool[1].Material = base;
-        const TFileLines lines = TextLines(c.text);
+        const TFileLines lines = SplitFileLines(c.text);
         LinesToToolTech(lines, "f", false, -1, -1);
         LinesToToolPlunges(lines, "f", false, -1, -1);
         LinesToToolOuts(lines, "f", false, -1, -1);
@@ -236,16 +236,17 @@ TEST_F(ToolSectionTest, LibraryFormsOfAToolFile) {
     ToolTechToText(job, "f", false, -1, -1);
     ToolOutsToText(job, "f", false, -1, -1);
     const TToolLib before = LibCopy[1];
-    LinesToToolTech(TextLines(job), "f", true, 1, 0);
-    LinesToToolOuts(TextLines(job), "f", true, 1, 0);
+    LinesToToolTech(SplitFileLines(job), "f", true, 1, 0);
+    LinesToToolOuts(SplitFileLines(job), "f", true, 1, 0);
     EXPECT_EQ(LibCopy[1], before);
 }
 
 TEST_F(ToolSectionTest, GeoKeysInAnyCaseAndOutOfRangeIntegers) {
-    LinesToToolGeo(TextLines("x=1\r\nGEO\r\n  JMNASTROJE=Nůž\r\n  matnastroje=Slinutý karbid\r\n"
-                             "  SpodniPrumer=6,5\r\n  CisloPozice=2.7\r\n  TypNastroje=300\r\n"
-                             "  PocetBritu=-2\r\n  Radius=1E-6\r\nENDGEO\r\n  Radius=9"),
-                   "f", 1);
+    LinesToToolGeo(
+        SplitFileLines("x=1\r\nGEO\r\n  JMNASTROJE=Nůž\r\n  matnastroje=Slinutý karbid\r\n"
+                       "  SpodniPrumer=6,5\r\n  CisloPozice=2.7\r\n  TypNastroje=300\r\n"
+                       "  PocetBritu=-2\r\n  Radius=1E-6\r\nENDGEO\r\n  Radius=9"),
+        "f", 1);
     const TTool& t = LibCopy[1].Tool;
     EXPECT_EQ(t.JmNastroje, "Nůž");
     EXPECT_EQ(t.MatNastroje, "Slinutý karbid");
@@ -257,7 +258,7 @@ TEST_F(ToolSectionTest, GeoKeysInAnyCaseAndOutOfRangeIntegers) {
     EXPECT_EQ(t.PocetBritu, filled.PocetBritu);
     EXPECT_EQ(t.Radius, filled.Radius) << "an exponent is not read, and ENDGEO ends the section";
     // A tool index outside the library reads nothing and does not fail.
-    LinesToToolGeo(TextLines("GEO\r\n  Radius=3\r\nENDGEO"), "f", 7);
+    LinesToToolGeo(SplitFileLines("GEO\r\n  Radius=3\r\nENDGEO"), "f", 7);
     EXPECT_EQ(t.Radius, filled.Radius);
 }
 
@@ -280,7 +281,7 @@ TEST_F(ToolSectionTest, FilesOnDisk) {
     // Append adds the section; without it the file is made anew.
     ASSERT_TRUE(ToolOutsToFile(file, false, false, -1, -1));
     ASSERT_TRUE(ToolOutsToFile(file, false, true, -1, -1));
-    EXPECT_EQ(TextLines(AnsiToUtf8(FileBytes(file))).size(), 2 * 66u);
+    EXPECT_EQ(SplitFileLines(AnsiToUtf8(FileBytes(file))).size(), 2 * 66u);
     ASSERT_TRUE(ToolTechToFile(file, false, false, 1, 1));
     TFileLines lines;
     LoadFileLines(file, lines);

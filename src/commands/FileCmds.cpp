@@ -92,6 +92,8 @@ constexpr const char* GcodeExtension = ".nc";
 const std::array<const char*, 10> ImportOrder = {".mdf", ".plt", ".dxf", ".eps", ".prn",
                                                  ".ai",  ".drl", ".nc",  ".mnc", ".pcb"};
 
+const std::array<const char*, 3> OriginKeepingExts = {".drl", ".nc", ".mnc"};
+
 struct TFormats {
     std::map<std::string, TImportReader> Readers;
     std::map<std::string, TExportWriter> Writers;
@@ -379,11 +381,19 @@ void PrintOnePage(const TPrintChoice& c, const TPrintPage& page) {
 } // namespace
 
 void RegisterImportReader(const std::string& Ext, TImportReader Reader) {
-    Formats().Readers[Ext] = std::move(Reader);
+    if (Reader) {
+        Formats().Readers[Ext] = std::move(Reader);
+    } else {
+        Formats().Readers.erase(Ext);
+    }
 }
 
 void RegisterExportWriter(const std::string& Ext, TExportWriter Writer) {
-    Formats().Writers[Ext] = std::move(Writer);
+    if (Writer) {
+        Formats().Writers[Ext] = std::move(Writer);
+    } else {
+        Formats().Writers.erase(Ext);
+    }
 }
 
 TFileForms& FileForms() {
@@ -479,6 +489,13 @@ bool ComImport() {
     if (f.Ext == MdfExtension) {
         read = ReadMdfPlaced(f.Path.string(), keepOrigin, mn, mx);
     } else if (std::find(ImportOrder.begin(), ImportOrder.end(), f.Ext) != ImportOrder.end()) {
+        // Drill data and G-code keep their machine coordinates: the target becomes the origin,
+        // and stays so for later imports.
+        if (std::find(OriginKeepingExts.begin(), OriginKeepingExts.end(), f.Ext) !=
+            OriginKeepingExts.end()) {
+            Glob.Dest = {0, 0};
+            keepOrigin = true;
+        }
         const auto it = Formats().Readers.find(f.Ext);
         if (it != Formats().Readers.end()) {
             read = it->second(f.Path.string(), keepOrigin, mn, mx);

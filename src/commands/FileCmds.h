@@ -29,19 +29,20 @@ void FileIdentityChanged();
 
 // An import reader: shows its dialog (false when cancelled), appends what it read to the
 // drawing, tells whether the file's origin is kept and gives the box of what it read.
-using TImportReader = std::function<bool(const std::string& FileName, bool& KeepOrigin,
-                                         Osy& MinPt, Osy& MaxPt)>;
+using TImportReader =
+    std::function<bool(const std::string& FileName, bool& KeepOrigin, Osy& MinPt, Osy& MaxPt)>;
 // An export writer: shows its dialog if it has one (false when cancelled) and writes all
 // entities or the selected ones.
 using TExportWriter = std::function<bool(const std::string& FileName, bool All)>;
-// The format units add their readers and writers by extension (lower case, with the point).
+// The format units add their readers and writers by extension (lower case, with the point); an
+// empty one takes the extension's away again.
 void RegisterImportReader(const std::string& Ext, TImportReader Reader);
 void RegisterExportWriter(const std::string& Ext, TExportWriter Writer);
 
 // Modal forms the file commands show, installed by the forms that exist; an unset one ends its
 // command as cancelled.
 struct TFileForms {
-    std::function<int()> Settings;      // TSetDialog; its result is not used
+    std::function<int()> Settings;        // TSetDialog; its result is not used
     std::function<int()> ImportPlacement; // TDxfInputDialog
 };
 TFileForms& FileForms();

@@ -351,3 +351,32 @@ TEST_F(FileCmdsTest, ExportChoosesTheWriterByExtension) {
 }
 
 } // namespace
+
+namespace {
+
+// A reader added by its format unit runs for its extension; drill data and G-code land at their
+// own coordinates and make the origin the target of later imports.
+TEST_F(FileCmdsTest, ImportRunsTheReaderOfTheExtension) {
+    Glob.Dest = {7, 7};
+    bool keptSeen = false;
+    RegisterImportReader(".drl", [&](const std::string&, bool& keep, Osy& mn, Osy& mx) {
+        keptSeen = keep;
+        ListAppend(EntNewPoint(1, {3, 4}), TMainVars.DataStart, TMainVars.DataEnd);
+        mn = mx = {3, 4};
+        return true;
+    });
+    Ui.FileNames.push_back((ProgramDir / "holes.drl").string());
+    TMainVars.ComCnt = 0;
+    ASSERT_TRUE(ComImport());
+    EXPECT_TRUE(keptSeen);
+    EXPECT_EQ(Glob.Dest, (Osy{0, 0}));
+    EXPECT_EQ(AsPoint(TMainVars.DataEnd)->P, (Osy{3, 4}));
+    RegisterImportReader(".drl", nullptr);
+    // A known extension without its reader imports nothing, and says why in the log.
+    Ui.FileNames.push_back((ProgramDir / "a.dxf").string());
+    TMainVars.ComCnt = 0;
+    EXPECT_FALSE(ComImport());
+    EXPECT_EQ(LogMessages()[LogMessages().size() - 2], "Err:Import of .dxf not available");
+}
+
+} // namespace

@@ -546,6 +546,31 @@ void PruneBranches(TPieceSet& set) {
     }
 }
 
+// Of two open pieces that end at one point, the one that no other piece leads into is a dead
+// branch too, when the other one has a piece before it: a bubble of the cleaning (two short
+// pieces running beside a true one) would otherwise lend its end to the chain and leave the
+// outline open. True when a piece was deleted.
+bool PruneMergingBranch(TPieceSet& set) {
+    for (const auto& [a, ra] : set.All()) {
+        if (!TEnPline::OpenPline(ra)) {
+            continue;
+        }
+        for (std::size_t b : set.EndingAt(TEnPline::EndPt(ra))) {
+            if (b == a || !TEnPline::OpenPline(set.Rec(b))) {
+                continue;
+            }
+            const bool aLed = FirstOther(set.EndingAt(TEnPline::StartPt(ra)), a, b).has_value();
+            const bool bLed =
+                FirstOther(set.EndingAt(TEnPline::StartPt(set.Rec(b))), a, b).has_value();
+            if (aLed != bLed) {
+                set.Delete(aLed ? b : a);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 namespace UniPline {
@@ -750,7 +775,9 @@ void OffsPlineJoin(bool Cont, Adresa& InStart, Adresa& InEnd, Adresa& OutStart, 
 
 void SpecOffsPlineJoin(Adresa& InStart, Adresa& InEnd, Adresa& OutStart, Adresa& OutEnd) {
     TPieceSet set(InStart, InEnd);
-    PruneBranches(set);
+    do {
+        PruneBranches(set);
+    } while (PruneMergingBranch(set));
     // Closed pieces are finished outlines: neither extended nor used to extend another.
     const TChooser choose = [](const TPieceSet& s, std::size_t p) -> std::optional<std::size_t> {
         const Adresa rp = s.Rec(p);

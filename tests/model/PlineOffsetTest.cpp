@@ -478,6 +478,58 @@ TEST_F(PlineOffsetTest, RandomOpenOffsetsKeepTheirDistance) {
     EXPECT_GT(kept, 200); // most sources cross themselves and have no open offset
 }
 
+// A smooth closed curve of straight segments offset inwards close to where its offset vanishes:
+// the cleaning keeps the true pieces and a short "bubble" of two pieces beside one of them, with
+// the same two ends. The bubble's first piece is a dead branch; its second one once lent its end
+// to the chain, which came out open and was dropped, and the offset was lost. Scanned over
+// distances and over starts and directions, the offset is one closed outline whose area shrinks
+// as the distance grows.
+TEST_F(PlineOffsetTest, InwardOffsetNearItsEndIsNotLost) {
+    const auto curve = [](int n, Extended a, Extended b, std::size_t first, bool reversed) {
+        std::vector<Osy> pts;
+        for (int k = 0; k < n; ++k) {
+            const Extended t = TwoPi * k / n;
+            const Extended r = 40 + 4 * std::sin(3 * t) + a * std::cos(5 * t + 0.7L) +
+                               b * std::sin(11 * t + 1.3L) + 0.5L * std::cos(23 * t);
+            pts.push_back({r * std::cos(t), r * std::sin(t)});
+        }
+        std::vector<Osy> walk;
+        for (int k = 0; k <= n; ++k) {
+            walk.push_back(pts[(first + (reversed ? n - k : k)) % n]);
+        }
+        return Straight(walk);
+    };
+    // The curve as found at three starts and directions, and a second curve, each across the
+    // distance where the bubble appeared (each offset of the 500 segments takes a while).
+    const struct {
+        Extended a;
+        Extended b;
+        std::size_t first;
+        bool reversed;
+    } variants[] = {{3, 1.5L, 0, false}, {3, 1.5L, 250, true}, {2, 1, 100, false}};
+    for (const auto& c : variants) {
+        ListFree(First, Last);
+        Adresa src = Add(curve(500, c.a, c.b, c.first, c.reversed));
+        Extended lastArea = 1e9L;
+        for (const Extended d : {27.95L, 28.0L, 28.05L}) {
+            SCOPED_TRACE(std::to_string(double(c.a)) + " from " + std::to_string(c.first) +
+                         (c.reversed ? " reversed" : "") + " by " + std::to_string(double(d)));
+            TEnPline::GenOffsetClose(src, d, true, true, 1, OffFirst, OffLast);
+            ASSERT_EQ(ListCount(OffFirst), 1);
+            EXPECT_EQ(PlineTest::State(OffFirst), PlineTest::State(src));
+            const Extended area = std::fabs(PlineTest::SignedArea(OffFirst));
+            EXPECT_LT(area, lastArea);
+            lastArea = area;
+        }
+    }
+    // The case as found: by exactly 28 the area lies between those by 27.95 and 28.05.
+    ListFree(First, Last);
+    Adresa src = Add(curve(500, 3, 1.5L, 0, false));
+    TEnPline::GenOffsetClose(src, 28, true, true, 1, OffFirst, OffLast);
+    ASSERT_EQ(ListCount(OffFirst), 1);
+    EXPECT_NEAR(PlineTest::SignedArea(OffFirst), 178.4L, 0.1L);
+}
+
 TEST_F(PlineOffsetTest, SelfCrossingAndDamagedInputsEnd) {
     const Shape eight = Straight({{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}});
     Adresa src = Add(eight);
@@ -607,6 +659,32 @@ TEST_F(PlineJoinTest, SpecOffsPlineJoinPrunesTheBranchNothingContinues) {
     TEnPline::SpecOffsPlineJoin(InF, InL, OutF, OutL);
     EXPECT_EQ(InF, nullptr);
     EXPECT_EQ(OutF, nullptr);
+}
+
+// The mirror case: two pieces end at (10, 10) and only the first has a piece before it. The
+// other is a dead branch: left in, it took (10, 10) -> (0, 10) -> (0, 0) and the square stayed
+// open. Where both are led into, both stay (the join takes the first).
+TEST_F(PlineJoinTest, SpecOffsPlineJoinPrunesTheBranchNothingLeadsInto) {
+    Piece(Straight({{0, 0}, {10, 0}}));
+    Piece(Straight({{12, 5}, {10, 10}}));
+    Piece(Straight({{10, 0}, {10, 10}}));
+    Piece(Straight({{10, 10}, {0, 10}, {0, 0}}));
+    TEnPline::SpecOffsPlineJoin(InF, InL, OutF, OutL);
+    EXPECT_EQ(InF, nullptr);
+    ASSERT_EQ(ListCount(OutF), 1);
+    EXPECT_NEAR(std::fabs(PlineTest::SignedArea(OutF)), 100, GeoTol);
+    EXPECT_EQ(AsPline(OutF)->V.size(), 4u);
+
+    ListFree(OutF, OutL);
+    Piece(Straight({{0, 0}, {10, 0}}));
+    Piece(Straight({{10, 0}, {10, 10}}));
+    Piece(Straight({{20, 10}, {15, 5}}));
+    Piece(Straight({{15, 5}, {10, 10}}));
+    Piece(Straight({{10, 10}, {0, 10}, {0, 0}}));
+    TEnPline::SpecOffsPlineJoin(InF, InL, OutF, OutL);
+    EXPECT_EQ(ListCount(InF), 1); // the branch from (20, 10), led into and so kept
+    ASSERT_EQ(ListCount(OutF), 1);
+    EXPECT_NEAR(std::fabs(PlineTest::SignedArea(OutF)), 100, GeoTol);
 }
 
 } // namespace

@@ -639,17 +639,24 @@ TEST_F(PlineJoinTest, JoinedClosedOutlinesGoOutAndOpenOnesStay) {
     EXPECT_TRUE(SamePoint(TEnPline::StartPt(InF), {50, 50}));
 }
 
-TEST_F(PlineJoinTest, SpecOffsPlineJoinPrunesTheBranchNothingContinues) {
-    // Two pieces start at (10, 0): only the second one is continued, so the first goes.
-    Piece(Straight({{0, 0}, {10, 0}}));
-    Piece(Straight({{10, 0}, {12, -5}}));
-    Piece(Straight({{10, 0}, {10, 10}}));
-    Piece(Straight({{10, 10}, {0, 10}, {0, 0}}));
-    TEnPline::SpecOffsPlineJoin(InF, InL, OutF, OutL);
-    EXPECT_EQ(InF, nullptr);
-    ASSERT_EQ(ListCount(OutF), 1);
-    EXPECT_NEAR(std::fabs(PlineTest::SignedArea(OutF)), 100, GeoTol);
-    EXPECT_EQ(AsPline(OutF)->V.size(), 4u);
+// A square of pieces with a dead branch at one corner, in the list where it once misled the
+// joining: a piece starting where (10, 0) -> (10, 10) starts that nothing continues, or one
+// ending where it ends that nothing leads into. Left in, the latter took (10, 10) -> (0, 10) ->
+// (0, 0) and the square stayed open. Either way the branch goes and the square closes.
+TEST_F(PlineJoinTest, SpecOffsPlineJoinPrunesDeadBranches) {
+    for (const Shape& branch : {Straight({{10, 0}, {12, -5}}), Straight({{12, 5}, {10, 10}})}) {
+        SCOPED_TRACE(double(branch.start.x + branch.start.y));
+        ListFree(OutF, OutL);
+        Piece(Straight({{0, 0}, {10, 0}}));
+        Piece(branch);
+        Piece(Straight({{10, 0}, {10, 10}}));
+        Piece(Straight({{10, 10}, {0, 10}, {0, 0}}));
+        TEnPline::SpecOffsPlineJoin(InF, InL, OutF, OutL);
+        EXPECT_EQ(InF, nullptr);
+        ASSERT_EQ(ListCount(OutF), 1);
+        EXPECT_NEAR(std::fabs(PlineTest::SignedArea(OutF)), 100, GeoTol);
+        EXPECT_EQ(AsPline(OutF)->V.size(), 4u);
+    }
 
     // Neither branch continued: both go, and many pieces sharing one start all end up pruned.
     ListFree(OutF, OutL);
@@ -659,22 +666,8 @@ TEST_F(PlineJoinTest, SpecOffsPlineJoinPrunesTheBranchNothingContinues) {
     TEnPline::SpecOffsPlineJoin(InF, InL, OutF, OutL);
     EXPECT_EQ(InF, nullptr);
     EXPECT_EQ(OutF, nullptr);
-}
 
-// The mirror case: two pieces end at (10, 10) and only the first has a piece before it. The
-// other is a dead branch: left in, it took (10, 10) -> (0, 10) -> (0, 0) and the square stayed
-// open. Where both are led into, both stay (the join takes the first).
-TEST_F(PlineJoinTest, SpecOffsPlineJoinPrunesTheBranchNothingLeadsInto) {
-    Piece(Straight({{0, 0}, {10, 0}}));
-    Piece(Straight({{12, 5}, {10, 10}}));
-    Piece(Straight({{10, 0}, {10, 10}}));
-    Piece(Straight({{10, 10}, {0, 10}, {0, 0}}));
-    TEnPline::SpecOffsPlineJoin(InF, InL, OutF, OutL);
-    EXPECT_EQ(InF, nullptr);
-    ASSERT_EQ(ListCount(OutF), 1);
-    EXPECT_NEAR(std::fabs(PlineTest::SignedArea(OutF)), 100, GeoTol);
-    EXPECT_EQ(AsPline(OutF)->V.size(), 4u);
-
+    // Two pieces ending at one point, both led into: both stay (the join takes the first).
     ListFree(OutF, OutL);
     Piece(Straight({{0, 0}, {10, 0}}));
     Piece(Straight({{10, 0}, {10, 10}}));

@@ -5,6 +5,7 @@
 
 #include "model/Types.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -105,3 +106,37 @@ bool LoadFileLines(const std::string& FileName, TFileLines& Lines);
 // when Append is set, through the program folder's temporary file, so that a failed write leaves
 // the file as it was. False (after an "Err:" log line) when it was not written.
 bool WriteSectionFile(const std::string& FileName, const std::string& Text, bool Append);
+
+// One field of a job-form line into its record.
+template <typename Rec>
+using TFieldReader = void (*)(Rec&, std::string_view);
+
+// Reads the fields from the left with the readers in order; each needs a following ",", and the
+// line's last field (when LastIsRest) takes the rest of the line. False when the line ended
+// before the readers did.
+template <typename Rec, std::size_t N>
+bool ReadFields(TFieldScanner& Fields, Rec& R, const std::array<TFieldReader<Rec>, N>& Readers,
+                bool LastIsRest) {
+    std::string_view v;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (LastIsRest && i + 1 == N) {
+            Readers[i](R, Fields.Last());
+            return true;
+        }
+        if (!Fields.Next(v)) {
+            return false;
+        }
+        Readers[i](R, v);
+    }
+    return true;
+}
+
+// Readers of a number field and of a Boolean written as a plain integer (above 0 is on).
+template <typename Rec, Extended Rec::*Field>
+void NumberField(Rec& r, std::string_view v) {
+    SectionNumber(v, r.*Field);
+}
+template <typename Rec, bool Rec::*Field>
+void FlagField(Rec& r, std::string_view v) {
+    PlainFlag(v, r.*Field);
+}

@@ -268,6 +268,38 @@ void ReadToolNumber(std::string_view v, int n, bool split, const char* which, in
     f = stored;
 }
 
+template <std::string TTool::*Field>
+void ToolText(TTool& t, std::string_view v) {
+    (t.*Field).assign(v);
+}
+
+template <bool TTool::*Field>
+void ToolNonZero(TTool& t, std::string_view v) {
+    ReadNonZero(v, t.*Field);
+}
+
+// Fields 2 to 19 of the packed tool line, which every form of it holds.
+constexpr std::array<TFieldReader<TTool>, 18> PackedHead = {
+    ToolText<&TTool::MatNastroje>,
+    NumberField<TTool, &TTool::SpodniPrumer>,
+    NumberField<TTool, &TTool::Radius>,
+    NumberField<TTool, &TTool::UhelSpicky>,
+    NumberField<TTool, &TTool::HorniPrumer>,
+    NumberField<TTool, &TTool::DelkaBritu>,
+    ToolText<&TTool::Poznamka>,
+    NumberField<TTool, &TTool::VretTime>,
+    NumberField<TTool, &TTool::LaserTime>,
+    NumberField<TTool, &TTool::ChlazTime>,
+    NumberField<TTool, &TTool::OfukTime>,
+    [](TTool& t, std::string_view v) { NumberRounded(v, t.OfukCount); },
+    [](TTool& t, std::string_view v) { ReadOrdinal(v, ChlazCount, t.Chlaz); },
+    ToolNonZero<&TTool::UseLaser>,
+    ToolNonZero<&TTool::UseOfuk>,
+    [](TTool& t, std::string_view v) { ReadOrdinal(v, CyklG63 + 1, t.VyjezdZapichem); },
+    [](TTool& t, std::string_view v) { ReadOrdinal(v, CelyPruchod + 1, t.Obrob); },
+    ToolNonZero<&TTool::ChlazPrejezd>,
+};
+
 void ReadPackedTool(int n, TTool& t, const std::string& value) {
     TFieldScanner f(value);
     std::string_view v;
@@ -276,73 +308,18 @@ void ReadPackedTool(int n, TTool& t, const std::string& value) {
     }
     t.JmNastroje.assign(v);
     const bool split = SplitToolName(n, t.JmNastroje);
-    if (!f.Next(v)) {
+    if (!ReadFields(f, t, PackedHead, false)) {
         return;
     }
-    t.MatNastroje.assign(v);
-    Extended* const geometry[] = {&t.SpodniPrumer, &t.Radius, &t.UhelSpicky, &t.HorniPrumer,
-                                  &t.DelkaBritu};
-    for (Extended* g : geometry) {
-        if (!f.Next(v)) {
-            return;
-        }
-        SectionNumber(v, *g);
-    }
-    if (!f.Next(v)) {
-        return;
-    }
-    t.Poznamka.assign(v);
-    Extended* const times[] = {&t.VretTime, &t.LaserTime, &t.ChlazTime, &t.OfukTime};
-    for (Extended* g : times) {
-        if (!f.Next(v)) {
-            return;
-        }
-        SectionNumber(v, *g);
-    }
-    if (!f.Next(v)) {
-        return;
-    }
-    NumberRounded(v, t.OfukCount);
-    if (!f.Next(v)) {
-        return;
-    }
-    ReadOrdinal(v, ChlazCount, t.Chlaz);
-    if (!f.Next(v)) {
-        return;
-    }
-    ReadNonZero(v, t.UseLaser);
-    if (!f.Next(v)) {
-        return;
-    }
-    ReadNonZero(v, t.UseOfuk);
-    if (!f.Next(v)) {
-        return;
-    }
-    ReadOrdinal(v, CyklG63 + 1, t.VyjezdZapichem);
-    if (!f.Next(v)) {
-        return;
-    }
-    ReadOrdinal(v, CelyPruchod + 1, t.Obrob);
-    if (!f.Next(v)) {
-        return;
-    }
-    ReadNonZero(v, t.ChlazPrejezd);
     // Older files end the line here.
     if (!f.HasNext()) {
         SectionNumber(f.Last(), t.HloubkaRychloposuvem);
         return;
     }
-    f.Next(v);
-    SectionNumber(v, t.HloubkaRychloposuvem);
-    if (!f.Next(v)) {
-        return;
-    }
-    SectionNumber(v, t.LaserTime2);
-    if (!f.Next(v)) {
-        return;
-    }
-    ReadNonZero(v, t.BezVyjezdu);
-    if (!f.Next(v)) {
+    constexpr std::array<TFieldReader<TTool>, 3> middle = {
+        NumberField<TTool, &TTool::HloubkaRychloposuvem>, NumberField<TTool, &TTool::LaserTime2>,
+        ToolNonZero<&TTool::BezVyjezdu>};
+    if (!ReadFields(f, t, middle, false) || !f.Next(v)) {
         return;
     }
     ReadToolNumber(v, n, split, "T", MsgToolNumT, t.Tnum);
@@ -358,16 +335,11 @@ void ReadPackedTool(int n, TTool& t, const std::string& value) {
 }
 
 void ReadPackedPass(TToolPass& p, const std::string& value) {
+    constexpr std::array<TFieldReader<TToolPass>, 4> fields = {
+        NumberField<TToolPass, &TToolPass::Hloubka>, NumberField<TToolPass, &TToolPass::Zapich>,
+        NumberField<TToolPass, &TToolPass::Posuv>, NumberField<TToolPass, &TToolPass::Otacky>};
     TFieldScanner f(value);
-    std::string_view v;
-    Extended* const fields[] = {&p.Hloubka, &p.Zapich, &p.Posuv};
-    for (Extended* g : fields) {
-        if (!f.Next(v)) {
-            return;
-        }
-        SectionNumber(v, *g);
-    }
-    SectionNumber(f.Last(), p.Otacky);
+    ReadFields(f, p, fields, true);
 }
 
 void ReadPackedKey(int n, TTool& t, std::string_view suffix, const std::string& value) {

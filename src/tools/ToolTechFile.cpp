@@ -75,36 +75,22 @@ void WriteTechMaterial(std::string& out, const TMaterial& m) {
 }
 
 void ReadTechJobLine(TToolTech& t, const std::string& value) {
+    using T = TToolTech;
+    constexpr std::array<TFieldReader<T>, 11> fields = {
+        [](T& r, std::string_view v) { NumberIntPart(v, r.MaxPwr); },
+        [](T& r, std::string_view v) { NumberIntPart(v, r.MaxN); },
+        [](T& r, std::string_view v) { NumberByteIntPart(v, r.Method); },
+        [](T& r, std::string_view v) { NumberIntPart(v, r.N); },
+        NumberField<T, &T::Vc>,
+        NumberField<T, &T::Fz>,
+        NumberField<T, &T::Fn>,
+        NumberField<T, &T::Ae>,
+        NumberField<T, &T::Ap>,
+        FlagField<T, &T::AePercent>,
+        FlagField<T, &T::ApPercent>,
+    };
     TFieldScanner f(value);
-    std::string_view v;
-    if (!f.Next(v)) {
-        return;
-    }
-    NumberIntPart(v, t.MaxPwr);
-    if (!f.Next(v)) {
-        return;
-    }
-    NumberIntPart(v, t.MaxN);
-    if (!f.Next(v)) {
-        return;
-    }
-    NumberByteIntPart(v, t.Method);
-    if (!f.Next(v)) {
-        return;
-    }
-    NumberIntPart(v, t.N);
-    Extended* const numbers[] = {&t.Vc, &t.Fz, &t.Fn, &t.Ae, &t.Ap};
-    for (Extended* x : numbers) {
-        if (!f.Next(v)) {
-            return;
-        }
-        SectionNumber(v, *x);
-    }
-    if (!f.Next(v)) {
-        return;
-    }
-    PlainFlag(v, t.AePercent);
-    PlainFlag(f.Last(), t.ApPercent);
+    ReadFields(f, t, fields, true);
 }
 
 void ReadNumberFlag(std::string_view v, bool& f) {

@@ -199,8 +199,14 @@ ScriptRunner::ScriptRunner(ScriptedUi& ui, fs::path programDir)
         }
     }
     qApp->installEventFilter(watch_.get());
+    StartForm({});
+}
+
+// The program started (again) in the program folder with these command-line parameters.
+void ScriptRunner::StartForm(const std::vector<std::string>& params) {
+    form_.reset();
     const TStartEnv env{programDir_.string(), programDir_.string(), ViewPxPerInch};
-    form_ = std::make_unique<TMainForm>(env, std::vector<std::string>{});
+    form_ = std::make_unique<TMainForm>(env, params);
     form_->show();
     QElapsedTimer clock;
     clock.start();
@@ -271,6 +277,12 @@ void ScriptRunner::Step(int lineNo, const std::string& line) {
             name.replace(at, std::string(ProgramDirMark).size(), programDir_.string());
         }
         ui_.FileNames.push_back(name);
+    } else if (word == "restart") {
+        std::string param = rest;
+        if (const std::size_t at = param.find(ProgramDirMark); at != std::string::npos) {
+            param.replace(at, std::string(ProgramDirMark).size(), programDir_.string());
+        }
+        StartForm(param.empty() ? std::vector<std::string>{} : std::vector<std::string>{param});
     } else if (word == "filter") {
         ui_.FilterIndexes.push_back(std::atoi(rest.c_str()));
     } else if (word == "form") {

@@ -53,6 +53,7 @@ public:
     void AnswerForm(QWidget* form);
 
 private:
+    void StartForm(const std::vector<std::string>& params);
     void Step(int lineNo, const std::string& line);
     void TypeText(const std::string& text);
     void Key(int qtKey, const std::string& text);

@@ -508,6 +508,11 @@ void KeepControlsInStep() {
     FillDialogCtl.RBtnNesousl = !FillDialogCtl.RBtnSousl;
 }
 
+// Every read starts so, even of a missing file; ContSousl may then select climb milling.
+void SelectConventionalDirection() {
+    ContourCtl.RBtnSousledne = false;
+}
+
 void SetContourSide() {
     TContourDgCtl& c = ContourCtl;
     c.RBtnBoth = ContInsideFlag && ContOutsideFlag;
@@ -634,6 +639,7 @@ bool GlobalCfgToFile(const std::string& FileName, bool Packed) {
 void LinesToGlobalCfg(const std::vector<std::string>& Lines, const std::string& FileName,
                       TCfgSource Source) {
     LogAdd("Sys:Load CFG (" + FileName + ")");
+    SelectConventionalDirection();
     ContInsideFlag = true;
     ContOutsideFlag = true;
     const int maxUndo = Glob.MaxUndo;
@@ -648,10 +654,9 @@ void LinesToGlobalCfg(const std::vector<std::string>& Lines, const std::string& 
 }
 
 void FileToGlobalCfg(const std::string& FileName, TCfgSource Source) {
-    // The conventional direction, even when the file is missing; ContSousl may then set climb.
-    ContourCtl.RBtnSousledne = false;
     std::vector<std::string> lines;
     if (!LoadFileLines(FileName, lines)) {
+        SelectConventionalDirection();
         LogAdd("Err:FAILED Load CFG, file not found (" + FileName + ")");
         return;
     }

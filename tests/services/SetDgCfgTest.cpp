@@ -419,7 +419,7 @@ TEST_F(SetDgCfgTest, DamagedAndOddBlocks) {
         {"without the contour keys both sides and the conventional direction", "SETUP\r\nENDSETUP",
          [] {
              EXPECT_TRUE(ContourCtl.RBtnBoth);
-             EXPECT_FALSE(ContourCtl.RBtnSousledne) << "set by the file reader";
+             EXPECT_FALSE(ContourCtl.RBtnSousledne) << "every read starts from it";
          }},
         {"an edit's number is shown in the general format; text is refused",
          "SETUP\r\n  ContAdd=0,50\r\n  ContDepth=abc\r\n  HpImpX=abc\r\nENDSETUP",
@@ -441,7 +441,7 @@ TEST_F(SetDgCfgTest, DamagedAndOddBlocks) {
         SCOPED_TRACE(c.name);
         ResetGlobals();
         SetUp();
-        ContourCtl.RBtnSousledne = false;
+        ContourCtl.RBtnSousledne = true;
         Read(c.text);
         c.check();
     }

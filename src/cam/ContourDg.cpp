@@ -10,6 +10,7 @@
 #include "tools/ToolData.h"
 #include "tools/ToolPasses.h"
 #include "tools/ToolPlungeDg.h"
+#include "tools/ToolRegen.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -363,7 +364,16 @@ void TContourDialog::EditDepthKeyUp() {
     }
     ContourVars.ContourDepth = depth;
     ControlsToCtl();
-    Find<QLabel>("LabDistFromOrig").setText(Q(DistLabel(ContourVars.ContourLa, depth, true)));
+    ChooseOpLayer(ContourVars.ContourLa);
+    const int La = ContourVars.ContourLa;
+    if (ContourVars.ContourLibIndex >= 0) {
+        // The library tool chosen in this dialog, again, with the layer's own passes.
+        const TToolPasses passes = ToolCopy[La].Pruchod;
+        LibToolToRecord(ContourVars.ContourLibIndex, ToolCopy[La]);
+        ToolCopy[La].Pruchod = passes;
+    }
+    LayToolToDg(La);
+    Find<QLabel>("LabDistFromOrig").setText(Q(DistLabel(La, depth, true)));
 }
 
 void TContourDialog::ChBoxInsideReversClick() {

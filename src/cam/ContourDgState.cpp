@@ -7,8 +7,10 @@
 #include "model/TypedInput.h"
 #include "model/UniLog.h"
 #include "platform/Ui.h"
+#include "tools/ToolData.h"
 #include "tools/ToolPasses.h"
 
+#include <algorithm>
 #include <cmath>
 
 TContourDgCtl ContourCtl;
@@ -93,6 +95,49 @@ void ResetContourDg() {
 
 int ToolLayerOr1(int La) {
     return La >= 1 && La <= ToolLayerCount ? La : 1;
+}
+
+namespace {
+
+// The layer after LastLa for an operation that must not share it; the last tool layer when
+// none is left.
+int NextOpLayer() {
+    return std::min(ToolLayerOr1(TOpList.LastLa) + 1, static_cast<int>(ToolLayerCount));
+}
+
+} // namespace
+
+void ChooseOpLayer(int& La) {
+    const TContourDgVars& v = ContourVars;
+    if (!Glob.AutoLayNum && !Glob.OpEdit) {
+        La = ToolLayerOr1(Glob.LayerDraw);
+        return;
+    }
+    if (La >= 1 && La <= ToolLayerCount && Glob.AutoApplyToolOpen) {
+        DepthToTool(v.ContourDepth, static_cast<std::uint8_t>(La), true);
+    }
+    La = ToolLayerOr1(La);
+    const bool sameDepth = v.ContourDepth == v.ContourOrigDepth;
+    if (!Glob.OpEdit) {
+        const int last = ToolLayerOr1(TOpList.LastLa);
+        if (TOpList.LastTID >= 0 && TOpList.LastTID != v.ContourTID) {
+            La = NextOpLayer();
+        } else if (sameDepth) {
+            La = last;
+        } else {
+            La = OpsCountOfLayer(last) > 0 ? NextOpLayer() : last;
+        }
+        return;
+    }
+    const int orig = ToolLayerOr1(v.ContourOrigLa);
+    const bool shared = OpsCountOfLayer(orig) > 1;
+    if (shared && ToolCopy[orig].TID != v.ContourTID) {
+        La = NextOpLayer();
+    } else if (sameDepth) {
+        La = orig;
+    } else {
+        La = shared ? NextOpLayer() : orig;
+    }
 }
 
 bool CheckContourDgParam(const TContourDgCtl& c, int La) {

@@ -61,6 +61,11 @@ extern const std::string StrContourPrefix; // prefix of new operation names
 // A layer number the operation can use: a tool layer, else 1.
 int ToolLayerOr1(int La);
 
+// Chooses the operation layer for the stored depth and tool: with AutoLayNum a new layer after
+// the last one used when the tool or the depth would change what another operation uses, else
+// the layer in use; without it the drawing layer. The result is always a tool layer.
+void ChooseOpLayer(int& La);
+
 // The dialog's validation on OK: every check runs, each failure logs its line and shows its
 // message; true when none failed.
 bool CheckContourDgParam(const TContourDgCtl& c, int La);

@@ -282,6 +282,39 @@ TEST_F(ContourRunTest, DialogChecksRefuseBadValuesWithTheirMessages) {
     }
 }
 
+TEST_F(ContourRunTest, OperationLayerFollowsTheDepthWithAutomaticLayers) {
+    // LastLa 3 is in use by an operation with the same tool: a new depth needs a layer of its
+    // own, the depth at open shares LastLa again.
+    Glob.AutoLayNum = true;
+    TOpList.CamCnt = 1;
+    TOpList.Cam[0].OpType = OpTypeContour;
+    TOpList.Cam[0].La1 = 3;
+    TOpList.LastLa = 3;
+    TOpList.LastTID = 7;
+    ContourVars.ContourTID = 7;
+    ContourVars.ContourOrigDepth = 1;
+    int La = 3;
+    ContourVars.ContourDepth = 2;
+    ChooseOpLayer(La);
+    EXPECT_EQ(La, 4);
+    ContourVars.ContourDepth = 1;
+    ChooseOpLayer(La);
+    EXPECT_EQ(La, 3);
+    // Another tool than the last one used: the next layer. At the last tool layer there is no
+    // next one, and the operation stays on a tool layer.
+    ContourVars.ContourTID = 8;
+    ChooseOpLayer(La);
+    EXPECT_EQ(La, 4);
+    TOpList.LastLa = 64;
+    ChooseOpLayer(La);
+    EXPECT_EQ(La, 64);
+    // Without automatic layers: the drawing layer, or layer 1 for one that holds no tool.
+    Glob.AutoLayNum = false;
+    Glob.LayerDraw = 68;
+    ChooseOpLayer(La);
+    EXPECT_EQ(La, 1);
+}
+
 TEST_F(ContourRunTest, NewOperationNameCountsTheContours) {
     TOpList.CamCnt = 3;
     TOpList.Cam[0].OpType = OpTypeContour;

@@ -76,6 +76,20 @@ void BM_SnapshotToUndo(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotToUndo)->Unit(benchmark::kMillisecond);
 
+// The same with the log stamped by the wall clock, as the program runs.
+void BM_SnapshotToUndoWallClock(benchmark::State& state) {
+    Job();
+    LogSetClock(SystemTimeOfDay);
+    auto slot = std::make_unique<UndoRec>();
+    for (auto _ : state) {
+        DrawingToUndo(*slot, 0);
+        benchmark::DoNotOptimize(slot->StartUndo);
+    }
+    ClearUndoSlot(*slot);
+    LogSetClock([] { return TimeOfDay{12, 34, 56, 7}; });
+}
+BENCHMARK(BM_SnapshotToUndoWallClock)->Unit(benchmark::kMillisecond);
+
 void BM_RestoreFromUndo(benchmark::State& state) {
     TJob& job = Job();
     auto slot = std::make_unique<UndoRec>();

@@ -48,9 +48,7 @@ public:
             const TLinkPos& p = Pos[i];
             TCamOp& op = ops.Cam[p.Op];
             (p.Child ? op.Childs : op.Parents)[p.Entry] = to;
-            LogAdd(std::string(p.Child ? "Undo:Chil Obj=" : "Undo:Par Obj=") + AdrText(from) +
-                   " in CamOp:" + std::to_string(p.Op) + " -> obj:" + AdrText(to) +
-                   " UndoId:" + std::to_string(slotId));
+            LogAddUndoLink(p.Child, from, p.Op, to, slotId);
         }
     }
 
@@ -116,7 +114,7 @@ void CopyListMovingLinks(Adresa first, Adresa& dstFirst, Adresa& dstLast, TOpLis
         Adresa c = EntClone(e);
         ListAppend(c, dstFirst, dstLast);
         if (map) {
-            LogAdd("Undo:Obj=" + AdrText(e) + " -> obj:" + AdrText(c));
+            LogAddUndoObj(e, c);
             MoveTreeLinks(*map, ops, e, c, slotId);
         }
     }

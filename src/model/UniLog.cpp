@@ -1,11 +1,12 @@
 #include "model/UniLog.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
-
 #include "model/Global.h"
 #include "platform/SafeFile.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -13,8 +14,20 @@ namespace {
 constexpr const char* LogInstallationId = "1";
 constexpr const char* LogFolder = "Logs";
 
+// One line of the ring: its time and either its text or the numbers of an undo line.
+struct LogEntry {
+    enum class TKind : std::uint8_t { Empty, Text, UndoObj, UndoPar, UndoChil };
+    TKind Kind = TKind::Empty;
+    TimeOfDay Time{};
+    std::string Text;
+    std::uintptr_t From = 0;
+    std::uintptr_t To = 0;
+    int Op = 0;
+    int Slot = 0;
+};
+
 struct LogState {
-    std::vector<std::string> Ring = std::vector<std::string>(LogDefaultSize);
+    std::vector<LogEntry> Ring = std::vector<LogEntry>(LogDefaultSize);
     std::size_t WriteIndex = 0;
     std::function<void()> Refresh;
     ClockSource Clock = SystemTimeOfDay;
@@ -32,6 +45,41 @@ std::string Stamp(const TimeOfDay& t) {
     return buf;
 }
 
+// The entry to write next, stamped; the caller fills in what it says.
+LogEntry& NextEntry(LogEntry::TKind kind) {
+    LogState& s = State();
+    LogEntry& e = s.Ring[s.WriteIndex];
+    e.Kind = kind;
+    e.Time = s.Clock();
+    s.WriteIndex = (s.WriteIndex + 1) % s.Ring.size();
+    return e;
+}
+
+void Refreshed() {
+    if (const LogState& s = State(); s.Refresh) {
+        s.Refresh();
+    }
+}
+
+std::string LineText(const LogEntry& e) {
+    using TKind = LogEntry::TKind;
+    const auto adr = [](std::uintptr_t a) { return std::to_string(a); };
+    switch (e.Kind) {
+    case TKind::Empty:
+        return {};
+    case TKind::Text:
+        return Stamp(e.Time) + e.Text;
+    case TKind::UndoObj:
+        return Stamp(e.Time) + "Undo:Obj=" + adr(e.From) + " -> obj:" + adr(e.To);
+    case TKind::UndoPar:
+    case TKind::UndoChil:
+        return Stamp(e.Time) + (e.Kind == TKind::UndoChil ? "Undo:Chil Obj=" : "Undo:Par Obj=") +
+               adr(e.From) + " in CamOp:" + std::to_string(e.Op) + " -> obj:" + adr(e.To) +
+               " UndoId:" + std::to_string(e.Slot);
+    }
+    return {};
+}
+
 } // namespace
 
 void LogSetSize(int n) {
@@ -43,21 +91,34 @@ void LogSetSize(int n) {
 }
 
 void LogAdd(const std::string& msg) {
-    LogState& s = State();
-    s.Ring[s.WriteIndex] = Stamp(s.Clock()) + msg;
-    s.WriteIndex = (s.WriteIndex + 1) % s.Ring.size();
-    if (s.Refresh) {
-        s.Refresh();
-    }
+    // Written whole: an empty message still makes a line (its time stamp).
+    NextEntry(LogEntry::TKind::Text).Text = msg;
+    Refreshed();
+}
+
+void LogAddUndoObj(const void* From, const void* To) {
+    LogEntry& e = NextEntry(LogEntry::TKind::UndoObj);
+    e.From = reinterpret_cast<std::uintptr_t>(From);
+    e.To = reinterpret_cast<std::uintptr_t>(To);
+    Refreshed();
+}
+
+void LogAddUndoLink(bool Child, const void* From, int Op, const void* To, int Slot) {
+    LogEntry& e = NextEntry(Child ? LogEntry::TKind::UndoChil : LogEntry::TKind::UndoPar);
+    e.From = reinterpret_cast<std::uintptr_t>(From);
+    e.To = reinterpret_cast<std::uintptr_t>(To);
+    e.Op = Op;
+    e.Slot = Slot;
+    Refreshed();
 }
 
 std::vector<std::string> LogLines() {
     const LogState& s = State();
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < s.Ring.size(); ++i) {
-        const std::string& line = s.Ring[(s.WriteIndex + i) % s.Ring.size()];
-        if (!line.empty()) {
-            lines.push_back(line);
+        const LogEntry& e = s.Ring[(s.WriteIndex + i) % s.Ring.size()];
+        if (e.Kind != LogEntry::TKind::Empty) {
+            lines.push_back(LineText(e));
         }
     }
     return lines;
@@ -65,7 +126,7 @@ std::vector<std::string> LogLines() {
 
 std::string LogLastLine() {
     const LogState& s = State();
-    return s.Ring[(s.WriteIndex + s.Ring.size() - 1) % s.Ring.size()];
+    return LineText(s.Ring[(s.WriteIndex + s.Ring.size() - 1) % s.Ring.size()]);
 }
 
 std::string LogFileName() {

@@ -1,16 +1,25 @@
 // The program log: a ring of time-stamped lines, saved to the Logs folder at shut-down.
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/Clock.h"
 
 constexpr int LogDefaultSize = 9999;
 
 void LogSetSize(int n);
 void LogAdd(const std::string& msg);
+
+// The lines an undo snapshot writes for every copied entity and every link it moves, hundreds
+// of thousands for a large job: kept as their numbers and written out as text only when the log
+// is read or saved. What they read as:
+//   "Undo:Obj=" From " -> obj:" To
+//   "Undo:Par Obj=" From " in CamOp:" Op " -> obj:" To " UndoId:" Slot   (Chil for children)
+// with the addresses as AdrText writes them.
+void LogAddUndoObj(const void* From, const void* To);
+void LogAddUndoLink(bool Child, const void* From, int Op, const void* To, int Slot);
 // Writes the ring, oldest line first, to Logs/<LogFileName()> in the program folder. False
 // (with the reason in *error) when the file could not be written.
 bool LogSaveToFile(std::string* error = nullptr);

@@ -6,9 +6,16 @@
 TimeOfDay SystemTimeOfDay() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
+    // The local time of a second is worked out once: an undo snapshot stamps hundreds of
+    // thousands of log lines, and the time zone conversion costs more than the rest of a line.
+    thread_local std::time_t lastSecond = -1;
+    thread_local std::tm local{};
+    if (t != lastSecond) {
+        localtime_r(&t, &local);
+        lastSecond = t;
+    }
     const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
     return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms)};
 }

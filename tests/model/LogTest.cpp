@@ -2,6 +2,7 @@
 #include "platform/SafeFile.h"
 #include "support/Fixture.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -60,6 +61,41 @@ TEST_F(LogTest, TheRingKeepsTheNewestLinesAndSavesThemOldestFirst) {
         EXPECT_EQ(LogLastLine(), FixtureStamp + c.Kept.back());
         EXPECT_EQ(SavedText(), Stamped(c.Kept));
     }
+}
+
+TEST_F(LogTest, UndoLinesReadAsTextInTheirPlaceInTheRing) {
+    // The undo snapshot's lines are kept as numbers; read, shown or saved, they are the text
+    // lines in the order written, each with its own time, and the ring drops the oldest.
+    int tick = 0;
+    LogSetClock([&tick] { return TimeOfDay{12, 34, 56, tick++}; });
+    LogSetSize(4);
+    int a = 0;
+    int b = 0;
+    const auto adr = [](const int* p) {
+        return std::to_string(reinterpret_cast<std::uintptr_t>(p));
+    };
+    LogAdd("first");
+    LogAdd("Sys:before");
+    LogAddUndoObj(&a, &b);
+    LogAddUndoLink(false, &a, 3, &b, 7);
+    LogAddUndoLink(true, &b, 12, &a, 0);
+    const std::vector<std::string> want = {
+        "[12:34:56.001] Sys:before",
+        "[12:34:56.002] Undo:Obj=" + adr(&a) + " -> obj:" + adr(&b),
+        "[12:34:56.003] Undo:Par Obj=" + adr(&a) + " in CamOp:3 -> obj:" + adr(&b) + " UndoId:7",
+        "[12:34:56.004] Undo:Chil Obj=" + adr(&b) + " in CamOp:12 -> obj:" + adr(&a) + " UndoId:0",
+    };
+    EXPECT_EQ(LogLines(), want);
+    EXPECT_EQ(LogLastLine(), want.back());
+    std::string saved;
+    for (const std::string& line : want) {
+        saved += line + "\n";
+    }
+    EXPECT_EQ(SavedText(), saved);
+    // A text line written over an undo line's slot reads as itself.
+    LogAdd("after");
+    EXPECT_EQ(LogLines().front(), want[1]);
+    EXPECT_EQ(LogLastLine(), "[12:34:56.005] after");
 }
 
 TEST_F(LogTest, EachLineIsStampedWithTheTimeOfDayToTheMillisecond) {

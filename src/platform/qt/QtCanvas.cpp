@@ -32,6 +32,10 @@ QtCanvas::QtCanvas(QPainter& painter) : painter_(painter) {
     painter_.setRenderHint(QPainter::Antialiasing, true);
 }
 
+QtCanvas::~QtCanvas() {
+    Flush();
+}
+
 void QtCanvas::ApplyState() {
     QPen pen(ColorFromBgr(State.PenColor, State.Opacity));
     pen.setWidth(State.PenWidth);
@@ -48,24 +52,63 @@ void QtCanvas::MoveTo(int x, int y) {
     pen_ = QPoint(x, y);
 }
 
+namespace {
+
+// Strokes Qt draws one by one even when given many (its thin-pen stroker): their pixels do not
+// depend on how they are handed over.
+bool Batchable(const CanvasState& s) {
+    return s.Pen == PenStyle::Solid && s.PenWidth <= 1;
+}
+
+bool SamePen(const CanvasState& a, const CanvasState& b) {
+    return a.PenColor == b.PenColor && a.PenWidth == b.PenWidth && a.Pen == b.Pen &&
+           a.Opacity == b.Opacity;
+}
+
+} // namespace
+
+void QtCanvas::Flush() {
+    if (batch_.empty()) {
+        return;
+    }
+    QPen pen(ColorFromBgr(batchState_.PenColor, batchState_.Opacity));
+    pen.setWidth(batchState_.PenWidth);
+    pen.setStyle(QtPenStyle(batchState_.Pen));
+    painter_.setPen(pen);
+    painter_.drawLines(batch_.data(), static_cast<int>(batch_.size()));
+    batch_.clear();
+}
+
 void QtCanvas::LineTo(int x, int y) {
-    ApplyState();
     const QPoint to(x, y);
-    painter_.drawLine(pen_, to);
+    if (Batchable(State)) {
+        if (!batch_.empty() && !SamePen(State, batchState_)) {
+            Flush();
+        }
+        batchState_ = State;
+        batch_.emplace_back(pen_, to);
+    } else {
+        Flush();
+        ApplyState();
+        painter_.drawLine(pen_, to);
+    }
     pen_ = to;
 }
 
 void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+    Flush();
     ApplyState();
     painter_.drawEllipse(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)));
 }
 
 void QtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    Flush();
     ApplyState();
     painter_.drawRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)));
 }
 
 void QtCanvas::Polygon(const std::vector<TPoint>& points) {
+    Flush();
     ApplyState();
     QPolygon poly;
     for (const TPoint& p : points) {
@@ -81,17 +124,20 @@ QFont QtCanvas::StateFont() const {
 }
 
 void QtCanvas::TextOut(int x, int y, const std::string& text) {
+    Flush();
     painter_.setFont(StateFont());
     painter_.setPen(ColorFromBgr(State.FontColor, State.Opacity));
     painter_.drawText(QPoint(x, y + painter_.fontMetrics().ascent()), QString::fromStdString(text));
 }
 
 void QtCanvas::FillRect(int x1, int y1, int x2, int y2) {
+    Flush();
     painter_.fillRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)),
                       ColorFromBgr(State.BrushColor, State.Opacity));
 }
 
 void QtCanvas::StretchDraw(int x1, int y1, int x2, int y2) {
+    Flush();
     if (picture_ == nullptr || picture_->isNull()) {
         return;
     }

@@ -4,15 +4,23 @@
 #include "platform/Canvas.h"
 
 #include <QImage>
+#include <QLine>
 #include <QPainter>
 #include <QPoint>
+#include <vector>
 
 // Qt colour of a 0x00BBGGRR value.
 QColor ColorFromBgr(int bgr, float opacity = 1.0f);
 
+// Thin solid strokes that follow each other with one pen are handed to the painter in one
+// batch; each is still drawn as a line of its own, so the pixels are those of single strokes.
+// Any other primitive, and the end of the canvas, paints the batch first.
 class QtCanvas : public Canvas {
 public:
     explicit QtCanvas(QPainter& painter);
+    ~QtCanvas() override;
+    QtCanvas(const QtCanvas&) = delete;
+    QtCanvas& operator=(const QtCanvas&) = delete;
 
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
@@ -29,8 +37,12 @@ public:
 
 private:
     void ApplyState();
+    // The batched strokes painted with their pen; the batch is then empty.
+    void Flush();
     QFont StateFont() const;
     QPainter& painter_;
     QPoint pen_;
     const QImage* picture_ = nullptr;
+    std::vector<QLine> batch_;
+    CanvasState batchState_; // the pen of the batched strokes
 };

@@ -7,6 +7,7 @@
 #include "mainwin/Preview.h"
 #include "mainwin/ViewMap.h"
 #include "mainwin/ViewPrim.h"
+#include "model/EntIndex.h"
 #include "model/EntityOps.h"
 #include "model/EntityStyle.h"
 #include "model/Geom.h"
@@ -15,6 +16,7 @@
 #include "model/UniGroup.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <unordered_set>
 
@@ -104,32 +106,6 @@ void SetHighlightPen(Canvas& Canv) {
     Canv.State.Opacity = Glob.PrevSelContOpac;
 }
 
-// The box of everything Draw can put on the canvas for a polyline or a group of polylines and
-// points, before the stroke width; false for the kinds whose drawing reaches beyond their
-// geometry (the ramp dots of 3-D polylines, texts) or has no box: those are always drawn.
-bool CullBox(Adresa a, Osy& lo, Osy& hi) {
-    switch (a->Kind) {
-    case ekPoint:
-    case ekPline:
-        return EntityOps::Envelope(a, lo, hi);
-    case ekGroup: {
-        bool any = false;
-        for (Adresa c = AsGroup(a)->First; c != nullptr; c = c->Next) {
-            Osy clo, chi;
-            if (!CullBox(c, clo, chi)) {
-                return false;
-            }
-            lo = any ? Osy{std::min(lo.x, clo.x), std::min(lo.y, clo.y)} : clo;
-            hi = any ? Osy{std::max(hi.x, chi.x), std::max(hi.y, chi.y)} : chi;
-            any = true;
-        }
-        return any;
-    }
-    default:
-        return false;
-    }
-}
-
 // The children of a group take its flags when it is drawn; a group left out of the repaint
 // still hands them down, so that nothing but the pixels depends on where the view is.
 void PassGroupFlags(Adresa group) {
@@ -158,16 +134,21 @@ public:
         const Extended margin = widest / 2 + Epsilon;
         min_ = {Glob.ZoomMin.x - margin, Glob.ZoomMin.y - margin};
         max_ = {Glob.ZoomMax.x + margin, Glob.ZoomMax.y + margin};
+        if (enabled_) {
+            DrawingBoxes();
+            boxes_ = TMainVars.ViewBoxes;
+        }
     }
 
     // Selected entities draw with a wider stroke of their own and are few: never left out.
-    // Points are cheap to draw and may carry a plunge helix beyond their position.
-    bool Outside(Adresa a) const {
+    // Points are cheap to draw and may carry a plunge helix beyond their position. Pos is the
+    // entity's position in the drawing list, where the kept boxes find it.
+    bool Outside(Adresa a, std::size_t Pos) const {
         if (!enabled_ || a->Kind == ekPoint || EntityOps::IsSelected(a)) {
             return false;
         }
         Osy lo, hi;
-        if (!CullBox(a, lo, hi)) {
+        if (!boxes_->Box(Pos, a, lo, hi)) {
             return false;
         }
         return hi.x < min_.x || lo.x > max_.x || hi.y < min_.y || lo.y > max_.y;
@@ -176,10 +157,12 @@ public:
 private:
     bool enabled_ = false;
     Osy min_, max_;
+    // Held, so that nothing drawn during the walk can free them.
+    std::shared_ptr<const TListBoxes> boxes_;
 };
 
-void DrawEntity(Adresa a, const TViewCull& cull, Canvas& Canv) {
-    if (cull.Outside(a)) {
+void DrawEntity(Adresa a, std::size_t Pos, const TViewCull& cull, Canvas& Canv) {
+    if (cull.Outside(a, Pos)) {
         if (a->Kind == ekGroup) {
             PassGroupFlags(a);
         }
@@ -340,9 +323,10 @@ void DrawDrawingList(Canvas& Canv) {
     const std::unordered_set<Adresa> highlighted(Glob.HighLightAdrArr.begin(),
                                                  Glob.HighLightAdrArr.end());
     const TViewCull cull;
-    for (Adresa a = TMainVars.DataStart; a != nullptr; a = a->Next) {
+    std::size_t pos = 0;
+    for (Adresa a = TMainVars.DataStart; a != nullptr; a = a->Next, ++pos) {
         if (!highlighted.contains(a)) {
-            DrawEntity(a, cull, Canv);
+            DrawEntity(a, pos, cull, Canv);
         }
         if (CountsForOrder(a)) {
             ++Glob.Sort.Index;

@@ -1,10 +1,12 @@
 #include "model/EntIndex.h"
 
+#include "model/EntityOps.h"
 #include "model/Global.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -98,14 +100,77 @@ void TEntIndex::Query(const TBoxXY& Box, bool WithTexts, std::vector<Adresa>& Fo
     }
 }
 
-const TEntIndex& DrawingIndex() {
-    std::shared_ptr<TEntIndex>& index = TMainVars.SnapIndex;
+namespace {
+
+// Both counters only grow, so their sum changes whenever either does.
+std::uint64_t DrawingChangeCount() {
+    return TMainVars.DrawingChange + EntStoreGeneration();
+}
+
+// The cached structure of the drawing list, made anew when it is not current.
+template <class T>
+const T& CurrentFor(std::shared_ptr<T>& cached) {
     const Adresa first = TMainVars.DataStart;
     const Adresa last = TMainVars.DataEnd;
-    // Both counters only grow, so their sum changes whenever either does.
-    const std::uint64_t change = TMainVars.DrawingChange + EntStoreGeneration();
-    if (!index || !index->Current(first, last, change)) {
-        index = std::make_shared<TEntIndex>(first, last, change);
+    const std::uint64_t change = DrawingChangeCount();
+    if (!cached || !cached->Current(first, last, change)) {
+        cached = std::make_shared<T>(first, last, change);
     }
-    return *index;
+    return *cached;
+}
+
+} // namespace
+
+const TEntIndex& DrawingIndex() {
+    return CurrentFor(TMainVars.SnapIndex);
+}
+
+bool EntDrawBox(Adresa a, Osy& Lo, Osy& Hi) {
+    switch (a->Kind) {
+    case ekPoint:
+    case ekPline:
+        return EntityOps::Envelope(a, Lo, Hi);
+    case ekGroup: {
+        bool any = false;
+        for (Adresa c = AsGroup(a)->First; c != nullptr; c = c->Next) {
+            Osy clo, chi;
+            if (!EntDrawBox(c, clo, chi)) {
+                return false;
+            }
+            Lo = any ? Osy{std::min(Lo.x, clo.x), std::min(Lo.y, clo.y)} : clo;
+            Hi = any ? Osy{std::max(Hi.x, chi.x), std::max(Hi.y, chi.y)} : chi;
+            any = true;
+        }
+        return any;
+    }
+    default:
+        return false;
+    }
+}
+
+TListBoxes::TListBoxes(Adresa First, Adresa Last, std::uint64_t Change)
+    : BuiltFirst(First), BuiltLast(Last), BuiltChange(Change) {
+    for (Adresa a = First; a != nullptr; a = a->Next) {
+        TEntry e;
+        e.Adr = a;
+        e.Has = EntDrawBox(a, e.Lo, e.Hi);
+        Entries.push_back(e);
+    }
+}
+
+bool TListBoxes::Current(Adresa First, Adresa Last, std::uint64_t Change) const {
+    return First == BuiltFirst && Last == BuiltLast && Change == BuiltChange;
+}
+
+bool TListBoxes::Box(std::size_t Pos, Adresa Adr, Osy& Lo, Osy& Hi) const {
+    if (Pos >= Entries.size() || Entries[Pos].Adr != Adr || !Entries[Pos].Has) {
+        return false;
+    }
+    Lo = Entries[Pos].Lo;
+    Hi = Entries[Pos].Hi;
+    return true;
+}
+
+const TListBoxes& DrawingBoxes() {
+    return CurrentFor(TMainVars.ViewBoxes);
 }

@@ -49,3 +49,36 @@ std::optional<TBoxXY> EntSearchBox(Adresa a);
 // since it was built: when TMainVars.DrawingChange, the entity store (a record freed or a link
 // changed) or either end of the list differs.
 const TEntIndex& DrawingIndex();
+
+// The boxes of a list's entities, in list order, as the view draws them: a point's or a
+// polyline's envelope, a group's union when every member has one; none for the kinds whose
+// drawing reaches beyond their geometry (texts, 3-D polylines and groups holding them). Kept
+// while the list is unchanged, so that a repaint tests boxes instead of measuring entities.
+class TListBoxes {
+public:
+    TListBoxes(Adresa First, Adresa Last, std::uint64_t Change);
+
+    bool Current(Adresa First, Adresa Last, std::uint64_t Change) const;
+
+    // The box of the entity at position Pos of the list, which must be Adr; false when it has
+    // none or Pos holds another entity.
+    bool Box(std::size_t Pos, Adresa Adr, Osy& Lo, Osy& Hi) const;
+
+private:
+    struct TEntry {
+        Adresa Adr = nullptr;
+        bool Has = false;
+        Osy Lo, Hi;
+    };
+    std::vector<TEntry> Entries;
+    Adresa BuiltFirst = nullptr;
+    Adresa BuiltLast = nullptr;
+    std::uint64_t BuiltChange = 0;
+};
+
+// The drawing box of one entity, as TListBoxes keeps it.
+bool EntDrawBox(Adresa a, Osy& Lo, Osy& Hi);
+
+// The boxes of the drawing list (TMainVars.DataStart), rebuilt when the drawing changed as for
+// DrawingIndex.
+const TListBoxes& DrawingBoxes();

@@ -18,6 +18,7 @@
 #include <vector>
 
 class TEntIndex;
+class TListBoxes;
 
 enum TView : std::uint8_t { vLayer, vDir, vToolUp, vToolDn, vSort };
 enum TSelectMode : std::uint8_t { selWin, selCross, selPick };
@@ -312,6 +313,8 @@ struct TMainVarsRec {
     // drawing list's ends differ from those it was built from.
     std::uint64_t DrawingChange = 0;
     std::shared_ptr<TEntIndex> SnapIndex;
+    // The boxes of the drawing's entities that the repaint culls the view with, kept the same way.
+    std::shared_ptr<TListBoxes> ViewBoxes;
 };
 
 // The operation list. The defaults are those of a cleared list (InitCamOps), except that the

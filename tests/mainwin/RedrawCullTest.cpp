@@ -137,3 +137,24 @@ TEST_F(RedrawCullTest, OrderViewDrawsTheRapidMoveBetweenFarEntities) {
     }
     EXPECT_TRUE(crossed);
 }
+
+TEST_F(RedrawCullTest, KeptBoxesFollowAnEntityMovedIntoOrOutOfTheView) {
+    // The repaint keeps the entities' boxes while the drawing is unchanged; an entity edited in
+    // place (as a command step does, which then counts a drawing change) must be drawn where it
+    // is now, not culled by the box it had.
+    Adresa far = Line(3, {1000, 1000}, {1100, 1000});
+    Adresa near = Line(1, {100, 100}, {200, 100});
+    Add(far);
+    Add(near);
+    RecordingCanvas before;
+    ComRedraw(before);
+    EXPECT_EQ(StrokesInColor(before, FarColor), 0u);
+    EXPECT_EQ(StrokesInColor(before, CrossingColor), 1u);
+    EntityOps::Move(far, {-900, -850});  // now from (100, 150) to (200, 150)
+    EntityOps::Move(near, {1000, 1000}); // now far away
+    DrawingChanged();
+    RecordingCanvas after;
+    ComRedraw(after);
+    EXPECT_EQ(StrokesInColor(after, FarColor), 1u);
+    EXPECT_EQ(StrokesInColor(after, CrossingColor), 0u);
+}

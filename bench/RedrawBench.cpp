@@ -99,8 +99,37 @@ void LinesAndArcsOnQtImage(benchmark::State& state) {
     ResetGlobals();
 }
 
+// The whole repaint (background, grid, drawing, cursor) of the lines and arcs onto the image
+// a 1920 x 1080 view paints, all of it in view or zoomed to a 50 mm corner.
+void RepaintOnQtImage(benchmark::State& state) {
+    QImage image(ViewWidth, ViewHeight, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        QtCanvas canvas(painter);
+        ComRedraw(canvas);
+    }
+}
+
+void FullRepaintLinesAndArcsOnQtImage(benchmark::State& state) {
+    MakeDrawing(TShape::LinesAndArcs);
+    RepaintOnQtImage(state);
+    ResetGlobals();
+}
+
+void CornerRepaintLinesAndArcsOnQtImage(benchmark::State& state) {
+    MakeDrawing(TShape::LinesAndArcs);
+    TMainVars.ComCnt = 2;
+    TMainVars.SavePick = {0, 0};
+    TMainVars.Command[2] = "50 28";
+    ComZoomWindow();
+    RepaintOnQtImage(state);
+    ResetGlobals();
+}
+
 } // namespace
 
+BENCHMARK(FullRepaintLinesAndArcsOnQtImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(CornerRepaintLinesAndArcsOnQtImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(WholeDrawingInView)->Unit(benchmark::kMillisecond);
 BENCHMARK(MostOfTheDrawingOutside)->Unit(benchmark::kMillisecond);
 BENCHMARK(LinesAndArcsNoPainting)->Unit(benchmark::kMillisecond);

@@ -107,6 +107,10 @@ TGrid GridFor(const std::vector<TBoxXY>& boxes) {
 
 } // namespace
 
+bool BoxesTouchAsQueried(const TBoxXY& a, const TBoxXY& b) {
+    return Touch(a, b);
+}
+
 bool BoxesTouch(const TBoxXY& a, const TBoxXY& b, Extended Tol) {
     return a.Min.x <= b.Max.x + Tol && b.Min.x <= a.Max.x + Tol && a.Min.y <= b.Max.y + Tol &&
            b.Min.y <= a.Max.y + Tol;

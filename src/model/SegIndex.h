@@ -27,6 +27,8 @@ struct TBoxXY {
 
 // Whether two boxes overlap within Tol on both axes.
 bool BoxesTouch(const TBoxXY& a, const TBoxXY& b, Extended Tol);
+// Whether two boxes touch (bounds included) as a TBoxIndex query decides it.
+bool BoxesTouchAsQueried(const TBoxXY& a, const TBoxXY& b);
 
 // The box of the segment A->B with angle Alfa, widened by the slack of the intersection
 // routines (they accept points Epsilon off a segment, and on an arc Epsilon of angle beyond its

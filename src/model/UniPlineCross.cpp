@@ -289,33 +289,39 @@ public:
         const TBoxXY box{lo, hi};
         Boxes.emplace(NextSeq, TBoxRec{rec, box});
         BoxIndex.Insert(box, NextSeq);
+        // A piece made while the head waits is one of its later partners when their boxes
+        // touch; its number is above all others, so the list stays ascending.
+        if (Head != NoSeq && BoxesTouchAsQueried(box, HeadWide)) {
+            Candidates.push_back(NextSeq);
+        }
         ++NextSeq;
         Segments += AsPline(rec)->V.size();
     }
 
+    // The head box is compared with the boxes behind it in box-list order. Its partners are
+    // looked up once, when it becomes the head; a cut of a partner only removes that one and
+    // appends its pieces, so the list is kept up to date instead of asked for again.
     void Run(Adresa& ResultFirst, Adresa& ResultLast) {
         const std::size_t limit = CutLimit(Segments);
         std::size_t cuts = 0;
-        std::size_t head = NoSeq;
-        std::size_t doneUpTo = 0; // the head was compared with every box up to this one
-        std::vector<std::size_t> keys;
         while (!Boxes.empty()) {
             const auto a = Boxes.begin();
-            if (a->first != head) {
-                head = a->first;
-                doneUpTo = head;
+            if (a->first != Head) {
+                Head = a->first;
+                HeadWide = {{a->second.Box.Min.x - Epsilon, a->second.Box.Min.y - Epsilon},
+                            {a->second.Box.Max.x + Epsilon, a->second.Box.Max.y + Epsilon}};
+                BoxIndex.Query(HeadWide, Candidates);
+                Next = 0;
             }
-            const TBoxXY wide{{a->second.Box.Min.x - Epsilon, a->second.Box.Min.y - Epsilon},
-                              {a->second.Box.Max.x + Epsilon, a->second.Box.Max.y + Epsilon}};
-            BoxIndex.Query(wide, keys);
             bool cut = false;
-            for (std::size_t key : keys) {
-                if (key <= doneUpTo) {
+            while (Next < Candidates.size()) {
+                const std::size_t key = Candidates[Next++];
+                const auto b = Boxes.find(key);
+                if (key <= Head || b == Boxes.end()) {
                     continue;
                 }
-                doneUpTo = key;
                 const Adresa ra = a->second.Rec;
-                const Adresa rb = Boxes.at(key).Rec;
+                const Adresa rb = b->second.Rec;
                 const std::optional<TCrossing> x =
                     FirstCrossing(ra, rb, SegIndexOf(ra), SegIndexOf(rb));
                 if (!x) {
@@ -334,6 +340,8 @@ public:
                     return;
                 }
                 if (cutA) {
+                    // The head goes; its pieces need no list of their own yet.
+                    Head = NoSeq;
                     CutBox(a->first, x->Cross, x->Sect1);
                 }
                 if (cutB) {
@@ -343,6 +351,7 @@ public:
                 break;
             }
             if (!cut) {
+                Head = NoSeq;
                 Finish(Boxes.begin(), ResultFirst, ResultLast);
             }
         }
@@ -401,6 +410,11 @@ private:
 
     TBoxes Boxes;
     TBoxIndex BoxIndex;
+    // The head box, its box widened by Epsilon, its partners (ascending) and the next to try.
+    std::size_t Head = NoSeq;
+    TBoxXY HeadWide;
+    std::vector<std::size_t> Candidates;
+    std::size_t Next = 0;
     std::unordered_map<Adresa, std::optional<TBoxIndex>> SegIndexes;
     std::size_t NextSeq = 0;
     std::size_t Segments = 0;

@@ -7,6 +7,7 @@
 #include "support/Fixture.h"
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -382,6 +383,32 @@ TEST_F(PlineCrossTest, PlineTruncCutsAtEveryCrossing) {
             EXPECT_EQ(ListCount(First), c.pieces);
         }
         EXPECT_NEAR(TotalLength(First), len, LenTol);
+        ExpectSameLists(First, RefFirst);
+    }
+}
+
+// Random lists of short polylines of lines and arcs, crossing each other many times: the pieces
+// and their order are those of the plain box-list loop.
+TEST_F(PlineCrossTest, PlineTruncMatchesThePlainLoopOnRandomLists) {
+    std::mt19937 rng(18);
+    std::uniform_real_distribution<double> coord(0, 100);
+    std::uniform_real_distribution<double> angle(-1.5, 1.5);
+    for (int it = 0; it < 150; ++it) {
+        SCOPED_TRACE(it);
+        ListFree(First, Last);
+        ListFree(RefFirst, RefLast);
+        const int count = 2 + static_cast<int>(rng() % 20);
+        for (int k = 0; k < count; ++k) {
+            Shape s{{coord(rng), coord(rng)}, {}};
+            for (int j = 0; j < 2; ++j) {
+                s.v.push_back(
+                    {rng() % 2 == 0 ? Extended(angle(rng)) : 0, {coord(rng), coord(rng)}});
+            }
+            Add(s);
+            Add(s, RefFirst, RefLast);
+        }
+        TEnPline::PlineTrunc(First, Last);
+        ReferenceTrunc(RefFirst, RefLast);
         ExpectSameLists(First, RefFirst);
     }
 }

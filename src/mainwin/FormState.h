@@ -2,6 +2,8 @@
 // shows this state; commands and the model never touch a widget.
 #pragma once
 
+#include "mainwin/LayerRows.h"
+
 #include <string>
 #include <vector>
 
@@ -103,6 +105,9 @@ struct TMainFormState {
     bool SelPreviewTimerEnabled = true;
     bool ListBoxOpsEnabled = true;
     std::string LabMosPosPX;
+
+    // ---- Layer panel: its rows as shown.
+    TLayPanelView LayRows;
 
     bool Ready = false;  // set at the end of the first showing; the repaint waits for it
     bool Debug = false;  // command-line parameter "debug"

@@ -7,6 +7,7 @@
 #include "commands/ListForm.h"
 #include "formats/DxfInDg.h"
 #include "mainwin/FormState.h"
+#include "mainwin/LayerRows.h"
 #include "mainwin/MouseInput.h"
 #include "mainwin/Osnap.h"
 #include "mainwin/Panels.h"
@@ -49,35 +50,6 @@ constexpr int FormMinWidth = 600;
 constexpr int FormMinHeight = 400;
 constexpr int StatusFieldMinWidth = 64;
 
-struct TMenuItem {
-    const char* Name;
-    const char* Caption;
-    const char* Log; // the line logged before the command; null: none
-    void (*Run)();
-};
-
-void RedrawMnuClick() {
-    if (!MainForm.NotCmd) {
-        ComRedraw();
-    }
-}
-
-const std::array<TMenuItem, 13> ViewMenuItems = {{
-    {"RedrawMnu", "Překreslit", "Usr:Redraw", RedrawMnuClick},
-    {"ZoomInMnu", "Zvětšit", "Usr:ZoomIn", ComZoomIn},
-    {"ZoomPreviewMnu", "Předchozí", "Usr:ZoomPreview", ComZoomPreview},
-    {"ZoomObjectMnu", "Objekty", "Usr:ZoomObject", ComZoomObject},
-    {"ZoomLimitsMnu", "Limity", "Usr:ZoomLimits", ComZoomLimits},
-    {"GridOnMnu", "Mřížka", "Usr:Grid", ComGrid},
-    {"OrthoOnMnu", "Ortogonálně", "Usr:Ortho", ComOrtho},
-    {"SnapOnMnu", "Krok", "Usr:Snap", ComSnap},
-    {"SnapUpMnu", "Krok +", "Usr:SnapUp", ComSnapUp},
-    {"SnapDnMnu", "Krok -", "Usr:SnapDown", ComSnapDn},
-    {"ASnapOnMnu", "U-Krok", nullptr, ComASnap},
-    {"ASnapUpMnu", "U-Krok +", nullptr, ComASnapUp},
-    {"ASnapDnMnu", "U-Krok -", nullptr, ComASnapDn},
-}};
-
 QString Text(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -108,7 +80,9 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
       labCsize1_(&panelDebug_), labObjAdr_(&panelDebug_), labMosPosPX_(&client_),
       memoDebugOps_(&panelDebug_), clientLayout_(&client_), opsLayout_(&opsPanel_),
       comLayout_(&comPanel_), infoLayout_(&panelInfo_), debugLayout_(&panelDebug_),
-      debugControls_(&panelDebug_, memoDebugOps_, [this] { SyncControls(); }) {
+      debugControls_(&panelDebug_, memoDebugOps_, [this] { SyncControls(); }),
+      layRows_(layPanel_, scrollBoxLay_, client_,
+               [this](const std::function<void()>& Input) { RunInput(Input); }) {
     setObjectName("MainForm");
     setMinimumSize(FormMinWidth, FormMinHeight);
     QPalette pal = palette();
@@ -120,7 +94,6 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     BuildStatusLine();
     BuildDebugPanel();
     BuildMenu();
-    BuildEditMenu();
     BuildOsnapBar();
     WatchComLabels();
     setCentralWidget(&client_);
@@ -134,11 +107,13 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     connect(&timer2_, &QTimer::timeout, this, &TMainForm::Timer2Fired);
 
     SetFormHost(this);
+    PanelHooks().UpdateLayPanel = ::UpdateLayPanel;
     InstallHistoryWindow(this);
     InstallContourDialog(this);
     InstallDxfInputDialog(this);
     InstallLengthDialog(this);
     ::FormCreate(Env);
+    ApplyComSetToMenu();
     if (MainForm.Timer1Enabled && MainForm.Timer1Interval > 0) {
         timer1_.start(MainForm.Timer1Interval);
     }
@@ -156,6 +131,7 @@ TMainForm::~TMainForm() {
         SetFormHost(nullptr);
     }
     SetHistoryWindow(nullptr);
+    PanelHooks().UpdateLayPanel = nullptr;
 }
 
 // The icon bar along the top, the operations and layer panels either side of the view, the
@@ -259,36 +235,6 @@ void TMainForm::BuildDebugPanel() {
     labMosPosPX_.hide();
 }
 
-void TMainForm::BuildMenu() {
-    menuBar()->setObjectName("MainMenu1");
-    QMenu* file = menuBar()->addMenu("Soubor");
-    file->setObjectName("mFileMnu");
-    QAction* exit = file->addAction("Konec");
-    exit->setObjectName("ExitMnu");
-    connect(exit, &QAction::triggered, this, &QWidget::close);
-
-    QMenu* viewMenu = menuBar()->addMenu("Zobrazení");
-    viewMenu->setObjectName("mViewMnu");
-    for (const TMenuItem& item : ViewMenuItems) {
-        QAction* action = viewMenu->addAction(QString::fromUtf8(item.Caption));
-        action->setObjectName(item.Name);
-        connect(action, &QAction::triggered, this, [this, &item] {
-            if (item.Log != nullptr) {
-                LogAdd(item.Log);
-            }
-            item.Run();
-            SyncControls();
-        });
-    }
-    gridOnMnu_ = findChild<QAction*>("GridOnMnu");
-    snapOnMnu_ = findChild<QAction*>("SnapOnMnu");
-    orthoOnMnu_ = findChild<QAction*>("OrthoOnMnu");
-    aSnapOnMnu_ = findChild<QAction*>("ASnapOnMnu");
-    for (QAction* check : {gridOnMnu_, snapOnMnu_, orthoOnMnu_, aSnapOnMnu_}) {
-        check->setCheckable(true);
-    }
-}
-
 void TMainForm::MeasureClient() {
     MainForm.ClientWidth = client_.width();
     MainForm.ClientHeight = client_.height();
@@ -309,8 +255,6 @@ void TMainForm::SyncPanels() {
     listBoxOps_.setVisible(MainForm.OpsPanel.Expanded);
     listBoxOps_.setEnabled(MainForm.OpsPanel.Expanded);
     scrollBoxLay_.setVisible(MainForm.LayPanel.Expanded);
-    scrollBoxLay_.setGeometry(0, MainForm.ScrollBoxLayTop, MainForm.LayPanel.Size,
-                              MainForm.ScrollBoxLayHeight);
     menuBar()->setVisible(MainForm.MenuAttached);
     comPanel_.setFixedHeight(MainForm.ComPanelHeight);
 }
@@ -352,6 +296,7 @@ void TMainForm::SyncControls() {
     SyncUndoMnu();
     SyncOsnap();
     SyncPanels();
+    layRows_.Sync();
 }
 
 void TMainForm::RepaintView() {
@@ -425,8 +370,6 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 // ---- The command line: keys, the menu items that enter a keyword, the undo menu item.
 
 namespace {
-
-constexpr const char* UndoKeyword = "UNDO";
 
 // A command whose step failed before it ended is cancelled, as Escape would; the view then
 // shows the idle cursor.
@@ -516,16 +459,6 @@ void TMainForm::EnterKeys(const std::vector<char32_t>& Keys) {
 void TMainForm::EnterKeyword(const std::string& Keyword) {
     MainForm.ComLine2 = IdlePrompt + Keyword;
     EnterKeys({KeyEnter});
-}
-
-// The edit menu with its undo item, whose caption and state the undo ring sets.
-void TMainForm::BuildEditMenu() {
-    QMenu* edit = menuBar()->addMenu("Editace");
-    edit->setObjectName("mEditMnu");
-    undoMnu_ = edit->addAction(QString::fromUtf8("Zpět"));
-    undoMnu_->setObjectName("UndoMnu");
-    undoMnu_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    connect(undoMnu_, &QAction::triggered, this, [this] { EnterKeyword(UndoKeyword); });
 }
 
 void TMainForm::SyncUndoMnu() {
@@ -623,11 +556,8 @@ void TMainForm::BuildOsnapBar() {
 
     // The switch's menu item sits among the view modes, before the snap step.
     auto* viewMenu = menuBar()->findChild<QMenu*>("mViewMnu");
-    onsapOnMnu_ = viewMenu->addAction(QString::fromUtf8(OsnapSwitchCaption));
-    onsapOnMnu_->setObjectName(OsnapMenuName);
+    onsapOnMnu_ = viewMenu->findChild<QAction*>(OsnapMenuName);
     onsapOnMnu_->setCheckable(true);
-    onsapOnMnu_->setShortcut(QKeySequence(Qt::Key_F11));
-    viewMenu->insertAction(snapOnMnu_, onsapOnMnu_);
     connect(onsapOnMnu_, &QAction::triggered, this,
             [this](bool Down) { RunInput([Down] { SbtnOsnapSwitchClick(Down); }); });
 }
@@ -656,6 +586,9 @@ void TMainForm::WatchComLabels() {
 
 // A label's press or release acts at the last cursor position in the view, not where it happens.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (StatusPanelClick(watched, event)) {
+        return true;
+    }
     const QEvent::Type t = event->type();
     if (t == QEvent::KeyPress) {
         return TakeKey(watched, *static_cast<QKeyEvent*>(event)) ||

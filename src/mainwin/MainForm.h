@@ -5,6 +5,7 @@
 
 #include "mainwin/DebugPanel.h"
 #include "mainwin/FormHost.h"
+#include "mainwin/LayPanel.h"
 #include "mainwin/Main.h"
 #include "mainwin/ViewWidget.h"
 
@@ -24,6 +25,7 @@
 #include <vector>
 
 class QAction;
+class QMenu;
 
 constexpr int StatusFieldCount = 6;
 constexpr int OsnapModeCount = 6;
@@ -73,8 +75,16 @@ private:
     bool TakeKey(QObject* Receiver, const QKeyEvent& Event);
     void EnterKeys(const std::vector<char32_t>& Keys);
     void EnterKeyword(const std::string& Keyword);
-    void BuildEditMenu();
     void SyncUndoMnu();
+
+    // The main menu from its table; "ComSet.cfg"'s captions and shortcuts on it; the direct
+    // items' actions; the clicks on the active-layer and view-mode panels.
+    void AddMenuItem(QMenu* Menu, const struct TMenuItemDef& Item);
+    void RunDirectItem(const std::string& Name);
+    void ApplyComSetToMenu();
+    void DropSharedShortcuts();
+    void WatchStatusPanels();
+    bool StatusPanelClick(QObject* Watched, QEvent* Event);
 
     // Object snap: the mode buttons, the switch and its menu item; the label clicks.
     void BuildOsnapBar();
@@ -122,4 +132,7 @@ private:
     QToolButton sbtnOsnapSwitch_;
     QGridLayout osnapLayout_;
     QAction* onsapOnMnu_ = nullptr;
+
+    // ---- Layer panel: the rows inside LayPanel and ScrollBoxLay.
+    TLayPanel layRows_;
 };

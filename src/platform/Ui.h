@@ -46,6 +46,12 @@ public:
         (void)filterIndex;
         return SaveFileDialog(filter, initialDir, fileName);
     }
+    // The colour dialog: color (0x00BBGGRR) starts it and receives the choice; false when
+    // cancelled.
+    virtual bool PickColor(int& color) {
+        (void)color;
+        return false;
+    }
 };
 
 // The installed implementation. Before one is installed a silent one answers mrCancel.

@@ -186,7 +186,7 @@ std::string SectionsText(const TSections& sections) {
     return out;
 }
 
-ScriptRunner::ScriptRunner(ScriptedUi& ui, fs::path programDir)
+ScriptRunner::ScriptRunner(ScriptedUi& ui, fs::path programDir, const fs::path& fixtureDir)
     : ui_(ui), programDir_(std::move(programDir)), watch_(std::make_unique<TModalWatch>(*this)) {
     // The program is installed with its command table and settings beside it, as a user's
     // first start finds them.
@@ -196,6 +196,13 @@ ScriptRunner::ScriptRunner(ScriptedUi& ui, fs::path programDir)
         fs::copy_file(shipped, programDir_ / name, fs::copy_options::overwrite_existing, ec);
         if (ec) {
             errors_.push_back(name.string() + " not installed: " + ec.message());
+        }
+    }
+    if (!fixtureDir.empty() && fs::is_directory(fixtureDir)) {
+        fs::copy(fixtureDir, programDir_,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            errors_.push_back("fixture not copied: " + ec.message());
         }
     }
     qApp->installEventFilter(watch_.get());
@@ -264,7 +271,12 @@ void ScriptRunner::Step(int lineNo, const std::string& line) {
     } else if (word == "move") {
         Move(lineNo, rest);
     } else if (word == "button") {
-        Button(lineNo, rest);
+        const auto [name, button] = SplitWord(rest);
+        button.empty() ? Button(lineNo, name) : PressWidget(lineNo, name, button);
+    } else if (word == "shortcut") {
+        Shortcut(lineNo, rest);
+    } else if (word == "color") {
+        ui_.Colors.push_back(static_cast<int>(std::strtol(rest.c_str(), nullptr, 0)));
     } else if (word == "show") {
         Show(lineNo, rest);
     } else if (word == "answer" && AnswerWords.count(rest) != 0) {
@@ -442,7 +454,7 @@ void ScriptRunner::Show(int lineNo, const std::string& what) {
         for (const std::string& line : HistoryLines()) {
             shown_.push_back("history: \"" + line + "\"");
         }
-    } else {
+    } else if (!ShowMore(what)) {
         errors_.push_back("line " + std::to_string(lineNo) + ": cannot show \"" + what + "\"");
     }
 }

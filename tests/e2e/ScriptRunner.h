@@ -32,8 +32,10 @@ struct TFormAnswer {
 
 class ScriptRunner {
 public:
-    // Makes and shows the main window on programDir and waits for its deferred start-up.
-    ScriptRunner(ScriptedUi& ui, std::filesystem::path programDir);
+    // Makes and shows the main window on programDir and waits for its deferred start-up; the
+    // files of fixtureDir (when it exists) are copied into programDir first.
+    ScriptRunner(ScriptedUi& ui, std::filesystem::path programDir,
+                 const std::filesystem::path& fixtureDir = {});
     ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
@@ -69,6 +71,11 @@ private:
     void Gcode(int lineNo, const std::string& what);
     void QueueForm(int lineNo, const std::string& formLine);
     void Settle();
+    // Lines for the layer panel, menus, modeless forms and shortcuts (ScriptRunnerLayers.cpp).
+    bool ShowMore(const std::string& what);
+    void ShowLayers();
+    void PressWidget(int lineNo, const std::string& name, const std::string& button);
+    void Shortcut(int lineNo, const std::string& keys);
     std::string LabelText(const char* name) const;
 
     ScriptedUi& ui_;

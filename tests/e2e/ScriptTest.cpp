@@ -66,7 +66,7 @@ TEST_P(ScriptTest, TranscriptMatchesExpected) {
     std::vector<std::string> errors;
     std::string skip;
     {
-        ScriptRunner runner(Ui, ProgramDir);
+        ScriptRunner runner(Ui, ProgramDir, ScriptDir / (GetParam() + ".files"));
         ASSERT_TRUE(runner.Started()) << "the main window did not finish its start-up";
         runner.Run(ReadText(script));
         actual = runner.Transcript(LogMessages());

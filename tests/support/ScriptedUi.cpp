@@ -48,3 +48,7 @@ bool ScriptedUi::SaveFileDialogAt(const std::string& filter, const std::string& 
                                   std::string& fileName, int& filterIndex) {
     return OpenFileDialogAt(filter, initialDir, fileName, filterIndex);
 }
+
+bool ScriptedUi::PickColor(int& color) {
+    return Take(Colors, color);
+}

@@ -1,20 +1,21 @@
 // A Ui for tests: records every message and question, answers from queues.
 #pragma once
 
+#include "platform/Ui.h"
+
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "platform/Ui.h"
-
 class ScriptedUi : public Ui {
 public:
-    std::vector<std::string> Messages;  // ShowMessage and MessageDlg texts, in order
-    std::deque<int> Answers;            // MessageDlg results; mrCancel when empty
-    std::deque<std::string> Inputs;     // InputQuery answers; cancelled when empty
-    std::deque<std::string> FileNames;  // file dialog answers; cancelled when empty
-    std::deque<int> FilterIndexes;      // filter entries chosen; the preselected one when empty
+    std::vector<std::string> Messages;      // ShowMessage and MessageDlg texts, in order
+    std::deque<int> Answers;                // MessageDlg results; mrCancel when empty
+    std::deque<std::string> Inputs;         // InputQuery answers; cancelled when empty
+    std::deque<std::string> FileNames;      // file dialog answers; cancelled when empty
+    std::deque<int> FilterIndexes;          // filter entries chosen; the preselected one when empty
     std::vector<std::string> DialogFilters; // the filters of the file dialogs shown
+    std::deque<int> Colors; // colour dialog answers (0x00BBGGRR); cancelled when empty
 
     void ShowMessage(const std::string& text) override;
     int MessageDlg(const std::string& text, DlgType type, DlgButtons buttons) override;
@@ -28,4 +29,5 @@ public:
                           std::string& fileName, int& filterIndex) override;
     bool SaveFileDialogAt(const std::string& filter, const std::string& initialDir,
                           std::string& fileName, int& filterIndex) override;
+    bool PickColor(int& color) override;
 };

@@ -1,6 +1,9 @@
 #include "platform/qt/QtUi.h"
 
+#include "platform/qt/QtCanvas.h"
+
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -23,30 +26,42 @@ QString QtFilter(const std::string& filter) {
 
 QMessageBox::Icon IconOf(DlgType t) {
     switch (t) {
-    case DlgType::Warning: return QMessageBox::Warning;
-    case DlgType::Error: return QMessageBox::Critical;
-    case DlgType::Information: return QMessageBox::Information;
-    case DlgType::Confirmation: return QMessageBox::Question;
+    case DlgType::Warning:
+        return QMessageBox::Warning;
+    case DlgType::Error:
+        return QMessageBox::Critical;
+    case DlgType::Information:
+        return QMessageBox::Information;
+    case DlgType::Confirmation:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons ButtonsOf(DlgButtons b) {
     switch (b) {
-    case DlgButtons::Ok: return QMessageBox::Ok;
-    case DlgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case DlgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case DlgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case DlgButtons::Ok:
+        return QMessageBox::Ok;
+    case DlgButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case DlgButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case DlgButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
 
 int ResultOf(int button) {
     switch (button) {
-    case QMessageBox::Ok: return mrOk;
-    case QMessageBox::Yes: return mrYes;
-    case QMessageBox::No: return mrNo;
-    default: return mrCancel;
+    case QMessageBox::Ok:
+        return mrOk;
+    case QMessageBox::Yes:
+        return mrYes;
+    case QMessageBox::No:
+        return mrNo;
+    default:
+        return mrCancel;
     }
 }
 
@@ -64,9 +79,9 @@ int QtUi::MessageDlg(const std::string& text, DlgType type, DlgButtons buttons) 
 
 bool QtUi::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
     bool ok = false;
-    const QString answer =
-        QInputDialog::getText(parent_, QString::fromStdString(caption), QString::fromStdString(prompt),
-                              QLineEdit::Normal, QString::fromStdString(value), &ok);
+    const QString answer = QInputDialog::getText(parent_, QString::fromStdString(caption),
+                                                 QString::fromStdString(prompt), QLineEdit::Normal,
+                                                 QString::fromStdString(value), &ok);
     if (ok) {
         value = answer.toStdString();
     }
@@ -75,8 +90,8 @@ bool QtUi::InputQuery(const std::string& caption, const std::string& prompt, std
 
 bool QtUi::OpenFileDialog(const std::string& filter, const std::string& initialDir,
                           std::string& fileName) {
-    const QString f = QFileDialog::getOpenFileName(parent_, ProductName,
-                                                   QString::fromStdString(initialDir), QtFilter(filter));
+    const QString f = QFileDialog::getOpenFileName(
+        parent_, ProductName, QString::fromStdString(initialDir), QtFilter(filter));
     if (f.isEmpty()) {
         return false;
     }
@@ -86,8 +101,8 @@ bool QtUi::OpenFileDialog(const std::string& filter, const std::string& initialD
 
 bool QtUi::SaveFileDialog(const std::string& filter, const std::string& initialDir,
                           std::string& fileName) {
-    const QString f = QFileDialog::getSaveFileName(parent_, ProductName,
-                                                   QString::fromStdString(initialDir), QtFilter(filter));
+    const QString f = QFileDialog::getSaveFileName(
+        parent_, ProductName, QString::fromStdString(initialDir), QtFilter(filter));
     if (f.isEmpty()) {
         return false;
     }
@@ -103,10 +118,10 @@ bool RunFileDialog(QWidget* parent, bool save, const std::string& filter,
     const QStringList filters = QtFilter(filter).split(";;");
     QString selected = filters.value(std::max(filterIndex, 1) - 1);
     const QString dir = QString::fromStdString(initialDir);
-    const QString f = save ? QFileDialog::getSaveFileName(parent, ProductName, dir,
-                                                          filters.join(";;"), &selected)
-                           : QFileDialog::getOpenFileName(parent, ProductName, dir,
-                                                          filters.join(";;"), &selected);
+    const QString f =
+        save
+            ? QFileDialog::getSaveFileName(parent, ProductName, dir, filters.join(";;"), &selected)
+            : QFileDialog::getOpenFileName(parent, ProductName, dir, filters.join(";;"), &selected);
     if (f.isEmpty()) {
         return false;
     }
@@ -127,4 +142,13 @@ bool QtUi::OpenFileDialogAt(const std::string& filter, const std::string& initia
 bool QtUi::SaveFileDialogAt(const std::string& filter, const std::string& initialDir,
                             std::string& fileName, int& filterIndex) {
     return RunFileDialog(parent_, true, filter, initialDir, fileName, filterIndex);
+}
+
+bool QtUi::PickColor(int& color) {
+    const QColor chosen = QColorDialog::getColor(ColorFromBgr(color), parent_);
+    if (!chosen.isValid()) {
+        return false;
+    }
+    color = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+    return true;
 }

@@ -22,6 +22,7 @@ public:
                           std::string& fileName, int& filterIndex) override;
     bool SaveFileDialogAt(const std::string& filter, const std::string& initialDir,
                           std::string& fileName, int& filterIndex) override;
+    bool PickColor(int& color) override;
 
 private:
     QWidget* parent_;

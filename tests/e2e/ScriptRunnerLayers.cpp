@@ -1,0 +1,140 @@
+// Script lines for the layer panel, the menu items, modeless forms and keyboard shortcuts.
+#include "e2e/ScriptRunner.h"
+#include "mainwin/FormState.h"
+#include "mainwin/MainForm.h"
+#include "model/Global.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+std::string Hex(int bgr) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%06X", static_cast<unsigned>(bgr) & 0xFFFFFFU);
+    return buf;
+}
+
+std::string Text(const QString& s) {
+    return "\"" + s.toStdString() + "\"";
+}
+
+} // namespace
+
+bool ScriptRunner::ShowMore(const std::string& what) {
+    if (what == "layers") {
+        ShowLayers();
+        return true;
+    }
+    const auto [kind, rest] = [&what] {
+        const std::size_t sp = what.find(' ');
+        return sp == std::string::npos ? std::pair{what, std::string()}
+                                       : std::pair{what.substr(0, sp), what.substr(sp + 1)};
+    }();
+    if (kind == "menu" && !rest.empty()) {
+        const auto* item = form_->findChild<QAction*>(QString::fromStdString(rest));
+        if (item == nullptr) {
+            shown_.push_back("menu " + rest + ": missing");
+            return true;
+        }
+        shown_.push_back("menu " + rest + ": " + Text(item->text()) + " shortcut " +
+                         Text(item->shortcut().toString(QKeySequence::PortableText)) +
+                         (item->isChecked() ? " checked" : " unchecked") +
+                         (item->isEnabled() ? " enabled" : " disabled"));
+        return true;
+    }
+    if (kind == "form" && !rest.empty()) {
+        const std::size_t sp = rest.find(' ');
+        const QString formName = QString::fromStdString(rest.substr(0, sp));
+        const QString control =
+            sp == std::string::npos ? QString() : QString::fromStdString(rest.substr(sp + 1));
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() != formName || !top->isVisible()) {
+                continue;
+            }
+            QWidget* w = top->findChild<QWidget*>(control);
+            QString text = "<missing>";
+            if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+                text = e->toPlainText();
+            } else if (auto* l = qobject_cast<QLabel*>(w)) {
+                text = l->text();
+            } else if (auto* le = qobject_cast<QLineEdit*>(w)) {
+                text = le->text();
+            }
+            shown_.push_back("form " + rest + ":");
+            for (const QString& line : text.split('\n')) {
+                shown_.push_back("  " + line.toStdString());
+            }
+            return true;
+        }
+        shown_.push_back("form " + rest + ": not shown");
+        return true;
+    }
+    return false;
+}
+
+// Each row as the panel shows it: label, colour, shown, used (the black check), active mark.
+void ScriptRunner::ShowLayers() {
+    const TLayPanelView& v = MainForm.LayRows;
+    const auto row = [this](const TLayRowView& r, const QString& labelName, const QString& image,
+                            bool active) {
+        const auto* label = form_->findChild<QLabel*>(labelName);
+        const auto* check = form_->findChild<QLabel*>(image);
+        shown_.push_back(
+            "layer " + std::to_string(r.Layer) + " " +
+            (label != nullptr ? Text(label->text()) : std::string("<no label>")) + " " +
+            Hex(r.Color) +
+            (check != nullptr && check->isVisibleTo(form_.get()) ? " shown" : " hidden") +
+            (r.Image != 0 ? " used" : " free") + (active ? " active" : ""));
+    };
+    for (int i = 0; i < LayPanelRowCount; ++i) {
+        const QString n = QString::number(i + 1);
+        row(v.Rows[static_cast<std::size_t>(i)], "LbT" + n, "ImChT" + n,
+            v.Draw2Visible && v.Draw2Row == i + 1);
+    }
+    constexpr std::array<const char*, LayPanelSpecialCount> names = {"Mat", "Upin", "Koty", "Orig"};
+    for (int s = 0; s < LayPanelSpecialCount; ++s) {
+        const QString n = names[static_cast<std::size_t>(s)];
+        row(v.Special[static_cast<std::size_t>(s)], "Lb" + n, "ImCh" + n,
+            v.Draw1Visible && v.Draw1Special == s);
+    }
+}
+
+// Any widget of the main window pressed and released with the button at its middle.
+void ScriptRunner::PressWidget(int lineNo, const std::string& name, const std::string& button) {
+    auto* w = form_->findChild<QWidget*>(QString::fromStdString(name));
+    const Qt::MouseButton b = button == "right"    ? Qt::RightButton
+                              : button == "middle" ? Qt::MiddleButton
+                              : button == "left"   ? Qt::LeftButton
+                                                   : Qt::NoButton;
+    if (w == nullptr || !w->isVisibleTo(form_.get()) || b == Qt::NoButton) {
+        errors_.push_back("line " + std::to_string(lineNo) + ": no visible widget " + name +
+                          " or no button left, right or middle");
+        return;
+    }
+    const QPointF local = QRectF(w->rect()).center();
+    const QPointF global = w->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, b, b, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, b, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+// A shortcut ("Ctrl+F") pressed on the main window as the keyboard would press it, so that Qt's
+// shortcut map decides which item fires.
+void ScriptRunner::Shortcut(int lineNo, const std::string& keys) {
+    const QKeySequence seq = QKeySequence::fromString(QString::fromStdString(keys));
+    if (seq.isEmpty()) {
+        errors_.push_back("line " + std::to_string(lineNo) + ": no shortcut " + keys);
+        return;
+    }
+    form_->activateWindow();
+    const QKeyCombination k = seq[0];
+    QTest::keyClick(form_.get(), k.key(), k.keyboardModifiers());
+}

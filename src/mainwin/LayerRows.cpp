@@ -47,14 +47,14 @@ void ShowLayer(int layer) {
     ShowActiveLayer();
 }
 
-const std::array<std::string*, ViewModeCount>& ModeWords() {
+} // namespace
+
+const std::string& ViewModeWord(TView view) {
     // In the order of TView.
     static const std::array<std::string*, ViewModeCount> words = {&StrLayer, &StrDir, &StrToolUp,
                                                                   &StrToolDn, &StrSort};
-    return words;
+    return *words[static_cast<std::size_t>(view) % ViewModeCount];
 }
-
-} // namespace
 
 void MarkUsedLayers(Adresa first) {
     for (Adresa e = first; e != nullptr; e = e->Next) {
@@ -134,7 +134,7 @@ void SpBtnInvertClick() {
 
 void SpBtnStyleClick() {
     Glob.View = static_cast<TView>((Glob.View + 1) % ViewModeCount);
-    MainForm.Panel_L_D.Caption = *ModeWords()[Glob.View];
+    MainForm.Panel_L_D.Caption = ViewModeWord(Glob.View);
     ComRedraw();
 }
 

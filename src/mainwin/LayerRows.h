@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/Entity.h"
+#include "model/Global.h"
 
 #include <array>
 #include <cstdint>
@@ -37,6 +38,9 @@ struct TLayPanelView {
 };
 
 enum class TLayButton : std::uint8_t { Left, Right, Middle };
+
+// The word of a display mode, as Panel_L_D shows it.
+const std::string& ViewModeWord(TView view);
 
 // Use := 1 for the layer of every entity of the list that is not a group; groups are walked
 // instead, so a group's own layer byte does not count. Never clears Use.

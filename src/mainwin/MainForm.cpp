@@ -2,6 +2,7 @@
 
 #include "cam/ContourDg.h"
 #include "cam/LenDg.h"
+#include "commands/DialogCmds.h"
 #include "commands/Dispatcher.h"
 #include "commands/History.h"
 #include "commands/ListForm.h"
@@ -18,6 +19,7 @@
 #include "mainwin/Zoom.h"
 #include "model/Global.h"
 #include "model/UniLog.h"
+#include "platform/Forms.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtCanvas.h"
 
@@ -82,7 +84,8 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
       comLayout_(&comPanel_), infoLayout_(&panelInfo_), debugLayout_(&panelDebug_),
       debugControls_(&panelDebug_, memoDebugOps_, [this] { SyncControls(); }),
       layRows_(layPanel_, scrollBoxLay_, client_,
-               [this](const std::function<void()>& Input) { RunInput(Input); }) {
+               [this](const std::function<void()>& Input) { RunInput(Input); }),
+      viewDialog_(this) {
     setObjectName("MainForm");
     setMinimumSize(FormMinWidth, FormMinHeight);
     QPalette pal = palette();
@@ -108,6 +111,8 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
 
     SetFormHost(this);
     PanelHooks().UpdateLayPanel = ::UpdateLayPanel;
+    RegisterForm(ViewDialogName,
+                 [this] { return viewDialog_.exec() == QDialog::Accepted ? mrOk : mrCancel; });
     InstallHistoryWindow(this);
     InstallContourDialog(this);
     InstallDxfInputDialog(this);
@@ -132,6 +137,7 @@ TMainForm::~TMainForm() {
     }
     SetHistoryWindow(nullptr);
     PanelHooks().UpdateLayPanel = nullptr;
+    ClearForms();
 }
 
 // The icon bar along the top, the operations and layer panels either side of the view, the

@@ -7,6 +7,7 @@
 #include "mainwin/FormHost.h"
 #include "mainwin/LayPanel.h"
 #include "mainwin/Main.h"
+#include "mainwin/ViewDg.h"
 #include "mainwin/ViewWidget.h"
 
 #include <QFrame>
@@ -135,4 +136,6 @@ private:
 
     // ---- Layer panel: the rows inside LayPanel and ScrollBoxLay.
     TLayPanel layRows_;
+    // ---- The layer and display dialog, shown by LAYER.
+    TViewDialog viewDialog_;
 };

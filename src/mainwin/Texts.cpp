@@ -9,6 +9,8 @@
 std::string StrLayer, StrDir, StrSort, StrToolUp, StrToolDn, StrOn, StrOff, StrUndo;
 std::string StrUpToDate, StrOutOfDate, StrUnknown, StrDepth, StrTool;
 std::string PrSelObject;
+std::string StrDeleteLayer, StrInvalidLayer, StrNotEmptyLayer, StrInsertLayer, StrNotEmptyT64,
+    StrFirstLayer, StrSecondLayer;
 std::array<std::string, SpecialLayerCount> StrLayerName;
 std::array<std::string, PromptCount + 1> Prompt;
 std::array<std::string, MsgCount + 1> Msg;
@@ -280,6 +282,15 @@ const TWord Words[] = {
     {nullptr, nullptr, &StrDepth, "Hloubka"},
     {nullptr, nullptr, &StrTool, "Nástroj"},
     {"Prompt", "PrSelObject", &PrSelObject, "Vyber objekty>"},
+    {"ViewDg", "StrDeleteLayer", &StrDeleteLayer, "Vyjmout hladinu"},
+    {"ViewDg", "StrInvalidLayer", &StrInvalidLayer, "Neplatná hladina"},
+    {"ViewDg", "StrNotEmptyLayer", &StrNotEmptyLayer,
+     "Hladina není prázdná, objekty této hladiny nenávratně zmizí. Pokračovat?"},
+    {"ViewDg", "StrInsertLayer", &StrInsertLayer, "Vlozit hladinu"},
+    {"ViewDg", "StrNotEmptyT64", &StrNotEmptyT64,
+     "Hladina T64 není prázdná, objekty této hladiny nenávratně zmizí. Pokračovat?"},
+    {"ViewDg", "StrFirstLayer", &StrFirstLayer, "První hladina"},
+    {"ViewDg", "StrSecondLayer", &StrSecondLayer, "Druhá hladina"},
 };
 
 constexpr TBuiltInText BuiltInLayerName[] = {

@@ -19,6 +19,9 @@ extern std::string StrUndo; // followed by the name of the command that would be
 extern std::string StrUpToDate, StrOutOfDate, StrUnknown;
 extern std::string StrDepth, StrTool;
 extern std::string PrSelObject; // the prompt of every command that asks for a selection
+// The layer dialog's input boxes and questions.
+extern std::string StrDeleteLayer, StrInvalidLayer, StrNotEmptyLayer, StrInsertLayer,
+    StrNotEmptyT64, StrFirstLayer, StrSecondLayer;
 
 // Names of the special layers, StrLayerName[layer - 65].
 extern std::array<std::string, SpecialLayerCount> StrLayerName;

@@ -40,6 +40,8 @@ constexpr const char* ShippedComSet = LUMENARCH_SOURCE_DIR "/data/ComSet.cfg";
 constexpr const char* ShippedDefaultCfg = LUMENARCH_SOURCE_DIR "/data/Default.cfg";
 constexpr const char* ProgramDirMark = "{dir}";
 constexpr const char* PressPrefix = "press:";
+// A form's button pressed, in its turn among the sets.
+constexpr const char* ClickMark = "\x01click";
 
 // The first word of a line and the rest, blanks around both removed.
 std::pair<std::string, std::string> SplitWord(const std::string& line) {
@@ -493,6 +495,8 @@ void ScriptRunner::QueueForm(int lineNo, const std::string& formLine) {
             answer.Sets.emplace_back(w[i + 1].substr(0, eq), w[i + 1].substr(eq + 1));
         } else if (w[i] == "print") {
             answer.Prints.push_back(w[i + 1]);
+        } else if (w[i] == "click") {
+            answer.Sets.emplace_back(w[i + 1], ClickMark);
         } else {
             valid = false;
         }
@@ -529,7 +533,13 @@ void ScriptRunner::AnswerForm(QWidget* form) {
             errors_.push_back("form " + name + " has no control " + control);
             continue;
         }
-        SetControl(w, value);
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if (value == ClickMark && button != nullptr) {
+            button->click();
+            Settle();
+        } else {
+            SetControl(w, value);
+        }
     }
     for (const std::string& control : answer.Prints) {
         auto* w = form->findChild<QWidget*>(QString::fromStdString(control));

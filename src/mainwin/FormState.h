@@ -108,6 +108,8 @@ struct TMainFormState {
 
     // ---- Layer panel: its rows as shown.
     TLayPanelView LayRows;
+    // ---- Icon toolbar: the set shown, 0..7.
+    int IconSet = 0;
 
     bool Ready = false;  // set at the end of the first showing; the repaint waits for it
     bool Debug = false;  // command-line parameter "debug"

@@ -85,7 +85,8 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
       debugControls_(&panelDebug_, memoDebugOps_, [this] { SyncControls(); }),
       layRows_(layPanel_, scrollBoxLay_, client_,
                [this](const std::function<void()>& Input) { RunInput(Input); }),
-      viewDialog_(this) {
+      viewDialog_(this), icons_(iconsPanel_, *menuBar(),
+                                [this](const std::function<void()>& Input) { RunInput(Input); }) {
     setObjectName("MainForm");
     setMinimumSize(FormMinWidth, FormMinHeight);
     QPalette pal = palette();
@@ -119,6 +120,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallLengthDialog(this);
     ::FormCreate(Env);
     ApplyComSetToMenu();
+    icons_.LoadIconImages(Glob.ProgramDir);
     if (MainForm.Timer1Enabled && MainForm.Timer1Interval > 0) {
         timer1_.start(MainForm.Timer1Interval);
     }
@@ -303,6 +305,7 @@ void TMainForm::SyncControls() {
     SyncOsnap();
     SyncPanels();
     layRows_.Sync();
+    icons_.Sync();
 }
 
 void TMainForm::RepaintView() {
@@ -341,6 +344,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     shown_ = true;
     MeasureClient();
     ::FormShow(params_);
+    icons_.SelectIconsMNU(0);
     SyncControls();
     activateWindow();
     if (MainForm.Timer2Enabled) {

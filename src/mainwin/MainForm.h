@@ -5,6 +5,7 @@
 
 #include "mainwin/DebugPanel.h"
 #include "mainwin/FormHost.h"
+#include "mainwin/IconsPanel.h"
 #include "mainwin/LayPanel.h"
 #include "mainwin/Main.h"
 #include "mainwin/ViewDg.h"
@@ -138,4 +139,6 @@ private:
     TLayPanel layRows_;
     // ---- The layer and display dialog, shown by LAYER.
     TViewDialog viewDialog_;
+    // ---- The icon toolbar in IconsPanel.
+    TIconsPanel icons_;
 };

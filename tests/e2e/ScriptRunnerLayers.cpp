@@ -4,6 +4,7 @@
 #include "mainwin/MainForm.h"
 #include "model/Global.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -30,6 +31,20 @@ std::string Text(const QString& s) {
 bool ScriptRunner::ShowMore(const std::string& what) {
     if (what == "layers") {
         ShowLayers();
+        return true;
+    }
+    if (what == "icons") {
+        // The set shown and its visible item buttons: hint, and the down state of a toggle.
+        std::string line = "icons: set " + std::to_string(MainForm.IconSet);
+        for (int i = 1; i <= 19; ++i) {
+            const auto* b =
+                form_->findChild<QAbstractButton*>("SbtnMNUSelectItem" + QString::number(i));
+            if (b != nullptr && b->isVisibleTo(form_.get())) {
+                line += " | " + b->toolTip().toStdString() +
+                        (b->isCheckable() ? (b->isChecked() ? " [down]" : " [up]") : "");
+            }
+        }
+        shown_.push_back(line);
         return true;
     }
     const auto [kind, rest] = [&what] {

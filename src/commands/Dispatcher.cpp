@@ -3,7 +3,6 @@
 #include "commands/CamCmds.h"
 #include "commands/ClipCmds.h"
 #include "commands/ComTable.h"
-#include "commands/DialogCmds.h"
 #include "commands/DrawCmds.h"
 #include "commands/FileCmds.h"
 #include "commands/History.h"
@@ -82,7 +81,6 @@ std::unordered_map<std::string, TComProc> BuiltInProcs() {
         {"RECTANGLE", ComRectangle},
         {"POLYLINE", ComPolyline},
         {"UNDO", ComUndo},
-        {"LAYER", ComLayer},
         {"HISTORY", ComHistory},
         {"CONTOUR", ComContour},
         {"NEW", ComNew},

@@ -2,6 +2,7 @@
 
 #include "cam/ContourDg.h"
 #include "cam/LenDg.h"
+#include "commands/ClipCmds.h"
 #include "commands/DialogCmds.h"
 #include "commands/Dispatcher.h"
 #include "commands/History.h"
@@ -19,7 +20,6 @@
 #include "mainwin/Zoom.h"
 #include "model/Global.h"
 #include "model/UniLog.h"
-#include "platform/Forms.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtCanvas.h"
 
@@ -112,8 +112,9 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
 
     SetFormHost(this);
     PanelHooks().UpdateLayPanel = ::UpdateLayPanel;
-    RegisterForm(ViewDialogName,
-                 [this] { return viewDialog_.exec() == QDialog::Accepted ? mrOk : mrCancel; });
+    DialogForms().Layer = [this] {
+        return viewDialog_.exec() == QDialog::Accepted ? mrOk : mrCancel;
+    };
     InstallHistoryWindow(this);
     InstallContourDialog(this);
     InstallDxfInputDialog(this);
@@ -139,7 +140,7 @@ TMainForm::~TMainForm() {
     }
     SetHistoryWindow(nullptr);
     PanelHooks().UpdateLayPanel = nullptr;
-    ClearForms();
+    DialogForms().Layer = nullptr;
 }
 
 // The icon bar along the top, the operations and layer panels either side of the view, the

@@ -80,7 +80,8 @@ key Escape
 step "closed through its menu, by the keys of the open menu"
 click 20 10
 windows 2
-key Down
+# The file menu ends with Konec: Up from the menu's top wraps to it.
+key Up
 key Return
 
 for _ in $(seq 100); do kill -0 "$apid" 2>/dev/null || break; sleep 0.1; done

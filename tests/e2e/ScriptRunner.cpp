@@ -200,8 +200,12 @@ ScriptRunner::ScriptRunner(ScriptedUi& ui, fs::path programDir, const fs::path& 
             errors_.push_back(name.string() + " not installed: " + ec.message());
         }
     }
+    std::error_code ec;
     fs::copy(fs::path(LUMENARCH_SOURCE_DIR) / "data" / "Img", programDir_ / "Img",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        errors_.push_back("toolbar images not installed: " + ec.message());
+    }
     if (!fixtureDir.empty() && fs::is_directory(fixtureDir)) {
         fs::copy(fixtureDir, programDir_,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);

@@ -42,7 +42,6 @@ constexpr int CurrentFormatEntry = 1;
 constexpr int OpenOfficeDrawEntry = 7;
 constexpr int PaperWhite = 0xFFFFFF;
 constexpr int PaperBlack = 0x000000;
-constexpr Extended PrintEnvStart = 10000;
 constexpr Extended PrintMinSize = 1;
 
 const std::string OpenFilter = "Lumenarch Data Format (*.mdf)|*.mdf";
@@ -335,20 +334,23 @@ bool PrintWindow(const TPrintChoice& c, Osy& mn, Osy& mx) {
         mn = Glob.ZoomMin;
         mx = Glob.ZoomMax;
         break;
-    case TPrintWhat::Objects:
-        mn = {PrintEnvStart, PrintEnvStart};
-        mx = {-PrintEnvStart, -PrintEnvStart};
+    case TPrintWhat::Objects: {
+        // The box starts from the first entity's own box: a fixed start would keep its corner
+        // in any drawing lying wholly beyond it.
+        bool any = false;
         for (Adresa a = TMainVars.DataStart; a != nullptr; a = a->Next) {
             Osy lo, hi;
-            if (EntityOps::Envelope(a, lo, hi)) {
-                mn = {std::min(mn.x, lo.x), std::min(mn.y, lo.y)};
-                mx = {std::max(mx.x, hi.x), std::max(mx.y, hi.y)};
+            if (!EntityOps::Envelope(a, lo, hi)) {
+                continue;
             }
+            mn = any ? Osy{std::min(mn.x, lo.x), std::min(mn.y, lo.y)} : lo;
+            mx = any ? Osy{std::max(mx.x, hi.x), std::max(mx.y, hi.y)} : hi;
+            any = true;
         }
-        if (mx.x < mn.x || mx.y < mn.y) {
+        if (!any) {
             return false;
         }
-        break;
+    } break;
     }
     if (mx.x - mn.x <= Epsilon) {
         mx.x = mn.x + PrintMinSize;

@@ -86,7 +86,8 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
       layRows_(layPanel_, scrollBoxLay_, client_,
                [this](const std::function<void()>& Input) { RunInput(Input); }),
       viewDialog_(this), icons_(iconsPanel_, *menuBar(),
-                                [this](const std::function<void()>& Input) { RunInput(Input); }) {
+                                [this](const std::function<void()>& Input) { RunInput(Input); }),
+      printing_(this) {
     setObjectName("MainForm");
     setMinimumSize(FormMinWidth, FormMinHeight);
     QPalette pal = palette();

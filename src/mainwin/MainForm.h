@@ -8,6 +8,7 @@
 #include "mainwin/IconsPanel.h"
 #include "mainwin/LayPanel.h"
 #include "mainwin/Main.h"
+#include "mainwin/PrintDg.h"
 #include "mainwin/ViewDg.h"
 #include "mainwin/ViewWidget.h"
 
@@ -141,4 +142,6 @@ private:
     TViewDialog viewDialog_;
     // ---- The icon toolbar in IconsPanel.
     TIconsPanel icons_;
+    // ---- PRINT's dialog and printer.
+    TPrinting printing_;
 };

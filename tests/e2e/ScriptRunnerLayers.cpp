@@ -149,7 +149,12 @@ void ScriptRunner::Shortcut(int lineNo, const std::string& keys) {
         errors_.push_back("line " + std::to_string(lineNo) + ": no shortcut " + keys);
         return;
     }
+    // After a modal dialog the window may not be active yet; shortcuts reach only the active one.
     form_->activateWindow();
+    if (!QTest::qWaitForWindowActive(form_.get())) {
+        errors_.push_back("line " + std::to_string(lineNo) + ": the main window is not active");
+        return;
+    }
     const QKeyCombination k = seq[0];
     QTest::keyClick(form_.get(), k.key(), k.keyboardModifiers());
 }

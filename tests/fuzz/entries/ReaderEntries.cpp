@@ -26,11 +26,28 @@ constexpr std::size_t MaxFuzzShapeBytes = 96;
 // Bytes at the front of a font input that place its text.
 constexpr std::size_t PlacementBytes = 8;
 
+// The file text without the lines of the key Key ("Key=..." after any blanks).
+std::string WithoutKey(const std::string& Text, const std::string& Key) {
+    std::string out;
+    std::size_t from = 0;
+    while (from < Text.size()) {
+        const std::size_t end = std::min(Text.find('\n', from), Text.size() - 1) + 1;
+        const std::string line = Text.substr(from, end - from);
+        const std::size_t k = line.find_first_not_of(" \t");
+        if (k == std::string::npos || line.compare(k, Key.size() + 1, Key + "=") != 0) {
+            out += line;
+        }
+        from = end;
+    }
+    return out;
+}
+
 // A tool file read from the bytes, written, read into a fresh start and written again: both
-// writes must be the same. Read and Write are the file's reader and writer.
+// writes must be the same but for the lines of WriteOnlyKey, which the reader skips. Read and
+// Write are the file's reader and writer.
 template <typename TRead, typename TWrite>
 void ToolFileRoundTrip(const std::uint8_t* Data, std::size_t Size, TRead Read, TWrite Write,
-                       const char* Name) {
+                       const char* Name, const std::string& WriteOnlyKey = {}) {
     StartCleanFiles();
     WriteScratch("in", Data, Size);
     if (Read(ScratchDir() / "in") != TToolFileRead::Loaded) {
@@ -42,7 +59,7 @@ void ToolFileRoundTrip(const std::uint8_t* Data, std::size_t Size, TRead Read, T
     WriteScratch("in", reinterpret_cast<const std::uint8_t*>(first.data()), first.size());
     Check(Read(ScratchDir() / "in") == TToolFileRead::Loaded, "a written file reads back");
     Check(Write(ScratchDir() / "second"), "the file read back is written");
-    Check(ReadScratch("second") == first, Name);
+    Check(WithoutKey(ReadScratch("second"), WriteOnlyKey) == WithoutKey(first, WriteOnlyKey), Name);
 }
 
 // Walks Text in the font FontName through every mode and checks that the strokes are finite.
@@ -115,8 +132,10 @@ int ComSetFile(const std::uint8_t* Data, std::size_t Size) {
 }
 
 int ToolLibraryFile(const std::uint8_t* Data, std::size_t Size) {
+    // The feed Vf is written for other programs and not read: a record read over a default one
+    // keeps the default's.
     ToolFileRoundTrip(Data, Size, FileToToolLib, ToolLibToFile,
-                      "the tool library written reads back the same");
+                      "the tool library written reads back the same", "Vf");
     return 0;
 }
 

@@ -30,10 +30,11 @@ QPixmap CheckPicture(const QColor& color) {
     return pm;
 }
 
-QString Css(int bgr) {
-    const QColor back = ColorFromBgr(bgr);
-    const QColor fore = back.lightness() < 128 ? Qt::white : Qt::black;
-    return QString("background-color: %1; color: %2;").arg(back.name(), fore.name());
+// A row's text in white on dark layer colours (red, blue, magenta), in black on light ones.
+QColor TextColorOn(const QColor& back) {
+    constexpr double DarkLuma = 140;
+    const double luma = 0.299 * back.red() + 0.587 * back.green() + 0.114 * back.blue();
+    return luma < DarkLuma ? Qt::white : Qt::black;
 }
 
 TLayButton ButtonOf(Qt::MouseButton b) {
@@ -209,7 +210,10 @@ bool TLayPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TLayPanel::ShowRow(TRowWidgets& w, const TLayRowView& v) {
-    w.Sh.setStyleSheet(Css(v.Color));
+    const QColor back = ColorFromBgr(v.Color);
+    w.Sh.setStyleSheet(
+        QString("QFrame#%1 { background-color: %2; }").arg(w.Sh.objectName(), back.name()));
+    w.Lb.setStyleSheet(QString("color: %1;").arg(TextColorOn(back).name()));
     w.Lb.setText(QString::fromStdString(v.Label));
     w.Ci.setStyleSheet(QString("background-color: %1; border: 1px solid gray; border-radius: %2px;")
                            .arg(ColorFromBgr(v.Color).name())

@@ -41,7 +41,7 @@ inline void FillTool(TTool& t, int n, int s = 0) {
     t.HloubkaRychloposuvem = b + 0.125L;
     t.AngleA = b + 0.0625L;
     for (int k = 1; k <= ToolPassCount; ++k) {
-        t.Pruchod[k] = {k * 0.125L + s, k + 0.5L + s, b + k, 1000 * n + k + s};
+        t.Pruchod[k] = {k * 0.125L + s, k + 0.5L + s, b + k, Extended(1000 * n + k + s)};
     }
     TToolTech& tech = t.Material.Tech;
     tech = {n + s,

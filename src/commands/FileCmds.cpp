@@ -5,6 +5,7 @@
 #include "commands/DrawCmds.h"
 #include "commands/UndoRing.h"
 #include "formats/DxfIn.h"
+#include "formats/UniDXF.h"
 #include "formats/UniMDF.h"
 #include "mainwin/FormState.h"
 #include "mainwin/Main.h"
@@ -98,8 +99,10 @@ struct TFormats {
     std::map<std::string, TExportWriter> Writers;
 };
 
+bool ReadDxfPlaced(const std::string& name, bool& keepOrigin, Osy& mn, Osy& mx);
+
 TFormats& Formats() {
-    static TFormats f;
+    static TFormats f{{{".dxf", ReadDxfPlaced}}, {}};
     return f;
 }
 
@@ -196,13 +199,29 @@ void ReplaceDrawing(TMdfFile& file) {
     FileIdentityChanged();
 }
 
-bool ReadMdfPlaced(const std::string& name, bool& keepOrigin, Osy& mn, Osy& mx) {
-    DxfInputDialog.ChBoxToolsVisible = true;
+// The import placement dialog; false when cancelled, else whether the file's origin is kept.
+bool AskPlacement(bool nativeFile, bool& keepOrigin) {
+    DxfInputDialog.ChBoxToolsVisible = nativeFile;
     const auto& form = FileForms().ImportPlacement;
     if (!form || form() != mrOk) {
         return false;
     }
     keepOrigin = DxfInputDialog.RBtnZeroDxfCoord;
+    return true;
+}
+
+bool ReadDxfPlaced(const std::string& name, bool& keepOrigin, Osy& mn, Osy& mx) {
+    if (!AskPlacement(false, keepOrigin)) {
+        return false;
+    }
+    LoadDXF(name, mn, mx);
+    return true;
+}
+
+bool ReadMdfPlaced(const std::string& name, bool& keepOrigin, Osy& mn, Osy& mx) {
+    if (!AskPlacement(true, keepOrigin)) {
+        return false;
+    }
     const TDxfInputState& d = DxfInputDialog;
     return LoadMDF(name, d.ChBoxTools, d.ChBoxCfg, d.ChBoxOps, d.ChBoxTech, d.ChBoxPluns,
                    d.ChBoxOuts, mn, mx);

@@ -144,7 +144,7 @@ TEST_F(FileCmdsTest, OpenThatCannotReadKeepsTheDrawing) {
     Name("job");
     std::ofstream(ProgramDir / "junk.mdf") << "not a drawing";
     for (const std::string& f : {(ProgramDir / "none.mdf").string(),
-                                 (ProgramDir / "a.dxf").string(), (ProgramDir / "junk").string()}) {
+                                 (ProgramDir / "a.eps").string(), (ProgramDir / "junk").string()}) {
         SCOPED_TRACE(f);
         Ui.FileNames.push_back(f);
         Run(ComOpen);
@@ -373,10 +373,10 @@ TEST_F(FileCmdsTest, ImportRunsTheReaderOfTheExtension) {
     EXPECT_EQ(AsPoint(TMainVars.DataEnd)->P, (Osy{3, 4}));
     RegisterImportReader(".drl", nullptr);
     // A known extension without its reader imports nothing, and says why in the log.
-    Ui.FileNames.push_back((ProgramDir / "a.dxf").string());
+    Ui.FileNames.push_back((ProgramDir / "a.eps").string());
     TMainVars.ComCnt = 0;
     EXPECT_FALSE(ComImport());
-    EXPECT_EQ(LogMessages()[LogMessages().size() - 2], "Err:Import of .dxf not available");
+    EXPECT_EQ(LogMessages()[LogMessages().size() - 2], "Err:Import of .eps not available");
 }
 
 } // namespace

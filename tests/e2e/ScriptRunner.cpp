@@ -39,6 +39,7 @@ constexpr int ViewPxPerInch = 96;
 constexpr const char* ShippedComSet = LUMENARCH_SOURCE_DIR "/data/ComSet.cfg";
 constexpr const char* ShippedDefaultCfg = LUMENARCH_SOURCE_DIR "/data/Default.cfg";
 constexpr const char* ProgramDirMark = "{dir}";
+constexpr const char* TestDataMark = "{data}";
 constexpr const char* PressPrefix = "press:";
 // A form's button pressed, in its turn among the sets.
 constexpr const char* ClickMark = "\x01click";
@@ -295,6 +296,10 @@ void ScriptRunner::Step(int lineNo, const std::string& line) {
         std::string name = rest;
         if (const std::size_t at = name.find(ProgramDirMark); at != std::string::npos) {
             name.replace(at, std::string(ProgramDirMark).size(), programDir_.string());
+        }
+        // The test fixtures, read in place.
+        if (const std::size_t at = name.find(TestDataMark); at != std::string::npos) {
+            name.replace(at, std::string(TestDataMark).size(), LUMENARCH_TEST_DATA);
         }
         ui_.FileNames.push_back(name);
     } else if (word == "restart") {

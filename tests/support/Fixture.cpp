@@ -1,5 +1,6 @@
 #include "support/Fixture.h"
 
+#include "formats/DxfIn.h"
 #include "model/Global.h"
 #include "model/UniLog.h"
 
@@ -8,6 +9,8 @@
 
 void LumenarchTest::SetUp() {
     ResetGlobals();
+    // The import placement choices live for the run: one test's choice must not reach the next.
+    DxfInputDialog = TDxfInputState{};
     std::string pattern =
         (std::filesystem::temp_directory_path() / "lumenarch-test-XXXXXX").string();
     ProgramDir = mkdtemp(pattern.data());

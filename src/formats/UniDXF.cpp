@@ -1,0 +1,711 @@
+#include "formats/UniDXF.h"
+
+#include "mainwin/Texts.h"
+#include "model/Entity.h"
+#include "model/EntityOps.h"
+#include "model/Geom.h"
+#include "model/Global.h"
+#include "model/PlineBuild.h"
+#include "model/TypedInput.h"
+#include "model/UniLog.h"
+#include "model/UniPline.h"
+#include "model/UniPoint.h"
+#include "platform/SafeFile.h"
+#include "platform/Ui.h"
+#include "tools/ToolFileText.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <numbers>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int MsgNoInput = 29;
+constexpr Extended BoxStart = 1'000'000;
+constexpr Extended AngleTol = 1e-12L;
+constexpr Extended NoAngle = 370;  // an ARC without its angle codes is skipped
+constexpr Extended MaxBulge = 1e6; // beyond it the arc's radius outgrows any drawing
+constexpr std::string_view BinarySentinel = "AutoCAD Binary DXF";
+constexpr Extended DegToRad = std::numbers::pi_v<Extended> / 180;
+
+// ---- Lines and pairs
+
+bool IsBlankOrControl(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && IsBlankOrControl(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && IsBlankOrControl(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+// Lines end at LF, CR LF or a lone CR; each is trimmed, the text itself stays where it is.
+std::vector<std::string_view> SplitInPlace(std::string_view text) {
+    std::vector<std::string_view> lines;
+    lines.reserve(text.size() / 8);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\n' && c != '\r') {
+            continue;
+        }
+        lines.push_back(Trimmed(text.substr(start, i - start)));
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+        }
+        start = i + 1;
+    }
+    if (start < text.size()) {
+        lines.push_back(Trimmed(text.substr(start)));
+    }
+    return lines;
+}
+
+bool ToInt(std::string_view v, int& r) {
+    if (!v.empty() && v.front() == '+') {
+        v.remove_prefix(1);
+    }
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), r);
+    return !v.empty() && ec == std::errc() && end == v.data() + v.size();
+}
+
+// A whole-line decimal number; the first comma counts as the decimal point. Non-finite values
+// do not convert.
+bool ToReal(std::string_view v, Extended& r) {
+    char buf[96];
+    if (!v.empty() && v.front() == '+') {
+        v.remove_prefix(1);
+    }
+    if (v.empty() || v.size() >= sizeof buf) {
+        return false;
+    }
+    v.copy(buf, v.size());
+    if (const std::size_t comma = v.find(','); comma != std::string_view::npos) {
+        buf[comma] = '.';
+    }
+    const auto [end, ec] = std::from_chars(buf, buf + v.size(), r);
+    return ec == std::errc() && end == buf + v.size() && std::isfinite(r);
+}
+
+// The pair loop: a group code line and its value line at a time.
+class TDxfPairs {
+public:
+    explicit TDxfPairs(const std::vector<std::string_view>& lines) : L(lines) {}
+    // False at the end of the file and when the code line is no integer (BadCode() then).
+    bool Next() {
+        Bad = false;
+        if (Pos + 1 >= L.size()) {
+            Pos = L.size();
+            return false;
+        }
+        if (!ToInt(L[Pos], Code)) {
+            Bad = true;
+            return false;
+        }
+        Value = L[Pos + 1];
+        Pos += 2;
+        return true;
+    }
+    // Next, stepping past damaged code lines; false only at the end of the file.
+    bool NextScanning() {
+        while (!Next()) {
+            if (!Bad) {
+                return false;
+            }
+            SkipLine();
+        }
+        return true;
+    }
+    // The pair just read is read again by the next Next().
+    void Unread() { Pos -= 2; }
+    // Past a damaged code line, to the next line "0" followed by a keyword: a value line "0"
+    // would put codes and values out of step again.
+    void SkipLine() {
+        for (++Pos; Pos + 1 < L.size(); ++Pos) {
+            const std::string_view k = L[Pos + 1];
+            if (L[Pos] == "0" && !k.empty() &&
+                ((k[0] >= 'A' && k[0] <= 'Z') || (k[0] >= 'a' && k[0] <= 'z'))) {
+                return;
+            }
+        }
+    }
+    bool BadCode() const { return Bad; }
+    bool AtEnd() const { return Pos + 1 >= L.size(); }
+    bool IsKeyword(std::string_view k) const { return Code == 0 && SameUpper(Value, k); }
+
+    int Code = 0;
+    std::string_view Value;
+
+private:
+    static bool SameUpper(std::string_view v, std::string_view k) {
+        if (v.size() != k.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const char c = v[i];
+            if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != k[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+    const std::vector<std::string_view>& L;
+    std::size_t Pos = 0;
+    bool Bad = false;
+};
+
+// ---- Names and their encoding
+
+bool IsUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = c < 0x80         ? 1
+                              : (c >> 5) == 6  ? 2
+                              : (c >> 4) == 14 ? 3
+                              : (c >> 3) == 30 ? 4
+                                               : 0;
+        if (n == 0 || i + n > s.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < n; ++k) {
+            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) {
+                return false;
+            }
+        }
+        i += n;
+    }
+    return true;
+}
+
+void AppendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// "\U+XXXX" escapes as their characters.
+std::string DecodeEscapes(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        unsigned cp = 0;
+        if (s.compare(i, 3, "\\U+") == 0 && i + 7 <= s.size() &&
+            std::from_chars(s.data() + i + 3, s.data() + i + 7, cp, 16).ptr == s.data() + i + 7 &&
+            cp != 0 && (cp < 0xD800 || cp > 0xDFFF)) {
+            AppendUtf8(out, cp);
+            i += 6;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+struct TDxfEncoding {
+    bool Utf8 = false; // AC1021 and later
+    std::string Decoded(std::string_view v) const {
+        return DecodeEscapes(Utf8 || IsUtf8(v) ? std::string(v) : AnsiToUtf8(v));
+    }
+};
+
+// ---- One entity's pairs
+
+struct TDxfVertex {
+    Osy P;
+    Extended Bulge = 0;
+};
+
+struct TDxfEnt {
+    std::string Layer;
+    std::string Name;
+    Osy P1;
+    Extended X2 = 0, Y2 = 0;
+    Extended R = 0, A1 = NoAngle, A2 = NoAngle;
+    Extended C41 = 1, C42 = 0, Rot = 0, ColSpace = 0, RowSpace = 0;
+    bool Has42 = false;
+    Extended Flags = 0, Rows = 1; // integers, range-checked where used
+    Extended Nx = 0, Ny = 0, Nz = 1;
+    std::vector<TDxfVertex> V; // LWPOLYLINE's vertices
+    Osy P2() const { return {X2, Y2}; }
+    int Flag(int bit) const {
+        return Flags >= 0 && Flags < 65536 ? static_cast<int>(Flags) & bit : 0;
+    }
+};
+
+// The codes read straight into a number of the entity.
+struct TRealField {
+    int Code;
+    Extended TDxfEnt::*Field;
+};
+const std::array<TRealField, 12> RealFields = {{{11, &TDxfEnt::X2},
+                                                {21, &TDxfEnt::Y2},
+                                                {40, &TDxfEnt::R},
+                                                {41, &TDxfEnt::C41},
+                                                {44, &TDxfEnt::ColSpace},
+                                                {45, &TDxfEnt::RowSpace},
+                                                {51, &TDxfEnt::A2},
+                                                {70, &TDxfEnt::Flags},
+                                                {71, &TDxfEnt::Rows},
+                                                {210, &TDxfEnt::Nx},
+                                                {220, &TDxfEnt::Ny},
+                                                {230, &TDxfEnt::Nz}}};
+
+enum class TRead { Ok, Dropped, BadCode };
+
+// The pairs up to the next code 0, which is left unread. A number that does not convert drops
+// the entity (its pairs are still passed over); a code line that is no integer ends it at once.
+TRead ReadPairs(TDxfPairs& p, const TDxfEncoding& enc, bool lw, TDxfEnt& e) {
+    bool ok = true;
+    while (p.Next()) {
+        if (p.Code == 0) {
+            p.Unread();
+            return ok ? TRead::Ok : TRead::Dropped;
+        }
+        Extended r = 0;
+        const bool num = ToReal(p.Value, r);
+        switch (p.Code) {
+        case 8:
+            UpperAscii(enc.Decoded(p.Value), e.Layer);
+            continue;
+        case 2:
+            UpperAscii(enc.Decoded(p.Value), e.Name);
+            continue;
+        case 10:
+            if (lw) {
+                e.V.push_back({});
+            }
+            (lw ? e.V.back().P.x : e.P1.x) = r;
+            break;
+        case 20:
+            if (lw && e.V.empty()) {
+                e.V.push_back({});
+            }
+            (lw ? e.V.back().P.y : e.P1.y) = r;
+            break;
+        case 42:
+            if (lw && !e.V.empty()) {
+                e.V.back().Bulge = r;
+            }
+            e.C42 = r;
+            e.Has42 = true;
+            break;
+        case 50:
+            e.A1 = e.Rot = r;
+            break;
+        default:
+            if (const auto f = std::find_if(RealFields.begin(), RealFields.end(),
+                                            [&](const TRealField& x) { return x.Code == p.Code; });
+                f != RealFields.end()) {
+                e.*(f->Field) = r;
+                break;
+            }
+            continue;
+        }
+        ok = ok && num && std::fabs(r) < 1e15L;
+    }
+    // The file ended inside the entity: what it holds may be cut short.
+    return p.BadCode() ? TRead::BadCode : TRead::Dropped;
+}
+
+// ---- The import's state
+
+struct TBlock {
+    Osy Base;
+    Adresa First = nullptr;
+    Adresa Last = nullptr;
+    std::size_t Count = 0;
+};
+
+struct TList {
+    Adresa& First;
+    Adresa& Last;
+};
+
+struct TDxfImport {
+    explicit TDxfImport(const std::vector<std::string_view>& lines) : P(lines) {}
+    ~TDxfImport() {
+        for (auto& [name, b] : Blocks) {
+            ListFree(b.First, b.Last);
+        }
+    }
+    TDxfImport(const TDxfImport&) = delete;
+    TDxfImport& operator=(const TDxfImport&) = delete;
+
+    TDxfPairs P;
+    TDxfEncoding Enc;
+    std::map<std::string, TBlock> Blocks;
+    std::size_t Created = 0;
+    bool LimitHit = false;
+    bool Tilted = false;
+};
+
+// Records appended to l after before (all of l when before is null).
+template <typename F>
+void ForAdded(Adresa before, const TList& l, F f) {
+    for (Adresa a = before == nullptr ? l.First : before->Next; a != nullptr;) {
+        Adresa next = a->Next;
+        f(a);
+        a = next;
+    }
+}
+
+constexpr Extended NormalTol = 1e-9L;
+
+// An entity drawn in its own plane: with the extrusion -Z that plane is the drawing seen from
+// behind (X mirrored); any other tilt is imported flat, as its own plane shows it.
+void ApplyExtrusion(TDxfImport& im, const TDxfEnt& e, Adresa before, const TList& l) {
+    const bool flat = std::fabs(e.Nx) < NormalTol && std::fabs(e.Ny) < NormalTol;
+    if (!flat) {
+        if (!im.Tilted) {
+            LogAdd("Err:DXF entity with a tilted extrusion imported flat");
+        }
+        im.Tilted = true;
+        return;
+    }
+    if (e.Nz < 0) {
+        ForAdded(before, l, [](Adresa a) { EntityOps::Mirror(a, {0, 0}, {0, 1}); });
+    }
+}
+
+bool WithinLimit(TDxfImport& im, std::size_t more, const std::string& what) {
+    if (im.Created + more <= DxfEntityLimit) {
+        im.Created += more;
+        return true;
+    }
+    if (!im.LimitHit) {
+        LogAdd("Err:DXF entity limit (" + std::to_string(DxfEntityLimit) + ") reached, " + what +
+               " skipped");
+    }
+    im.LimitHit = true;
+    return false;
+}
+
+std::uint8_t LayerOf(const TDxfEnt& e) {
+    return static_cast<std::uint8_t>(DxfLayerNumber(e.Layer));
+}
+
+void AddArc(const TDxfEnt& e, const TList& l) {
+    if (e.R < Epsilon || e.A1 > 360 || e.A2 > 360) {
+        return;
+    }
+    const Extended a1 = e.A1 * DegToRad;
+    Extended sweep = e.A2 * DegToRad - a1;
+    if (sweep < 0) {
+        sweep += 2 * std::numbers::pi_v<Extended>;
+    }
+    const Osy s = PolarOsy(e.P1, e.R, a1);
+    const Osy end = PolarOsy(e.P1, e.R, a1 + sweep);
+    // A half circle stays in one piece although the degrees did not convert exactly.
+    if (sweep > std::numbers::pi_v<Extended> + AngleTol) {
+        const Osy m = PolarOsy(e.P1, e.R, a1 + sweep / 2);
+        TEnPline::ArcAdd(s, m, sweep / 2, LayerOf(e), l.First, l.Last);
+        TEnPline::ArcAdd(m, end, sweep / 2, LayerOf(e), l.First, l.Last);
+    } else {
+        TEnPline::ArcAdd(s, end, sweep, LayerOf(e), l.First, l.Last);
+    }
+}
+
+Extended BulgeAngle(Extended b) {
+    return 4 * std::atan(b);
+}
+
+// The polyline through the vertices, closed when asked: the closing segment takes the last
+// vertex's bulge.
+void AddPolyline(const std::vector<TDxfVertex>& v, bool closed, std::uint8_t layer,
+                 const TList& l) {
+    if (v.empty()) {
+        return;
+    }
+    PlineBegin(v[0].P);
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        PlineAddVertex(v[i].P, Glob.InputFiltr, BulgeAngle(v[i - 1].Bulge));
+    }
+    Osy lastPt = v.back().P;
+    if (closed && v.size() > 1) {
+        PlineAddVertex(v[0].P, Glob.InputFiltr, BulgeAngle(v.back().Bulge));
+        lastPt = v[0].P;
+    }
+    PlineAddPointFiltered(lastPt);
+    PlineEnd(layer, l.First, l.Last);
+}
+
+bool BulgesValid(const std::vector<TDxfVertex>& v) {
+    for (const TDxfVertex& x : v) {
+        if (std::fabs(x.Bulge) > MaxBulge) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// POLYLINE: its header read, then its VERTEX entities; SEQEND (or whatever ends the vertices)
+// is left for the caller.
+TRead ReadPolyline(TDxfImport& im, const TDxfEnt& head, const TList& l) {
+    std::vector<TDxfVertex> v;
+    while (im.P.Next()) {
+        if (!im.P.IsKeyword("VERTEX")) {
+            im.P.Unread();
+            break;
+        }
+        TDxfEnt x;
+        const TRead r = ReadPairs(im.P, im.Enc, false, x);
+        if (r == TRead::BadCode) {
+            return r;
+        }
+        v.push_back({x.P1, x.C42});
+    }
+    if (im.P.BadCode()) {
+        return TRead::BadCode;
+    }
+    if (!BulgesValid(v) || !WithinLimit(im, 1, "POLYLINE")) {
+        return TRead::Dropped;
+    }
+    AddPolyline(v, head.Flag(1) != 0, LayerOf(head), l);
+    return TRead::Ok;
+}
+
+void Insert(TDxfImport& im, const TDxfEnt& e, const TList& l, bool asGroup);
+
+// One entity whose keyword has just been read, into l. BadCode: the pairs are lost.
+TRead ReadEntity(TDxfImport& im, std::string_view keyword, const TList& l, bool asGroup) {
+    const bool lw = keyword == "LWPOLYLINE";
+    TDxfEnt e;
+    const TRead r = ReadPairs(im.P, im.Enc, lw, e);
+    if (r != TRead::Ok) {
+        return r;
+    }
+    const Adresa before = l.Last;
+    if (keyword == "POLYLINE") {
+        const TRead pr = ReadPolyline(im, e, l);
+        if (pr != TRead::Ok) {
+            return pr;
+        }
+    } else if (keyword == "INSERT") {
+        Insert(im, e, l, asGroup);
+        return TRead::Ok;
+    } else if (!WithinLimit(im, 2, keyword == "ARC" ? "ARC" : "entity")) {
+        return TRead::Dropped;
+    } else if (keyword == "POINT") {
+        TEnPoint::Add(e.P1, LayerOf(e), l.First, l.Last);
+        return TRead::Ok;
+    } else if (keyword == "LINE") {
+        TEnPline::LineAdd(e.P1, e.P2(), LayerOf(e), l.First, l.Last);
+        return TRead::Ok;
+    } else if (keyword == "CIRCLE") {
+        if (e.R >= Epsilon) {
+            TEnPline::CircleAdd(e.P1, e.R, LayerOf(e), l.First, l.Last);
+        }
+    } else if (keyword == "ARC") {
+        AddArc(e, l);
+    } else if (lw) {
+        if (!BulgesValid(e.V)) {
+            return TRead::Dropped;
+        }
+        AddPolyline(e.V, e.Flag(1) != 0, LayerOf(e), l);
+    }
+    ApplyExtrusion(im, e, before, l);
+    return TRead::Ok;
+}
+
+constexpr std::array<std::string_view, 7> Keywords = {"POINT",    "LINE",       "ARC",   "CIRCLE",
+                                                      "POLYLINE", "LWPOLYLINE", "INSERT"};
+
+// Entities up to the end of the file or the keyword stop; readers start only on code-0 pairs.
+void ReadEntities(TDxfImport& im, const TList& l, bool asGroup, std::string_view stop) {
+    while (im.P.NextScanning()) {
+        if (im.P.Code != 0) {
+            continue;
+        }
+        if ((!stop.empty() && im.P.IsKeyword(stop)) || im.P.IsKeyword("ENDSEC")) {
+            return;
+        }
+        for (std::string_view k : Keywords) {
+            if (im.P.IsKeyword(k)) {
+                ReadEntity(im, k, l, asGroup);
+                break;
+            }
+        }
+    }
+}
+
+// One copy of a block's record placed as the INSERT says: base point to the origin, mirrored
+// by negative factors, scaled, moved to its array cell, rotated, moved to the insertion point,
+// then seen along the extrusion.
+void PlaceCopy(Adresa a, const TDxfEnt& e, const Osy& cell, const TList& l) {
+    const Extended sx = e.C41;
+    const Extended sy = e.Has42 ? e.C42 : 1;
+    if (sx < 0) {
+        EntityOps::Mirror(a, {0, 0}, {0, 1});
+    }
+    if (sy < 0) {
+        EntityOps::Mirror(a, {0, 0}, {1, 0});
+    }
+    if (std::fabs(sx) != std::fabs(sy)) {
+        EntityOps::NpropScale(a, {0, 0}, {std::fabs(sx), std::fabs(sy)}, l.First, l.Last, false, a);
+    } else if (std::fabs(sx) != 1) {
+        EntityOps::Scale(a, {0, 0}, std::fabs(sx));
+    }
+    if (cell.x != 0 || cell.y != 0) {
+        EntityOps::Move(a, cell);
+    }
+    if (e.Rot != 0) {
+        EntityOps::Rotate(a, {0, 0}, e.Rot * DegToRad);
+    }
+    EntityOps::Move(a, e.P1);
+    if (e.Nz < 0) {
+        EntityOps::Mirror(a, {0, 0}, {0, 1});
+    }
+}
+
+void Insert(TDxfImport& im, const TDxfEnt& e, const TList& l, bool asGroup) {
+    const auto it = im.Blocks.find(e.Name);
+    if (e.Name.empty() || it == im.Blocks.end() || it->second.First == nullptr) {
+        return;
+    }
+    const TBlock& b = it->second;
+    // Counts beyond the entity limit are refused below; a count below 1 is one.
+    const auto cols =
+        static_cast<std::size_t>(std::clamp<Extended>(e.Flags, 1, DxfEntityLimit + 1));
+    const auto rows = static_cast<std::size_t>(std::clamp<Extended>(e.Rows, 1, DxfEntityLimit + 1));
+    const Extended sy = e.Has42 ? e.C42 : 1;
+    if (std::fabs(e.C41) < Epsilon || std::fabs(sy) < Epsilon) {
+        LogAdd("Err:DXF INSERT of " + e.Name + " with a zero scale skipped");
+        return;
+    }
+    const std::size_t copies = cols * rows;
+    if (copies > DxfEntityLimit || !WithinLimit(im, b.Count * copies, "INSERT of " + e.Name)) {
+        im.LimitHit = true;
+        return;
+    }
+    if (std::fabs(e.Nx) >= NormalTol || std::fabs(e.Ny) >= NormalTol) {
+        ApplyExtrusion(im, e, nullptr, l);
+    }
+    const std::uint8_t layer = LayerOf(e);
+    const bool anonymous = e.Name.front() == '*';
+    Adresa first = nullptr;
+    Adresa last = nullptr;
+    const TList copy{first, last};
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (std::size_t c = 0; c < cols; ++c) {
+            const Osy cell{static_cast<Extended>(c) * e.ColSpace,
+                           static_cast<Extended>(r) * e.RowSpace};
+            for (Adresa a = b.First; a != nullptr; a = a->Next) {
+                EntityOps::Copy(a, {-b.Base.x, -b.Base.y}, first, last);
+                PlaceCopy(last, e, cell, copy);
+                if (anonymous) {
+                    last->Layer = layer;
+                }
+            }
+        }
+    }
+    if (!asGroup) {
+        ListConcat(l.First, l.Last, first, last);
+        return;
+    }
+    ListAppend(EntNewGroup(layer, first, last, ListCount(first)), l.First, l.Last);
+}
+
+// BLOCK: its header, then its entities up to ENDBLK into a list of its own; the first
+// definition of a name holds.
+void ReadBlock(TDxfImport& im) {
+    TDxfEnt head;
+    if (ReadPairs(im.P, im.Enc, false, head) != TRead::Ok) {
+        return;
+    }
+    TBlock b{head.P1};
+    const TList l{b.First, b.Last};
+    ReadEntities(im, l, false, "ENDBLK");
+    b.Count = static_cast<std::size_t>(ListCount(b.First));
+    if (head.Name.empty() || !im.Blocks.emplace(head.Name, b).second) {
+        ListFree(b.First, b.Last);
+    }
+}
+
+// Header variables and blocks, up to the ENTITIES section.
+void ReadTables(TDxfImport& im) {
+    std::string variable;
+    while (im.P.NextScanning()) {
+        if (im.P.Code == 2 && im.P.Value == "ENTITIES") {
+            return;
+        }
+        if (im.P.Code == 9) {
+            variable = std::string(im.P.Value);
+        } else if (im.P.Code == 1 && variable == "$ACADVER") {
+            im.Enc.Utf8 = im.P.Value >= std::string_view("AC1021");
+        } else if (im.P.IsKeyword("BLOCK")) {
+            ReadBlock(im);
+        }
+    }
+}
+
+} // namespace
+
+int DxfLayerNumber(const std::string& Name) {
+    std::string upper;
+    for (int i = 1; i < LayerCount; ++i) {
+        UpperAscii(Glob.TabLayer[static_cast<std::size_t>(i)].Name, upper);
+        if (upper == Name) {
+            return i;
+        }
+    }
+    std::size_t digits = Name.size();
+    while (digits > 0 && Name[digits - 1] >= '0' && Name[digits - 1] <= '9') {
+        --digits;
+    }
+    int n = 0;
+    if (digits < Name.size() && ToInt(std::string_view(Name).substr(digits), n) && n >= 1 &&
+        n <= ToolLayerCount) {
+        return n;
+    }
+    return LayerCount - 1;
+}
+
+void LoadDXF(const std::string& FileName, Osy& Min, Osy& Max) {
+    LogAdd("Sys:Load DXF Start (" + FileName + ")");
+    std::error_code ec;
+    std::string text;
+    if (!std::filesystem::is_regular_file(FileName, ec)) {
+        LogAdd("Err:FAILED Load DXF, file not found");
+        TheUi().ShowMessage(Msg[MsgNoInput]);
+    } else if (!ReadWholeFile(FileName, text)) {
+        LogAdd("Err:FAILED Load DXF, file not read");
+        TheUi().ShowMessage(Msg[MsgNoInput]);
+    } else if (std::string_view(text).substr(0, BinarySentinel.size()) == BinarySentinel) {
+        LogAdd("Err:FAILED Load DXF, binary DXF not supported");
+    } else {
+        const std::vector<std::string_view> lines = SplitInPlace(text);
+        TDxfImport im(lines);
+        ReadTables(im);
+        const Adresa before = TMainVars.DataEnd;
+        const TList drawing{TMainVars.DataStart, TMainVars.DataEnd};
+        ReadEntities(im, drawing, true, "");
+        Min = {BoxStart, BoxStart};
+        Max = {-BoxStart, -BoxStart};
+        ForAdded(before, drawing, [&](Adresa a) {
+            Osy mn, mx;
+            if (EntityOps::Envelope(a, mn, mx)) {
+                Min = {std::min(Min.x, mn.x), std::min(Min.y, mn.y)};
+                Max = {std::max(Max.x, mx.x), std::max(Max.y, mx.y)};
+            }
+        });
+    }
+    LogAdd("Sys:Load DXF End");
+}

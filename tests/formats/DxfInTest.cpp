@@ -1,0 +1,281 @@
+// The DXF import: entities, layers, blocks and insertions of a small fixture, line ends, and
+// damaged input that must neither crash nor hang nor make stray entities.
+#include "MdfFixture.h"
+#include "formats/UniDXF.h"
+#include "model/Geom.h"
+#include "platform/SafeFile.h"
+
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <random>
+#include <sstream>
+
+namespace {
+
+constexpr Extended Tol = 1e-9L;
+const std::string Fixture = std::string(LUMENARCH_TEST_DATA) + "/dxf/basic.dxf";
+
+std::string ReadText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The text with every LF replaced by ending.
+std::string WithLineEnds(const std::string& lf, const std::string& ending) {
+    std::string out;
+    for (char c : lf) {
+        out += c == '\n' ? ending : std::string(1, c);
+    }
+    return out;
+}
+
+// An ENTITIES section holding the given pairs.
+std::string EntitiesOnly(const std::string& body) {
+    return "0\nSECTION\n2\nENTITIES\n" + body + "0\nENDSEC\n0\nEOF\n";
+}
+
+class DxfInTest : public MdfTest {
+protected:
+    std::vector<Adresa> Import(const std::string& text, Osy& mn, Osy& mx) {
+        const std::string file = File("in.dxf");
+        std::ofstream(file, std::ios::binary) << text;
+        LoadDXF(file, mn, mx);
+        return Drawing();
+    }
+    std::vector<Adresa> Import(const std::string& text) {
+        Osy mn, mx;
+        return Import(text, mn, mx);
+    }
+    void TearDown() override {
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        MdfTest::TearDown();
+    }
+};
+
+void ExpectNear(const Osy& a, const Osy& b) {
+    EXPECT_NEAR(static_cast<double>(a.x), static_cast<double>(b.x), 1e-9);
+    EXPECT_NEAR(static_cast<double>(a.y), static_cast<double>(b.y), 1e-9);
+}
+
+TEST_F(DxfInTest, FixtureGivesEveryEntityOnItsLayer) {
+    Osy mn, mx;
+    const std::vector<Adresa> d = Import(ReadText(Fixture), mn, mx);
+    ASSERT_EQ(d.size(), 7u); // the SOLID on layer "LINE" starts no LINE reader
+
+    ASSERT_EQ(d[0]->Kind, ekPoint);
+    EXPECT_EQ(d[0]->Layer, 5);
+    ExpectNear(AsPoint(d[0])->P, {1, 2});
+
+    ASSERT_EQ(d[1]->Kind, ekPline); // "0,0" reads as 0.0, layer "mat" is "Mat"
+    EXPECT_EQ(d[1]->Layer, 65);
+    ExpectNear(AsPline(d[1])->Start, {0, 0});
+    ExpectNear(AsPline(d[1])->V.back().P, {10, 0});
+
+    ASSERT_EQ(d[2]->Kind, ekPline);
+    EXPECT_EQ(d[2]->Layer, 12);
+    EXPECT_EQ(AsPline(d[2])->V.size(), 4u);
+
+    // 350 to 10 degrees: one arc of 20 degrees through 0.
+    const TPlineRec* arc = AsPline(d[3]);
+    EXPECT_EQ(d[3]->Layer, 68);
+    ASSERT_EQ(arc->V.size(), 1u);
+    const Extended a = 10 * std::numbers::pi_v<Extended> / 180;
+    EXPECT_NEAR(static_cast<double>(std::fabs(arc->V[0].Angle)), static_cast<double>(2 * a), 1e-9);
+    ExpectNear(arc->Start.x < 9.9L ? arc->Start : arc->V[0].P,
+               {10 * std::cos(a), -10 * std::sin(a)});
+
+    // A closed square of four half circles.
+    const TPlineRec* sq = AsPline(d[4]);
+    EXPECT_EQ(d[4]->Layer, 2);
+    ASSERT_EQ(sq->V.size(), 4u);
+    for (const TVertex& v : sq->V) {
+        EXPECT_NEAR(static_cast<double>(std::fabs(v.Angle)), std::numbers::pi, 1e-9);
+    }
+    EXPECT_NE(sq->DirFlags & DirClosed, 0);
+
+    // SQ (base 5,5; a line 5,5 - 15,5) scaled 2 and turned 90 degrees at (100, 50).
+    ASSERT_EQ(d[5]->Kind, ekGroup);
+    const TGroupRec* g = AsGroup(d[5]);
+    ASSERT_EQ(ListCount(g->First), 1);
+    EXPECT_EQ(g->First->Layer, 68);
+    const TPlineRec* line = AsPline(g->First);
+    const Osy e0 = line->Start, e1 = line->V.back().P;
+    ExpectNear(e0.y < e1.y ? e0 : e1, {100, 50});
+    ExpectNear(e0.y < e1.y ? e1 : e0, {100, 70});
+
+    // An anonymous block's content takes the INSERT's layer.
+    ASSERT_EQ(d[6]->Kind, ekGroup);
+    EXPECT_EQ(AsGroup(d[6])->First->Layer, 3);
+    ExpectNear(AsPoint(AsGroup(d[6])->First)->P, {7, 7});
+
+    ExpectNear(mn, {-5, -5}); // the half circles of the square bulge out by 5
+    ExpectNear(mx, {100 + 0.0L, 70});
+}
+
+TEST_F(DxfInTest, LineEndsDoNotChangeTheDrawing) {
+    const std::string lf = ReadText(Fixture);
+    for (const char* ending : {"\r\n", "\r"}) {
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        Osy mn, mx;
+        EXPECT_EQ(Import(WithLineEnds(lf, ending), mn, mx).size(), 7u) << ending;
+        ExpectNear(mx, {100, 70});
+    }
+}
+
+TEST_F(DxfInTest, LayerNames) {
+    const struct {
+        const char* Name;
+        int Layer;
+    } cases[] = {{"T5", 5}, {"MAT", 65}, {"LAYER12", 12}, {"T65", 68},
+                 {"0", 68}, {"", 68},    {"ORIG", 68},    {"T64", 64}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DxfLayerNumber(c.Name), c.Layer) << c.Name;
+    }
+}
+
+TEST_F(DxfInTest, ArcsSplitAboveHalfATurn) {
+    const struct {
+        const char* From;
+        const char* To;
+        std::size_t Records;
+        Extended Each; // degrees
+    } cases[] = {{"0", "360", 2, 180},
+                 {"0", "270", 2, 135},
+                 {"90", "270", 1, 180},
+                 {"10", "350", 2, 170},
+                 {"0", "90", 1, 90}};
+    for (const auto& c : cases) {
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        const auto d = Import(EntitiesOnly(std::string("0\nARC\n8\n0\n10\n0\n20\n0\n40\n10\n50\n") +
+                                           c.From + "\n51\n" + c.To + "\n"));
+        ASSERT_EQ(d.size(), c.Records) << c.From << " " << c.To;
+        for (Adresa a : d) {
+            EXPECT_NEAR(static_cast<double>(std::fabs(AsPline(a)->V[0].Angle)),
+                        static_cast<double>(c.Each * std::numbers::pi_v<Extended> / 180), 1e-9);
+        }
+    }
+}
+
+TEST_F(DxfInTest, DamagedInputDropsWhatItSpoils) {
+    const std::string line = "0\nLINE\n8\n0\n10\n1\n20\n1\n11\n5\n21\n1\n";
+    const struct {
+        const char* What;
+        std::string Text;
+        std::size_t Entities;
+    } cases[] = {
+        {"empty file", "", 0},
+        {"no ENTITIES section", "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n", 0},
+        {"truncated mid-entity", "0\nSECTION\n2\nENTITIES\n" + line + "0\nLINE\n8\n0\n10\n1", 1},
+        {"truncated mid-pair", "0\nSECTION\n2\nENTITIES\n" + line + "0\nLINE\n8\n0\n10", 1},
+        {"comma decimal", EntitiesOnly("0\nPOINT\n10\n1,5\n20\n0\n"), 1},
+        {"two commas", EntitiesOnly("0\nPOINT\n10\n1,5,3\n20\n0\n") + line, 0},
+        {"out of range", EntitiesOnly("0\nPOINT\n10\n1e999\n20\n0\n" + line), 1},
+        {"nan", EntitiesOnly("0\nPOINT\n10\nnan\n20\n0\n" + line), 1},
+        {"inf", EntitiesOnly("0\nCIRCLE\n10\n0\n20\n0\n40\ninf\n" + line), 1},
+        {"non-integer group code", EntitiesOnly("0\nPOINT\nX1\n1\n20\n0\n" + line), 1},
+        {"stray VERTEX", EntitiesOnly("0\nVERTEX\n10\n1\n20\n1\n" + line), 1},
+        {"POLYLINE without SEQEND",
+         EntitiesOnly("0\nPOLYLINE\n70\n0\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n5\n20\n0\n" +
+                      line),
+         2},
+        {"huge bulge",
+         EntitiesOnly("0\nLWPOLYLINE\n10\n0\n20\n0\n42\n1e300\n10\n5\n20\n0\n" + line), 1},
+        {"ARC without code 51", EntitiesOnly("0\nARC\n10\n0\n20\n0\n40\n1\n50\n0\n"), 0},
+        {"single VERTEX is a point",
+         EntitiesOnly("0\nPOLYLINE\n0\nVERTEX\n10\n3\n20\n4\n0\nSEQEND\n"), 1},
+        {"block inserting itself",
+         "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nA\n0\nINSERT\n2\nA\n0\nENDBLK\n0\nENDSEC\n" +
+             EntitiesOnly("0\nINSERT\n2\nA\n"),
+         0},
+        {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + line, 0},
+        {"long line", EntitiesOnly(std::string(1 << 20, 'x') + "\n" + line), 1},
+    };
+    for (const auto& c : cases) {
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        EXPECT_EQ(Import(c.Text).size(), c.Entities) << c.What;
+    }
+}
+
+TEST_F(DxfInTest, GarbageImportsWithoutHarm) {
+    std::mt19937 random(25);
+    std::string text(10 << 20, ' ');
+    for (char& c : text) {
+        c = static_cast<char>(random() % 4 == 0 ? '\n' : '0' + random() % 75);
+    }
+    Import(text);
+    const std::vector<std::string> log = LogMessages();
+    EXPECT_EQ(log.back(), "Sys:Load DXF End");
+}
+
+TEST_F(DxfInTest, NestedBlocksStopAtTheEntityLimit) {
+    // B0 holds one line; each later block inserts the one before twice: 2^40 lines.
+    std::string blocks =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB0\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDBLK\n";
+    for (int i = 1; i <= 40; ++i) {
+        const std::string prev = "B" + std::to_string(i - 1);
+        blocks += "0\nBLOCK\n2\nB" + std::to_string(i) + "\n0\nINSERT\n2\n" + prev +
+                  "\n10\n0\n20\n0\n0\nINSERT\n2\n" + prev + "\n10\n0\n20\n1\n0\nENDBLK\n";
+    }
+    blocks += "0\nENDSEC\n";
+    const auto d = Import(blocks + EntitiesOnly("0\nINSERT\n2\nB40\n0\nINSERT\n2\nB3\n"));
+    ASSERT_EQ(d.size(), 1u); // B40 is refused whole; B3 (8 lines) is inserted
+    EXPECT_EQ(ListCount(AsGroup(d[0])->First), 8);
+    const std::vector<std::string> log = LogMessages();
+    EXPECT_NE(
+        std::find_if(log.begin(), log.end(),
+                     [](const std::string& l) { return l.rfind("Err:DXF entity limit", 0) == 0; }),
+        log.end());
+}
+
+TEST_F(DxfInTest, InsertArraysMirrorsAndExtrusion) {
+    const std::string block = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nP\n10\n1\n20\n1\n0\nPOINT\n10\n2"
+                              "\n20\n1\n0\nENDBLK\n0\nENDSEC\n";
+    const struct {
+        const char* What;
+        std::string Pairs;
+        std::vector<Osy> Points;
+    } cases[] = {
+        {"array 2 x 3",
+         "70\n3\n71\n2\n44\n10\n45\n20\n",
+         {{1, 0}, {11, 0}, {21, 0}, {1, 20}, {11, 20}, {21, 20}}},
+        {"mirrored in X", "41\n-1\n", {{-1, 0}}},
+        {"mirrored in Y", "42\n-1\n", {{1, 0}}},
+        {"rotated 45", "50\n45\n", {{std::sqrt(0.5L), std::sqrt(0.5L)}}},
+        {"extrusion -Z", "230\n-1\n10\n5\n", {{-6, 0}}},
+    };
+    for (const auto& c : cases) {
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        const auto d = Import(block + EntitiesOnly("0\nINSERT\n2\nP\n" + c.Pairs));
+        ASSERT_EQ(d.size(), 1u) << c.What;
+        std::size_t i = 0;
+        for (Adresa a = AsGroup(d[0])->First; a != nullptr; a = a->Next, ++i) {
+            ASSERT_LT(i, c.Points.size()) << c.What;
+            ExpectNear(AsPoint(a)->P, c.Points[i]);
+        }
+        EXPECT_EQ(i, c.Points.size()) << c.What;
+    }
+}
+
+TEST_F(DxfInTest, ArcMirroredByExtrusion) {
+    // Centre (10, 0) in its own plane seen from behind: (-10, 0); 0..90 becomes 90..180.
+    const auto d = Import(EntitiesOnly("0\nARC\n10\n10\n20\n0\n40\n5\n50\n0\n51\n90\n230\n-1\n"));
+    ASSERT_EQ(d.size(), 1u);
+    const TPlineRec* p = AsPline(d[0]);
+    const Osy s = p->Start, e = p->V[0].P;
+    ExpectNear(s.y < e.y ? s : e, {-15, 0});
+    ExpectNear(s.y < e.y ? e : s, {-10, 5});
+}
+
+TEST_F(DxfInTest, MissingFileIsReported) {
+    Osy mn{1, 2}, mx{3, 4};
+    LoadDXF(File("none.dxf"), mn, mx);
+    ExpectNear(mn, {1, 2});
+    const std::vector<std::string> log = LogMessages();
+    EXPECT_NE(std::find(log.begin(), log.end(), "Err:FAILED Load DXF, file not found"), log.end());
+    ASSERT_EQ(Ui.Messages.size(), 1u);
+}
+
+} // namespace

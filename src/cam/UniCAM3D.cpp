@@ -1,4 +1,5 @@
 #include "cam/UniCAM.h"
+#include "cam/UniCAMFill.h"
 #include "model/Geom.h"
 #include "model/Global.h"
 #include "model/Intersect.h"
@@ -185,45 +186,6 @@ bool PieceRejected(Adresa piece, Adresa srcFirst, Extended R) {
     return false;
 }
 
-// The trimming lines: the offset of the source (islands to the other side) at the tip radius,
-// cut at its crossings, without the pieces the tip would gouge from, joined again.
-void OffsetOffsets(bool Inside, Adresa srcFirst, Extended R, std::uint8_t La, Adresa& OutStart,
-                   Adresa& OutEnd) {
-    LogAdd("CAM:Offset offsets Start (La:" + std::to_string(La) +
-           ", InStartAdr:" + AdrText(srcFirst) + ")");
-    Adresa lf = nullptr;
-    Adresa ll = nullptr;
-    for (Adresa s = srcFirst; s != nullptr; s = s->Next) {
-        const bool island = s != srcFirst;
-        Adresa of = nullptr;
-        Adresa ol = nullptr;
-        TEnPline::GenOffsetClose(s, R, island ? !Inside : Inside, false, La, of, ol);
-        if (of == nullptr) {
-            LogAdd(island ? "Err:FAILED, no inner offset" : "Err:FAILED, no outer offset");
-            ListFree(lf, ll);
-            return;
-        }
-        ListConcat(lf, ll, of, ol);
-    }
-    for (Adresa e = lf; e != nullptr;) {
-        Adresa next = e->Next;
-        TEnPline::Divide(e, lf, ll);
-        e = next;
-    }
-    TEnPline::PlineTrunc(lf, ll);
-    for (Adresa e = lf; e != nullptr;) {
-        Adresa next = e->Next;
-        if (e->Kind != ekPline || PieceRejected(e, srcFirst, R)) {
-            EntDelete(e, lf, ll);
-        }
-        e = next;
-    }
-    TEnPline::OffsPlineJoin(false, lf, ll, OutStart, OutEnd);
-    TEnPline::OffsPlineJoin(true, lf, ll, OutStart, OutEnd);
-    ListFree(lf, ll);
-    LogAdd("CAM:Offset offsets End");
-}
-
 // Turns the 2-D loops of List into trimmed 3-D paths; List holds them afterwards. With a limit
 // angle below the tolerance List keeps its loops.
 void Create3DFinish(bool Inside, Adresa srcFirst, Extended A, Adresa& ListStart, Adresa& ListEnd,
@@ -278,6 +240,45 @@ void Create3DFinish(bool Inside, Adresa srcFirst, Extended A, Adresa& ListStart,
 }
 
 } // namespace
+
+// The trimming lines: the offset of the source (islands to the other side) at the tip radius,
+// cut at its crossings, without the pieces the tip would gouge from, joined again.
+void OffsetOffsets(bool Inside, Adresa srcFirst, Extended R, std::uint8_t La, Adresa& OutStart,
+                   Adresa& OutEnd) {
+    LogAdd("CAM:Offset offsets Start (La:" + std::to_string(La) +
+           ", InStartAdr:" + AdrText(srcFirst) + ")");
+    Adresa lf = nullptr;
+    Adresa ll = nullptr;
+    for (Adresa s = srcFirst; s != nullptr; s = s->Next) {
+        const bool island = s != srcFirst;
+        Adresa of = nullptr;
+        Adresa ol = nullptr;
+        TEnPline::GenOffsetClose(s, R, island ? !Inside : Inside, false, La, of, ol);
+        if (of == nullptr) {
+            LogAdd(island ? "Err:FAILED, no inner offset" : "Err:FAILED, no outer offset");
+            ListFree(lf, ll);
+            return;
+        }
+        ListConcat(lf, ll, of, ol);
+    }
+    for (Adresa e = lf; e != nullptr;) {
+        Adresa next = e->Next;
+        TEnPline::Divide(e, lf, ll);
+        e = next;
+    }
+    TEnPline::PlineTrunc(lf, ll);
+    for (Adresa e = lf; e != nullptr;) {
+        Adresa next = e->Next;
+        if (e->Kind != ekPline || PieceRejected(e, srcFirst, R)) {
+            EntDelete(e, lf, ll);
+        }
+        e = next;
+    }
+    TEnPline::OffsPlineJoin(false, lf, ll, OutStart, OutEnd);
+    TEnPline::OffsPlineJoin(true, lf, ll, OutStart, OutEnd);
+    ListFree(lf, ll);
+    LogAdd("CAM:Offset offsets End");
+}
 
 int Create3DClosedContour(Adresa adr, bool Inside, bool Dir, bool TgIn, bool TgOut, Extended Dist,
                           Extended TgPolomer, Extended TgUhel, Extended LimitAngle, std::uint8_t La,

@@ -1,0 +1,246 @@
+#include "cam/UniCAMFill.h"
+#include "model/Geom.h"
+#include "model/Intersect.h"
+#include "model/PlineBuild.h"
+#include "model/UniLog.h"
+#include "model/UniPline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr Extended CoincideDist = 0.0001L;
+// The strokes are laid out over the outer contour's box widened by this on every side, and
+// tested against the box widened by the half of it.
+constexpr Extended LayoutMargin = 1;
+constexpr Extended TestMargin = 0.5L;
+constexpr Extended NoStrokeNear = 1000000;
+
+Osy AlongStroke(Adresa Stroke, Extended T) {
+    const Osy a = TEnPline::StartPt(Stroke);
+    const Osy b = TEnPline::EndPt(Stroke);
+    return {a.x + (b.x - a.x) * T, a.y + (b.y - a.y) * T};
+}
+
+bool InBox(const Osy& P, const Osy& Min, const Osy& Max) {
+    return P.x >= Min.x && P.x <= Max.x && P.y >= Min.y && P.y <= Max.y;
+}
+
+// Crossings of the straight A -> B with every segment of the contours, other than A and B.
+std::vector<Osy> StrokeCrossings(const Osy& A, const Osy& B, Adresa BoundFirst) {
+    std::vector<Osy> x;
+    for (Adresa c = BoundFirst; c != nullptr; c = c->Next) {
+        const TPlineRec& p = *AsPline(c);
+        for (std::size_t k = 0; k < p.V.size(); ++k) {
+            const Osy s = TEnPline::SegmentStart(p, k);
+            Osy i[2];
+            const int n = IsStraight(p.V[k].Angle)
+                              ? IntersectLineLine(A, B, s, p.V[k].P, i[0], i[1])
+                              : IntersectLineArc(A, B, s, p.V[k].P, p.V[k].Angle, i[0], i[1]);
+            for (int j = 0; j < n; ++j) {
+                if (!SamePoint(i[j], A) && !SamePoint(i[j], B)) {
+                    x.push_back(i[j]);
+                }
+            }
+        }
+    }
+    std::sort(x.begin(), x.end(),
+              [&A](const Osy& p, const Osy& q) { return Dist(A, p) < Dist(A, q); });
+    return x;
+}
+
+// Splits the piece of the boundary that passes through X there, unless X already ends it.
+void SplitBoundaryAt(const Osy& X, Adresa& BoundFirst, Adresa& BoundLast) {
+    for (Adresa c = BoundFirst; c != nullptr; c = c->Next) {
+        TSegRef seg = 0;
+        if (TEnPline::DistPoint(c, X, seg) > Epsilon) {
+            continue;
+        }
+        if (!SamePoint(X, TEnPline::StartPt(c)) && !SamePoint(X, TEnPline::EndPt(c))) {
+            TEnPline::BreakPlineOnPoint(X, c, seg, BoundFirst, BoundLast);
+        }
+        return;
+    }
+}
+
+void DeleteStrokesIf(Adresa& First, Adresa& Last, const auto& Pred) {
+    for (Adresa s = First; s != nullptr;) {
+        Adresa next = s->Next;
+        if (Pred(s)) {
+            EntDelete(s, First, Last);
+        }
+        s = next;
+    }
+}
+
+// The boundary piece that runs from E to P, or the one from P to E turned round; null when none.
+Adresa LinkPiece(const Osy& E, const Osy& P, Adresa PieceFirst) {
+    for (Adresa c = PieceFirst; c != nullptr; c = c->Next) {
+        if (SamePoint(TEnPline::StartPt(c), E) && SamePoint(TEnPline::EndPt(c), P)) {
+            return c;
+        }
+    }
+    for (Adresa c = PieceFirst; c != nullptr; c = c->Next) {
+        if (SamePoint(TEnPline::StartPt(c), P) && SamePoint(TEnPline::EndPt(c), E)) {
+            TEnPline::ChangeDir(c);
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+void AddVertices(Adresa A) {
+    const TPlineRec& p = *AsPline(A);
+    PlineAddVertices(p.V, 0, p.V.size(), Epsilon);
+}
+
+} // namespace
+
+bool PointsCoincide(const Osy& A, const Osy& B) {
+    return Dist(A, B) < CoincideDist;
+}
+
+void SplitStrokes(Adresa& BoundFirst, Adresa& BoundLast, Adresa& StrokeFirst, std::uint8_t La,
+                  Adresa& StrokeLast) {
+    Adresa outFirst = nullptr;
+    Adresa outLast = nullptr;
+    std::vector<Osy> cuts;
+    while (StrokeFirst != nullptr) {
+        Adresa s = StrokeFirst;
+        const Osy a = TEnPline::StartPt(s);
+        const Osy b = TEnPline::EndPt(s);
+        EntDelete(s, StrokeFirst, StrokeLast);
+        if (PointsCoincide(a, b)) {
+            continue;
+        }
+        // The pieces of one stroke stay together and in its order.
+        Osy from = a;
+        for (const Osy& x : StrokeCrossings(a, b, BoundFirst)) {
+            cuts.push_back(x);
+            if (!PointsCoincide(from, x)) {
+                TEnPline::LineAdd(from, x, La, outFirst, outLast);
+                from = x;
+            }
+        }
+        if (!PointsCoincide(from, b)) {
+            TEnPline::LineAdd(from, b, La, outFirst, outLast);
+        }
+    }
+    StrokeFirst = outFirst;
+    StrokeLast = outLast;
+    for (const Osy& x : cuts) {
+        SplitBoundaryAt(x, BoundFirst, BoundLast);
+    }
+}
+
+void JoinMeanderStrokes(bool FromFirst, Adresa& StrokeFirst, Adresa& StrokeLast, std::uint8_t La,
+                        Adresa& OutFirst, Adresa& OutLast, Adresa& PieceFirst, Adresa& PieceLast) {
+    LogAdd("CAM:Mea join Start");
+    while (StrokeFirst != nullptr) {
+        Adresa s = FromFirst ? StrokeFirst : StrokeLast;
+        PlineBegin(TEnPline::StartPt(s));
+        AddVertices(s);
+        Osy e = TEnPline::EndPt(s);
+        EntDelete(s, StrokeFirst, StrokeLast);
+        while (StrokeFirst != nullptr) {
+            Adresa best = nullptr;
+            Extended bestDist = NoStrokeNear;
+            for (Adresa c = StrokeFirst; c != nullptr; c = c->Next) {
+                const Extended d = Dist(e, TEnPline::StartPt(c));
+                if (d < bestDist) {
+                    bestDist = d;
+                    best = c;
+                }
+            }
+            Adresa piece =
+                best != nullptr ? LinkPiece(e, TEnPline::StartPt(best), PieceFirst) : nullptr;
+            if (piece == nullptr) {
+                break;
+            }
+            AddVertices(piece);
+            AddVertices(best);
+            e = TEnPline::EndPt(best);
+            EntDelete(piece, PieceFirst, PieceLast);
+            EntDelete(best, StrokeFirst, StrokeLast);
+        }
+        PlineEnd(La, OutFirst, OutLast);
+    }
+    LogAdd("CAM:Mea join End");
+}
+
+void CreateMeanderPath(Adresa& InFirst, Adresa& InLast, Adresa& OutFirst, std::uint8_t La,
+                       Extended Step, Extended Angle, Adresa& OutLast) {
+    LogAdd("CAM:Creating meander path Start (La:" + std::to_string(La) + ")");
+    if (InFirst == nullptr || Step <= Epsilon) {
+        // A stepover of nothing would lay strokes without end.
+        LogAdd("Err:Step of meander not above 0");
+        ListFree(InFirst, InLast);
+        LogAdd("CAM:Creating meander path End");
+        return;
+    }
+    Adresa outer = InFirst;
+    Osy mn;
+    Osy mx;
+    TEnPline::Envelope(outer, mn, mx);
+    mn = {mn.x - LayoutMargin, mn.y - LayoutMargin};
+    mx = {mx.x + LayoutMargin, mx.y + LayoutMargin};
+    const Extended len = Dist(mn, mx);
+    const bool low = Angle <= HalfPi;
+    const Osy b0 = low ? Osy{mn.x, mx.y} : mn;
+    const Osy t = low ? Osy{mx.x, mn.y} : mx;
+    const long long n = RoundHalfEven(len * std::sin(Angle - DirAngle(b0, t) + TwoPi) / Step) + 1;
+    Adresa sf = nullptr;
+    Adresa sl = nullptr;
+    for (long long i = 1; i <= n; ++i) {
+        const Osy p = PolarOsy(b0, static_cast<Extended>(i - 1) * Step, Angle - HalfPi);
+        const Osy f = PolarOsy(p, len, Angle);
+        const Osy g = PolarOsy(p, len, Angle + Pi);
+        if (i % 2 == 1) {
+            TEnPline::LineAdd(g, f, La, sf, sl);
+        } else {
+            TEnPline::LineAdd(f, g, La, sf, sl);
+        }
+    }
+    Adresa of = nullptr;
+    Adresa ol = nullptr;
+    TEnPline::CopyIdent(outer, of, ol);
+    SplitStrokes(of, ol, sf, La, sl);
+    const Osy tmn{mn.x + TestMargin, mn.y + TestMargin};
+    const Osy tmx{mx.x - TestMargin, mx.y - TestMargin};
+    DeleteStrokesIf(sf, sl, [&](Adresa s) {
+        return !InBox(TEnPline::StartPt(s), tmn, tmx) || !InBox(TEnPline::EndPt(s), tmn, tmx) ||
+               (!TEnPline::PointInside(outer, AlongStroke(s, 0.1L)) &&
+                !TEnPline::PointInside(outer, AlongStroke(s, 0.9L)));
+    });
+    Adresa bf = nullptr;
+    Adresa bl = nullptr;
+    for (Adresa i = outer->Next; i != nullptr; i = i->Next) {
+        TEnPline::CopyIdent(i, bf, bl);
+    }
+    if (bf != nullptr) {
+        SplitStrokes(bf, bl, sf, La, sl);
+    }
+    ListConcat(bf, bl, of, ol);
+    for (Adresa i = outer->Next; i != nullptr; i = i->Next) {
+        Osy imn;
+        Osy imx;
+        TEnPline::Envelope(i, imn, imx);
+        DeleteStrokesIf(sf, sl, [&](Adresa s) {
+            const Osy p1 = AlongStroke(s, 0.1L);
+            const Osy p9 = AlongStroke(s, 0.9L);
+            return InBox(p1, {imn.x - Epsilon, imn.y - Epsilon},
+                         {imx.x + Epsilon, imx.y + Epsilon}) &&
+                   TEnPline::PointInside(i, p1) && TEnPline::PointInside(i, p9);
+        });
+    }
+    Adresa pf = nullptr;
+    Adresa pl = nullptr;
+    JoinMeanderStrokes(true, sf, sl, La, pf, pl, bf, bl);
+    JoinMeanderStrokes(false, pf, pl, La, OutFirst, OutLast, bf, bl);
+    ListFree(bf, bl);
+    ListFree(InFirst, InLast);
+    LogAdd("CAM:Creating meander path End");
+}

@@ -1,0 +1,354 @@
+#include "cam/UniCAM.h"
+#include "cam/UniCAMFill.h"
+#include "model/Geom.h"
+#include "model/Intersect.h"
+#include "model/Nesting.h"
+#include "model/PlineBuild.h"
+#include "model/UniLog.h"
+#include "model/UniPline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Corner margin of the spike test: a corner only just past the limit leaves too little
+// material to be worth an excursion.
+constexpr Extended CornerMargin = Pi / 12;
+
+// Δ of two directions brought into [-pi, pi].
+Extended TurnBetween(Extended In, Extended Out) {
+    Extended d = Out - In;
+    if (d > Pi) {
+        d -= TwoPi;
+    } else if (d < -Pi) {
+        d += TwoPi;
+    }
+    return d;
+}
+
+void CopyList(Adresa From, Adresa& ToFirst, Adresa& ToLast) {
+    for (Adresa a = From; a != nullptr; a = a->Next) {
+        TEnPline::CopyIdent(a, ToFirst, ToLast);
+    }
+}
+
+// Where the straight ray E -> R first meets a segment of the polylines from First: the nearest
+// crossing beyond E. False when it meets none.
+struct TRayHit {
+    Adresa Pline = nullptr;
+    TSegRef Seg = 0;
+    Osy P;
+};
+bool FirstHit(const Osy& E, const Osy& R, Adresa First, TRayHit& Hit) {
+    Extended best = Dist(E, R) + Epsilon;
+    bool found = false;
+    for (Adresa c = First; c != nullptr; c = c->Next) {
+        if (c->Kind != ekPline) {
+            continue;
+        }
+        const TPlineRec& p = *AsPline(c);
+        for (std::size_t k = 0; k < p.V.size(); ++k) {
+            Osy i[2];
+            const int n = IntersectSegments(E, R, 0, TEnPline::SegmentStart(p, k), p.V[k].P,
+                                            p.V[k].Angle, i[0], i[1]);
+            for (int j = 0; j < n; ++j) {
+                const Extended d = Dist(E, i[j]);
+                if (d > Epsilon && d < best) {
+                    best = d;
+                    Hit = {c, static_cast<TSegRef>(k), i[j]};
+                    found = true;
+                }
+            }
+        }
+    }
+    return found;
+}
+
+// The run along the pieces (each taken in its own direction, end to start) from From until To:
+// its vertices and length. False when the pieces do not lead there.
+bool WalkPieces(Adresa First, const Osy& From, const Osy& To, std::vector<TVertex>& V,
+                Extended& Length) {
+    V.clear();
+    Length = 0;
+    Osy cur = From;
+    const int limit = ListCount(First);
+    for (int steps = 0; steps < limit; ++steps) {
+        Adresa next = nullptr;
+        for (Adresa a = First; a != nullptr && next == nullptr; a = a->Next) {
+            if (SamePoint(TEnPline::StartPt(a), cur) && !AsPline(a)->V.empty()) {
+                next = a;
+            }
+        }
+        if (next == nullptr) {
+            return false;
+        }
+        const TPlineRec& p = *AsPline(next);
+        V.insert(V.end(), p.V.begin(), p.V.end());
+        Length += TEnPline::Length(next);
+        cur = p.V.back().P;
+        if (SamePoint(cur, To)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The vertices of the run Start -> V walked backwards: from the last point to Start.
+std::vector<TVertex> Reversed(const Osy& Start, const std::vector<TVertex>& V) {
+    std::vector<TVertex> r;
+    r.reserve(V.size());
+    for (std::size_t k = V.size(); k-- > 0;) {
+        r.push_back({-V[k].Angle, k == 0 ? Start : V[k - 1].P});
+    }
+    return r;
+}
+
+// The spike into the corner E: E, R2 (ahead along the incoming tangent), along the limiting
+// contour back to R1 (behind E along the outgoing tangent), E; as the vertices after E. False
+// when a ray meets no limiting contour within Step.
+bool BuildSpike(const Osy& E, Extended AlfaIn, Extended AlfaOut, Extended Step, Adresa& HFirst,
+                Adresa& HLast, std::vector<TVertex>& Spike) {
+    TRayHit h1;
+    if (!FirstHit(E, PolarOsy(E, Step, AlfaOut + Pi), HFirst, h1)) {
+        return false;
+    }
+    // The limiting contour keeps a whole copy; the contour itself is cut into the pieces.
+    Adresa pf = nullptr;
+    Adresa pl = nullptr;
+    TEnPline::CopyIdent(h1.Pline, HFirst, HLast);
+    ListRemove(h1.Pline, HFirst, HLast);
+    ListAppend(h1.Pline, pf, pl);
+    TEnPline::BreakPlineOnPoint(h1.P, h1.Pline, h1.Seg, pf, pl);
+    TRayHit h2;
+    if (!FirstHit(E, PolarOsy(E, Step, AlfaIn), pf, h2)) {
+        ListFree(pf, pl);
+        return false;
+    }
+    TEnPline::BreakPlineOnPoint(h2.P, h2.Pline, h2.Seg, pf, pl);
+    // The limiting contour is closed: of its two ways between the crossings, the corner's is
+    // the shorter one.
+    std::vector<TVertex> forward;
+    std::vector<TVertex> backward;
+    Extended lf = 0;
+    Extended lb = 0;
+    const bool viaForward = WalkPieces(pf, h1.P, h2.P, forward, lf);
+    const bool viaBackward = WalkPieces(pf, h2.P, h1.P, backward, lb);
+    ListFree(pf, pl);
+    if (!viaForward && !viaBackward) {
+        return false;
+    }
+    Spike.clear();
+    Spike.push_back({0, h2.P});
+    if (viaBackward && (!viaForward || lb <= lf)) {
+        Spike.insert(Spike.end(), backward.begin(), backward.end());
+    } else {
+        const std::vector<TVertex> r = Reversed(h1.P, forward);
+        Spike.insert(Spike.end(), r.begin(), r.end());
+    }
+    Spike.push_back({0, E});
+    return true;
+}
+
+bool EndsCentreLine(const Osy& E, Adresa LineFirst) {
+    for (Adresa l = LineFirst; l != nullptr; l = l->Next) {
+        if (SamePoint(E, TEnPline::StartPt(l)) || SamePoint(E, TEnPline::EndPt(l))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool InMaterial(Adresa Outer, const TGroupRec& Region) {
+    if (!TEnPline::PlineInside(Outer, Region.First)) {
+        return false;
+    }
+    for (Adresa i = Region.First->Next; i != nullptr; i = i->Next) {
+        if (TEnPline::PlineInside(Outer, i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Spikes the contours of the full-step group F inside the half-step group H; the results go to
+// R. False when a spike met no limiting contour.
+bool SpikeRegion(const TGroupRec& F, const TGroupRec& H, Extended FlatR, Extended Step,
+                 Adresa LineFirst, Adresa& RFirst, Adresa& RLast) {
+    Adresa hf = nullptr;
+    Adresa hl = nullptr;
+    CopyList(H.First, hf, hl);
+    bool ok = true;
+    for (Adresa c = F.First; c != nullptr && ok; c = c->Next) {
+        Adresa spiked = AddCorners(c, hf, hl, FlatR, Step, c == F.First, LineFirst);
+        if (spiked == nullptr) {
+            ok = false;
+        } else {
+            ListAppend(spiked, RFirst, RLast);
+        }
+    }
+    ListFree(hf, hl);
+    return ok;
+}
+
+void OffsetGroups(Adresa Group, Extended Dist, std::uint8_t La, Adresa& First, Adresa& Last) {
+    OffsetOffsets(true, AsGroup(Group)->First, Dist, La, First, Last);
+    NestContours(First, Last, La);
+}
+
+} // namespace
+
+Extended CornerLimitAngle(Extended FlatR, Extended Step) {
+    if (FlatR <= 0) {
+        return 0;
+    }
+    const Extended s = std::clamp((Step - FlatR) / FlatR, Extended{-1}, Extended{1});
+    return std::max(Extended{0}, Pi - 2 * std::asin(s) - CornerMargin);
+}
+
+Adresa FilterPline(Adresa Adr) {
+    LogAdd("CAM:Filter Start");
+    const TPlineRec& p = *AsPline(Adr);
+    Adresa f = nullptr;
+    Adresa l = nullptr;
+    PlineBegin(p.Start);
+    for (std::size_t k = 0; k < p.V.size(); ++k) {
+        const TVertex& v = p.V[k];
+        if (PlineBuildCount() > 0 && IsStraight(v.Angle) && IsStraight(PlineLastVertex().Angle)) {
+            const Osy from = PlinePointBeforeLast();
+            const Extended last = DirAngle(from, PlineLastPoint());
+            const Extended turn = std::fabs(TurnBetween(last, DirAngle(PlineLastPoint(), v.P)));
+            if (turn <= Epsilon) {
+                PlineLastVertex().P = v.P;
+                continue;
+            }
+        }
+        PlineAddVertex(v.P, Epsilon, v.Angle);
+    }
+    Adresa r = PlineEnd(Adr->Layer, f, l);
+    if (r != nullptr) {
+        ListRemove(r, f, l);
+    }
+    LogAdd("CAM:Filter End");
+    return r;
+}
+
+Adresa AddCorners(Adresa Contour, Adresa& HFirst, Adresa& HLast, Extended FlatR, Extended Step,
+                  bool First, Adresa LineFirst) {
+    LogAdd("CAM:Adding corner Start");
+    const Extended limit = CornerLimitAngle(FlatR, Step);
+    const TPlineRec& p = *AsPline(Contour);
+    const bool ccw = (p.DirFlags & DirClockwise) == 0;
+    const std::size_t n = p.V.size();
+    std::vector<std::vector<TVertex>> spikes(n);
+    bool any = false;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Osy P = TEnPline::SegmentStart(p, k);
+        const Osy E = p.V[k].P;
+        if (EndsCentreLine(E, LineFirst)) {
+            continue;
+        }
+        const TVertex& next = p.V[(k + 1) % n];
+        const Extended in = NormalizedAngle(DirAngle(P, E) + p.V[k].Angle / 2);
+        const Extended out = NormalizedAngle(DirAngle(E, next.P) - next.Angle / 2);
+        const Extended d = TurnBetween(in, out);
+        const bool sharp = ccw == First ? d > limit : d < -limit;
+        if (!sharp) {
+            continue;
+        }
+        if (!BuildSpike(E, in, out, Step, HFirst, HLast, spikes[k])) {
+            LogAdd("CAM:No limiting contour for a corner, exit");
+            return nullptr;
+        }
+        any = true;
+    }
+    Adresa f = nullptr;
+    Adresa l = nullptr;
+    if (!any) {
+        LogAdd("CAM:No corner created, exit");
+        TEnPline::CopyIdent(Contour, f, l);
+        Adresa copy = f;
+        ListRemove(copy, f, l);
+        return copy;
+    }
+    PlineBegin(p.Start);
+    for (std::size_t k = 0; k < n; ++k) {
+        PlineAddVertex(p.V[k].P, Epsilon, p.V[k].Angle);
+        for (const TVertex& v : spikes[k]) {
+            PlineAddVertex(v.P, Epsilon, v.Angle);
+        }
+    }
+    Adresa built = PlineEnd(Contour->Layer, f, l);
+    Adresa r = built != nullptr ? FilterPline(built) : nullptr;
+    ListFree(f, l);
+    LogAdd("CAM:Adding corner End");
+    return r;
+}
+
+void CreateOffsets(Adresa Group, Adresa& OutFirst, Adresa& OutLast, std::uint8_t La, Extended FlatR,
+                   Extended Step) {
+    LogAdd("CAM:Creating offsets Start (La:" + std::to_string(La) + ", Adr:" + AdrText(Group) +
+           ", OutAdrStart:" + AdrText(OutFirst) + ", OutAdrEnd:" + AdrText(OutLast) + ")");
+    if (Step <= Epsilon) {
+        // No stepover would never leave the boundary.
+        LogAdd("Err:Step of offsets not above 0");
+        LogAdd("CAM:Creating offsets End");
+        return;
+    }
+    if (Step < FlatR - Epsilon) {
+        LogAdd("CAM:Simple offsets");
+        Adresa of = nullptr;
+        Adresa ol = nullptr;
+        OffsetOffsets(true, AsGroup(Group)->First, Step, La, of, ol);
+        CopyList(of, OutFirst, OutLast);
+        NestContours(of, ol, La);
+        for (Adresa g = of; g != nullptr; g = g->Next) {
+            CreateOffsets(g, OutFirst, OutLast, La, FlatR, Step);
+        }
+        ListFree(of, ol);
+        LogAdd("CAM:Creating offsets End");
+        return;
+    }
+    Adresa af = nullptr;
+    Adresa al = nullptr;
+    OffsetGroups(Group, Step / 2, La, af, al);
+    Adresa of = nullptr;
+    Adresa ol = nullptr;
+    OffsetGroups(Group, Step, La, of, ol);
+    Adresa lf = nullptr; // centre lines of the collapsed pieces: none yet
+    Adresa ll = nullptr;
+    for (Adresa h = af; h != nullptr; h = h->Next) {
+        const TGroupRec& hg = *AsGroup(h);
+        Adresa rf = nullptr;
+        Adresa rl = nullptr;
+        bool found = false;
+        bool ok = true;
+        for (Adresa f = of; f != nullptr && ok; f = f->Next) {
+            if (InMaterial(AsGroup(f)->First, hg)) {
+                found = true;
+                ok = SpikeRegion(*AsGroup(f), hg, FlatR, Step, lf, rf, rl);
+            }
+        }
+        if (found && ok) {
+            ListConcat(OutFirst, OutLast, rf, rl);
+            for (Adresa f = of; f != nullptr;) {
+                Adresa next = f->Next;
+                if (InMaterial(AsGroup(f)->First, hg)) {
+                    CreateOffsets(f, OutFirst, OutLast, La, FlatR, Step);
+                    EntDelete(f, of, ol);
+                }
+                f = next;
+            }
+        } else {
+            ListFree(rf, rl);
+            CopyList(hg.First, OutFirst, OutLast);
+            CreateOffsets(h, OutFirst, OutLast, La, FlatR, Step);
+        }
+    }
+    ListFree(lf, ll);
+    ListFree(of, ol);
+    ListFree(af, al);
+    LogAdd("CAM:Creating offsets End");
+}

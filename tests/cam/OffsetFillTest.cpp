@@ -1,0 +1,295 @@
+// The offset fill checked by what a pocket needs of it, on a table of outlines: every ring stays
+// in the material the tool may reach, one ring follows the next at most a stepover away, and with
+// a stepover below the flat radius nothing of the pocket is left uncut.
+
+#include "cam/FillFixture.h"
+#include "cam/UniCAMFill.h"
+#include "model/Geom.h"
+#include "model/Nesting.h"
+#include "model/PlineBuild.h"
+#include "model/UniPline.h"
+#include "support/Fixture.h"
+
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace fills;
+
+const std::vector<TOutlineCase>& Outlines() {
+    static const std::vector<TOutlineCase> cases = {
+        {"Rectangle",
+         [](Adresa& f, Adresa& l) {
+             TEnPline::RectangleAdd({0, 0}, {40, 30}, La, f, l);
+         }},
+        {"Circle",
+         [](Adresa& f, Adresa& l) {
+             TEnPline::CircleAdd({0, 0}, 15, La, f, l);
+         }},
+        {"RectangleWithIslands",
+         [](Adresa& f, Adresa& l) {
+             TEnPline::RectangleAdd({0, 0}, {60, 40}, La, f, l);
+             TEnPline::CircleAdd({15, 20}, 6, La, f, l);
+             TEnPline::RectangleAdd({35, 10}, {50, 30}, La, f, l);
+         }},
+        // Two rooms joined by a neck narrower than two tool diameters.
+        {"ThinPlace",
+         [](Adresa& f, Adresa& l) {
+             Polygon({{0, 0},
+                      {20, 0},
+                      {20, 8},
+                      {30, 8},
+                      {30, 0},
+                      {50, 0},
+                      {50, 20},
+                      {30, 20},
+                      {30, 11},
+                      {20, 11},
+                      {20, 20},
+                      {0, 20}},
+                     f, l);
+         }},
+        // Two corners of 45 degrees and a right angle.
+        {"SharpTriangle",
+         [](Adresa& f, Adresa& l) {
+             Polygon({{0, 0}, {40, 0}, {0, 40}}, f, l);
+         }},
+        // A corner of 22.6 degrees: the spike's rays meet the half-step ring beyond a step.
+        {"NeedleTriangle",
+         [](Adresa& f, Adresa& l) {
+             Polygon({{0, 0}, {60, 0}, {0, 25}}, f, l);
+         }},
+    };
+    return cases;
+}
+
+// Vertices and segment midpoints of every polyline of the list.
+std::vector<Osy> SamplePoints(Adresa First) {
+    std::vector<Osy> pts;
+    for (Adresa a = First; a != nullptr; a = a->Next) {
+        const TPlineRec& p = *AsPline(a);
+        pts.push_back(p.Start);
+        for (std::size_t k = 0; k < p.V.size(); ++k) {
+            Osy m;
+            ArcMidPoint(TEnPline::SegmentStart(p, k), p.V[k].P, p.V[k].Angle, m);
+            pts.push_back(m);
+            pts.push_back(p.V[k].P);
+        }
+    }
+    return pts;
+}
+
+bool InRegion(const Osy& P, Adresa Outer) {
+    if (!TEnPline::PointInside(Outer, P)) {
+        return false;
+    }
+    for (Adresa i = Outer->Next; i != nullptr; i = i->Next) {
+        if (TEnPline::PointInside(i, P)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class OffsetFillTest : public DrawingListTest {
+protected:
+    void TearDown() override {
+        Clear();
+        DrawingListTest::TearDown();
+    }
+
+    void Clear() {
+        ListFree(BoundFirst, BoundLast);
+        ListFree(OutFirst, OutLast);
+        ListFree(GroupFirst, GroupLast);
+        ListFree(First, Last);
+    }
+
+    // The outline (one island group) in First/Last, its roughing boundary at R in Bound, the
+    // fill of that boundary in Out.
+    void Fill(const TOutlineCase& c, Extended R, Extended FlatR, Extended Step) {
+        c.Make(First, Last);
+        GroupFirst = First;
+        GroupLast = Last;
+        First = Last = nullptr;
+        NestContours(GroupFirst, GroupLast, La);
+        ASSERT_EQ(ListCount(GroupFirst), 1) << c.Name;
+        // As the pocket driver hands them over: the outline counter-clockwise, islands the
+        // other way.
+        for (Adresa m = Outline(); m != nullptr; m = m->Next) {
+            const bool cw = (AsPline(m)->DirFlags & DirClockwise) != 0;
+            if (cw != (m != Outline())) {
+                TEnPline::ChangeDir(m);
+            }
+        }
+        OffsetOffsets(true, AsGroup(GroupFirst)->First, R, La, BoundFirst, BoundLast);
+        ASSERT_NE(BoundFirst, nullptr) << c.Name;
+        Adresa gf = nullptr;
+        Adresa gl = nullptr;
+        Adresa copyFirst = nullptr;
+        for (Adresa b = BoundFirst; b != nullptr; b = b->Next) {
+            TEnPline::CopyIdent(b, gf, gl);
+        }
+        copyFirst = gf;
+        NestContours(copyFirst, gl, La);
+        for (Adresa g = copyFirst; g != nullptr; g = g->Next) {
+            CreateOffsets(g, OutFirst, OutLast, La, FlatR, Step);
+        }
+        ListFree(copyFirst, gl);
+    }
+
+    Adresa Outline() const { return AsGroup(GroupFirst)->First; }
+
+    Adresa GroupFirst = nullptr;
+    Adresa GroupLast = nullptr;
+    Adresa BoundFirst = nullptr;
+    Adresa BoundLast = nullptr;
+    Adresa OutFirst = nullptr;
+    Adresa OutLast = nullptr;
+};
+
+struct TStepCase {
+    Extended R;
+    Extended FlatR;
+    Extended Step;
+};
+const TStepCase StepCases[] = {{1, 1, 0.8L}, {1.5L, 1.5L, 2.25L}, {2, 1, 1.6L}};
+
+TEST_F(OffsetFillTest, EveryRingStaysInTheMaterialTheToolReaches) {
+    for (const TStepCase& s : StepCases) {
+        for (const TOutlineCase& c : Outlines()) {
+            SCOPED_TRACE(c.Name + " step " + std::to_string(static_cast<double>(s.Step)));
+            Fill(c, s.R, s.FlatR, s.Step);
+            ASSERT_NE(OutFirst, nullptr);
+            for (const Osy& p : SamplePoints(OutFirst)) {
+                ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+                ASSERT_TRUE(InRegion(p, Outline())) << p.x << " " << p.y;
+                EXPECT_GE(NearestDist(p, Outline()), s.R - Eps) << p.x << " " << p.y;
+            }
+            Clear();
+        }
+    }
+}
+
+TEST_F(OffsetFillTest, EachRingFollowsTheOneOutsideItWithinTheStepover) {
+    for (const TStepCase& s : StepCases) {
+        for (const TOutlineCase& c : Outlines()) {
+            SCOPED_TRACE(c.Name + " step " + std::to_string(static_cast<double>(s.Step)));
+            Fill(c, s.R, s.FlatR, s.Step);
+            for (Adresa ring = OutFirst; ring != nullptr; ring = ring->Next) {
+                Adresa one = nullptr;
+                Adresa oneLast = nullptr;
+                TEnPline::CopyIdent(ring, one, oneLast);
+                for (const Osy& p : SamplePoints(one)) {
+                    const Extended d =
+                        std::min(NearestDist(p, BoundFirst), NearestDist(p, OutFirst, ring));
+                    EXPECT_LE(d, s.Step + Eps) << p.x << " " << p.y;
+                }
+                ListFree(one, oneLast);
+            }
+            Clear();
+        }
+    }
+}
+
+// With the stepover below the flat radius the rings and the boundary together sweep every point
+// of the pocket deeper inside than the tool radius.
+TEST_F(OffsetFillTest, SmallStepoverLeavesNoMaterial) {
+    constexpr Extended R = 1;
+    constexpr Extended Step = 0.8L;
+    constexpr Extended Raster = 0.25L;
+    for (const TOutlineCase& c : Outlines()) {
+        SCOPED_TRACE(c.Name);
+        Fill(c, R, R, Step);
+        Osy mn;
+        Osy mx;
+        TEnPline::Envelope(Outline(), mn, mx);
+        int uncut = 0;
+        for (Extended x = mn.x; x <= mx.x; x += Raster) {
+            for (Extended y = mn.y; y <= mx.y; y += Raster) {
+                const Osy p{x, y};
+                Adresa o = Outline();
+                bool inIsland = false;
+                for (Adresa i = o->Next; i != nullptr; i = i->Next) {
+                    inIsland = inIsland || TEnPline::PointInside(i, p);
+                }
+                if (!TEnPline::PointInside(o, p) || inIsland) {
+                    continue;
+                }
+                if (NearestDist(p, o) < R + Eps) {
+                    continue;
+                }
+                if (std::min(NearestDist(p, BoundFirst), NearestDist(p, OutFirst)) > R + Eps) {
+                    ++uncut;
+                }
+            }
+        }
+        EXPECT_EQ(uncut, 0);
+        Clear();
+    }
+}
+
+// A step of 1.5 flat radii: the corner limit is 105 degrees of turn. A rectangle's right angles
+// stay plain (every ring four sides); each 45 degree corner of the triangle gets its spike.
+TEST_F(OffsetFillTest, LargeStepoverSpikesOnlyTheSharpCorners) {
+    EXPECT_NEAR(static_cast<double>(CornerLimitAngle(2, 3)), static_cast<double>(Pi * 105 / 180),
+                1e-12);
+    Fill(Outlines()[0], 2, 2, 3);
+    ASSERT_NE(OutFirst, nullptr);
+    EXPECT_NEAR(static_cast<double>(NearestDist(AsPline(OutFirst)->Start, BoundFirst)), 3, 1e-6);
+    for (Adresa a = OutFirst; a != nullptr; a = a->Next) {
+        EXPECT_EQ(AsPline(a)->V.size(), 4u);
+    }
+    Clear();
+    Fill(Outlines()[4], 2, 2, 3);
+    ASSERT_NE(OutFirst, nullptr);
+    // The first ring lies a whole step inside the boundary; each spike runs on along the
+    // incoming side, round the corner of the half-step ring and back along the outgoing side,
+    // so the ring's three corners become 3 + 2 * 2 vertices, those of the spikes (three each)
+    // on the half-step ring.
+    const TPlineRec& ring = *AsPline(OutFirst);
+    EXPECT_EQ(ring.V.size(), 7u);
+    int halfStep = 0;
+    for (const TVertex& v : ring.V) {
+        const Extended d = NearestDist(v.P, BoundFirst);
+        EXPECT_GE(d, 1.5L - Eps);
+        halfStep += std::fabs(d - 1.5L) < Eps ? 1 : 0;
+    }
+    EXPECT_EQ(halfStep, 6);
+}
+
+// Where a spike cannot reach the half-step ring, the region goes on from the half-step ring.
+TEST_F(OffsetFillTest, UnreachableCornerFallsBackToTheHalfStep) {
+    Fill(Outlines()[5], 2, 2, 3);
+    ASSERT_NE(OutFirst, nullptr);
+    const TPlineRec& first = *AsPline(OutFirst);
+    EXPECT_EQ(first.V.size(), 3u);
+    EXPECT_NEAR(static_cast<double>(NearestDist(first.Start, BoundFirst)), 1.5, 1e-6);
+}
+
+TEST_F(OffsetFillTest, NoStepoverAddsNothing) {
+    Fill(Outlines()[0], 1, 1, 0);
+    EXPECT_EQ(OutFirst, nullptr);
+}
+
+TEST_F(OffsetFillTest, FilterMergesCollinearStraightSegments) {
+    Adresa r =
+        Polygon({{0, 0}, {5, 0}, {10, 0}, {10, 3}, {10, 6}, {5, 6}, {0, 6}, {0, 3}}, First, Last);
+    Adresa f = FilterPline(r);
+    ASSERT_NE(f, nullptr);
+    const TPlineRec& p = *AsPline(f);
+    EXPECT_EQ(p.V.size(), 4u);
+    std::vector<Osy> corners;
+    for (const TVertex& v : p.V) {
+        corners.push_back(v.P);
+    }
+    EXPECT_EQ(corners, (std::vector<Osy>{{10, 0}, {10, 6}, {0, 6}, {0, 0}}));
+    ListAppend(f, First, Last);
+}
+
+} // namespace

@@ -10,6 +10,8 @@ namespace Fuzz {
 // shape bytes run by the shape interpreter.
 int ComSetFile(const std::uint8_t* Data, std::size_t Size);
 int ToolLibraryFile(const std::uint8_t* Data, std::size_t Size);
+// A DXF file imported into an empty drawing.
+int DxfFile(const std::uint8_t* Data, std::size_t Size);
 int ToolTypeFile(const std::uint8_t* Data, std::size_t Size);
 int ShpSource(const std::uint8_t* Data, std::size_t Size);
 int ShapeBytes(const std::uint8_t* Data, std::size_t Size);

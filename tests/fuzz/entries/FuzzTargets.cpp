@@ -18,6 +18,7 @@ const std::vector<TTarget>& Targets() {
         {"divide", PlineDivide},
         {"trunc", PlineTrunc},
         {"trim", PlineTrim},
+        {"dxf", DxfFile},
     };
     return targets;
 }

@@ -3,6 +3,7 @@
 #include "FuzzEntries.h"
 #include "FuzzSupport.h"
 #include "commands/ComTable.h"
+#include "formats/UniDXF.h"
 #include "model/Geom.h"
 #include "model/Global.h"
 #include "model/IntFont.h"
@@ -128,6 +129,16 @@ int ComSetFile(const std::uint8_t* Data, std::size_t Size) {
     SaveComSet();
     LoadComSet();
     Check(ComSetText() == first, "the command table written reads back the same");
+    return 0;
+}
+
+int DxfFile(const std::uint8_t* Data, std::size_t Size) {
+    StartCleanFiles();
+    WriteScratch("fuzz.dxf", Data, Size);
+    Osy mn, mx;
+    LoadDXF((ScratchDir() / "fuzz.dxf").string(), mn, mx);
+    CheckFiniteList(TMainVars.DataStart, "the imported polylines are finite");
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
     return 0;
 }
 

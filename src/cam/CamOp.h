@@ -23,6 +23,10 @@ constexpr int OpTypePocketFin = 4;
 constexpr int OpTypeSurface = 5;
 constexpr int OpTypeSurfaceRough = 6;
 
+constexpr bool IsSubOp(int opType) {
+    return opType == OpTypePocketRough || opType == OpTypePocketFin || opType == OpTypeSurfaceRough;
+}
+
 // TCamOp::Status, indexes of the operation-state texts.
 constexpr std::uint8_t OpStatusOk = 0;
 constexpr std::uint8_t OpStatusSourcesEdited = 1;

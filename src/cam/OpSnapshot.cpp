@@ -137,10 +137,6 @@ void ClearSnapshot(TOpListRec& ops, int linkEntries) {
     ops.CadCnt = 0;
 }
 
-bool IsSubOp(int opType) {
-    return opType == OpTypePocketRough || opType == OpTypePocketFin || opType == OpTypeSurfaceRough;
-}
-
 bool IsListed(int opNum) {
     return opNum >= 0 && opNum < TOpList.CamCnt;
 }

@@ -4,6 +4,7 @@
 #include "commands/ClipCmds.h"
 #include "commands/ComTable.h"
 #include "commands/DrawCmds.h"
+#include "commands/EditCmds.h"
 #include "commands/FileCmds.h"
 #include "commands/History.h"
 #include "commands/PlineCmd.h"
@@ -100,12 +101,23 @@ std::unordered_map<std::string, TComProc> BuiltInProcs() {
         {"TOOL", ComTool},
         {"SPEC", ComSpecial},
         {"BRIDGE", ComBridge},
+        {"DELETE", ComDelete},
+        {"MOVE", ComMove},
+        {"MOVETOCEN", ComMoveToCen},
+        {"COPY", ComCopy},
+        {"COPYTOACTIVE", ComCopyToActive},
     };
+}
+
+// What a command must settle when Escape cancels it.
+std::unordered_map<std::string, TComProc> BuiltInCancels() {
+    return {{"COPY", ComCopyCancel}};
 }
 
 struct TComProcs {
     std::unordered_map<std::string, TComProc> ByKeyword = BuiltInProcs();
     TComProc User = ComUser;
+    std::unordered_map<std::string, TComProc> Cancel = BuiltInCancels();
 };
 
 TComProcs& Procs() {
@@ -197,7 +209,17 @@ void IdleMouse() {
     TMainVars.Mouse.NextDown = mdNone;
 }
 
+void RunCancelHook() {
+    const auto found = Procs().Cancel.find(TMainVars.Command[0]);
+    if (found != Procs().Cancel.end() && found->second) {
+        found->second();
+    }
+}
+
 void CancelCommand() {
+    if (TMainVars.ComCnt >= 0) {
+        RunCancelHook();
+    }
     SaveSelection();
     ClearSelectionMarks();
     FreeWorkingLists();
@@ -364,6 +386,10 @@ void FormKeyPress(char32_t Key) {
 
 void RegisterComProc(const std::string& keyword, TComProc proc) {
     Procs().ByKeyword[keyword] = std::move(proc);
+}
+
+void RegisterComCancel(const std::string& keyword, TComProc proc) {
+    Procs().Cancel[keyword] = std::move(proc);
 }
 
 void RegisterUserComProc(TComProc proc) {

@@ -31,6 +31,9 @@ void FormKeyPress(char32_t Key);
 // Makes proc the step procedure of a keyword of the dispatch order (a command unit registers its
 // command this way; a test registers its own). A keyword without one ends at once when started.
 void RegisterComProc(const std::string& keyword, TComProc proc);
+// Runs when Escape cancels the running command of that keyword, before its inputs are cleared,
+// so that the command can settle what it had begun (COPY's regeneration queue).
+void RegisterComCancel(const std::string& keyword, TComProc proc);
 // The procedure run for every keyword that contains "USER" (the plug-in command); without one
 // such a command stays running until Escape.
 void RegisterUserComProc(TComProc proc);

@@ -1,0 +1,347 @@
+// The editing commands typed on the command line, and the re-linking of the operations whose
+// sources and toolpaths they move, copy, replace or delete.
+#include "commands/EditCmds.h"
+
+#include "cam/CamOp.h"
+#include "commands/CommandFixture.h"
+#include "commands/EditRelink.h"
+#include "model/UniPline.h"
+#include "model/UniPoint.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+class EditCmdsTest : public CommandTest {
+protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        std::ofstream(ProgramDir / ComSetFileName, std::ios::binary)
+            << "STARTCOM\n"
+               "MOVE=Posun=M=TRUE\n"
+               "MOVETOCEN=Nastřed=MC=TRUE\n"
+               "COPY=Kopie=CO=TRUE\n"
+               "COPYTOACTIVE=Kopiedohladiny=CA=TRUE\n"
+               "DELETE=Smazat=E=TRUE\n";
+        LoadComSet();
+        InitCamOps();
+        Glob.OpCamOp = true;
+    }
+
+    static Adresa Line(Extended y, int layer = 1) {
+        return TEnPline::LineAdd({0, y}, {10, y}, static_cast<std::uint8_t>(layer),
+                                 TMainVars.DataStart, TMainVars.DataEnd);
+    }
+
+    static int AddOp(std::vector<Adresa> sources, std::vector<Adresa> paths, int master = -1) {
+        const int n = TOpList.CamCnt++;
+        TCamOp& op = TOpList.Cam[n];
+        op.Name = "Op" + std::to_string(n);
+        op.OpType = master < 0 ? OpTypeContour : OpTypePocketRough;
+        op.MasterOp = master;
+        for (Adresa a : sources) {
+            CamOpAddParent(a, n);
+        }
+        for (Adresa a : paths) {
+            CamOpAddChild(a, n);
+        }
+        return n;
+    }
+
+    static std::vector<Adresa> Parents(int n) {
+        const TCamOp& op = TOpList.Cam[n];
+        return {op.Parents.begin(), op.Parents.begin() + op.ParCnt};
+    }
+    static std::vector<Adresa> Childs(int n) {
+        const TCamOp& op = TOpList.Cam[n];
+        return {op.Childs.begin(), op.Childs.begin() + op.ChilCnt};
+    }
+
+    static void Select(std::initializer_list<Adresa> ents) {
+        for (Adresa a : ents) {
+            a->Flags |= FlagSelected;
+        }
+    }
+
+    static std::vector<Adresa> Drawing() {
+        std::vector<Adresa> out;
+        for (Adresa a = TMainVars.DataStart; a != nullptr; a = a->Next) {
+            out.push_back(a);
+        }
+        return out;
+    }
+
+    static Extended StartY(Adresa a) { return AsPline(a)->Start.y; }
+    static Extended StartX(Adresa a) { return AsPline(a)->Start.x; }
+};
+
+// ---- RelinkEditedOps: one table of mode x role x path marking x AutoRegen.
+
+struct RelinkCase {
+    const char* name;
+    TRelinkMode mode;
+    bool asSource;
+    bool markPaths;
+    bool autoRegen;
+    bool otherFirst; // the op already holds another entity before Orig
+};
+
+TEST_F(EditCmdsTest, RelinkTableOfModesAndRoles) {
+    const RelinkCase cases[] = {
+        {"replace source", TRelinkMode::Replace, true, true, false, true},
+        {"add source", TRelinkMode::Add, true, true, false, true},
+        {"replace path marked", TRelinkMode::Replace, false, true, false, false},
+        {"add path unmarked", TRelinkMode::Add, false, false, false, false},
+        {"replace path marked under AutoRegen", TRelinkMode::Replace, false, true, true, false},
+    };
+    for (const RelinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Glob.AutoRegen = c.autoRegen;
+        const Adresa other = Line(5);
+        const Adresa orig = Line(0);
+        const Adresa n1 = Line(1);
+        const Adresa n2 = Line(2);
+        const std::vector<Adresa> held =
+            c.otherFirst ? std::vector{other, orig} : std::vector{orig};
+        const int op = c.asSource ? AddOp(held, {}) : AddOp({other}, held);
+        ClearEditTable();
+        AddEditEntry(orig, nullptr, {n1, n2});
+        TOpsArray queue;
+        RelinkEditedOps(c.mode, c.markPaths, queue);
+
+        std::vector<Adresa> expect = held;
+        if (c.mode == TRelinkMode::Replace) {
+            std::erase(expect, orig);
+        }
+        expect.push_back(n1);
+        expect.push_back(n2);
+        EXPECT_EQ(c.asSource ? Parents(op) : Childs(op), expect);
+        EXPECT_EQ(queue, c.asSource ? TOpsArray{op} : TOpsArray{});
+        // Paths edited by hand are shown unless the operation will be regenerated anyway; a
+        // path-only operation is never queued, so AutoRegen does not spare it.
+        const bool marked = !c.asSource && c.markPaths;
+        EXPECT_EQ(TOpList.Cam[op].Status, marked ? OpStatusPathsEdited : OpStatusOk);
+    }
+}
+
+TEST_F(EditCmdsTest, RelinkInPlaceMovesTheAddressToTheEndInReplaceModeOnly) {
+    const Adresa a = Line(0);
+    const Adresa b = Line(1);
+    const int op = AddOp({a, b}, {});
+    ClearEditTable();
+    AddEditEntry(a, nullptr, {a});
+    TOpsArray queue;
+    RelinkEditedOps(TRelinkMode::Add, true, queue);
+    EXPECT_EQ(Parents(op), (std::vector{a, b}));
+    RelinkEditedOps(TRelinkMode::Replace, true, queue);
+    EXPECT_EQ(Parents(op), (std::vector{b, a}));
+    EXPECT_EQ(queue, TOpsArray{op});
+}
+
+TEST_F(EditCmdsTest, SourceOfOneAndPathOfAnotherIsRelinkedInBoth) {
+    const Adresa a = Line(0);
+    const Adresa n = Line(1);
+    const int src = AddOp({a}, {});
+    const int path = AddOp({Line(2)}, {a});
+    ClearEditTable();
+    AddEditEntry(a, nullptr, {n});
+    TOpsArray queue;
+    RelinkEditedOps(TRelinkMode::Replace, true, queue);
+    EXPECT_EQ(Parents(src), std::vector{n});
+    EXPECT_EQ(Childs(path), std::vector{n});
+    EXPECT_EQ(queue, TOpsArray{src});
+    EXPECT_EQ(TOpList.Cam[path].Status, OpStatusPathsEdited);
+}
+
+// ---- MOVE and MOVETOCEN
+
+TEST_F(EditCmdsTest, MoveByOffsetQueuesTheSourceOperationAndKeepsLinks) {
+    const Adresa a = Line(0);
+    const Adresa path = Line(3, 2);
+    const int op = AddOp({a}, {path});
+    Select({a, path});
+    Enter("M");
+    Enter("");
+    Enter("100 100");
+    Enter("@10 0");
+    EXPECT_TRUE(Idle());
+    EXPECT_DOUBLE_EQ(StartX(a), 10);
+    EXPECT_DOUBLE_EQ(StartX(path), 10);
+    EXPECT_EQ(Parents(op), std::vector{a});
+    EXPECT_EQ(Childs(op), std::vector{path});
+    // MOVE queues sources only: the status says "sources edited", never "paths edited".
+    EXPECT_EQ(TOpList.Cam[op].Status, OpStatusSourcesEdited);
+}
+
+TEST_F(EditCmdsTest, MoveRefusesANonPointAndChangesNothing) {
+    for (const char* steps : {"base", "dest"}) {
+        SCOPED_TRACE(steps);
+        Restart();
+        const Adresa a = Line(0);
+        Select({a});
+        Enter("M");
+        Enter("");
+        if (std::string(steps) == "dest") {
+            Enter("0 0");
+        }
+        Enter("abc");
+        EXPECT_TRUE(Idle());
+        EXPECT_EQ(LinesWith("Err:"), std::vector<std::string>{"Err:Wrong pickpoint (ABC)"});
+        EXPECT_EQ(LinesWith("Sys:ComMove End").size(), 1u);
+        EXPECT_DOUBLE_EQ(StartX(a), 0);
+    }
+}
+
+TEST_F(EditCmdsTest, MoveToCentreMarksPathOperationsAndMovesOntoTheReference) {
+    const Adresa ref =
+        TEnPline::RectangleAdd({100, 100}, {120, 120}, 1, TMainVars.DataStart, TMainVars.DataEnd);
+    const Adresa a = Line(0); // its box centre is (5, 0)
+    const int op = AddOp({Line(7)}, {a});
+    Select({ref});
+    Enter("MC");
+    Enter("");
+    EXPECT_EQ(a->Flags & FlagSelected, 0);
+    Select({a});
+    Enter("");
+    EXPECT_TRUE(Idle());
+    EXPECT_DOUBLE_EQ(StartX(a), 105);
+    EXPECT_DOUBLE_EQ(StartY(a), 110);
+    EXPECT_EQ(TOpList.Cam[op].Status, OpStatusPathsEdited);
+}
+
+// ---- COPY
+
+TEST_F(EditCmdsTest, CopyToThreeDestinationsEachFromTheSelection) {
+    const Adresa a = Line(0);
+    Select({a});
+    Enter("CO");
+    Enter("");
+    Enter("0 0");
+    for (const char* to : {"10 0", "20 0", "@0 5"}) {
+        Enter(to);
+    }
+    Enter("");
+    EXPECT_TRUE(Idle());
+    const auto d = Drawing();
+    ASSERT_EQ(d.size(), 4u);
+    EXPECT_DOUBLE_EQ(StartX(d[1]), 10);
+    EXPECT_DOUBLE_EQ(StartX(d[2]), 20);
+    EXPECT_DOUBLE_EQ(StartY(d[3]), 5);
+    EXPECT_EQ(TMainVars.SaveStart, nullptr); // templates freed
+}
+
+TEST_F(EditCmdsTest, CopyJoinsTheOperationsOnlyWithCopyCamOps) {
+    for (const bool join : {false, true}) {
+        SCOPED_TRACE(join);
+        Restart();
+        Glob.CopyCamOps = join;
+        const Adresa a = Line(0);
+        const Adresa p = Line(1, 2);
+        const int op = AddOp({a}, {p});
+        Select({a, p});
+        Enter("CO");
+        Enter("");
+        Enter("0 0");
+        Enter("10 0");
+        Enter("20 0");
+        Enter("x");
+        const auto d = Drawing();
+        ASSERT_EQ(d.size(), 6u);
+        if (join) {
+            EXPECT_EQ(Parents(op), (std::vector{a, d[2], d[4]}));
+            EXPECT_EQ(Childs(op), (std::vector{p, d[3], d[5]}));
+            EXPECT_EQ(LinesWith("Ops:Adding OpNum:0 to regen").size(), 1u);
+            EXPECT_EQ(TOpList.Cam[op].Status, OpStatusSourcesEdited);
+        } else {
+            EXPECT_EQ(Parents(op), std::vector{a});
+            EXPECT_EQ(Childs(op), std::vector{p});
+            EXPECT_EQ(TOpList.Cam[op].Status, OpStatusOk);
+        }
+    }
+}
+
+TEST_F(EditCmdsTest, EscapeDuringCopySolvesTheQueueAtOnce) {
+    Glob.CopyCamOps = true;
+    const Adresa a = Line(0);
+    const int op = AddOp({a}, {});
+    Select({a});
+    Enter("CO");
+    Enter("");
+    Enter("0 0");
+    Enter("10 0");
+    FormKeyPress(KeyEscape);
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(Parents(op).size(), 2u);
+    EXPECT_EQ(TOpList.Cam[op].Status, OpStatusSourcesEdited);
+    // The next COPY does not inherit the cancelled one's queue.
+    TOpList.Cam[op].Status = OpStatusOk;
+    Glob.CopyCamOps = false;
+    Select({Drawing().back()});
+    Enter("CO");
+    Enter("");
+    Enter("0 0");
+    Enter("x");
+    EXPECT_EQ(TOpList.Cam[op].Status, OpStatusOk);
+}
+
+TEST_F(EditCmdsTest, CopyToActivePutsGroupAndDescendantsOnTheActiveLayer) {
+    const Adresa a = Line(0, 3);
+    Glob.LayerDraw = 5;
+    Select({a});
+    Enter("CA");
+    Enter("");
+    const auto d = Drawing();
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(a->Layer, 3);
+    EXPECT_EQ(a->Flags & FlagSelected, 0);
+    EXPECT_EQ(d[1]->Layer, 5);
+}
+
+// ---- DELETE
+
+TEST_F(EditCmdsTest, DeleteOfEverySourceDeletesTheOperationItsSubOperationsAndPaths) {
+    const Adresa a = Line(0);
+    const Adresa b = Line(1);
+    const Adresa keep = Line(2);
+    const Adresa path = Line(3, 2);
+    const Adresa subPath = Line(4, 2);
+    const int op = AddOp({a, b}, {path});
+    AddOp({a}, {subPath}, op);
+    const int other = AddOp({keep}, {Line(5, 2)});
+    Select({a, b});
+    Enter("E");
+    Enter("");
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(LinesWith("Sys:Deleted:"), std::vector<std::string>{"Sys:Deleted:2 objects"});
+    ASSERT_EQ(TOpList.CamCnt, 1);
+    EXPECT_EQ(TOpList.Cam[0].Name, "Op" + std::to_string(other));
+    const auto d = Drawing();
+    ASSERT_EQ(d.size(), 2u); // keep and the other operation's path
+    EXPECT_EQ(d[0], keep);
+}
+
+TEST_F(EditCmdsTest, DeleteOfOneOfTwoSourcesKeepsTheOperationUnqueued) {
+    const Adresa a = Line(0);
+    const Adresa b = Line(1);
+    const int op = AddOp({a, b}, {Line(2, 2)});
+    Select({a});
+    Enter("E");
+    Enter("");
+    ASSERT_EQ(TOpList.CamCnt, 1);
+    EXPECT_EQ(Parents(op), std::vector{b});
+    EXPECT_EQ(TOpList.Cam[op].Status, OpStatusOk);
+}
+
+TEST_F(EditCmdsTest, DeleteWithNothingSelectedChangesNothing) {
+    Line(0);
+    AddOp({TMainVars.DataStart}, {});
+    Enter("E");
+    Enter("");
+    EXPECT_EQ(LinesWith("Sys:Deleted:"), std::vector<std::string>{"Sys:Deleted:0 objects"});
+    EXPECT_EQ(Drawing().size(), 1u);
+    EXPECT_EQ(TOpList.CamCnt, 1);
+}
+
+} // namespace

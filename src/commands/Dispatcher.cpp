@@ -106,6 +106,10 @@ std::unordered_map<std::string, TComProc> BuiltInProcs() {
         {"MOVETOCEN", ComMoveToCen},
         {"COPY", ComCopy},
         {"COPYTOACTIVE", ComCopyToActive},
+        {"ROTATE", ComRotate},
+        {"MIRROR", ComMirror},
+        {"SCALE", ComScale},
+        {"SIZE", ComSize},
     };
 }
 

@@ -17,4 +17,11 @@ void ComCopy();
 void ComCopyCancel();
 void ComCopyToActive();
 
+// ROTATE and MIRROR transform the selection or, as the settings say, copies of it; SCALE and
+// SIZE replace what they scale in the operations by the record that now stands for it.
+void ComRotate();
+void ComMirror();
+void ComScale();
+void ComSize();
+
 void ComDelete();

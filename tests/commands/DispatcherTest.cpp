@@ -265,10 +265,11 @@ TEST_F(DispatcherTest, EndOfCommandClearsWhatTheCommandLeft) {
 }
 
 TEST_F(DispatcherTest, KeywordWithoutItsCommandYetEndsAtOnce) {
-    Enter("SCALE");
-    EXPECT_EQ(LinesWith("Usr:"), std::vector<std::string>{"Usr:SCALE"});
+    Enter("TRIM");
+    EXPECT_EQ(LinesWith("Usr:"), std::vector<std::string>{"Usr:TRIM"});
     EXPECT_TRUE(Idle());
-    EXPECT_EQ(HistoryLines(), std::vector<std::string>{"?>SC"});
+    // The fixture gives TRIM no user name, so the line shows none.
+    EXPECT_EQ(HistoryLines(), std::vector<std::string>{"?>"});
     // It is undoable, so it took its snapshot before it ended.
     EXPECT_EQ(TMainVars.UndoCount, 1);
 }

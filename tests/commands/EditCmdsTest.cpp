@@ -5,9 +5,12 @@
 #include "cam/CamOp.h"
 #include "commands/CommandFixture.h"
 #include "commands/EditRelink.h"
+#include "model/EntityOps.h"
 #include "model/UniPline.h"
 #include "model/UniPoint.h"
+#include "services/SetDgCfg.h"
 
+#include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -23,7 +26,11 @@ protected:
                "MOVETOCEN=Nastřed=MC=TRUE\n"
                "COPY=Kopie=CO=TRUE\n"
                "COPYTOACTIVE=Kopiedohladiny=CA=TRUE\n"
-               "DELETE=Smazat=E=TRUE\n";
+               "DELETE=Smazat=E=TRUE\n"
+               "ROTATE=Otočit=RO=TRUE\n"
+               "MIRROR=Zrcadlit=MI=TRUE\n"
+               "SCALE=Měřítko=SC=TRUE\n"
+               "SIZE=Rozměr=SI=TRUE\n";
         LoadComSet();
         InitCamOps();
         Glob.OpCamOp = true;
@@ -74,7 +81,21 @@ protected:
 
     static Extended StartY(Adresa a) { return AsPline(a)->Start.y; }
     static Extended StartX(Adresa a) { return AsPline(a)->Start.x; }
+    static Osy EndOf(Adresa a) { return AsPline(a)->V.back().P; }
+
+    // Selects the entities and types the command's inputs one by one.
+    static void Type(std::initializer_list<Adresa> sel, std::initializer_list<const char*> lines) {
+        Select(sel);
+        for (const char* l : lines) {
+            Enter(l);
+        }
+    }
 };
+
+void ExpectNear(const Osy& got, const Osy& want) {
+    EXPECT_NEAR(static_cast<double>(got.x), static_cast<double>(want.x), 1e-9);
+    EXPECT_NEAR(static_cast<double>(got.y), static_cast<double>(want.y), 1e-9);
+}
 
 // ---- RelinkEditedOps: one table of mode x role x path marking x AutoRegen.
 
@@ -342,6 +363,182 @@ TEST_F(EditCmdsTest, DeleteWithNothingSelectedChangesNothing) {
     EXPECT_EQ(LinesWith("Sys:Deleted:"), std::vector<std::string>{"Sys:Deleted:0 objects"});
     EXPECT_EQ(Drawing().size(), 1u);
     EXPECT_EQ(TOpList.CamCnt, 1);
+}
+
+// ---- ROTATE and MIRROR
+
+TEST_F(EditCmdsTest, RotateByDegreesOrTowardsAPoint) {
+    struct Case {
+        const char* angle;
+        Osy start; // where the line's start (0, 5) goes about the origin
+    };
+    for (const Case& c : {Case{"90", {-5, 0}}, Case{"0 -3", {5, 0}}, Case{"45*2", {-5, 0}}}) {
+        SCOPED_TRACE(c.angle);
+        Restart();
+        SetDialogCtl.RBtnRotLeave = false;
+        const Adresa a = Line(5);
+        const int op = AddOp({a}, {});
+        Type({a}, {"RO", "", "0 0", c.angle});
+        EXPECT_TRUE(Idle());
+        ASSERT_EQ(Drawing().size(), 1u);
+        ExpectNear(AsPline(a)->Start, c.start);
+        EXPECT_EQ(Parents(op), std::vector{a});
+        EXPECT_EQ(TOpList.Cam[op].Status, OpStatusSourcesEdited);
+    }
+}
+
+TEST_F(EditCmdsTest, FourQuarterTurnsRestoreTheLine) {
+    SetDialogCtl.RBtnRotLeave = false;
+    const Adresa a = Line(5);
+    for (int i = 0; i < 4; ++i) {
+        Type({a}, {"RO", "", "3 4", "90"});
+    }
+    ExpectNear(AsPline(a)->Start, {0, 5});
+    ExpectNear(EndOf(a), {10, 5});
+}
+
+TEST_F(EditCmdsTest, RotateAndMirrorCopiesJoinTheOperationsOnlyWithCopyCamOps) {
+    for (const bool join : {false, true}) {
+        for (const bool mirror : {false, true}) {
+            SCOPED_TRACE(std::to_string(join) + (mirror ? " mirror" : " rotate"));
+            Restart();
+            Glob.CopyCamOps = join;
+            SetDialogCtl.RBtnRotLeave = true;
+            SetDialogCtl.RBtnMirLeave = true;
+            const Adresa a = Line(5);
+            const int op = AddOp({a}, {});
+            if (mirror) {
+                Type({a}, {"MI", "", "0 0", "10 0"});
+            } else {
+                Type({a}, {"RO", "", "0 0", "90"});
+            }
+            const auto d = Drawing();
+            ASSERT_EQ(d.size(), 2u);
+            ExpectNear(AsPline(a)->Start, {0, 5}); // the original stays
+            ExpectNear(AsPline(d[1])->Start, mirror ? Osy{0, -5} : Osy{-5, 0});
+            EXPECT_EQ(Parents(op), join ? (std::vector{a, d[1]}) : std::vector{a});
+            EXPECT_EQ(TOpList.Cam[op].Status, join ? OpStatusSourcesEdited : OpStatusOk);
+        }
+    }
+}
+
+TEST_F(EditCmdsTest, MirrorMarksTheOperationWhosePathItMirrors) {
+    SetDialogCtl.RBtnMirLeave = false;
+    const Adresa path = Line(5, 2);
+    const int op = AddOp({Line(9)}, {path});
+    Type({path}, {"MI", "", "0 0", "10 0"});
+    ExpectNear(AsPline(path)->Start, {0, -5});
+    EXPECT_EQ(Childs(op), std::vector{path});
+    EXPECT_EQ(TOpList.Cam[op].Status, OpStatusPathsEdited);
+}
+
+// ---- SCALE and SIZE
+
+TEST_F(EditCmdsTest, ProportionalScaleMovesTheSourceToTheEndAndQueues) {
+    const Adresa a =
+        TEnPline::RectangleAdd({0, 5}, {10, 10}, 1, TMainVars.DataStart, TMainVars.DataEnd);
+    const Adresa b = Line(8);
+    const int op = AddOp({a, b}, {});
+    Type({a}, {"SC", "", "0 0", "2"});
+    Osy lo;
+    Osy hi;
+    ASSERT_TRUE(EntityOps::Envelope(a, lo, hi));
+    ExpectNear(lo, {0, 10});
+    ExpectNear(hi, {20, 20});
+    EXPECT_EQ(Parents(op), (std::vector{b, a}));
+    EXPECT_EQ(TOpList.Cam[op].Status, OpStatusSourcesEdited);
+    // Back by 1/2.
+    Type({a}, {"SC", "", "0 0", "1/2"});
+    ASSERT_TRUE(EntityOps::Envelope(a, lo, hi));
+    ExpectNear(lo, {0, 5});
+    ExpectNear(hi, {10, 10});
+}
+
+TEST_F(EditCmdsTest, TwoFactorScaleLinksTheRecordThatStandsForTheObject) {
+    const Adresa rect =
+        TEnPline::RectangleAdd({0, 0}, {10, 10}, 1, TMainVars.DataStart, TMainVars.DataEnd);
+    Adresa pt = nullptr;
+    TEnPoint::Add({5, 5}, 1, TMainVars.DataStart, TMainVars.DataEnd);
+    pt = TMainVars.DataEnd;
+    const int op = AddOp({rect, pt}, {});
+    Type({rect, pt}, {"SC", "", "0 0", "2 1"});
+    const auto d = Drawing();
+    ASSERT_EQ(d.size(), 2u);
+    // Whatever record now holds the rectangle, the operation names the two drawing records.
+    std::vector<Adresa> got = Parents(op);
+    std::sort(got.begin(), got.end());
+    std::vector<Adresa> want = d;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+    Osy lo;
+    Osy hi;
+    ASSERT_TRUE(EntityOps::Envelope(d[0], lo, hi));
+    ExpectNear(hi, {20, 10});
+    ExpectNear(AsPoint(pt)->P, {10, 5});
+}
+
+TEST_F(EditCmdsTest, ScaleAndSizeRefuseWhatHasNoResult) {
+    struct Case {
+        std::vector<const char*> lines;
+        bool horizontal; // a single horizontal line instead of a square
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"SC", "", "0 0", "0"}, false, "Err:Wrong scale (0)"},
+        {{"SC", "", "0 0", "x"}, false, "Err:Wrong scale (X)"},
+        {{"SC", "", "0 0", "2 0"}, false, "Err:Wrong scale (2 0)"},
+        {{"SC", "", "0 0", "2"}, true, "Err:Wrong mirror axis"},
+        {{"SI", "", "100"}, false, "Err:wrong size"},
+        {{"SI", "", "? ?"}, false, "Err:Wrong size Y (?)"},
+        {{"SI", "", "0 50"}, false, "Err:Wrong size (0 50)"},
+        {{"SI", "", "? -5"}, false, "Err:Wrong size Y (-5)"},
+        {{"SI", "", "100 ?"}, true, "Err:Wrong mirror axis"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        Restart();
+        const Adresa a = c.horizontal
+                             ? Line(0)
+                             : TEnPline::RectangleAdd({0, 0}, {10, 10}, 1, TMainVars.DataStart,
+                                                      TMainVars.DataEnd);
+        const TPlineRec before = *AsPline(a);
+        const int op = AddOp({a}, {});
+        Select({a});
+        for (const char* l : c.lines) {
+            Enter(l);
+        }
+        EXPECT_TRUE(Idle());
+        EXPECT_EQ(LinesWith("Err:"), std::vector<std::string>{c.err});
+        ASSERT_EQ(Drawing(), std::vector{a});
+        EXPECT_EQ(AsPline(a)->V.size(), before.V.size());
+        ExpectNear(EndOf(a), before.V.back().P);
+        EXPECT_EQ(TOpList.Cam[op].Status, OpStatusOk);
+    }
+}
+
+TEST_F(EditCmdsTest, SizeKeepsProportionsForAQuestionMark) {
+    struct Case {
+        const char* size;
+        Osy lo, hi;
+    };
+    // A 10 x 20 rectangle centred on (5, 10).
+    for (const Case& c :
+         {Case{"100 ?", {-45, -90}, {55, 110}}, Case{"? 50", {-7.5, -15}, {17.5, 35}},
+          Case{"30 40", {-10, -10}, {20, 30}}, Case{"10 20", {0, 0}, {10, 20}}}) {
+        SCOPED_TRACE(c.size);
+        Restart();
+        TEnPline::RectangleAdd({0, 0}, {10, 20}, 1, TMainVars.DataStart, TMainVars.DataEnd);
+        const int op = AddOp({TMainVars.DataStart}, {});
+        Type({TMainVars.DataStart}, {"SI", "", c.size});
+        ASSERT_EQ(Drawing().size(), 1u);
+        Osy lo;
+        Osy hi;
+        ASSERT_TRUE(EntityOps::Envelope(TMainVars.DataStart, lo, hi));
+        ExpectNear(lo, c.lo);
+        ExpectNear(hi, c.hi);
+        EXPECT_EQ(Parents(op), std::vector{TMainVars.DataStart});
+        EXPECT_EQ(TOpList.Cam[op].Status, OpStatusSourcesEdited);
+    }
 }
 
 } // namespace

@@ -313,66 +313,53 @@ void SizeAsk() {
     AskNext(SizePrompt, mmSizeEnv, mdSize);
 }
 
+// ROTATE, MIRROR and SCALE share their steps: selection, a first point, then the step that
+// transforms.
+struct TPointTransform {
+    const char* LogName;
+    int FirstPrompt;
+    int SecondPrompt;
+    TMouseMove Move;
+    TMouseDown Down;
+    void (*EndLog)();
+    void (*Transform)();
+};
+
+void RunPointTransform(const TPointTransform& t) {
+    switch (TMainVars.ComCnt) {
+    case 0:
+        LogStart(t.LogName);
+        AskSelection();
+        break;
+    case 1:
+        AskFirstPoint(t.FirstPrompt);
+        break;
+    case 2:
+        if (!TakeBasePoint(t.SecondPrompt, t.Move, t.Down)) {
+            t.EndLog();
+        }
+        break;
+    default:
+        t.Transform();
+        break;
+    }
+}
+
 } // namespace
 
 void ComRotate() {
-    switch (TMainVars.ComCnt) {
-    case 0:
-        LogStart(RotateLog);
-        AskSelection();
-        break;
-    case 1:
-        AskFirstPoint(BasePointPrompt);
-        break;
-    case 2:
-        if (!TakeBasePoint(AnglePrompt, mmRotEnv, mdCoord)) {
-            LogRotateEnd();
-        }
-        break;
-    default:
-        RotateStep();
-        break;
-    }
+    RunPointTransform(
+        {RotateLog, BasePointPrompt, AnglePrompt, mmRotEnv, mdCoord, LogRotateEnd, RotateStep});
 }
 
 void ComMirror() {
-    switch (TMainVars.ComCnt) {
-    case 0:
-        LogStart(MirrorLog);
-        AskSelection();
-        break;
-    case 1:
-        AskFirstPoint(MirrorFirstPrompt);
-        break;
-    case 2:
-        if (!TakeBasePoint(MirrorSecondPrompt, mmMirEnv, mdCoord)) {
-            LogEnd(MirrorLog);
-        }
-        break;
-    default:
-        MirrorStep();
-        break;
-    }
+    RunPointTransform({MirrorLog, MirrorFirstPrompt, MirrorSecondPrompt, mmMirEnv, mdCoord,
+                       [] { LogEnd(MirrorLog); }, MirrorStep});
 }
 
 void ComScale() {
-    switch (TMainVars.ComCnt) {
-    case 0:
-        LogStart(ScaleLog);
-        AskSelection();
-        break;
-    case 1:
-        AskFirstPoint(BasePointPrompt);
-        break;
-    case 2:
-        if (!TakeBasePoint(ScalePrompt, mmScalEnv, mdScale)) {
-            LogEnd(ScaleLog);
-        }
-        break;
-    default:
-        ScaleStep();
-        break;
-    }
+    RunPointTransform({ScaleLog, BasePointPrompt, ScalePrompt, mmScalEnv, mdScale,
+                       [] { LogEnd(ScaleLog); }, ScaleStep});
 }
 
 void ComSize() {

@@ -147,6 +147,13 @@ void DeleteHeldEntities(Adresa& first, Adresa& last, const std::unordered_set<Ad
     }
 }
 
+// Deletes the doomed entities from the drawing; the view's highlight list lets go of them, so
+// that the next repaint does not draw a freed record.
+void DeleteFromDrawing(const std::unordered_set<Adresa>& doomed) {
+    std::erase_if(Glob.HighLightAdrArr, [&doomed](Adresa a) { return doomed.contains(a); });
+    DeleteHeldEntities(TMainVars.DataStart, TMainVars.DataEnd, doomed);
+}
+
 // Entities on layers above removed and up to the last tool layer move down one layer; groups
 // are walked in depth and keep their own layer byte.
 void MoveLayersDown(Adresa first, int removed) {
@@ -408,7 +415,7 @@ void CamOpDeleteChilds(int opNum) {
     }
     // A toolpath may be a member of a group: it is deleted from the list that holds it, never
     // from the drawing list by a reference that list does not own.
-    DeleteHeldEntities(TMainVars.DataStart, TMainVars.DataEnd, doomed);
+    DeleteFromDrawing(doomed);
     op.ChilCnt = 0;
     op.LinkFullShown = false;
 }
@@ -614,7 +621,7 @@ void CamOpsEraseEntities(const std::vector<Adresa>& ents) {
         }
     }
     const std::unordered_set<Adresa> set(ents.begin(), ents.end());
-    DeleteHeldEntities(TMainVars.DataStart, TMainVars.DataEnd, set);
+    DeleteFromDrawing(set);
 }
 
 void SaveOpFlags() {

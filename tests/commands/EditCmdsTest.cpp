@@ -343,6 +343,18 @@ TEST_F(EditCmdsTest, DeleteOfEverySourceDeletesTheOperationItsSubOperationsAndPa
     EXPECT_EQ(d[0], keep);
 }
 
+TEST_F(EditCmdsTest, DeletedEntitiesLeaveTheHighlightList) {
+    // A pick highlights what it would select; the deleted source and the toolpath that goes with
+    // its operation must not be drawn from that list afterwards.
+    const Adresa a = Line(0);
+    const Adresa path = Line(3, 2);
+    const Adresa keep = Line(6);
+    AddOp({a}, {path});
+    Glob.HighLightAdrArr = {a, path, keep};
+    Type({a}, {"E", ""});
+    EXPECT_EQ(Glob.HighLightAdrArr, std::vector{keep});
+}
+
 TEST_F(EditCmdsTest, DeleteOfOneOfTwoSourcesKeepsTheOperationUnqueued) {
     const Adresa a = Line(0);
     const Adresa b = Line(1);

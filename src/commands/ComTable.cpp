@@ -30,9 +30,6 @@ constexpr const char* FlagFalse = "FALSE";
 constexpr char FieldSep = '=';
 constexpr char MenuBlank = '_'; // how a blank of a menu caption is written
 
-constexpr int MsgNoSpace = 24;
-constexpr int MsgNotWritten = 25;
-
 struct TComDef {
     const char* Orig;
     bool Undo;

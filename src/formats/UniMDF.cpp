@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int MsgNoSpace = 24;
-constexpr int MsgNotWritten = 25;
 constexpr int MsgNoInput = 29;
 constexpr int MsgMissingFont1 = 35;
 constexpr int MsgMissingFont2 = 36;

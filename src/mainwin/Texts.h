@@ -13,6 +13,11 @@ constexpr int CoolantCount = 4;
 constexpr int OpStatusCount = 5;
 constexpr int SpecialLayerCount = 4; // layers 65..68
 
+// The messages of a file that was not written: too little free space on the target's drive, or
+// any other failure of the write.
+constexpr int MsgNoSpace = 24;
+constexpr int MsgNotWritten = 25;
+
 // Words of the status line, the menus, the about box and the layer hover hint.
 extern std::string StrLayer, StrDir, StrSort, StrToolUp, StrToolDn, StrOn, StrOff;
 extern std::string StrUndo; // followed by the name of the command that would be undone

@@ -51,8 +51,6 @@ constexpr const char* NewFontHeader = "*0,4,USER FONT\r\n10,3,0,0\r\n";
 constexpr const char* LineEnd = "\r\n";
 
 // Indices of the built-in messages of a failed write.
-constexpr int MsgNoSpace = 24;
-constexpr int MsgNotWritten = 25;
 
 constexpr const char* MsgBadCode = "Znak lze do fontu přidat jen s kódem 1 až 255";
 constexpr const char* MsgTooLarge = "Znak je pro jeden tvar fontu příliš složitý (bajtů: ";

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int MsgNoSpace = 24;
-constexpr int MsgNotWritten = 25;
 constexpr int MsgWrongToolOrClamp = 39;
 constexpr std::size_t ProgramReserve = std::size_t{1} << 22;
 

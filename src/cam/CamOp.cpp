@@ -467,6 +467,15 @@ int CountSubOps(int opNum) {
     return CountOps([opNum](const TCamOp& op) { return op.MasterOp == opNum; });
 }
 
+void CamOpParentsToHighlight(int opNum) {
+    Glob.HighLightAdrArr.clear();
+    if (opNum < 0 || opNum >= TOpList.CamCnt) {
+        return;
+    }
+    const TCamOp& op = TOpList.Cam[static_cast<std::size_t>(opNum)];
+    Glob.HighLightAdrArr.assign(op.Parents.cbegin(), UsedEnd(op.Parents, op.ParCnt));
+}
+
 void OpsOfLayer(int layer, TOpMarks& list) {
     list.fill(NoOpOfLayer);
     for (int k = 0; k < TOpList.CamCnt; ++k) {

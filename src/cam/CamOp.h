@@ -156,6 +156,9 @@ int CamOpChildIndex(Adresa adr, int opNum);
 // The text that the pocket command exploded into the outline adr (the latest entry wins).
 Adresa OrigOfTextAdr(Adresa adr);
 int CountSubOps(int opNum);
+// Replaces Glob.HighLightAdrArr with the source entities of operation opNum (none for a number
+// outside the list).
+void CamOpParentsToHighlight(int opNum);
 // list[k] = k for each operation k with the layer as La1 or La2, NoOpOfLayer elsewhere.
 void OpsOfLayer(int layer, TOpMarks& list);
 bool LayerHasOps(int layer);

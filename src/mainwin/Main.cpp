@@ -9,6 +9,7 @@
 #include "mainwin/LayerTable.h"
 #include "mainwin/Panels.h"
 #include "mainwin/Redraw.h"
+#include "mainwin/SmallDlgs.h"
 #include "mainwin/Texts.h"
 #include "mainwin/Zoom.h"
 #include "model/Global.h"
@@ -37,7 +38,6 @@ constexpr const char* StyleFileName = "Style";
 constexpr const char* FontFolderName = "FONT";
 constexpr const char* DebugParam = "debug";
 constexpr const char* DrawingExtension = ".mdf";
-constexpr int EndDialogQuestion = 8; // "Uložit soubor ?"
 // Room the layer panel keeps below its scroll box, and the gap above the low/high button.
 constexpr int ScrollBoxLayBottomGap = 29;
 constexpr int SpBtnLoHiGap = 3;
@@ -86,7 +86,6 @@ void ClearCommandLine() {
     TMainVars.IndexList = 1;
     MainForm.LabelParam.clear();
 }
-
 
 int SidePanelHeight() {
     const int icons = MainForm.IconsPanel.Visible ? EdgePanelSize(MainForm.IconsPanel) : 0;
@@ -292,8 +291,7 @@ bool FormCloseQuery(const TSaveAs& SaveAs) {
         return true;
     }
     // The end dialog's three answers: save, quit, back to the program.
-    switch (TheUi().MessageDlg(Msg[EndDialogQuestion], DlgType::Confirmation,
-                               DlgButtons::YesNoCancel)) {
+    switch (EndQuestion()) {
     case mrYes:
         return SaveAs();
     case mrNo:

@@ -8,12 +8,18 @@
 #include "commands/History.h"
 #include "commands/ListForm.h"
 #include "formats/DxfInDg.h"
+#include "mainwin/ConfDg.h"
+#include "mainwin/CopyFromToolDg.h"
+#include "mainwin/EndDg.h"
 #include "mainwin/FormState.h"
+#include "mainwin/HelpDg.h"
 #include "mainwin/LayerRows.h"
 #include "mainwin/MouseInput.h"
 #include "mainwin/Osnap.h"
 #include "mainwin/Panels.h"
 #include "mainwin/Redraw.h"
+#include "mainwin/SelOpsDg.h"
+#include "mainwin/SmallDlgs.h"
 #include "mainwin/Snap.h"
 #include "mainwin/ViewWidget.h"
 #include "mainwin/Wheel.h"
@@ -120,6 +126,11 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallContourDialog(this);
     InstallDxfInputDialog(this);
     InstallLengthDialog(this);
+    InstallConfirmDialog(this);
+    InstallCopyFromToolDialog(this);
+    InstallEndDialog(this);
+    InstallHelpDialog(this);
+    InstallSelOpsDialog(this);
     ::FormCreate(Env);
     ApplyComSetToMenu();
     icons_.LoadIconImages(Glob.ProgramDir);
@@ -142,6 +153,8 @@ TMainForm::~TMainForm() {
     SetHistoryWindow(nullptr);
     PanelHooks().UpdateLayPanel = nullptr;
     DialogForms().Layer = nullptr;
+    // The small dialogs die with the window.
+    SmallDialogs() = {};
 }
 
 // The icon bar along the top, the operations and layer panels either side of the view, the

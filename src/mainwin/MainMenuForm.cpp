@@ -9,6 +9,7 @@
 #include "mainwin/MainForm.h"
 #include "mainwin/Panels.h"
 #include "mainwin/Redraw.h"
+#include "mainwin/SmallDlgs.h"
 #include "mainwin/Snap.h"
 #include "mainwin/Texts.h"
 #include "mainwin/Zoom.h"
@@ -41,6 +42,13 @@ void ZoomWindowMnuClick() {
     ComZoomWindow();
 }
 
+// The help menu shows the about box.
+void HelpMnuClick() {
+    if (SmallDialogs().Help) {
+        SmallDialogs().Help();
+    }
+}
+
 const std::map<std::string, void (*)()>& DirectRuns() {
     static const std::map<std::string, void (*)()> runs = {
         {"RedrawMnu", RedrawMnuClick},    {"ZoomWindowMnu", ZoomWindowMnuClick},
@@ -51,6 +59,7 @@ const std::map<std::string, void (*)()>& DirectRuns() {
         {"SnapUpMnu", ComSnapUp},         {"SnapDnMnu", ComSnapDn},
         {"ASnapOnMnu", ComASnap},         {"ASnapUpMnu", ComASnapUp},
         {"ASnapDnMnu", ComASnapDn},       {"ReloadFontsMnu", ReloadFontsMnuClick},
+        {"mHelpMnu", HelpMnuClick},
     };
     return runs;
 }
@@ -79,11 +88,10 @@ void TMainForm::BuildMenu() {
             action->setParent(menuBar());
             action->setObjectName(def.Name);
             const std::string keyword = def.Keyword != nullptr ? def.Keyword : "";
-            connect(action, &QAction::triggered, this, [this, keyword] {
-                if (!keyword.empty()) {
-                    EnterKeyword(keyword);
-                }
-            });
+            connect(action, &QAction::triggered, this,
+                    [this, keyword, name = std::string(def.Name)] {
+                        keyword.empty() ? RunDirectItem(name) : EnterKeyword(keyword);
+                    });
             continue;
         }
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(def.Caption));

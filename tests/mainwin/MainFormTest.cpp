@@ -6,10 +6,12 @@
 #include "model/Geom.h"
 #include "model/Global.h"
 #include "model/TextParams.h"
-#include "model/UniText.h"
 #include "model/UniLog.h"
+#include "model/UniText.h"
 #include "support/Fixture.h"
+#include "support/ModalAnswer.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -143,12 +145,20 @@ TEST_F(MainFormTest, ClosingAnUnsavedDrawingCanReturnToTheProgram) {
     form.show();
     ASSERT_TRUE(WaitForStartup());
     TMainVars.FileSaved = false;
-    Ui.Answers = {mrCancel};
+    const auto press = [](const char* button) {
+        OnNextModal([button](QDialog& d) {
+            EXPECT_EQ(d.objectName(), "EndDialog");
+            if (auto* b = d.findChild<QAbstractButton*>(button)) {
+                b->click();
+            }
+        });
+    };
+    press("BitBtnReturn");
     EXPECT_FALSE(form.close());
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(MainForm.Ready);
 
-    Ui.Answers = {mrNo};
+    press("BitBtnNo");
     EXPECT_TRUE(form.close());
     EXPECT_FALSE(MainForm.Ready);
     EXPECT_EQ(LogMessages().back(), "Lumenarch END");

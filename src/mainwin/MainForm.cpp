@@ -25,6 +25,8 @@
 #include "mainwin/Wheel.h"
 #include "mainwin/Zoom.h"
 #include "model/Global.h"
+#include "model/TextDg.h"
+#include "model/TextDgFields.h"
 #include "model/UniLog.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtCanvas.h"
@@ -132,6 +134,8 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallHelpDialog(this);
     InstallSelOpsDialog(this);
     ::FormCreate(Env);
+    // The text dialog lists the fonts the start-up has just loaded.
+    InstallTextDialog(this);
     ApplyComSetToMenu();
     icons_.LoadIconImages(Glob.ProgramDir);
     if (MainForm.Timer1Enabled && MainForm.Timer1Interval > 0) {
@@ -155,6 +159,7 @@ TMainForm::~TMainForm() {
     DialogForms().Layer = nullptr;
     // The small dialogs die with the window.
     SmallDialogs() = {};
+    TextDialogForm() = {};
 }
 
 // The icon bar along the top, the operations and layer panels either side of the view, the

@@ -7,6 +7,7 @@
 #include "mainwin/FormState.h"
 #include "mainwin/Texts.h"
 #include "model/IntFont.h"
+#include "model/TextDgFields.h"
 #include "model/TextParams.h"
 #include "model/UniLog.h"
 #include "services/SetDgCfg.h"
@@ -48,6 +49,7 @@ void ResetGlobals() {
     LogReset();
     ResetTextParams();
     FontFreeMem();
+    SetTextFontList({});
     ResetTexts();
     ResetToolData(); // after the texts: the tool types take their names
     ResetComTable();

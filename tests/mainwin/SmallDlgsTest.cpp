@@ -44,9 +44,7 @@ protected:
 
     template <typename T>
     static T& Child(QWidget& form, const char* name) {
-        T* w = form.findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return *w;
+        return FormChild<T>(form, name);
     }
 
     static void Key(QDialog& d, Qt::Key key) {

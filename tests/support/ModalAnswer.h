@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <functional>
+#include <gtest/gtest.h>
 
 inline void OnNextModal(std::function<void(QDialog&)> act) {
     QTimer::singleShot(0, [act = std::move(act)] {
@@ -13,4 +14,12 @@ inline void OnNextModal(std::function<void(QDialog&)> act) {
             act(*dialog);
         }
     });
+}
+
+// A form's control by object name; a missing one fails the test.
+template <typename T>
+T& FormChild(QWidget& form, const char* name) {
+    T* w = form.findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return *w;
 }

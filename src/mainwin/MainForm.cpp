@@ -13,6 +13,8 @@
 #include "mainwin/EndDg.h"
 #include "mainwin/FormState.h"
 #include "mainwin/HelpDg.h"
+#include "mainwin/InfoDg.h"
+#include "mainwin/InfoStat.h"
 #include "mainwin/LayerRows.h"
 #include "mainwin/MouseInput.h"
 #include "mainwin/Osnap.h"
@@ -133,6 +135,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallEndDialog(this);
     InstallHelpDialog(this);
     InstallSelOpsDialog(this);
+    InstallInfoDialog(this);
     ::FormCreate(Env);
     // The text dialog lists the fonts the start-up has just loaded.
     InstallTextDialog(this);
@@ -160,6 +163,7 @@ TMainForm::~TMainForm() {
     // The small dialogs die with the window.
     SmallDialogs() = {};
     TextDialogForm() = {};
+    InfoDialogForm() = {};
 }
 
 // The icon bar along the top, the operations and layer panels either side of the view, the

@@ -11,6 +11,8 @@ std::string StrUpToDate, StrOutOfDate, StrUnknown, StrDepth, StrTool;
 std::string PrSelObject;
 std::string StrDeleteLayer, StrInvalidLayer, StrNotEmptyLayer, StrInsertLayer, StrNotEmptyT64,
     StrFirstLayer, StrSecondLayer;
+std::string StrLayerObject, StrPoint, StrPline, StrGroup, StrText, Str3Dpline;
+std::string StrLeftBottom, StrCenter, StrRightTop, StrSize;
 std::array<std::string, SpecialLayerCount> StrLayerName;
 std::array<std::string, PromptCount + 1> Prompt;
 std::array<std::string, MsgCount + 1> Msg;
@@ -291,6 +293,16 @@ const TWord Words[] = {
      "Hladina T64 není prázdná, objekty této hladiny nenávratně zmizí. Pokračovat?"},
     {"ViewDg", "StrFirstLayer", &StrFirstLayer, "První hladina"},
     {"ViewDg", "StrSecondLayer", &StrSecondLayer, "Druhá hladina"},
+    {"InfoDg", "StrLayerObject", &StrLayerObject, "Hlad.\\Obj."},
+    {"InfoDg", "StrPoint", &StrPoint, "Bod"},
+    {"InfoDg", "StrPline", &StrPline, "Polyline"},
+    {"InfoDg", "StrGroup", &StrGroup, "Skupina"},
+    {"InfoDg", "StrText", &StrText, "Text"},
+    {"InfoDg", "Str3Dpline", &Str3Dpline, "3D polyline"},
+    {"InfoDg", "StrLeftBottom", &StrLeftBottom, "Levý spodní"},
+    {"InfoDg", "StrCenter", &StrCenter, "Střed"},
+    {"InfoDg", "StrRightTop", &StrRightTop, "Pravý horní"},
+    {"InfoDg", "StrSize", &StrSize, "Rozměr"},
 };
 
 constexpr TBuiltInText BuiltInLayerName[] = {

@@ -28,6 +28,11 @@ extern std::string PrSelObject; // the prompt of every command that asks for a s
 extern std::string StrDeleteLayer, StrInvalidLayer, StrNotEmptyLayer, StrInsertLayer,
     StrNotEmptyT64, StrFirstLayer, StrSecondLayer;
 
+// The drawing statistics dialog's titles: the count table's corner and kind columns, the size
+// table's rows.
+extern std::string StrLayerObject, StrPoint, StrPline, StrGroup, StrText, Str3Dpline;
+extern std::string StrLeftBottom, StrCenter, StrRightTop, StrSize;
+
 // Names of the special layers, StrLayerName[layer - 65].
 extern std::array<std::string, SpecialLayerCount> StrLayerName;
 

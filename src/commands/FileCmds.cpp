@@ -100,9 +100,10 @@ struct TFormats {
 };
 
 bool ReadDxfPlaced(const std::string& name, bool& keepOrigin, Osy& mn, Osy& mx);
+bool WriteDxfAsked(const std::string& name, bool all);
 
 TFormats& Formats() {
-    static TFormats f{{{".dxf", ReadDxfPlaced}}, {}};
+    static TFormats f{{{".dxf", ReadDxfPlaced}}, {{".dxf", WriteDxfAsked}}};
     return f;
 }
 
@@ -215,6 +216,16 @@ bool ReadDxfPlaced(const std::string& name, bool& keepOrigin, Osy& mn, Osy& mx) 
         return false;
     }
     LoadDXF(name, mn, mx);
+    return true;
+}
+
+// The export options dialog, then the file; false when cancelled.
+bool WriteDxfAsked(const std::string& name, bool all) {
+    const auto& form = FileForms().DxfOutput;
+    if (!form || form() != mrOk) {
+        return false;
+    }
+    SaveDXF(name, all);
     return true;
 }
 

@@ -44,6 +44,7 @@ void RegisterExportWriter(const std::string& Ext, TExportWriter Writer);
 struct TFileForms {
     std::function<int()> Settings;        // TSetDialog; its result is not used
     std::function<int()> ImportPlacement; // TDxfInputDialog
+    std::function<int()> DxfOutput;       // TDxfOutDialog
 };
 TFileForms& FileForms();
 

@@ -8,6 +8,7 @@
 #include "commands/History.h"
 #include "commands/ListForm.h"
 #include "formats/DxfInDg.h"
+#include "formats/DxfOutDg.h"
 #include "mainwin/ConfDg.h"
 #include "mainwin/CopyFromToolDg.h"
 #include "mainwin/EndDg.h"
@@ -129,6 +130,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallHistoryWindow(this);
     InstallContourDialog(this);
     InstallDxfInputDialog(this);
+    InstallDxfOutDialog(this);
     InstallLengthDialog(this);
     InstallConfirmDialog(this);
     InstallCopyFromToolDialog(this);

@@ -319,21 +319,6 @@ void ForOutlinePolylines(Adresa adr, const std::function<void(Adresa)>& f) {
     }
 }
 
-// Runs f over the text's polylines: the outline group's, or those of a scratch explosion.
-void ForEachPolyline(Adresa adr, const std::function<void(Adresa)>& f) {
-    if (IsTrueTypeText(Par(adr))) {
-        ForOutlinePolylines(adr, f);
-        return;
-    }
-    Adresa first = nullptr;
-    Adresa last = nullptr;
-    TEnText::Explode(adr, false, first, last);
-    for (Adresa c = first; c != nullptr; c = c->Next) {
-        f(c);
-    }
-    ListFree(first, last);
-}
-
 void DeletePointRecords(Adresa& First, Adresa& Last) {
     for (Adresa c = First; c != nullptr;) {
         Adresa next = c->Next;
@@ -634,6 +619,20 @@ void Explode(Adresa adr, bool Erase, Adresa& StartAdr, Adresa& EndAdr) {
     if (Erase) {
         EntDelete(adr, StartAdr, EndAdr);
     }
+}
+
+void ForEachPolyline(Adresa adr, const std::function<void(Adresa)>& f) {
+    if (IsTrueTypeText(Par(adr))) {
+        ForOutlinePolylines(adr, f);
+        return;
+    }
+    Adresa first = nullptr;
+    Adresa last = nullptr;
+    Explode(adr, false, first, last);
+    for (Adresa c = first; c != nullptr; c = c->Next) {
+        f(c);
+    }
+    ListFree(first, last);
 }
 
 Extended Length(Adresa adr) {

@@ -9,6 +9,7 @@
 #include "platform/Canvas.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace TEnText {
@@ -71,6 +72,9 @@ void RawMirror(Adresa adr, const Osy& P1, const Osy& P2);
 // Appends the text's strokes (SHP) or outline polylines (TrueType) as polylines on the text's
 // layer to the list; with Erase the text is then deleted from that same list.
 void Explode(Adresa adr, bool Erase, Adresa& StartAdr, Adresa& EndAdr);
+// Runs f over the text's polylines, each on the text's layer: the outline polylines of a
+// TrueType text, the strokes of a scratch explosion of an SHP text (freed afterwards).
+void ForEachPolyline(Adresa adr, const std::function<void(Adresa)>& f);
 // Total length of the text's polylines.
 Extended Length(Adresa adr);
 // First point of the first and last point of the last polyline; (0, 0) both when there is none.

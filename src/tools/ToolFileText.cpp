@@ -55,7 +55,26 @@ bool IsAscii(char c) {
 
 // Both code pages agree with ASCII, so runs of ASCII are copied as they are and only the runs
 // of other bytes go through iconv: a file of mostly numbers converts at memory speed.
-std::string Convert(std::string_view in, const char* to, const char* from, bool fromUtf8) {
+// The character of the UTF-8 sequence at s (one byte when it is broken); n := its length.
+char32_t Utf8CodePoint(const char* s, std::size_t left, std::size_t& n) {
+    const auto c = static_cast<unsigned char>(s[0]);
+    n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 7 ? 4 : 1;
+    if (n > left) {
+        n = 1;
+    }
+    char32_t cp = n == 1 ? c : c & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+        if (!IsUtf8Continuation(s[k])) {
+            n = 1;
+            return c;
+        }
+        cp = (cp << 6) | (static_cast<unsigned char>(s[k]) & 0x3F);
+    }
+    return cp;
+}
+
+std::string Convert(std::string_view in, const char* to, const char* from, bool fromUtf8,
+                    TUnmappable unmappable = nullptr) {
     if (std::all_of(in.begin(), in.end(), IsAscii)) {
         return std::string(in);
     }
@@ -82,7 +101,15 @@ std::string Convert(std::string_view in, const char* to, const char* from, bool 
             if (r != static_cast<std::size_t>(-1) || errno == E2BIG) {
                 continue;
             }
-            // A character the target cannot hold, or a broken sequence: one "?" for it.
+            // A character the target cannot hold, or a broken sequence: one "?" for it, or
+            // what the caller writes for the character.
+            if (fromUtf8 && unmappable != nullptr) {
+                std::size_t n = 1;
+                out += unmappable(Utf8CodePoint(src, left, n));
+                src += n;
+                left -= n;
+                continue;
+            }
             out += Unmappable;
             ++src;
             --left;
@@ -262,6 +289,23 @@ std::string AnsiToUtf8(std::string_view s) {
 
 std::string Utf8ToAnsi(std::string_view s) {
     return Convert(s, FileCodePage, MemoryCodePage, true);
+}
+
+bool HasCodePage(const char* codePage) {
+    iconv_t cd = iconv_open(MemoryCodePage, codePage);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return false;
+    }
+    iconv_close(cd);
+    return true;
+}
+
+std::string CodePageToUtf8(std::string_view s, const char* codePage) {
+    return Convert(s, MemoryCodePage, codePage, false);
+}
+
+std::string Utf8ToCodePage(std::string_view s, const char* codePage, TUnmappable unmappable) {
+    return Convert(s, codePage, MemoryCodePage, true, unmappable);
 }
 
 namespace {

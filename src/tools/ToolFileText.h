@@ -161,6 +161,13 @@ bool ReadFieldBlock(TKeyLines& lines, const std::vector<TFieldDef<Rec>>& table, 
 std::string AnsiToUtf8(std::string_view s);
 std::string Utf8ToAnsi(std::string_view s);
 
+// The same between UTF-8 and any 8-bit code page iconv knows by that name ("CP1252"). A
+// character the code page cannot hold is written as unmappable makes it (as "?" without one).
+using TUnmappable = std::string (*)(char32_t);
+bool HasCodePage(const char* codePage);
+std::string CodePageToUtf8(std::string_view s, const char* codePage);
+std::string Utf8ToCodePage(std::string_view s, const char* codePage, TUnmappable unmappable);
+
 // A file found damaged at start is kept as it is at exit: keptFile remembers it. what names the
 // file's content in the log lines ("tool library").
 //

@@ -1,6 +1,7 @@
 #include "support/Fixture.h"
 
 #include "formats/DxfIn.h"
+#include "formats/DxfOut.h"
 #include "model/Global.h"
 #include "model/UniLog.h"
 
@@ -9,8 +10,9 @@
 
 void LumenarchTest::SetUp() {
     ResetGlobals();
-    // The import placement choices live for the run: one test's choice must not reach the next.
+    // The import and export choices live for the run: one test's choice must not reach the next.
     DxfInputDialog = TDxfInputState{};
+    DxfOutDialog = TDxfOutState{};
     std::string pattern =
         (std::filesystem::temp_directory_path() / "lumenarch-test-XXXXXX").string();
     ProgramDir = mkdtemp(pattern.data());

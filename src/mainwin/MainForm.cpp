@@ -33,6 +33,7 @@
 #include "model/UniLog.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtCanvas.h"
+#include "tools/ToolDg.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -129,6 +130,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     };
     InstallHistoryWindow(this);
     InstallContourDialog(this);
+    InstallToolDialog(this);
     InstallDxfInputDialog(this);
     InstallDxfOutDialog(this);
     InstallLengthDialog(this);

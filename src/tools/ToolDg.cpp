@@ -16,6 +16,7 @@
 #include "platform/qt/OkCancelRow.h"
 #include "tools/ToolData.h"
 #include "tools/ToolGeoFile.h"
+#include "tools/ToolLibEdit.h"
 #include "tools/ToolPasses.h"
 #include "tools/ToolPlungeDg.h"
 #include "tools/ToolReport.h"
@@ -62,6 +63,13 @@ constexpr int MsgOverwrite = 5;
 constexpr int MsgAxisDistance = 32;
 constexpr int MsgAtDeepest = 33;
 constexpr int MsgNoAxisDistance = 34;
+constexpr int MsgEditingLibTool = 89;
+constexpr int MsgSaveAsNew = 90;
+constexpr int MsgSavedToLib = 91;
+constexpr int MsgNoJobMaterial = 92;
+constexpr int MsgAddJobMaterial = 93;
+// The question before a library tool's data for the job material is replaced.
+constexpr const char* StrOverwriteLibMaterial = "Přepsat data nástroje pro materiál: ";
 constexpr int MsgChangesLost = 95;
 constexpr int MsgContinue = 96;
 constexpr int MsgWrongNumber = 97;
@@ -1548,7 +1556,43 @@ void TToolDialog::BtnSaveToolClick(bool shift) {
     if (m == 2) {
         EditToTool(La, false);
         SaveToolGeo(La);
+    } else if (m == 1) {
+        SaveToolToLib(La);
     }
+}
+
+void TToolDialog::SaveToolToLib(int La) {
+    // The comparisons and the library take the working copy as the dialog shows it.
+    EditToTool(La, false);
+    int t = -1;
+    if (FindLibTool(La, true, t)) {
+        if (TheUi().MessageDlg(Msg[MsgEditingLibTool] + "\r\n\r\n" + Msg[MsgSaveAsNew],
+                               DlgType::Confirmation, DlgButtons::YesNo) == mrYes) {
+            SaveAsNewLibTool(La, t);
+        } else {
+            OverwriteLibTool(La, t);
+        }
+    } else if (FindLibTool(La, false, t)) {
+        const TToolLib& lib = Glob.ToolLib[static_cast<std::size_t>(t)];
+        const TMaterial* job = JobMaterial();
+        if (MaterialIndexOfMID(lib.Material, Glob.MID) >= 0) {
+            if (TheUi().MessageDlg(Msg[MsgEditingLibTool] + "\r\n" + StrOverwriteLibMaterial +
+                                       (job != nullptr ? job->Jmeno : std::string()),
+                                   DlgType::Confirmation, DlgButtons::YesNo) == mrYes) {
+                OverwriteLibTool(La, t);
+            }
+        } else if (TheUi().MessageDlg(Msg[MsgEditingLibTool] + "\r\n" + Msg[MsgNoJobMaterial] +
+                                          (job != nullptr ? job->Jmeno : std::string()) +
+                                          "\r\n\r\n" + Msg[MsgAddJobMaterial],
+                                      DlgType::Confirmation, DlgButtons::YesNo) == mrYes) {
+            AddMaterialToLibTool(t);
+        }
+    } else {
+        SaveAsNewLibTool(La, -1);
+        TheUi().MessageDlg(Msg[MsgSavedToLib], DlgType::Information, DlgButtons::Ok);
+    }
+    // The new TID is the tool's now.
+    Find<QLabel>("LabToolTID").setText(QString::number(ToolCopy[La].TID));
 }
 
 TToolDialog* ToolDialogForm() {

@@ -63,6 +63,7 @@ private:
     void BtnOpenSetClick();
     void BtnOpenToolClick(bool shift);
     void BtnSaveToolClick(bool shift);
+    void SaveToolToLib(int La);
     void ObrobClick();
     void UnitsClick(bool ap);
     void CboxToolTTypeChange();

@@ -8,6 +8,7 @@
 #include "commands/FileCmds.h"
 #include "commands/History.h"
 #include "commands/PlineCmd.h"
+#include "commands/PlineEditCmds.h"
 #include "commands/UndoRing.h"
 #include "mainwin/FormState.h"
 #include "mainwin/Panels.h"
@@ -110,6 +111,22 @@ std::unordered_map<std::string, TComProc> BuiltInProcs() {
         {"MIRROR", ComMirror},
         {"SCALE", ComScale},
         {"SIZE", ComSize},
+        {"FILLETONE", [] { ComFillerOne(false); }},
+        {"CHAMFERONE", [] { ComFillerOne(true); }},
+        {"FILLETALL", [] { ComFilletAll(false); }},
+        {"CHAMFERALL", [] { ComFilletAll(true); }},
+        {"FILLETOFFS", ComFilletOffs},
+        {"OFFSET", ComOffset},
+        {"EXPLODE", ComExplode},
+        {"JOIN", ComJoin},
+        {"WELD", ComWeld},
+        {"DIVIDE", ComDivide},
+        {"CHANGEDIR", ComChangeDir},
+        {"CHANGESTART", ComChangeStart},
+        {"BREAK", ComBreak},
+        {"TRIM", ComTrim},
+        {"EXTEND", ComExtend},
+        {"FILTR", ComFiltr},
     };
 }
 

@@ -36,7 +36,7 @@ void RelinkEditedOps(TRelinkMode mode, bool markPaths, TOpsArray& queue, const T
         AdrInCamOps(e.Orig, marks);
         for (int j = 0; j < TOpList.CamCnt; ++j) {
             if (marks[j] == MarkParent) {
-                if (mode == TRelinkMode::Replace) {
+                if (mode != TRelinkMode::Add) {
                     CamOpRemoveParent(e.Orig, j);
                 }
                 for (Adresa n : e.New) {

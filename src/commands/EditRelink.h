@@ -12,6 +12,9 @@
 enum class TRelinkMode {
     Replace, // Orig leaves the operation and its replacements join it
     Add,     // Orig stays and its replacements join it
+    // As a source Orig leaves and its replacements join; as a toolpath it stays beside them
+    // (OFFSET: the offset is a further path, the operation keeps its status).
+    ReplaceSources,
 };
 
 // How an operation is queued for regeneration; AddCamOpToRegen unless a command keeps a queue of

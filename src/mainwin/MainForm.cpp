@@ -5,6 +5,7 @@
 #include "commands/ClipCmds.h"
 #include "commands/DialogCmds.h"
 #include "commands/Dispatcher.h"
+#include "commands/FiltrDg.h"
 #include "commands/History.h"
 #include "commands/ListForm.h"
 #include "formats/DxfInDg.h"
@@ -33,7 +34,6 @@
 #include "model/UniLog.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtCanvas.h"
-#include "tools/ToolDg.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -130,9 +130,9 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     };
     InstallHistoryWindow(this);
     InstallContourDialog(this);
-    InstallToolDialog(this);
     InstallDxfInputDialog(this);
     InstallDxfOutDialog(this);
+    InstallFiltrDialog(this);
     InstallLengthDialog(this);
     InstallConfirmDialog(this);
     InstallCopyFromToolDialog(this);

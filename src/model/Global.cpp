@@ -3,6 +3,7 @@
 #include "cam/ContourDgState.h"
 #include "commands/ComTable.h"
 #include "commands/Dispatcher.h"
+#include "commands/FiltrDgState.h"
 #include "commands/UndoRing.h"
 #include "mainwin/FormState.h"
 #include "mainwin/Texts.h"
@@ -55,6 +56,7 @@ void ResetGlobals() {
     ResetComTable();
     ResetComProcs();
     ResetContourDg();
+    ResetFiltrDg();
     ResetSetDgCfg();
     ResetFileHist();
 }

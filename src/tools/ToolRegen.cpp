@@ -2,7 +2,6 @@
 
 #include "model/Global.h"
 #include "model/UniLog.h"
-#include "tools/ToolLibEdit.h"
 
 #include <cstddef>
 
@@ -12,13 +11,11 @@ void LibToolToRecord(int N, TTool& T) {
         return;
     }
     const TToolLib& lib = Glob.ToolLib[static_cast<std::size_t>(N)];
-    // The entry's material of the job's MID, wherever it stands in the entry's list.
-    const int slot = MaterialIndexOfMID(lib.Material, Glob.MID);
-    if (slot < 0) {
+    if (Glob.MID < 0 || static_cast<std::size_t>(Glob.MID) >= lib.Material.size()) {
         LogAdd("Err:LibToolToRecord, no material (N:" + std::to_string(N) +
                ", MID:" + std::to_string(Glob.MID) + ")");
         return;
     }
     T = lib.Tool;
-    T.Material = lib.Material[static_cast<std::size_t>(slot)];
+    T.Material = lib.Material[static_cast<std::size_t>(Glob.MID)];
 }

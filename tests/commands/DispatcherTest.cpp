@@ -265,10 +265,10 @@ TEST_F(DispatcherTest, EndOfCommandClearsWhatTheCommandLeft) {
 }
 
 TEST_F(DispatcherTest, KeywordWithoutItsCommandYetEndsAtOnce) {
-    Enter("TRIM");
-    EXPECT_EQ(LinesWith("Usr:"), std::vector<std::string>{"Usr:TRIM"});
+    Enter("TOSTART");
+    EXPECT_EQ(LinesWith("Usr:"), std::vector<std::string>{"Usr:TOSTART"});
     EXPECT_TRUE(Idle());
-    // The fixture gives TRIM no user name, so the line shows none.
+    // The fixture gives TOSTART no user name, so the line shows none.
     EXPECT_EQ(HistoryLines(), std::vector<std::string>{"?>"});
     // It is undoable, so it took its snapshot before it ended.
     EXPECT_EQ(TMainVars.UndoCount, 1);

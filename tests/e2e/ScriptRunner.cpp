@@ -275,6 +275,8 @@ void ScriptRunner::Step(int lineNo, const std::string& line) {
     } else if (word == "click") {
         const auto [button, coords] = SplitWord(rest);
         Click(lineNo, button, coords);
+    } else if (word == "drag") {
+        Drag(lineNo, rest);
     } else if (word == "menu") {
         Menu(lineNo, rest);
     } else if (word == "move") {
@@ -318,8 +320,6 @@ void ScriptRunner::Step(int lineNo, const std::string& line) {
         Gcode(lineNo, rest);
     } else if (word == "close") {
         form_->close();
-    } else if (word == "files") {
-        WatchFiles(rest);
     } else {
         errors_.push_back("line " + std::to_string(lineNo) + ": cannot run \"" + line + "\"");
     }
@@ -399,6 +399,31 @@ void ScriptRunner::Click(int lineNo, const std::string& button, const std::strin
     QApplication::sendEvent(&view, &release);
 }
 
+// drag X1 Y1 X2 Y2: the left button pressed at the first world point, the pointer moved with it
+// held to the second and released there (a selection window).
+void ScriptRunner::Drag(int lineNo, const std::string& coords) {
+    const std::vector<std::string> w = Words(coords);
+    QPointF from;
+    QPointF to;
+    if (w.size() != 4 || !ViewPixel(w[0] + " " + w[1], from) || !ViewPixel(w[2] + " " + w[3], to)) {
+        errors_.push_back("line " + std::to_string(lineNo) + ": drag needs two world points");
+        return;
+    }
+    MovePointer(from);
+    TViewWidget& view = form_->View();
+    QMouseEvent press(QEvent::MouseButtonPress, from, view.mapToGlobal(from), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
+    Settle();
+    QMouseEvent move(QEvent::MouseMove, to, view.mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    Settle();
+    QMouseEvent release(QEvent::MouseButtonRelease, to, view.mapToGlobal(to), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &release);
+}
+
 void ScriptRunner::Menu(int lineNo, const std::string& name) {
     auto* item = form_->findChild<QAction*>(QString::fromStdString(name));
     if (item == nullptr) {
@@ -465,6 +490,8 @@ void ScriptRunner::Show(int lineNo, const std::string& what) {
                                                Quoted(item->text()));
     } else if (what == "ops") {
         ShowOps();
+    } else if (what == "links") {
+        ShowLinks();
     } else if (what == "history") {
         for (const std::string& line : HistoryLines()) {
             shown_.push_back("history: \"" + line + "\"");
@@ -483,6 +510,32 @@ void ScriptRunner::ShowOps() {
                          std::to_string(op.OpType) + " La " + std::to_string(op.La1) + " status " +
                          std::to_string(op.Status) + " parents " + std::to_string(op.ParCnt) +
                          " paths " + std::to_string(op.ChilCnt));
+    }
+}
+
+// One line per operation: the drawing-list places (from 1) of its sources and paths, "gone" for a
+// link to a record the drawing does not hold, and its climb-milling flag.
+void ScriptRunner::ShowLinks() {
+    const auto place = [](Adresa a) {
+        int n = 1;
+        for (Adresa e = TMainVars.DataStart; e != nullptr; e = e->Next, ++n) {
+            if (e == a) {
+                return std::to_string(n);
+            }
+        }
+        return std::string("gone");
+    };
+    for (int k = 0; k < TOpList.CamCnt; ++k) {
+        const TCamOp& op = TOpList.Cam[static_cast<std::size_t>(k)];
+        std::string line = "links " + std::to_string(k) + ": sources";
+        for (int i = 0; i < op.ParCnt; ++i) {
+            line += " " + place(op.Parents[static_cast<std::size_t>(i)]);
+        }
+        line += " paths";
+        for (int i = 0; i < op.ChilCnt; ++i) {
+            line += " " + place(op.Childs[static_cast<std::size_t>(i)]);
+        }
+        shown_.push_back(line + (op.Sousledne ? " climb" : " conventional"));
     }
 }
 
@@ -541,17 +594,6 @@ void ScriptRunner::AnswerForm(QWidget* form) {
     const TFormAnswer answer = forms_.front();
     forms_.pop_front();
     for (const auto& [control, value] : answer.Sets) {
-        if (value != ClickMark) {
-            const std::string why = SetFormControl(*form, control, value);
-            if (why.empty()) {
-                Settle();
-                continue;
-            }
-            if (why != "?") {
-                errors_.push_back("form " + name + " " + why);
-                continue;
-            }
-        }
         auto* w = form->findChild<QWidget*>(QString::fromStdString(control));
         if (w == nullptr) {
             errors_.push_back("form " + name + " has no control " + control);
@@ -566,12 +608,8 @@ void ScriptRunner::AnswerForm(QWidget* form) {
         }
     }
     for (const std::string& control : answer.Prints) {
-        shown_.push_back("form " + name + " " + control + ":");
-        if (std::string cell; FormCellText(*form, control, cell)) {
-            shown_.push_back("  " + cell);
-            continue;
-        }
         auto* w = form->findChild<QWidget*>(QString::fromStdString(control));
+        shown_.push_back("form " + name + " " + control + ":");
         const QString text = w != nullptr ? ControlText(w) : QString("<missing>");
         for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
             shown_.push_back("  " + line.toStdString());
@@ -614,7 +652,6 @@ TSections ScriptRunner::Transcript(const std::vector<std::string>& logMessages) 
                           logMessages.end());
     }
     out["drawing"] = DrawingLines(TMainVars.DataStart);
-    out["files"] = FilesSection();
     return out;
 }
 

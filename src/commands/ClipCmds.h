@@ -20,8 +20,9 @@ void ComUser();
 // The dialogs of LAYER, STATISTIC and TOOL, installed by their forms; an unset one is a dialog
 // that does not exist yet, and its command ends at once.
 struct TDialogForms {
-    std::function<int()> Layer;     // TViewDialog
-    std::function<int()> Length;    // TLengthDialog
-    std::function<int()> Tool;      // TToolDialog
+    std::function<int()> Layer;             // TViewDialog
+    std::function<int()> Length;            // TLengthDialog
+    std::function<int()> Tool;              // TToolDialog
+    std::function<int(int La)> ToolOnLayer; // TToolDialog on tool layer La's tab
 };
 TDialogForms& DialogForms();

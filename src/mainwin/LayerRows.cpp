@@ -1,5 +1,6 @@
 #include "mainwin/LayerRows.h"
 
+#include "commands/ClipCmds.h"
 #include "mainwin/FormState.h"
 #include "mainwin/Panels.h"
 #include "mainwin/Redraw.h"
@@ -93,8 +94,10 @@ void LayerRowClick(TLayButton button, int row) {
     const int layer = LayerOfRow(row);
     const bool toolLayer = layer >= 1 && layer <= ToolLayerCount;
     if (button == TLayButton::Right && toolLayer) {
-        // The machining-parameters dialog opens here once it exists.
         LogAdd("Usr:Set layer param (T" + std::to_string(layer) + ")");
+        if (DialogForms().ToolOnLayer) {
+            DialogForms().ToolOnLayer(layer);
+        }
         return;
     }
     if (button == TLayButton::Middle) {

@@ -34,6 +34,7 @@
 #include "model/UniLog.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtCanvas.h"
+#include "tools/ToolDg.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -130,6 +131,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     };
     InstallHistoryWindow(this);
     InstallContourDialog(this);
+    InstallToolDialog(this);
     InstallDxfInputDialog(this);
     InstallDxfOutDialog(this);
     InstallFiltrDialog(this);

@@ -1,5 +1,6 @@
 #include "mainwin/ViewDg.h"
 
+#include "commands/ClipCmds.h"
 #include "commands/DialogCmds.h"
 #include "mainwin/FormState.h"
 #include "mainwin/LayerRows.h"
@@ -125,8 +126,13 @@ void TViewDialog::BuildLayerPage() {
         r.Tool.setObjectName("Btn" + t);
         r.Tool.setText(QString::fromUtf8("Nástroj"));
         r.Tool.setFixedWidth(ToolButtonWidth);
-        connect(&r.Tool, &QPushButton::clicked, this,
-                [n] { LogAdd("Usr:Set layer param (T" + std::to_string(n) + ")"); });
+        connect(&r.Tool, &QPushButton::clicked, this, [this, n] {
+            LogAdd("Usr:Set layer param (T" + std::to_string(n) + ")");
+            if (DialogForms().ToolOnLayer) {
+                DialogForms().ToolOnLayer(n);
+            }
+            AktualizaceNastroju();
+        });
         rowsLayout_.addWidget(&r.Show, n, 0);
         rowsLayout_.addWidget(&r.Color, n, 1);
         rowsLayout_.addWidget(&r.Active, n, 2);

@@ -20,22 +20,26 @@ constexpr const char* SaveFilter = "Definice nástroje (*.Tool)|*.Tool";
 constexpr const char* GeoExtension = "geo";
 constexpr int MsgOverwrite = 5;
 
-std::string ToolFolder() {
-    return (std::filesystem::path(Glob.ProgramDir) / ToolFolderName).string();
-}
-
 std::string LaText(int La) {
     return "(La:" + std::to_string(La) + ")";
 }
 
 } // namespace
 
-std::string GeoFileName(const std::string& Chosen) {
+std::string ToolFolder() {
+    return (std::filesystem::path(Glob.ProgramDir) / ToolFolderName).string();
+}
+
+std::string ForcedExtension(const std::string& Chosen, const std::string& Ext) {
     const std::filesystem::path p(Chosen);
     const std::string name = p.filename().string();
     const std::size_t dot = name.rfind('.');
     const std::string base = dot == std::string::npos ? name + "." : name.substr(0, dot + 1);
-    return (p.parent_path() / (base + GeoExtension)).string();
+    return (p.parent_path() / (base + Ext)).string();
+}
+
+std::string GeoFileName(const std::string& Chosen) {
+    return ForcedExtension(Chosen, GeoExtension);
 }
 
 bool FileToToolGeoLa(const std::string& FileName, int La) {

@@ -6,8 +6,12 @@
 
 #include <string>
 
-// The name a geometry file is saved under: the text after the last "." replaced by "geo";
-// ".geo" appended to a name without ".".
+// The folder "TOOL" of the program folder, where tool files and parameter sets are kept.
+std::string ToolFolder();
+// A chosen file name with its extension forced: the text after the last "." of the name replaced
+// by Ext; "." + Ext appended to a name without ".".
+std::string ForcedExtension(const std::string& Chosen, const std::string& Ext);
+// The name a geometry file is saved under (extension "geo").
 std::string GeoFileName(const std::string& Chosen);
 
 // Reads the file into the tool of layer La (1..64) of ToolCopy; TID becomes -1. False when the

@@ -81,6 +81,19 @@ Extended FinalDepth(const TTool& t) {
     return 0;
 }
 
+// Index of the pass in use that cuts deepest (the first of equal ones); 0 when none is in use.
+// The table may hold its depths in any order: the bottom of the cut is the greatest of them, not
+// the last one.
+int DeepestCutPass(const TToolPasses& P) {
+    int best = 0;
+    for (int i = 1; i <= ToolPassCount; ++i) {
+        if (P[i].Hloubka > -Epsilon && (best == 0 || P[i].Hloubka > P[best].Hloubka)) {
+            best = i;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 bool ToolDistLa(int Num, Extended& Dist, Extended Hloubka, bool TmpCopy) {
@@ -90,7 +103,7 @@ bool ToolDistLa(int Num, Extended& Dist, Extended Hloubka, bool TmpCopy) {
     const TTool& t = ToolTable(TmpCopy)[Num];
     Extended d = Hloubka;
     if (Hloubka == DeepestPassDepth) {
-        const int deepest = DeepestPass(t.Pruchod);
+        const int deepest = DeepestCutPass(t.Pruchod);
         if (deepest == 0) {
             return false;
         }
@@ -110,7 +123,7 @@ bool MaxDepth(std::uint8_t La, Extended& MaxDepth, bool TmpCopy) {
         return false;
     }
     const TToolPasses& P = ToolTable(TmpCopy)[La].Pruchod;
-    const int deepest = DeepestPass(P);
+    const int deepest = DeepestCutPass(P);
     if (deepest == 0) {
         return false;
     }
@@ -141,11 +154,14 @@ void DepthToTool(Extended Depth, std::uint8_t La, bool TmpCopy) {
     } else {
         const int k = static_cast<int>(whole);
         for (int i = 1; i <= k; ++i) {
+            // The markers mean "as the previous pass" only in a pass that comes into use here:
+            // a pass in use keeps a typed 8888 rpm or 0.888 mm/s.
+            const bool comesIntoUse = !(P[i].Hloubka > -Epsilon);
             P[i].Hloubka = i * step;
-            if (i > 1 && P[i].Posuv == SameFeedMarker) {
+            if (i > 1 && comesIntoUse && P[i].Posuv == SameFeedMarker) {
                 P[i].Posuv = P[i - 1].Posuv;
             }
-            if (i > 1 && P[i].Otacky == SameSpeedMarker) {
+            if (i > 1 && comesIntoUse && P[i].Otacky == SameSpeedMarker) {
                 P[i].Otacky = P[i - 1].Otacky;
             }
             if (P[i].Otacky > tech.MaxN) {

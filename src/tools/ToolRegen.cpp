@@ -2,6 +2,7 @@
 
 #include "model/Global.h"
 #include "model/UniLog.h"
+#include "tools/ToolLibEdit.h"
 
 #include <cstddef>
 
@@ -11,11 +12,13 @@ void LibToolToRecord(int N, TTool& T) {
         return;
     }
     const TToolLib& lib = Glob.ToolLib[static_cast<std::size_t>(N)];
-    if (Glob.MID < 0 || static_cast<std::size_t>(Glob.MID) >= lib.Material.size()) {
+    // The entry's material of the job's MID, wherever it stands in the entry's list.
+    const int slot = MaterialIndexOfMID(lib.Material, Glob.MID);
+    if (slot < 0) {
         LogAdd("Err:LibToolToRecord, no material (N:" + std::to_string(N) +
                ", MID:" + std::to_string(Glob.MID) + ")");
         return;
     }
     T = lib.Tool;
-    T.Material = lib.Material[static_cast<std::size_t>(Glob.MID)];
+    T.Material = lib.Material[static_cast<std::size_t>(slot)];
 }

@@ -320,6 +320,8 @@ void ScriptRunner::Step(int lineNo, const std::string& line) {
         Gcode(lineNo, rest);
     } else if (word == "close") {
         form_->close();
+    } else if (word == "files") {
+        WatchFiles(rest);
     } else {
         errors_.push_back("line " + std::to_string(lineNo) + ": cannot run \"" + line + "\"");
     }
@@ -594,6 +596,17 @@ void ScriptRunner::AnswerForm(QWidget* form) {
     const TFormAnswer answer = forms_.front();
     forms_.pop_front();
     for (const auto& [control, value] : answer.Sets) {
+        if (value != ClickMark) {
+            const std::string why = SetFormControl(*form, control, value);
+            if (why.empty()) {
+                Settle();
+                continue;
+            }
+            if (why != "?") {
+                errors_.push_back("form " + name + " " + why);
+                continue;
+            }
+        }
         auto* w = form->findChild<QWidget*>(QString::fromStdString(control));
         if (w == nullptr) {
             errors_.push_back("form " + name + " has no control " + control);
@@ -608,8 +621,12 @@ void ScriptRunner::AnswerForm(QWidget* form) {
         }
     }
     for (const std::string& control : answer.Prints) {
-        auto* w = form->findChild<QWidget*>(QString::fromStdString(control));
         shown_.push_back("form " + name + " " + control + ":");
+        if (std::string cell; FormCellText(*form, control, cell)) {
+            shown_.push_back("  " + cell);
+            continue;
+        }
+        auto* w = form->findChild<QWidget*>(QString::fromStdString(control));
         const QString text = w != nullptr ? ControlText(w) : QString("<missing>");
         for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
             shown_.push_back("  " + line.toStdString());
@@ -652,6 +669,7 @@ TSections ScriptRunner::Transcript(const std::vector<std::string>& logMessages) 
                           logMessages.end());
     }
     out["drawing"] = DrawingLines(TMainVars.DataStart);
+    out["files"] = FilesSection();
     return out;
 }
 

@@ -79,6 +79,14 @@ private:
     void PressWidget(int lineNo, const std::string& name, const std::string& button);
     void Shortcut(int lineNo, const std::string& keys);
     std::string LabelText(const char* name) const;
+    // Grid cells "NAME[r,c]", tabs (caption or index) and tree nodes ("a/b/c") of a form
+    // (ScriptRunnerForms.cpp): "" when set, "?" when the control is none of them, else why not.
+    std::string SetFormControl(QWidget& form, const std::string& control, const std::string& value);
+    // The text of a grid cell "NAME[r,c]"; false when control names no cell.
+    static bool FormCellText(QWidget& form, const std::string& control, std::string& text);
+    // `files NAME...`: files of the program folder shown in [files] when the script ends.
+    void WatchFiles(const std::string& names);
+    std::vector<std::string> FilesSection() const;
 
     ScriptedUi& ui_;
     std::filesystem::path programDir_;
@@ -88,6 +96,7 @@ private:
     std::vector<std::string> shown_;
     std::vector<std::string> errors_;
     std::string skip_;
+    std::vector<std::string> files_;
     std::size_t logStart_ = 0;
     std::size_t messageStart_ = 0;
     long double baseWidth_ = 0;

@@ -349,3 +349,55 @@ TEST_F(ToolPassesTest, PlungeFeedFromThePassOrThePlungeSettings) {
 }
 
 } // namespace
+
+namespace {
+
+// Depths typed out of order (1, 2, 0.5): the cut reaches 2, so the tool is measured there and
+// not at the last pass's 0.5 (a V tool offset for 0.5 gouged the wall at 2).
+TEST_F(ToolPassesTest, TheDeepestPassIsTheGreatestDepthNotTheLast) {
+    TTool& t = Glob.Tool[10];
+    ClearPasses(t.Pruchod);
+    t.Pruchod[1].Hloubka = 1;
+    t.Pruchod[2].Hloubka = 2;
+    t.Pruchod[3].Hloubka = 0.5L;
+    Extended d = 0;
+    ASSERT_TRUE(MaxDepth(10, d, false));
+    EXPECT_EQ(d, 2);
+    Extended atDeepest = 0;
+    Extended atTwo = 0;
+    ASSERT_TRUE(ToolDistLa(10, atDeepest, DeepestPassDepth, false));
+    ASSERT_TRUE(ToolDistLa(10, atTwo, 2, false));
+    EXPECT_EQ(atDeepest, atTwo);
+    // An increasing table still ends at its last pass.
+    t.Pruchod[3].Hloubka = 2.5L;
+    ASSERT_TRUE(MaxDepth(10, d, false));
+    EXPECT_EQ(d, 2.5L);
+}
+
+// A pass in use whose speed or feed is typed as 8888 or 0.888 keeps it; only a pass that the
+// rebuild brings into use takes the previous pass's values for the markers.
+TEST_F(ToolPassesTest, MarkersAreReplacedOnlyInPassesComingIntoUse) {
+    TTool& t = Glob.Tool[9];
+    t.Material.Tech.Ap = 1;
+    t.Material.Tech.ApPercent = false;
+    t.Material.Tech.MaxN = 20000;
+    ClearPasses(t.Pruchod);
+    t.Pruchod[1] = {1, -1, 3, 12000};
+    t.Pruchod[2] = {2, -1, SameFeedMarker, SameSpeedMarker}; // typed by the user
+    t.Pruchod[3].Posuv = SameFeedMarker;                     // unused: "as before"
+    t.Pruchod[3].Otacky = SameSpeedMarker;
+    DepthToTool(3, 9, false);
+    EXPECT_EQ(t.Pruchod[2].Posuv, SameFeedMarker);
+    EXPECT_EQ(t.Pruchod[2].Otacky, SameSpeedMarker);
+    EXPECT_EQ(t.Pruchod[3].Posuv, SameFeedMarker);
+    EXPECT_EQ(t.Pruchod[3].Otacky, SameSpeedMarker);
+    // Pass 3 followed pass 2's (typed) values; now with pass 2 unused before the rebuild.
+    t.Pruchod[2].Hloubka = UnusedDepth;
+    t.Pruchod[3].Hloubka = UnusedDepth;
+    DepthToTool(3, 9, false);
+    EXPECT_EQ(t.Pruchod[2].Posuv, 3);
+    EXPECT_EQ(t.Pruchod[2].Otacky, 12000);
+    EXPECT_EQ(t.Pruchod[3].Posuv, 3);
+}
+
+} // namespace

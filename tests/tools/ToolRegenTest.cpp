@@ -16,6 +16,7 @@ TEST_F(ToolRegenTest, LibraryToolComesWithTheJobMaterial) {
     lib.Tool.Pruchod[3].Hloubka = 2.5;
     lib.Material.resize(2);
     lib.Material[1].Jmeno = "Dural";
+    lib.Material[1].MID = 1;
     lib.Material[1].Tech.Vc = 123;
     Glob.MID = 1;
     TTool t;
@@ -23,6 +24,13 @@ TEST_F(ToolRegenTest, LibraryToolComesWithTheJobMaterial) {
     EXPECT_EQ(t.JmNastroje, lib.Tool.JmNastroje);
     EXPECT_EQ(t.Pruchod, lib.Tool.Pruchod);
     EXPECT_EQ(t.Material, lib.Material[1]);
+
+    // Materials are found by MID, not by position: the same data with the list reversed.
+    std::swap(lib.Material[0], lib.Material[1]);
+    TTool reordered;
+    LibToolToRecord(1, reordered);
+    EXPECT_EQ(reordered.Material.Tech.Vc, 123);
+    EXPECT_EQ(reordered.Material.Jmeno, "Dural");
 
     // No such entry, no such material slot: the tool stays as it was.
     const TTool before = t;

@@ -1,0 +1,156 @@
+// The form controls a `form` line sets beyond edits and buttons (grid cells, tab bars, tree
+// nodes), and the `[files]` section of files the program wrote (ScriptRunner.h).
+#include "e2e/ScriptRunner.h"
+#include "platform/SafeFile.h"
+#include "tools/ToolFileText.h"
+
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <sstream>
+
+namespace {
+
+// "NAME[r,c]" -> NAME, r, c.
+bool SplitCell(const std::string& control, std::string& name, int& row, int& col) {
+    const std::size_t open = control.find('[');
+    const std::size_t comma = control.find(',', open);
+    if (open == std::string::npos || comma == std::string::npos || control.back() != ']') {
+        return false;
+    }
+    name = control.substr(0, open);
+    row = std::atoi(control.substr(open + 1, comma - open - 1).c_str());
+    col = std::atoi(control.substr(comma + 1).c_str());
+    return true;
+}
+
+// A tab by its caption, else by its index.
+int TabIndex(const QTabBar& bar, const QString& value) {
+    for (int i = 0; i < bar.count(); ++i) {
+        if (bar.tabText(i) == value) {
+            return i;
+        }
+    }
+    bool ok = false;
+    const int i = value.toInt(&ok);
+    return ok ? i : -1;
+}
+
+// A tree node by its captions from the top, "/" between levels.
+QTreeWidgetItem* TreeNode(const QTreeWidget& tree, const QString& path) {
+    QTreeWidgetItem* node = nullptr;
+    for (const QString& caption : path.split('/')) {
+        QTreeWidgetItem* next = nullptr;
+        const int n = node == nullptr ? tree.topLevelItemCount() : node->childCount();
+        for (int i = 0; i < n && next == nullptr; ++i) {
+            QTreeWidgetItem* c = node == nullptr ? tree.topLevelItem(i) : node->child(i);
+            if (c->text(0) == caption) {
+                next = c;
+            }
+        }
+        if (next == nullptr) {
+            return nullptr;
+        }
+        node = next;
+    }
+    return node;
+}
+
+} // namespace
+
+std::string ScriptRunner::SetFormControl(QWidget& form, const std::string& control,
+                                         const std::string& value) {
+    const QString v = QString::fromStdString(value);
+    std::string name;
+    int row = 0;
+    int col = 0;
+    if (SplitCell(control, name, row, col)) {
+        auto* grid = form.findChild<QTableWidget*>(QString::fromStdString(name));
+        if (grid == nullptr || row < 0 || row >= grid->rowCount() || col < 0 ||
+            col >= grid->columnCount()) {
+            return "has no cell " + control;
+        }
+        if (grid->item(row, col) == nullptr) {
+            grid->setItem(row, col, std::make_unique<QTableWidgetItem>().release());
+        }
+        grid->item(row, col)->setText(v);
+        return {};
+    }
+    QWidget* w = form.findChild<QWidget*>(QString::fromStdString(control));
+    if (auto* pages = qobject_cast<QTabWidget*>(w)) {
+        w = pages->tabBar();
+    }
+    if (auto* bar = qobject_cast<QTabBar*>(w)) {
+        const int i = TabIndex(*bar, v);
+        if (i < 0 || i >= bar->count()) {
+            return "has no tab " + value + " in " + control;
+        }
+        bar->setCurrentIndex(i);
+        return {};
+    }
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        QTreeWidgetItem* node = TreeNode(*tree, v);
+        if (node == nullptr) {
+            return "has no node " + value + " in " + control;
+        }
+        tree->setCurrentItem(node);
+        return {};
+    }
+    return "?";
+}
+
+bool ScriptRunner::FormCellText(QWidget& form, const std::string& control, std::string& text) {
+    std::string name;
+    int row = 0;
+    int col = 0;
+    if (!SplitCell(control, name, row, col)) {
+        return false;
+    }
+    const auto* grid = form.findChild<QTableWidget*>(QString::fromStdString(name));
+    const QTableWidgetItem* item = grid != nullptr ? grid->item(row, col) : nullptr;
+    text = item != nullptr ? item->text().toStdString() : "<missing>";
+    return true;
+}
+
+void ScriptRunner::WatchFiles(const std::string& names) {
+    std::istringstream in(names);
+    for (std::string n; in >> n;) {
+        files_.push_back(n);
+    }
+}
+
+std::vector<std::string> ScriptRunner::FilesSection() const {
+    std::vector<std::string> out;
+    for (const std::string& watched : files_) {
+        // NAME:FIRST-LAST shows those lines (from 1) only.
+        std::string n = watched;
+        int first = 1;
+        int last = -1;
+        if (const std::size_t colon = n.rfind(':'); colon != std::string::npos) {
+            const std::string range = n.substr(colon + 1);
+            n.resize(colon);
+            first = std::atoi(range.c_str());
+            const std::size_t dash = range.find('-');
+            last = dash == std::string::npos ? first : std::atoi(range.c_str() + dash + 1);
+        }
+        std::string contents;
+        if (!ReadWholeFile(programDir_ / n, contents)) {
+            out.push_back(n + ": missing");
+            continue;
+        }
+        out.push_back(watched + ":");
+        std::istringstream lines(AnsiToUtf8(contents));
+        int no = 0;
+        for (std::string line; std::getline(lines, line);) {
+            ++no;
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            if (no >= first && (last < 0 || no <= last)) {
+                out.push_back("  " + line);
+            }
+        }
+    }
+    return out;
+}

@@ -1,38 +1,55 @@
 #include "formats/UniDXF.h"
 
+#include "formats/FormatTexts.h"
 #include "mainwin/Texts.h"
 #include "model/Entity.h"
 #include "model/EntityOps.h"
 #include "model/Geom.h"
 #include "model/Global.h"
+#include "model/IntFont.h"
 #include "model/PlineBuild.h"
+#include "model/TextDgFields.h"
 #include "model/TypedInput.h"
 #include "model/UniLog.h"
 #include "model/UniPline.h"
 #include "model/UniPoint.h"
+#include "model/UniText.h"
 #include "platform/SafeFile.h"
 #include "platform/Ui.h"
 #include "tools/ToolFileText.h"
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 namespace {
 
 constexpr int MsgNoInput = 29;
+constexpr int MsgFontMissing = 35; // and 36 below it
 constexpr Extended BoxStart = 1'000'000;
 constexpr Extended AngleTol = 1e-12L;
 constexpr Extended NoAngle = 370;  // an ARC without its angle codes is skipped
 constexpr Extended MaxBulge = 1e6; // beyond it the arc's radius outgrows any drawing
 constexpr std::string_view BinarySentinel = "AutoCAD Binary DXF";
 constexpr Extended DegToRad = std::numbers::pi_v<Extended> / 180;
+constexpr const char* DefaultCodePage = "CP1250";
+constexpr std::size_t TextMax = 255;
+constexpr Extended MinWidthFactor = 0.1L;
+constexpr int StandardAttachment = 7; // MTEXT without code 71: bottom left
+constexpr int TextBackward = 2;       // generation flags of TEXT and STYLE
+constexpr int TextUpsideDown = 4;
+constexpr int AlignMiddle = 4;
+constexpr int AlignFit = 5;
+constexpr int MiddleCentre = 4;
+constexpr std::size_t MaxTrackedCode = 256; // codes whose presence an entity records
 
 // ---- Lines and pairs
 
@@ -50,7 +67,8 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
-// Lines end at LF, CR LF or a lone CR; each is trimmed, the text itself stays where it is.
+// Lines end at LF, CR LF or a lone CR; the text itself stays where it is. They are trimmed as
+// they are read, except a text value, whose blanks count.
 std::vector<std::string_view> SplitInPlace(std::string_view text) {
     std::vector<std::string_view> lines;
     lines.reserve(text.size() / 8);
@@ -60,14 +78,14 @@ std::vector<std::string_view> SplitInPlace(std::string_view text) {
         if (c != '\n' && c != '\r') {
             continue;
         }
-        lines.push_back(Trimmed(text.substr(start, i - start)));
+        lines.push_back(text.substr(start, i - start));
         if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             ++i;
         }
         start = i + 1;
     }
     if (start < text.size()) {
-        lines.push_back(Trimmed(text.substr(start)));
+        lines.push_back(text.substr(start));
     }
     return lines;
 }
@@ -109,11 +127,12 @@ public:
             Pos = L.size();
             return false;
         }
-        if (!ToInt(L[Pos], Code)) {
+        if (!ToInt(Trimmed(L[Pos]), Code)) {
             Bad = true;
             return false;
         }
-        Value = L[Pos + 1];
+        Raw = L[Pos + 1];
+        Value = Trimmed(Raw);
         Pos += 2;
         return true;
     }
@@ -133,8 +152,8 @@ public:
     // would put codes and values out of step again.
     void SkipLine() {
         for (++Pos; Pos + 1 < L.size(); ++Pos) {
-            const std::string_view k = L[Pos + 1];
-            if (L[Pos] == "0" && !k.empty() &&
+            const std::string_view k = Trimmed(L[Pos + 1]);
+            if (Trimmed(L[Pos]) == "0" && !k.empty() &&
                 ((k[0] >= 'A' && k[0] <= 'Z') || (k[0] >= 'a' && k[0] <= 'z'))) {
                 return;
             }
@@ -146,6 +165,7 @@ public:
 
     int Code = 0;
     std::string_view Value;
+    std::string_view Raw; // the value line untrimmed
 
 private:
     static bool SameUpper(std::string_view v, std::string_view k) {
@@ -219,10 +239,33 @@ std::string DecodeEscapes(const std::string& s) {
     return out;
 }
 
+// Names and texts of a file before AC1021 are in the code page of $DWGCODEPAGE (Windows-1250
+// when it is absent); a value that is valid UTF-8 is taken as UTF-8, since many writers ignore
+// the code page.
 struct TDxfEncoding {
     bool Utf8 = false; // AC1021 and later
+    std::string CodePage = DefaultCodePage;
     std::string Decoded(std::string_view v) const {
-        return DecodeEscapes(Utf8 || IsUtf8(v) ? std::string(v) : AnsiToUtf8(v));
+        return DecodeEscapes(Utf8 || IsUtf8(v) ? std::string(v)
+                                               : CodePageToUtf8(v, CodePage.c_str()));
+    }
+    // "ANSI_1252" and "DOS850" name iconv's CP1252 and CP850.
+    void SetCodePage(std::string_view name) {
+        std::string upper;
+        UpperAscii(std::string(name), upper);
+        std::string cp = upper;
+        for (std::string_view prefix : {"ANSI_", "DOS"}) {
+            if (upper.rfind(prefix, 0) == 0) {
+                cp = "CP" + upper.substr(prefix.size());
+            }
+        }
+        if (upper == "UTF-8" || upper == "UTF8") {
+            Utf8 = true;
+        } else if (!cp.empty() && HasCodePage(cp.c_str())) {
+            CodePage = cp;
+        } else {
+            LogAdd("Err:DXF code page " + std::string(name) + " unknown, Windows-1250 used");
+        }
     }
 };
 
@@ -240,11 +283,17 @@ struct TDxfEnt {
     Extended X2 = 0, Y2 = 0;
     Extended R = 0, A1 = NoAngle, A2 = NoAngle;
     Extended C41 = 1, C42 = 0, Rot = 0, ColSpace = 0, RowSpace = 0;
-    bool Has42 = false;
-    Extended Flags = 0, Rows = 1; // integers, range-checked where used
+    Extended C72 = 0, C73 = 0;
+    std::bitset<MaxTrackedCode> Seen; // the codes read
+    std::string Text;                 // code 1, decoded, blanks kept
+    std::string Chunks;               // code 3 joined, as code 1 (an MTEXT's start)
+    std::string C3;                   // code 3 trimmed (a STYLE's font file)
+    std::string Style;                // code 7, upper-case
+    Extended Flags = 0, Rows = 1;     // integers, range-checked where used
     Extended Nx = 0, Ny = 0, Nz = 1;
     std::vector<TDxfVertex> V; // LWPOLYLINE's vertices
     Osy P2() const { return {X2, Y2}; }
+    bool Has(int code) const { return Seen[static_cast<std::size_t>(code)]; }
     int Flag(int bit) const {
         return Flags >= 0 && Flags < 65536 ? static_cast<int>(Flags) & bit : 0;
     }
@@ -255,7 +304,7 @@ struct TRealField {
     int Code;
     Extended TDxfEnt::*Field;
 };
-const std::array<TRealField, 12> RealFields = {{{11, &TDxfEnt::X2},
+const std::array<TRealField, 14> RealFields = {{{11, &TDxfEnt::X2},
                                                 {21, &TDxfEnt::Y2},
                                                 {40, &TDxfEnt::R},
                                                 {41, &TDxfEnt::C41},
@@ -264,6 +313,8 @@ const std::array<TRealField, 12> RealFields = {{{11, &TDxfEnt::X2},
                                                 {51, &TDxfEnt::A2},
                                                 {70, &TDxfEnt::Flags},
                                                 {71, &TDxfEnt::Rows},
+                                                {72, &TDxfEnt::C72},
+                                                {73, &TDxfEnt::C73},
                                                 {210, &TDxfEnt::Nx},
                                                 {220, &TDxfEnt::Ny},
                                                 {230, &TDxfEnt::Nz}}};
@@ -279,6 +330,9 @@ TRead ReadPairs(TDxfPairs& p, const TDxfEncoding& enc, bool lw, TDxfEnt& e) {
             p.Unread();
             return ok ? TRead::Ok : TRead::Dropped;
         }
+        if (p.Code >= 0 && p.Code < static_cast<int>(MaxTrackedCode)) {
+            e.Seen.set(static_cast<std::size_t>(p.Code));
+        }
         Extended r = 0;
         const bool num = ToReal(p.Value, r);
         switch (p.Code) {
@@ -287,6 +341,16 @@ TRead ReadPairs(TDxfPairs& p, const TDxfEncoding& enc, bool lw, TDxfEnt& e) {
             continue;
         case 2:
             UpperAscii(enc.Decoded(p.Value), e.Name);
+            continue;
+        case 1:
+            e.Text = enc.Decoded(p.Raw);
+            continue;
+        case 3:
+            e.Chunks += enc.Decoded(p.Raw);
+            e.C3 = enc.Decoded(p.Value);
+            continue;
+        case 7:
+            UpperAscii(enc.Decoded(p.Value), e.Style);
             continue;
         case 10:
             if (lw) {
@@ -305,7 +369,6 @@ TRead ReadPairs(TDxfPairs& p, const TDxfEncoding& enc, bool lw, TDxfEnt& e) {
                 e.V.back().Bulge = r;
             }
             e.C42 = r;
-            e.Has42 = true;
             break;
         case 50:
             e.A1 = e.Rot = r;
@@ -339,6 +402,15 @@ struct TList {
     Adresa& Last;
 };
 
+// One text style of the STYLE table.
+struct StylPisma {
+    std::string Jm;     // upper-case
+    std::string JmFile; // font file without folder and extension, upper-case
+    Extended Vyska = 0; // 0: not fixed
+    Extended Sirka = 1;
+    Extended Zkoseni = 0; // degrees
+};
+
 struct TDxfImport {
     explicit TDxfImport(const std::vector<std::string_view>& lines) : P(lines) {}
     ~TDxfImport() {
@@ -352,9 +424,12 @@ struct TDxfImport {
     TDxfPairs P;
     TDxfEncoding Enc;
     std::map<std::string, TBlock> Blocks;
+    std::vector<StylPisma> Styles;
+    std::optional<std::vector<std::string>> Faces; // the text dialog's fonts, once asked for
     std::size_t Created = 0;
     bool LimitHit = false;
     bool Tilted = false;
+    bool MissingFont = false;
 };
 
 // Records appended to l after before (all of l when before is null).
@@ -484,6 +559,148 @@ TRead ReadPolyline(TDxfImport& im, const TDxfEnt& head, const TList& l) {
 
 void Insert(TDxfImport& im, const TDxfEnt& e, const TList& l, bool asGroup);
 
+// ---- Texts
+
+// The first count characters of a UTF-8 text.
+std::string FirstChars(const std::string& s, std::size_t count) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && chars++ == count) {
+            return s.substr(0, i);
+        }
+    }
+    return s;
+}
+
+// Cut before a NUL; the pair "^" "À" stands for the code page's "€".
+std::string CleanText(std::string s, std::string_view euro) {
+    s.erase(std::min(s.find('\0'), s.size()));
+    constexpr std::string_view caretA = "^\xC3\x80";
+    for (std::size_t at = s.find(caretA); at != std::string::npos;
+         at = s.find(caretA, at + euro.size())) {
+        s.replace(at, caretA.size(), euro);
+    }
+    return s;
+}
+
+void ReadStyle(TDxfImport& im) {
+    TDxfEnt e;
+    if (ReadPairs(im.P, im.Enc, false, e) != TRead::Ok || e.Name.empty()) {
+        return;
+    }
+    StylPisma st;
+    st.Jm = e.Name;
+    std::string file = e.C3;
+    file.erase(0, file.find_last_of("\\/") == std::string::npos ? 0 : file.find_last_of("\\/") + 1);
+    UpperAscii(FirstChars(file.substr(0, file.find('.')), FontNameMax), st.JmFile);
+    st.Vyska = e.Has(40) ? e.R : 0;
+    st.Sirka = e.C41 < MinWidthFactor ? 1 : e.C41;
+    st.Zkoseni = e.Has(50) ? e.Rot : 0;
+    const auto same = [&](const StylPisma& x) { return x.Jm == st.Jm; };
+    if (std::none_of(im.Styles.begin(), im.Styles.end(), same)) {
+        im.Styles.push_back(st);
+    }
+}
+
+// The text's style; a missing one is a style without a font file.
+StylPisma StyleOf(const TDxfImport& im, const TDxfEnt& e) {
+    const std::string name = e.Has(7) ? e.Style : "STANDARD";
+    for (const StylPisma& st : im.Styles) {
+        if (st.Jm == name) {
+            return st;
+        }
+    }
+    return {};
+}
+
+// The loaded SHP font of the file name, else (when asked) the installed face of that name in
+// capitals, else the built-in font, with the missing-font flag set.
+void ChooseFont(TDxfImport& im, const std::string& file, bool faces, ParText& t) {
+    if (const TFontSlot* slot = file.empty() ? nullptr : FindFont(file + ".SHP"); slot != nullptr) {
+        t.JmFontu = slot->Name;
+        return;
+    }
+    if (faces && !file.empty()) {
+        if (!im.Faces) {
+            // The text dialog's list, as it was built when the dialog was made.
+            im.Faces = TextFontList().empty() ? BuildTextFontList() : TextFontList();
+        }
+        std::string upper;
+        for (const std::string& f : *im.Faces) {
+            UpperAscii(f, upper);
+            if (!IsShapeFontName(f) && upper == file) {
+                t.JmFontu = FirstChars(f, FontNameMax);
+                t.Justify |= JustifyTrueType;
+                return;
+            }
+        }
+    }
+    t.JmFontu = InternalFontName;
+    im.MissingFont = true;
+}
+
+// The position code and point of a TEXT: the second alignment point with the justification
+// codes when it is there, else the insertion point bottom left.
+void TextPosition(const TDxfEnt& e, ParText& t) {
+    t.Origin = e.P1;
+    if (!e.Has(11) || !e.Has(21)) {
+        return;
+    }
+    const Extended h = e.Has(72) ? e.C72 : 0;
+    const Extended v = e.Has(73) ? e.C73 : 0;
+    const int row = v == 1 || v == 2 || v == 3 ? static_cast<int>(v) - 1 : 0;
+    const int column = h == 1 || h == 2 ? static_cast<int>(h) : 0;
+    int position = 3 * row + column;
+    t.Origin = e.P2();
+    if (v == 0 && h == AlignMiddle) {
+        position = MiddleCentre;
+    } else if (v == 0 && h == AlignFit) {
+        position = 1;
+        t.Origin = {(e.P1.x + e.X2) / 2, (e.P1.y + e.Y2) / 2};
+    }
+    t.Justify = static_cast<std::uint8_t>(t.Justify | position);
+}
+
+// The position code of an MTEXT attachment point 1..9 (top left .. bottom right).
+int AttachmentPosition(Extended a) {
+    constexpr std::array<int, 9> positions = {6, 7, 8, 3, 4, 5, 0, 1, 2};
+    return a >= 1 && a <= 9 ? positions[static_cast<std::size_t>(a) - 1] : 0;
+}
+
+void AddText(TDxfImport& im, const TDxfEnt& e, bool mtext, const TList& l) {
+    ParText& t = WorkText;
+    const StylPisma st = StyleOf(im, e);
+    t.Justify = 0;
+    ChooseFont(im, st.JmFile, !mtext, t);
+    t.Vyska = e.Has(40) ? e.R : st.Vyska;
+    t.WidthFactor = st.Sirka;
+    t.Zkos = st.Zkoseni * DegToRad;
+    t.Rotate = NormalizedAngle(std::fmod(e.Rot, 360) * DegToRad);
+    t.MirrorY = false;
+    if (mtext) {
+        t.Text = FirstChars(CleanText(e.Chunks + e.Text, "?"), TextMax);
+        t.Origin = e.P1;
+        t.Justify = static_cast<std::uint8_t>(
+            t.Justify | AttachmentPosition(e.Has(71) ? e.Rows : StandardAttachment));
+    } else {
+        t.Text = FirstChars(CleanText(e.Text, "€"), TextMax);
+        if (e.Has(41)) {
+            t.WidthFactor = e.C41 < MinWidthFactor ? 1 : e.C41;
+        }
+        if (e.Has(51)) {
+            t.Zkos = e.A2 * DegToRad;
+        }
+        const int flags = e.Has(71) && e.Rows >= 0 && e.Rows < 256 ? static_cast<int>(e.Rows) : 0;
+        t.MirrorY = (flags & TextUpsideDown) != 0;
+        if ((flags & TextBackward) != 0) {
+            t.MirrorY = !t.MirrorY;
+            t.Rotate = NormalizedAngle(t.Rotate + Pi);
+        }
+        TextPosition(e, t);
+    }
+    TEnText::Add(LayerOf(e), l.First, l.Last, false);
+}
+
 // One entity whose keyword has just been read, into l. BadCode: the pairs are lost.
 TRead ReadEntity(TDxfImport& im, std::string_view keyword, const TList& l, bool asGroup) {
     const bool lw = keyword == "LWPOLYLINE";
@@ -515,6 +732,8 @@ TRead ReadEntity(TDxfImport& im, std::string_view keyword, const TList& l, bool 
         }
     } else if (keyword == "ARC") {
         AddArc(e, l);
+    } else if (keyword == "TEXT" || keyword == "MTEXT") {
+        AddText(im, e, keyword == "MTEXT", l);
     } else if (lw) {
         if (!BulgesValid(e.V)) {
             return TRead::Dropped;
@@ -525,8 +744,8 @@ TRead ReadEntity(TDxfImport& im, std::string_view keyword, const TList& l, bool 
     return TRead::Ok;
 }
 
-constexpr std::array<std::string_view, 7> Keywords = {"POINT",    "LINE",       "ARC",   "CIRCLE",
-                                                      "POLYLINE", "LWPOLYLINE", "INSERT"};
+constexpr std::array<std::string_view, 9> Keywords = {
+    "POINT", "LINE", "ARC", "CIRCLE", "POLYLINE", "LWPOLYLINE", "INSERT", "TEXT", "MTEXT"};
 
 // Entities up to the end of the file or the keyword stop; readers start only on code-0 pairs.
 void ReadEntities(TDxfImport& im, const TList& l, bool asGroup, std::string_view stop) {
@@ -551,7 +770,7 @@ void ReadEntities(TDxfImport& im, const TList& l, bool asGroup, std::string_view
 // then seen along the extrusion.
 void PlaceCopy(Adresa a, const TDxfEnt& e, const Osy& cell, const TList& l) {
     const Extended sx = e.C41;
-    const Extended sy = e.Has42 ? e.C42 : 1;
+    const Extended sy = e.Has(42) ? e.C42 : 1;
     if (sx < 0) {
         EntityOps::Mirror(a, {0, 0}, {0, 1});
     }
@@ -585,7 +804,7 @@ void Insert(TDxfImport& im, const TDxfEnt& e, const TList& l, bool asGroup) {
     const auto cols =
         static_cast<std::size_t>(std::clamp<Extended>(e.Flags, 1, DxfEntityLimit + 1));
     const auto rows = static_cast<std::size_t>(std::clamp<Extended>(e.Rows, 1, DxfEntityLimit + 1));
-    const Extended sy = e.Has42 ? e.C42 : 1;
+    const Extended sy = e.Has(42) ? e.C42 : 1;
     if (std::fabs(e.C41) < Epsilon || std::fabs(sy) < Epsilon) {
         LogAdd("Err:DXF INSERT of " + e.Name + " with a zero scale skipped");
         return;
@@ -650,9 +869,32 @@ void ReadTables(TDxfImport& im) {
             variable = std::string(im.P.Value);
         } else if (im.P.Code == 1 && variable == "$ACADVER") {
             im.Enc.Utf8 = im.P.Value >= std::string_view("AC1021");
+        } else if (im.P.Code == 3 && variable == "$DWGCODEPAGE") {
+            if (!im.Enc.Utf8) {
+                im.Enc.SetCodePage(im.P.Value);
+            }
         } else if (im.P.IsKeyword("BLOCK")) {
             ReadBlock(im);
+        } else if (im.P.IsKeyword("STYLE")) {
+            ReadStyle(im);
         }
+    }
+}
+
+// The import's end messages, each once.
+void ReportEnd(const TDxfImport& im, bool any) {
+    if (!any) {
+        LogAdd("Err:nothing imported");
+    }
+    if (im.MissingFont) {
+        LogAdd("Err:missing font, using MF01.shp");
+        TheUi().ShowMessage(Msg[MsgFontMissing] + "\r\n" + Msg[MsgFontMissing + 1]);
+    }
+    if (im.Tilted) {
+        TheUi().ShowMessage(MsgDxfTilted);
+    }
+    if (im.LimitHit) {
+        TheUi().ShowMessage(MsgDxfLimit + std::to_string(DxfEntityLimit));
     }
 }
 
@@ -690,6 +932,7 @@ void LoadDXF(const std::string& FileName, Osy& Min, Osy& Max) {
         TheUi().ShowMessage(Msg[MsgNoInput]);
     } else if (std::string_view(text).substr(0, BinarySentinel.size()) == BinarySentinel) {
         LogAdd("Err:FAILED Load DXF, binary DXF not supported");
+        LogAdd("Err:nothing imported");
     } else {
         const std::vector<std::string_view> lines = SplitInPlace(text);
         TDxfImport im(lines);
@@ -699,13 +942,16 @@ void LoadDXF(const std::string& FileName, Osy& Min, Osy& Max) {
         ReadEntities(im, drawing, true, "");
         Min = {BoxStart, BoxStart};
         Max = {-BoxStart, -BoxStart};
+        bool any = false;
         ForAdded(before, drawing, [&](Adresa a) {
+            any = true;
             Osy mn, mx;
             if (EntityOps::Envelope(a, mn, mx)) {
                 Min = {std::min(Min.x, mn.x), std::min(Min.y, mn.y)};
                 Max = {std::max(Max.x, mx.x), std::max(Max.y, mx.y)};
             }
         });
+        ReportEnd(im, any);
     }
     LogAdd("Sys:Load DXF End");
 }

@@ -140,6 +140,10 @@ std::vector<std::string> BuildTextFontList() {
     for (std::string& family : OutlineFamilies()) {
         list.push_back(std::move(family));
     }
+    // The Windows faces drawings name most: fontconfig offers their metric twins for them.
+    for (const char* face : {"Arial", "Times New Roman", "Courier New"}) {
+        list.emplace_back(face);
+    }
     std::sort(list.begin(), list.end(), LessNoCase);
     list.erase(std::unique(list.begin(), list.end()), list.end());
     return list;

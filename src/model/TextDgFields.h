@@ -16,8 +16,9 @@ class Canvas;
 // A font name is a shape font when it ends in ".SHP" (any case); every other is TrueType.
 bool IsShapeFontName(const std::string& Name);
 
-// The loaded shape fonts (their slot names) and the installed outline font families, in one
-// list sorted without regard to case; no name twice.
+// The loaded shape fonts (their slot names), the installed outline font families and the
+// Windows faces Arial, Times New Roman and Courier New, in one list sorted without regard to
+// case; no name twice.
 std::vector<std::string> BuildTextFontList();
 // The list the dialog shows, built when the dialog is made; the drawing readers consult it.
 const std::vector<std::string>& TextFontList();

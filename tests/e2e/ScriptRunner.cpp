@@ -318,6 +318,8 @@ void ScriptRunner::Step(int lineNo, const std::string& line) {
         Regen(lineNo, rest);
     } else if (word == "gcode") {
         Gcode(lineNo, rest);
+    } else if (word == "dxf") {
+        Dxf(lineNo, rest);
     } else if (word == "close") {
         form_->close();
     } else if (word == "files") {

@@ -71,6 +71,7 @@ private:
     void Regen(int lineNo, const std::string& what);
     void Show(int lineNo, const std::string& what);
     void Gcode(int lineNo, const std::string& what);
+    void Dxf(int lineNo, const std::string& what);
     void QueueForm(int lineNo, const std::string& formLine);
     void Settle();
     // Lines for the layer panel, menus, modeless forms and shortcuts (ScriptRunnerLayers.cpp).

@@ -1,8 +1,10 @@
 // The DXF import: entities, layers, blocks and insertions of a small fixture, line ends, and
 // damaged input that must neither crash nor hang nor make stray entities.
 #include "MdfFixture.h"
+#include "formats/FormatTexts.h"
 #include "formats/UniDXF.h"
 #include "model/Geom.h"
+#include "model/UniLog.h"
 #include "platform/SafeFile.h"
 
 #include <cmath>
@@ -195,7 +197,12 @@ TEST_F(DxfInTest, DamagedInputDropsWhatItSpoils) {
     };
     for (const auto& c : cases) {
         ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        LogReset();
         EXPECT_EQ(Import(c.Text).size(), c.Entities) << c.What;
+        const std::vector<std::string> log = LogMessages();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "Err:nothing imported"),
+                  c.Entities == 0 ? 1 : 0)
+            << c.What;
     }
 }
 
@@ -228,6 +235,20 @@ TEST_F(DxfInTest, NestedBlocksStopAtTheEntityLimit) {
         std::find_if(log.begin(), log.end(),
                      [](const std::string& l) { return l.rfind("Err:DXF entity limit", 0) == 0; }),
         log.end());
+    EXPECT_EQ(Ui.Messages, std::vector<std::string>{MsgDxfLimit + std::to_string(DxfEntityLimit)});
+}
+
+// Tilted planes are imported flat, as their own plane shows them: one log line, one message.
+TEST_F(DxfInTest, TiltedExtrusionImportsFlatWithOneMessage) {
+    const std::string arc = "0\nARC\n10\n10\n20\n0\n40\n5\n50\n0\n51\n90\n210\n0.6\n230\n0.8\n";
+    const auto d = Import(EntitiesOnly(arc + arc + "0\nPOINT\n10\n1\n20\n2\n"));
+    ASSERT_EQ(d.size(), 3u);
+    ExpectNear(AsPline(d[0])->Start, {15, 0});
+    const std::vector<std::string> log = LogMessages();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.rfind("Err:DXF", 0) == 0; }),
+              1);
+    EXPECT_EQ(Ui.Messages, std::vector<std::string>{MsgDxfTilted});
 }
 
 TEST_F(DxfInTest, InsertArraysMirrorsAndExtrusion) {

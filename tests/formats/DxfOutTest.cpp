@@ -456,6 +456,8 @@ TEST_F(DxfOutTest, ImportGivesTheGeometryBack) {
     Add(EntNewPoint(3, {1.5L, -2}));
     Pline(2, {0, 0}, {{Pi, {10, 0}}, {Pi, {10, 10}}, {Pi, {0, 10}}, {Pi, {0, 0}}});
     Pline(65, {0, 0}, {{0, {5, 0}}, {HalfPi, {5, 5}}, {-0.3L, {9, 9}}});
+    ASSERT_NE(Text(4, "Zpět", "MF01.SHP", 4, {30, 40}), nullptr);
+    ASSERT_NE(Text(5, "Arial", "Arial", 2 | JustifyTrueType, {-30, 40}), nullptr);
     std::vector<Adresa> before = Drawing();
     SaveDXF(File(Name), true);
     // Keep the originals aside while the import fills the empty drawing.
@@ -485,9 +487,13 @@ TEST_F(DxfOutTest, ImportGivesTheGeometryBack) {
             }
         }
         if (after[i]->Kind == ekText) {
-            EXPECT_EQ(AsText(after[i])->Par.Text, "Zpět");
-            EXPECT_EQ(AsText(after[i])->Par.Justify, 4);
-            EXPECT_TRUE(SamePoint(AsText(after[i])->Par.Origin, {30, 40}));
+            const ParText& a = AsText(after[i])->Par;
+            const ParText& b = AsText(before[i])->Par;
+            EXPECT_EQ(a.Text, b.Text);
+            EXPECT_EQ(a.Justify, b.Justify);
+            EXPECT_EQ(a.JmFontu, b.JmFontu);
+            EXPECT_TRUE(SamePoint(a.Origin, b.Origin));
+            EXPECT_NEAR(static_cast<double>(a.Vyska), static_cast<double>(b.Vyska), 1e-9);
         }
     }
     ListFree(keptFirst, keptLast);

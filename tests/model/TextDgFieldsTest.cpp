@@ -54,6 +54,10 @@ TEST_F(TextDgFieldsTest, TheListMixesShapeAndOutlineFontsInOneOrder) {
     const std::vector<std::string> list = BuildTextFontList();
     ASSERT_NE(TextFontRow(list, "mf01.shp"), -1);
     EXPECT_NE(TextFontRow(list, "DejaVu Sans"), -1); // installed by setup.sh
+    // The Windows names drawings use, offered through fontconfig's twins.
+    for (const char* face : {"Arial", "Times New Roman", "Courier New"}) {
+        EXPECT_NE(TextFontRow(list, face), -1) << face;
+    }
     EXPECT_EQ(TextFontRow(list, "No Such Font"), -1);
     const auto upper = [](std::string s) {
         std::transform(s.begin(), s.end(), s.begin(),

@@ -2,6 +2,7 @@
 // justification onto the text record, the code pages of the texts and the end messages.
 #include "MdfFixture.h"
 #include "formats/UniDXF.h"
+#include "model/EntityOps.h"
 #include "model/Geom.h"
 #include "model/IntFont.h"
 #include "model/TextParams.h"
@@ -9,7 +10,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 
 namespace {
 
@@ -71,6 +74,18 @@ protected:
 };
 
 constexpr double Tol = 1e-9;
+
+std::string ReadBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void ExpectNear(const Osy& a, const Osy& b, double tol) {
+    EXPECT_NEAR(static_cast<double>(a.x), static_cast<double>(b.x), tol);
+    EXPECT_NEAR(static_cast<double>(a.y), static_cast<double>(b.y), tol);
+}
 
 TPairs Text(TPairs extra) {
     TPairs t = {{"0", "TEXT"}, {"8", "T2"}, {"10", "1"}, {"20", "2"}, {"40", "2.5"}, {"1", "Abc"}};
@@ -374,6 +389,129 @@ TEST_F(DxfTextTest, TextsInBlocks) {
                     1e-9);
     }
     EXPECT_NEAR(static_cast<double>(AsText(AsGroup(d[1])->First)->Par.Rotate), M_PI / 2, 1e-12);
+}
+
+} // namespace
+
+namespace {
+
+// One file of the ezdxf fixtures and what its manifest says it must import to.
+struct TManifestFile {
+    std::string Name;
+    std::map<std::pair<int, std::string>, int> Counts;
+    std::optional<std::pair<Osy, Osy>> Extents;
+    struct TText {
+        int Layer, Position;
+        Osy At;
+        std::string Font, Content;
+    };
+    std::vector<TText> Texts;
+};
+
+std::vector<TManifestFile> ReadManifest(const std::string& file) {
+    std::vector<TManifestFile> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream s(line);
+        std::string word;
+        s >> word;
+        if (word == "file") {
+            out.emplace_back();
+            s >> out.back().Name;
+        } else if (word == "count") {
+            int layer = 0, n = 0;
+            std::string kind;
+            s >> layer >> kind >> n;
+            out.back().Counts[{layer, kind}] = n;
+        } else if (word == "extents") {
+            double x0, y0, x1, y1;
+            s >> x0 >> y0 >> x1 >> y1;
+            out.back().Extents = std::pair{Osy{x0, y0}, Osy{x1, y1}};
+        } else if (word == "text") {
+            TManifestFile::TText t{};
+            double x, y;
+            s >> t.Layer >> t.Position >> x >> y;
+            t.At = {x, y};
+            std::string rest;
+            std::getline(s, rest);
+            const std::size_t bar = rest.find('|');
+            t.Font = rest.substr(1, bar - 1);
+            t.Content = rest.substr(bar + 1);
+            out.back().Texts.push_back(t);
+        }
+    }
+    return out;
+}
+
+const char* KindName(TEntityKind k) {
+    switch (k) {
+    case ekPoint:
+        return "POINT";
+    case ekPline:
+        return "PLINE";
+    case ekGroup:
+        return "GROUP";
+    case ekText:
+        return "TEXT";
+    default:
+        return "OTHER";
+    }
+}
+
+// The box of every entity but the texts, group members included.
+void WidenByGeometry(Adresa first, std::optional<std::pair<Osy, Osy>>& box) {
+    for (Adresa a = first; a != nullptr; a = a->Next) {
+        if (a->Kind == ekGroup) {
+            WidenByGeometry(AsGroup(a)->First, box);
+            continue;
+        }
+        Osy mn, mx;
+        if (a->Kind == ekText || !EntityOps::Envelope(a, mn, mx)) {
+            continue;
+        }
+        if (!box) {
+            box = std::pair{mn, mx};
+        }
+        box->first = {std::min(box->first.x, mn.x), std::min(box->first.y, mn.y)};
+        box->second = {std::max(box->second.x, mx.x), std::max(box->second.y, mx.y)};
+    }
+}
+
+// Files ezdxf wrote (tests/judges/make_dxf_fixtures.py), R12 to AC1021, and a few by hand.
+TEST_F(DxfTextTest, EzdxfFixturesImportToTheirManifest) {
+    const std::string folder = std::string(LUMENARCH_TEST_DATA) + "/dxf/ezdxf/";
+    const std::vector<TManifestFile> files = ReadManifest(folder + "manifest.txt");
+    ASSERT_EQ(files.size(), 12u);
+    for (const TManifestFile& f : files) {
+        SCOPED_TRACE(f.Name);
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        const std::vector<Adresa> d = Import(ReadBytes(folder + f.Name));
+        std::map<std::pair<int, std::string>, int> counts;
+        std::vector<Adresa> texts;
+        for (Adresa a : d) {
+            ++counts[{a->Layer, KindName(a->Kind)}];
+            if (a->Kind == ekText) {
+                texts.push_back(a);
+            }
+        }
+        EXPECT_EQ(counts, f.Counts);
+        std::optional<std::pair<Osy, Osy>> box;
+        WidenByGeometry(TMainVars.DataStart, box);
+        ASSERT_EQ(box.has_value(), f.Extents.has_value());
+        if (box) {
+            ExpectNear(box->first, f.Extents->first, 1e-6);
+            ExpectNear(box->second, f.Extents->second, 1e-6);
+        }
+        ASSERT_EQ(texts.size(), f.Texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const ParText& t = AsText(texts[i])->Par;
+            EXPECT_EQ(texts[i]->Layer, f.Texts[i].Layer);
+            EXPECT_EQ(JustifyPosition(t), f.Texts[i].Position) << t.Text;
+            ExpectNear(t.Origin, f.Texts[i].At, 1e-6);
+            EXPECT_EQ(t.JmFontu, f.Texts[i].Font);
+            EXPECT_EQ(t.Text, f.Texts[i].Content);
+        }
+    }
 }
 
 } // namespace

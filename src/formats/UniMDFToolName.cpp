@@ -40,7 +40,10 @@ bool TakeNumber(std::string_view& s, char letter, int& n) {
 } // namespace
 
 bool SplitToolName(int Layer, std::string& Name) {
-    TTool& t = Glob.Tool[Layer];
+    return SplitToolName(Glob.Tool[Layer], Name);
+}
+
+bool SplitToolName(TTool& t, std::string& Name) {
     if (InToolRange(t.Tnum) && InToolRange(t.Dnum)) {
         return false;
     }

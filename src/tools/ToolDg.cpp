@@ -275,7 +275,10 @@ void TToolDialog::SetText(const char* edit, const std::string& text) {
 }
 
 void TToolDialog::SetLabelRed(const char* label, bool red) {
-    auto& l = Find<QLabel>(label);
+    SetLabelRed(Find<QLabel>(label), red);
+}
+
+void TToolDialog::SetLabelRed(QLabel& l, bool red) {
     QPalette p = l.palette();
     p.setColor(QPalette::WindowText, red ? QColor(Qt::red) : palette().color(QPalette::WindowText));
     l.setPalette(p);
@@ -352,6 +355,10 @@ TToolDialog::TToolDialog(QWidget* owner)
     layout.addLayout(&buttons);
     AddOkCancelRow(
         pool_, *this, layout, [this] { BitBtnOKClick(); }, [this] { BitBtnCancelClick(); });
+    for (std::size_t v = 0; v < RezPodNames.size(); ++v) {
+        rezEdits_[v] = &Find<QLineEdit>(RezPodNames[v].Edit);
+        rezLabels_[v] = &Find<QLabel>(RezPodNames[v].Label);
+    }
     Connect();
 }
 
@@ -1492,22 +1499,21 @@ void TToolDialog::RecalcRezPod(int field) {
     f.VelUnit = Glob.SpolParObr.VelUnit;
     f.ApPercent = Find<QPushButton>("SbtnToolApUnits").text() == StrPercent;
     f.AePercent = Find<QPushButton>("SBtnToolAeUnits").text() == StrPercent;
-    for (int v = 0; v < RezPodValueCount; ++v) {
-        const auto& e = Find<QLineEdit>(RezPodNames[static_cast<std::size_t>(v)].Edit);
-        f.Edits[static_cast<std::size_t>(v)].Text = e.text().toStdString();
-        f.Edits[static_cast<std::size_t>(v)].Enabled = e.isEnabled();
+    for (std::size_t v = 0; v < rezEdits_.size(); ++v) {
+        f.Edits[v].Text = rezEdits_[v]->text().toStdString();
+        f.Edits[v].Enabled = rezEdits_[v]->isEnabled();
     }
     const TRezPodFields before = f;
     RecalcRezPodFields(f, field);
     filling_ = true;
-    for (int v = 0; v < RezPodValueCount; ++v) {
-        const TRezPodEdit& e = f.Edits[static_cast<std::size_t>(v)];
-        const TRezPodNames& n = RezPodNames[static_cast<std::size_t>(v)];
-        if (e.Text != before.Edits[static_cast<std::size_t>(v)].Text) {
-            SetText(n.Edit, e.Text);
+    for (std::size_t v = 0; v < rezEdits_.size(); ++v) {
+        const TRezPodEdit& e = f.Edits[v];
+        if (e.Text != before.Edits[v].Text) {
+            rezEdits_[v]->setText(Q(e.Text));
         }
-        if (e.LabelRed) {
-            SetLabelRed(n.Label, *e.LabelRed);
+        if (e.LabelRed && *e.LabelRed != rezRed_[v]) {
+            rezRed_[v] = *e.LabelRed;
+            SetLabelRed(*rezLabels_[v], rezRed_[v]);
         }
     }
     filling_ = false;

@@ -36,6 +36,8 @@ public:
     // "Použít": the page of layer La into ToolCopy, the outputs into the layer's controls, the
     // pass table rebuilt for its depth, and the layer's operations regenerated with AutoRegen.
     void ApplyToolToLay(int La, int Par, int Plun);
+    // The cutting-conditions calculator on this dialog's controls, for all eight fields in turn.
+    void RecalcRezPodAll();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -83,7 +85,6 @@ private:
     void FeedButtonClick(bool percent);
 
     void RecalcRezPod(int field);
-    void RecalcRezPodAll();
     void PaintPageFlags();
     void GridToCells(const TPassGrid& grid);
     TPassGrid CellsToGrid() const;
@@ -94,6 +95,7 @@ private:
     QString Text(const char* edit) const;
     void SetText(const char* edit, const std::string& text);
     void SetLabelRed(const char* label, bool red);
+    void SetLabelRed(QLabel& label, bool red);
 
     TWidgetPool pool_;
     QTabBar* tabs_ = nullptr;
@@ -105,6 +107,10 @@ private:
     Extended helixToolDia_ = 0; // the lower diameter the helix coupling read last
     bool pickApply_ = false;    // the library pick dialog's "apply" box after the last pick
     std::array<bool, RezPodPageCount> pageFlags_{}; // the calculator's pages to draw red
+    // The calculator's controls, bound once by name, and the colour each label has now.
+    std::array<QLineEdit*, RezPodValueCount> rezEdits_{};
+    std::array<QLabel*, RezPodValueCount> rezLabels_{};
+    std::array<bool, RezPodValueCount> rezRed_{};
 };
 
 // The dialog of the run (made by InstallToolDialog); null before.

@@ -72,6 +72,10 @@ const std::vector<TFieldDef<TToolPlunge>>& PlungeFields() {
         {"PSRad", F::Real, &T::SpiralRad},
         {"PSRadPct", F::Bool, &T::SpiralRadPercent},
         {"PSDStep", F::Bool, &T::SpiralDownStep},
+        // The library page and a saved tool hold these too; without them a contour helix came
+        // back at angle 0 after a restart.
+        {"PSAngle", F::Real, &T::SpiralAngle},
+        {"PSLeft", F::Bool, &T::SpiralLeft},
         {"PTanA", F::Real, &T::TangAngle},
         {"PTanRad", F::Real, &T::TangRad},
         {"PTanEntry", F::Bool, &T::TangEntry},

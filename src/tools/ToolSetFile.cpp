@@ -307,7 +307,8 @@ void ReadPackedTool(int n, TTool& t, const std::string& value) {
         return;
     }
     t.JmNastroje.assign(v);
-    const bool split = SplitToolName(n, t.JmNastroje);
+    // Into the tool being read: a parameter set opened into ToolCopy leaves Glob.Tool alone.
+    const bool split = SplitToolName(t, t.JmNastroje);
     if (!ReadFields(f, t, PackedHead, false)) {
         return;
     }

@@ -40,6 +40,9 @@ TMaterial RichMaterial(int seed) {
         p.SpiralRad = 40 + k;
         p.SpiralRadPercent = k != 2;
         p.SpiralDownStep = k == 1;
+        // Kept since the helix angle of a contour came back as 0 after a restart.
+        p.SpiralAngle = 15 + k;
+        p.SpiralLeft = k == 3;
         p.TangAngle = 30 + k;
         p.TangRad = 2.5L;
         p.TangEntry = k == 4;
@@ -119,6 +122,8 @@ TEST_F(ToolLibFileTest, EveryStoredFieldReadsBackTheSame) {
     ASSERT_TRUE(ToolLibToFile(ToolLibFileName()));
     // The names are kept in the 8-bit code page.
     EXPECT_NE(FileBytes(ToolLibFileName()).find("MatName=D\xF8\x65vo \xE8. 1\r\n"),
+              std::string::npos);
+    EXPECT_NE(FileBytes(ToolLibFileName()).find("\n    PSAngle=15.0\r\n    PSLeft=FALSE\r\n"),
               std::string::npos);
     Glob.Material.clear();
     Glob.ToolLib.clear();

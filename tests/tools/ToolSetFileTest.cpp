@@ -335,6 +335,22 @@ TEST_F(ToolSetFileTest, ToolNumbersFromAnOldNameAreCheckedAgainstTheStoredOnes) 
         log.end());
 }
 
+// A parameter set opened into the tool dialog's working copy set the numbers of an old tool
+// name in Glob.Tool, which Cancel could not undo; they go into the tool being read.
+TEST_F(ToolSetFileTest, OldToolNamesSplitIntoTheTableBeingRead) {
+    Glob.Tool[7].Tnum = 0;
+    Glob.Tool[7].Dnum = 0;
+    ToolCopy = Glob.Tool;
+    Read("TOOLS\r\n  PACKED\r\n  T7=T12D3 Fréza,M,1,1,1,1,1,P,1,1,1,1,1,0,0,0,0,0,0,0,0,0,"
+         "12,3,1,2\r\nENDTOOLS\r\n",
+         true);
+    EXPECT_EQ(ToolCopy[7].JmNastroje, " Fréza ");
+    EXPECT_EQ(ToolCopy[7].Tnum, 12);
+    EXPECT_EQ(ToolCopy[7].Dnum, 3);
+    EXPECT_EQ(Glob.Tool[7].Tnum, 0);
+    EXPECT_EQ(Glob.Tool[7].Dnum, 0);
+}
+
 TEST_F(ToolSetFileTest, ParameterSetFileOnDisk) {
     const std::string file = (ProgramDir / "sada.set").string();
     FileToMillset(file, true);

@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -324,6 +325,8 @@ void ScriptRunner::Step(int lineNo, const std::string& line) {
         form_->close();
     } else if (word == "files") {
         WatchFiles(rest);
+    } else if (word == "wait" && std::atoi(rest.c_str()) > 0) {
+        QTest::qWait(std::atoi(rest.c_str()));
     } else {
         errors_.push_back("line " + std::to_string(lineNo) + ": cannot run \"" + line + "\"");
     }

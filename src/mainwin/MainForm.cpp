@@ -28,6 +28,7 @@
 #include "mainwin/ViewWidget.h"
 #include "mainwin/Wheel.h"
 #include "mainwin/Zoom.h"
+#include "model/ErrLogDg.h"
 #include "model/Global.h"
 #include "model/TextDg.h"
 #include "model/TextDgFields.h"
@@ -142,6 +143,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallHelpDialog(this);
     InstallSelOpsDialog(this);
     InstallInfoDialog(this);
+    InstallErrLogDialog(this);
     ::FormCreate(Env);
     // The text dialog lists the fonts the start-up has just loaded.
     InstallTextDialog(this);

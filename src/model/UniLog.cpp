@@ -124,6 +124,28 @@ std::vector<std::string> LogLines() {
     return lines;
 }
 
+std::vector<std::string> LogLastLines(std::size_t Count) {
+    const LogState& s = State();
+    const std::size_t n = s.Ring.size();
+    // Walk back from the newest slot; the empty slots of a ring not yet full are skipped.
+    std::vector<std::string> lines;
+    for (std::size_t back = 1; back <= n && lines.size() < Count; ++back) {
+        const LogEntry& e = s.Ring[(s.WriteIndex + n - back) % n];
+        if (e.Kind != LogEntry::TKind::Empty) {
+            lines.push_back(LineText(e));
+        }
+    }
+    std::reverse(lines.begin(), lines.end());
+    return lines;
+}
+
+std::string LogLastMessage() {
+    const LogState& s = State();
+    const LogEntry& e = s.Ring[(s.WriteIndex + s.Ring.size() - 1) % s.Ring.size()];
+    const std::string line = LineText(e);
+    return e.Kind == LogEntry::TKind::Empty ? line : line.substr(Stamp(e.Time).size());
+}
+
 std::string LogLastLine() {
     const LogState& s = State();
     return LineText(s.Ring[(s.WriteIndex + s.Ring.size() - 1) % s.Ring.size()]);

@@ -27,8 +27,12 @@ bool LogSaveToFile(std::string* error = nullptr);
 std::string LogFileName();
 // The non-empty lines, oldest first.
 std::vector<std::string> LogLines();
+// The last Count non-empty lines, oldest first.
+std::vector<std::string> LogLastLines(std::size_t Count);
 // The newest line, or empty when none was written.
 std::string LogLastLine();
+// The newest line's message without its time stamp.
+std::string LogLastMessage();
 
 // Called after each line while set: the main form hooks the visible log viewer here.
 void LogSetRefresh(std::function<void()> refresh);

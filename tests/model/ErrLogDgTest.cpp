@@ -1,0 +1,99 @@
+// The log viewer on screen: the last lines of the log when it is shown, lines appended live
+// without their time, the failure filter, the time-stamp button, a full ring of 9999 lines.
+#include "model/ErrLogDg.h"
+
+#include "mainwin/FormState.h"
+#include "mainwin/SmallDlgs.h"
+#include "model/Global.h"
+#include "model/UniLog.h"
+#include "support/Fixture.h"
+#include "support/ModalAnswer.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QToolButton>
+
+namespace {
+
+class ErrLogDgTest : public LumenarchTest {
+protected:
+    void SetUp() override {
+        LumenarchTest::SetUp();
+        LogSetSize(LogDefaultSize);
+        MainForm.Ready = true;
+        Glob.Okno = {800, 600};
+        InstallErrLogDialog(&owner_);
+        viewer_ = owner_.findChild<TErrLogDialog*>();
+        ASSERT_NE(viewer_, nullptr);
+    }
+    void TearDown() override {
+        SmallDialogs() = {};
+        LogSetRefresh(nullptr);
+        LumenarchTest::TearDown();
+    }
+    QStringList Lines() const {
+        return FormChild<QPlainTextEdit>(*viewer_, "REditLog").toPlainText().split('\n');
+    }
+    QColor ColorOfLine(int k) const {
+        const QTextBlock b =
+            FormChild<QPlainTextEdit>(*viewer_, "REditLog").document()->findBlockByNumber(k);
+        return b.begin().fragment().charFormat().foreground().color();
+    }
+
+    QWidget owner_;
+    TErrLogDialog* viewer_ = nullptr;
+};
+
+TEST_F(ErrLogDgTest, ShowsTheLastLinesThenAppendsLiveLinesWithoutTime) {
+    Glob.MaxShowLogCount = 3;
+    for (const char* l : {"Sys:one", "Sys:two", "Err:Canvas.free FAILED", "Usr:four"}) {
+        LogAdd(l);
+    }
+    SmallDialogs().SysLog();
+    ASSERT_TRUE(viewer_->isVisible());
+    EXPECT_EQ(viewer_->windowTitle().toStdString(), "SysLog (Zobrazeno posledních 3 záznamů)");
+    EXPECT_EQ(Lines(),
+              (QStringList{"[12:34:56.007] Sys:two", "[12:34:56.007] Err:Canvas.free FAILED",
+                           "[12:34:56.007] Usr:four"}));
+    EXPECT_EQ(ColorOfLine(1), QColor(255, 0, 0));
+    LogAdd("Usr:five");
+    viewer_->FlushLive();
+    EXPECT_EQ(Lines(), (QStringList{"[12:34:56.007] Err:Canvas.free FAILED",
+                                    "[12:34:56.007] Usr:four", "Usr:five"}));
+
+    FormChild<QToolButton>(*viewer_, "SbtnErrLog").click();
+    EXPECT_EQ(Lines(), QStringList{"[12:34:56.007] Err:Canvas.free FAILED"});
+    // The time-stamp button shows every line again (the stored mode stays 0), without time.
+    FormChild<QToolButton>(*viewer_, "SbtnTimeStamp").click();
+    EXPECT_EQ(Lines(), (QStringList{"Err:Canvas.free FAILED", "Usr:four", "Usr:five"}));
+    EXPECT_TRUE(FormChild<QToolButton>(*viewer_, "SbtnSysLog").isChecked());
+
+    FormChild<QPushButton>(*viewer_, "BitBtnOk").click();
+    EXPECT_FALSE(viewer_->isVisible());
+    EXPECT_FALSE(viewer_->Shown());
+    EXPECT_EQ(LogMessages().back(), "Sys:Syslog Close");
+    // Closed, the viewer takes no more lines.
+    const QStringList before = Lines();
+    LogAdd("Sys:later");
+    EXPECT_EQ(Lines(), before);
+}
+
+TEST_F(ErrLogDgTest, AFullRingShowsTheLastMaxShowLogCountLines) {
+    for (int i = 1; i <= LogDefaultSize; ++i) {
+        LogAdd("Sys:n " + std::to_string(i));
+    }
+    SmallDialogs().SysLog();
+    const QStringList lines = Lines();
+    ASSERT_EQ(lines.size(), 800);
+    EXPECT_TRUE(lines.front().endsWith(QString::fromStdString("n " + std::to_string(9200))));
+    EXPECT_TRUE(lines.back().endsWith(QString::fromStdString("n " + std::to_string(9999))));
+    for (int i = 0; i < 50; ++i) {
+        LogAdd("Sys:live " + std::to_string(i));
+    }
+    viewer_->FlushLive();
+    EXPECT_EQ(Lines().size(), 800);
+    EXPECT_EQ(Lines().back().toStdString(), "Sys:live 49");
+}
+
+} // namespace

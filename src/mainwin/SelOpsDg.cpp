@@ -40,6 +40,11 @@ TSelOpsDialog::TSelOpsDialog(QWidget* owner) : TLoggedDialog(owner, "SelOpsDialo
     connect(ok_, &QPushButton::clicked, this, [this] { done(mrOk); });
 }
 
+TSelOpsDialog::~TSelOpsDialog() {
+    // The list is freed before this form's own base: no event of its freeing may reach us.
+    list_->viewport()->removeEventFilter(this);
+}
+
 int TSelOpsDialog::Choose(const std::vector<int>& Ops, int& Chosen) {
     ops_ = Ops;
     list_->clear();

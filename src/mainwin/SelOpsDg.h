@@ -13,6 +13,7 @@ class TSelOpsDialog : public TLoggedDialog {
     Q_OBJECT
 public:
     explicit TSelOpsDialog(QWidget* owner);
+    ~TSelOpsDialog() override;
     // Shows the operations Ops (numbers of TOpList.Cam) modally: 1 with Chosen = the index in
     // Ops of the chosen line, or 2.
     int Choose(const std::vector<int>& Ops, int& Chosen);

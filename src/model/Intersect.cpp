@@ -477,6 +477,19 @@ int ArcLine(const TSegment& line, const TSegment& arc, TPath path, Osy& I1, Osy&
     return count;
 }
 
+// Of the candidate crossings of two arcs joined end to start (either way round), the one nearer
+// to the joint, which is then set to the joint itself; -1 when the arcs are not joined.
+int JointCandidate(const TSegment& arc1, const TSegment& arc2, Osy (&points)[2], int tried) {
+    const bool endOnStart = SamePoint(arc1.B, arc2.A);
+    if (!endOnStart && !SamePoint(arc1.A, arc2.B)) {
+        return -1;
+    }
+    const Osy& joint = endOnStart ? arc1.B : arc1.A;
+    const int k = tried == 2 && Dist(points[1], joint) < Dist(points[0], joint) ? 1 : 0;
+    points[k] = joint;
+    return k;
+}
+
 int ArcArc(const TSegment& arc1, const TSegment& arc2, TPath path, Osy& I1, Osy& I2) {
     if (path == TPath::Fast && ReachApart(arc1, arc2)) {
         return 0;
@@ -534,13 +547,25 @@ int ArcArc(const TSegment& arc1, const TSegment& arc2, TPath path, Osy& I1, Osy&
         tried = 2;
     }
 
+    Osy points[2];
+    for (int i = 0; i < tried; ++i) {
+        points[i] = PolarOsy(C1, R1, candidates[i].a1);
+    }
+    // Joined arcs always meet at the joint, and it is the crossing nearer to it. Beside a huge
+    // radius, or where the arcs meet at a shallow angle, the joint computed from the circles can
+    // lie nanometres beyond the arcs' ends and fail the sweep tests.
+    const int joint = JointCandidate(arc1, arc2, points, tried);
     int count = 0;
     for (int i = 0; i < tried; ++i) {
-        if (CrossingInSweep(candidates[i].a1, S1, E1, R1) &&
-            CrossingInSweep(candidates[i].a2, S2, E2, R2)) {
-            (count == 0 ? I1 : I2) = PolarOsy(C1, R1, candidates[i].a1);
+        if (i == joint || (CrossingInSweep(candidates[i].a1, S1, E1, R1) &&
+                           CrossingInSweep(candidates[i].a2, S2, E2, R2))) {
+            (count == 0 ? I1 : I2) = points[i];
             ++count;
         }
+    }
+    if (count == 2 && joint >= 0 && SamePoint(I1, I2)) {
+        count = 1;
+        I1 = points[joint];
     }
     if (count == 2) {
         OrderAlongArc(arc1, I1, I2);

@@ -24,10 +24,13 @@ bool ProjectToSegment(const Osy& Pt, const Osy& Q, const TVertex& v, Extended& D
 
 // The part of the arc Q -> v from its start to the direction Dir seen from its centre, as a
 // signed sweep of at most the arc's own. A direction just before the start (round-off) counts
-// as the start rather than as nearly a full turn.
-Extended SweepTo(const Osy& Q, const TVertex& v, Extended Dir) {
+// as the start rather than as nearly a full turn: within Epsilon of angle, but no more than
+// Epsilon of length along the arc, or a cut a few millimetres along an arc of a hundred
+// kilometres would lose its sweep, and the rest of a nearly full arc its length.
+Extended SweepTo(const Osy& Q, const TVertex& v, Extended Dir, Extended R) {
     const Extended d = Dir - ArcStartAngle(Q, v.P, v.Angle);
-    return std::fabs(d) < Epsilon ? 0 : SweepWithin(d, v.Angle);
+    const Extended snap = R > 1 ? Epsilon / R : Epsilon;
+    return std::fabs(d) < snap ? 0 : SweepWithin(d, v.Angle);
 }
 
 Osy ArcCentre(const Osy& Q, const TVertex& v, Extended& R) {
@@ -39,7 +42,8 @@ Osy ArcCentre(const Osy& Q, const TVertex& v, Extended& R) {
 // The signed sweep of the arc Q -> v up to Pt, which lies on it.
 Extended SweepToPoint(const Osy& Q, const TVertex& v, const Osy& Pt) {
     Extended r = 0;
-    return SweepTo(Q, v, DirAngle(ArcCentre(Q, v, r), Pt));
+    const Osy c = ArcCentre(Q, v, r);
+    return SweepTo(Q, v, DirAngle(c, Pt), r);
 }
 
 // A turn brought into [-pi, pi].

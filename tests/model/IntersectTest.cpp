@@ -481,6 +481,30 @@ TEST(IntersectLineArc, NearlyTouchingJoinedSegmentsKeepTheJoint) {
     }
 }
 
+// Two joined arcs meeting at a shallow angle (0.015 rad), one of radius 60 m, the other of
+// 1.1e6 m closing an outline, crossing again 1.8 m from the joint. Worked out from the circles,
+// the joint lies 9 nm beyond the small arc's end and was dropped, and the self-crossing test
+// took the far crossing for the joint. Joined arcs always meet at the joint, either order; an
+// ordinary pair touching at the joint, and one crossing again, keep their crossings.
+TEST(IntersectArcArc, JoinedArcsKeepTheJoint) {
+    const Osy A{83968, -16392}, B{186440, 2024}, C{81912, -261912};
+    const Seg bend{A, B, 2.06109460808939743163L};
+    const Seg closing{B, C, 0.000247L};
+    const auto expectJointAndFar = [&](const Points& got, bool jointFirst) {
+        ASSERT_EQ(got.size(), 2u);
+        const Osy& joint = jointFirst ? got[0] : got[1];
+        const Osy& far = jointFirst ? got[1] : got[0];
+        EXPECT_EQ(joint.x, B.x);
+        EXPECT_EQ(joint.y, B.y);
+        EXPECT_NEAR(double(Dist(far, B)), 1794, 5);
+    };
+    expectJointAndFar(Segments(closing, bend), true);
+    expectJointAndFar(Segments(bend, closing), false);
+    const Osy O{0, 0};
+    ExpectOrdered(Segments(Arc(O, 1, 0, 90), Arc({0, 2}, 1, 270, 90)), {{0, 1}}, Tol);
+    ExpectOrdered(Segments(Arc(O, 1, 0, 180), Arc({-1, 1}, 1, 270, 180)), {{0, 1}, {-1, 0}}, Tol);
+}
+
 // An arc of enormous radius is taken within Epsilon of length beyond its ends, not Epsilon of
 // angle, which there is metres; and where it crosses an ordinary arc the point lies on both.
 TEST(IntersectSegments, ArcsOfEnormousRadiusCrossOnlyWhereTheyAre) {

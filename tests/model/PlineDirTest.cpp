@@ -217,6 +217,29 @@ TEST_F(PlineDirTest, FindDirMarksAndClearsSelfCrossing) {
     EXPECT_EQ(State(a), 3);
 }
 
+// A line, a bend of 118 degrees and an arc of radius 1.1e9 mm closing the outline, which leaves
+// the bend's end 0.015 rad inside the bend's circle and crosses the bend again 1.8 m on: the
+// outline crosses itself (its turning sums to 0). The joint of the closing arc and the bend was
+// lost to round-off and the far crossing taken for it: FindDir said counter-clockwise for a
+// clockwise area. Bent the other way the closing arc stays outside and the outline is simple.
+TEST_F(PlineDirTest, FindDirSeesAShallowCrossingBesideAHugeClosingArc) {
+    const Osy A{81912, -261912}, B{83968, -16392}, C{186440, 2024};
+    const auto outline = [&](Extended closingAngle) {
+        return Shape{A, {{0, B}, {2.06109460808939743163L, C}, {closingAngle, A}}};
+    };
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed);
+        const Shape crossing = outline(0.000247L);
+        Adresa a = Make(reversed ? Reversed(crossing) : crossing);
+        EXPECT_FALSE(TEnPline::FindDir(a));
+        EXPECT_EQ(AsPline(a)->DirFlags, 2);
+        const Shape simple = outline(-0.1L);
+        Adresa b = Make(reversed ? Reversed(simple) : simple);
+        EXPECT_EQ(TEnPline::FindDir(b), !reversed);
+        EXPECT_EQ(State(b), reversed ? 1 : 3);
+    }
+}
+
 TEST_F(PlineDirTest, FindDirOnAnOpenPolylineIsFalseAndOpen) {
     Adresa a = Make(Straight({{0, 0}, {10, 0}, {10, -10}}), 3);
     EXPECT_FALSE(TEnPline::FindDir(a));

@@ -257,6 +257,28 @@ TEST_F(PlineQueryTest, BreakPlineOnPointSplitsIntoTwoPieces) {
     }
 }
 
+// An arc 1e-6 short of a full turn over a chord of 189 mm (radius 1.9e8 mm) cut 0.1 mm after its
+// start: the cut's sweep, 5e-10 rad, was taken for none, and the rest kept the whole arc's
+// angle, 0.05 % too long. The pieces are together as long as the arc, also cut 1 m along.
+TEST_F(PlineQueryTest, BreakPlineOnPointKeepsTheLengthOfANearlyFullHugeArc) {
+    const Shape nearlyFull{{0, 0}, {{-TwoPi + 1e-6L, {0, 189}}}};
+    for (const Extended along : {0.1L, 1000.0L}) {
+        Adresa a = Make(nearlyFull);
+        const TPlineRec& p = *AsPline(a);
+        Osy c;
+        Extended r = 0;
+        ArcCenter(p.Start, p.V[0].P, p.V[0].Angle, c, r);
+        const Extended length = TEnPline::Length(a);
+        const Osy cut = PolarOsy(c, r, ArcStartAngle(p.Start, p.V[0].P, p.V[0].Angle) - along / r);
+        TEnPline::BreakPlineOnPoint(cut, a, 0, First, Last);
+        ASSERT_EQ(ListCount(First), 2) << double(along);
+        EXPECT_NEAR(double(TEnPline::Length(First)), double(along), 1e-6) << double(along);
+        EXPECT_NEAR(double((TEnPline::Length(First) + TEnPline::Length(Last)) / length), 1, 1e-12)
+            << double(along);
+        ListFree(First, Last);
+    }
+}
+
 TEST_F(PlineQueryTest, BreakPlineCutsAtTheNearestFootPoint) {
     Adresa a = Make(Square, TMainVars.DataStart, TMainVars.DataEnd);
     TEnPline::BreakPline(a, {5, 1});

@@ -70,6 +70,15 @@ Osy SegmentStart(const TPlineRec& p, TSegRef k) {
     return k == 0 ? p.Start : p.V[k - 1].P;
 }
 
+bool KeepsEveryVertex(const TPlineRec& p) {
+    for (std::size_t k = 0; k < p.V.size(); ++k) {
+        if (SamePoint(SegmentStart(p, k), p.V[k].P)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Extended SegmentLength(const Osy& Q, const TVertex& v) {
     if (IsStraight(v.Angle)) {
         return Dist(Q, v.P);

@@ -23,6 +23,9 @@ namespace TEnPline {
 Osy SegmentStart(const TPlineRec& p, TSegRef k);
 // Length of the segment from Q to v: the arc's length or the straight distance.
 Extended SegmentLength(const Osy& Q, const TVertex& v);
+// Whether the builder keeps every vertex of p: no segment is shorter than Epsilon on both axes.
+// Only then do the pieces cut from p keep its segment numbering, shifted by a fixed offset.
+bool KeepsEveryVertex(const TPlineRec& p);
 
 // ---- Pieces shared with the 3-D polyline
 

@@ -74,17 +74,6 @@ bool CutLeavesSpeck(Adresa adr, const Osy& X, TSegRef Sect) {
     return atStart || atEnd;
 }
 
-// Whether the builder keeps every vertex of p: no segment is shorter than Epsilon on both
-// axes. Only then do the pieces of p keep its segment numbering, shifted by a fixed offset.
-bool KeepsEveryVertex(const TPlineRec& p) {
-    for (std::size_t k = 0; k < p.V.size(); ++k) {
-        if (SamePoint(SegmentStart(p, k), p.V[k].P)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Cuts rec (in no list) at X on segment Sect; returns its pieces as a list First/Last.
 void CutIntoList(Adresa rec, const Osy& X, TSegRef Sect, Adresa& First, Adresa& Last) {
     First = nullptr;
@@ -205,7 +194,7 @@ public:
     explicit TDivider(Adresa copy) : First(copy), Last(copy) {
         const TPlineRec& p = *AsPline(copy);
         Limit = CutLimit(p.V.size());
-        if (p.V.size() > IndexMinSegments && KeepsEveryVertex(p)) {
+        if (p.V.size() > IndexMinSegments && TEnPline::KeepsEveryVertex(p)) {
             Index = SegmentIndex(p);
         }
         Pieces[copy] = {};

@@ -3,6 +3,7 @@
 #include "model/Geom.h"
 #include "model/Global.h"
 #include "model/Intersect.h"
+#include "model/PlineBuild.h"
 #include "model/PlineTrim.h"
 #include "model/SegIndex.h"
 #include "model/UniPline.h"
@@ -129,9 +130,10 @@ void ForEachCrossing(const Osy& Q, const TVertex& v, const std::vector<TCutter>&
 // The picked segment: the first one that crosses an edge of the window, the edges taken bottom,
 // right, top, left; the pick point is the first crossing with the first edge crossed. The
 // polyline loses its selected bit; on a miss it is drawn again so that it shows unselected.
-std::optional<TPick> Picked(Adresa adr, const Osy& Min, const Osy& Max) {
+// Shape is the polyline the pick is looked for on: adr itself or its working copy.
+std::optional<TPick> Picked(Adresa adr, Adresa Shape, const Osy& Min, const Osy& Max) {
     EntityOps::ClearSelected(adr);
-    const TPlineRec& p = *AsPline(adr);
+    const TPlineRec& p = *AsPline(Shape);
     const std::array<Osy, 5> corner = {Min, Osy{Max.x, Min.y}, Max, Osy{Min.x, Max.y}, Min};
     for (TSegRef k = 0; k < p.V.size(); ++k) {
         const Osy q = SegmentStart(p, k);
@@ -140,7 +142,7 @@ std::optional<TPick> Picked(Adresa adr, const Osy& Min, const Osy& Max) {
             Osy i2;
             if (IntersectSegments(corner[e], corner[e + 1], 0, q, p.V[k].P, p.V[k].Angle, i1, i2) >
                 0) {
-                return TPick{k, i1, TEnPline::DistOnPline(adr, k, i1)};
+                return TPick{k, i1, TEnPline::DistOnPline(Shape, k, i1)};
             }
         }
     }
@@ -156,6 +158,28 @@ Adresa UnlinkedCopy(Adresa adr) {
     Adresa copy = first;
     ListRemove(copy, first, last);
     return copy;
+}
+
+// The polyline as its pieces hold it, linked into no list: without repeated vertices (segments
+// of no length), which the builder leaves out of every piece. A second cut at a segment number
+// of the polyline itself would fall on the wrong segment of the piece the first cut left. Null
+// when the polyline keeps every vertex as it is, or has no segment of any length.
+Adresa WithoutRepeatedVertices(Adresa adr) {
+    const TPlineRec& p = *AsPline(adr);
+    if (TEnPline::KeepsEveryVertex(p)) {
+        return nullptr;
+    }
+    Adresa first = nullptr;
+    Adresa last = nullptr;
+    PlineBegin(p.Start);
+    PlineAddVertices(p.V, 0, p.V.size(), Epsilon);
+    Adresa rec = PlineEndWithDir(p.Layer, p.DirFlags, first, last);
+    if (rec == nullptr || rec->Kind != ekPline) {
+        ListFree(first, last);
+        return nullptr;
+    }
+    ListRemove(rec, first, last);
+    return rec;
 }
 
 // Cuts src, linked into no list, at the cut; src is gone afterwards. When the cut falls on an
@@ -373,12 +397,16 @@ void Trim(Adresa adr, const Osy& Min, const Osy& Max, Adresa StartAdr, Adresa /*
     if (!IsPline(adr)) {
         return;
     }
-    const std::optional<TPick> pick = Picked(adr, Min, Max);
+    TScratch scratch;
+    Adresa work = WithoutRepeatedVertices(adr);
+    scratch.Add(work);
+    work = work != nullptr ? work : adr;
+    const std::optional<TPick> pick = Picked(adr, work, Min, Max);
     if (!pick) {
         return;
     }
-    const TNearest cuts = NearestCrossings(adr, *pick, Cutters(StartAdr));
-    const bool round = EndsMeet(*AsPline(adr));
+    const TNearest cuts = NearestCrossings(work, *pick, Cutters(StartAdr));
+    const bool round = EndsMeet(*AsPline(work));
     // A closed outline needs two distinct crossings to bound the picked part.
     const bool bounded =
         round ? cuts.Before && cuts.After && !SamePoint(cuts.Before->X, cuts.After->X)
@@ -387,8 +415,7 @@ void Trim(Adresa adr, const Osy& Min, const Osy& Max, Adresa StartAdr, Adresa /*
         Draw(adr, EntityStyle::FormCanvas());
         return;
     }
-    TScratch scratch;
-    Adresa copy = UnlinkedCopy(adr);
+    Adresa copy = UnlinkedCopy(work);
     if (round) {
         RPline1 = KeptOfClosed(copy, *cuts.Before, *cuts.After, scratch);
     } else {
@@ -408,7 +435,7 @@ void Extend(Adresa adr, const Osy& Min, const Osy& Max, Adresa StartAdr, Adresa 
     if (!IsPline(adr)) {
         return;
     }
-    const std::optional<TPick> pick = Picked(adr, Min, Max);
+    const std::optional<TPick> pick = Picked(adr, adr, Min, Max);
     if (!pick) {
         return;
     }

@@ -144,6 +144,7 @@ TEST_F(PlineTrimTest, TrimRemovesThePickedPartOfAnOpenPolyline) {
     const std::vector<Shape> two = {VerticalAt(3), VerticalAt(7)};
     const Shape zeroLine = Straight({{0, 0}, {4, 0}, {4, 0}, {10, 0}});
     const Shape zeroArc{{0, 0}, {{0, {4, 0}}, {HalfPi, {4, 0}}, {0, {10, 0}}}};
+    const Shape repeatedFirst = Straight({{0, 0}, {2, 0}, {2, 0}, {4, 0}, {10, 0}});
     const std::vector<Shape> overArc = {VerticalAt(3, 0, 10), VerticalAt(-3, 0, 10)};
     const Piece upTo3{{0, 0}, {3, 0}, 1, 3};
     const Piece from7{{7, 0}, {10, 0}, 1, 3};
@@ -195,6 +196,11 @@ TEST_F(PlineTrimTest, TrimRemovesThePickedPartOfAnOpenPolyline) {
          Piece{{0, 0}, {4, 0}, 1, 4},
          from7},
         {{"zero-length arc segment", zeroArc, two, {5, 0}}, upTo3, from7},
+        // The pieces lose the repeated vertex (2, 0): the first cut, at 7, left a piece whose
+        // segment 2 runs from 4 to 7, and the cut at 3 was made there, running back from 7 to 3.
+        {{"zero-length segment before both cuts", repeatedFirst, two, {5, 0}},
+         Piece{{0, 0}, {3, 0}, 2, 3},
+         from7},
         {{"cutter with non-finite points",
           Line10,
           {VerticalAt(3), Straight({{nan, -5}, {nan, 5}}), VerticalAt(7)},

@@ -1,7 +1,8 @@
 // DXF import of an R12 file of 100,000 entities on four layers: 40,000 lines, 30,000 arcs,
 // 10,000 circles and 20,000 polylines of ten vertices (every third bulge +-0.3, every other
-// closed), coordinates over 1000 x 1000 to four decimals.
+// closed), coordinates over 1000 x 1000 to four decimals; and the export of what it gives.
 #include "formats/UniDXF.h"
+#include "model/Entity.h"
 #include "model/Global.h"
 
 #include <benchmark/benchmark.h>
@@ -98,5 +99,29 @@ void BM_LoadDxf100kEntities(benchmark::State& state) {
     fs::remove(file, ignored);
 }
 BENCHMARK(BM_LoadDxf100kEntities)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same drawing written back: 100,000 polylines of 200,000 segments and more.
+void BM_SaveDxf100kEntities(benchmark::State& state) {
+    const fs::path in = WriteBenchFile();
+    const fs::path out = fs::path(in).replace_extension(".out.dxf");
+    ResetGlobals();
+    Glob.ProgramDir = fs::temp_directory_path().string();
+    for (auto& layer : Glob.TabLayer) {
+        layer.Show = true;
+    }
+    Osy mn, mx;
+    LoadDXF(in.string(), mn, mx);
+    for (auto _ : state) {
+        SaveDXF(out.string(), true);
+    }
+    std::error_code ec;
+    state.counters["MB"] = static_cast<double>(fs::file_size(out, ec)) / 1e6;
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    ResetGlobals();
+    std::error_code ignored;
+    fs::remove(in, ignored);
+    fs::remove(out, ignored);
+}
+BENCHMARK(BM_SaveDxf100kEntities)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

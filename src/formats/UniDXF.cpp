@@ -49,6 +49,7 @@ constexpr int TextUpsideDown = 4;
 constexpr int AlignMiddle = 4;
 constexpr int AlignFit = 5;
 constexpr int MiddleCentre = 4;
+constexpr std::size_t ShortNumber = 15;
 constexpr std::size_t MaxTrackedCode = 256; // codes whose presence an entity records
 
 // ---- Lines and pairs
@@ -67,27 +68,18 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
-// Lines end at LF, CR LF or a lone CR; the text itself stays where it is. They are trimmed as
-// they are read, except a text value, whose blanks count.
-std::vector<std::string_view> SplitInPlace(std::string_view text) {
-    std::vector<std::string_view> lines;
-    lines.reserve(text.size() / 8);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\n' && c != '\r') {
-            continue;
-        }
-        lines.push_back(text.substr(start, i - start));
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            ++i;
-        }
-        start = i + 1;
+// The line starting at pos, without its end (LF, CR LF or a lone CR); pos moves past it.
+std::string_view LineAt(std::string_view text, std::size_t& pos) {
+    const std::size_t start = pos;
+    std::size_t i = start;
+    while (i < text.size() && text[i] != '\n' && text[i] != '\r') {
+        ++i;
     }
-    if (start < text.size()) {
-        lines.push_back(text.substr(start));
+    pos = i;
+    if (pos < text.size()) {
+        pos += text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
     }
-    return lines;
+    return text.substr(start, i - start);
 }
 
 bool ToInt(std::string_view v, int& r) {
@@ -112,6 +104,14 @@ bool ToReal(std::string_view v, Extended& r) {
     if (const std::size_t comma = v.find(','); comma != std::string_view::npos) {
         buf[comma] = '.';
     }
+    // Up to 15 characters a double holds every digit, and its parsing is several times
+    // faster than that of a long double.
+    if (v.size() <= ShortNumber) {
+        double d = 0;
+        const auto [end, ec] = std::from_chars(buf, buf + v.size(), d);
+        r = d;
+        return ec == std::errc() && end == buf + v.size() && std::isfinite(d);
+    }
     const auto [end, ec] = std::from_chars(buf, buf + v.size(), r);
     return ec == std::errc() && end == buf + v.size() && std::isfinite(r);
 }
@@ -119,21 +119,26 @@ bool ToReal(std::string_view v, Extended& r) {
 // The pair loop: a group code line and its value line at a time.
 class TDxfPairs {
 public:
-    explicit TDxfPairs(const std::vector<std::string_view>& lines) : L(lines) {}
+    // The file's text is read in place, a line at a time: no copy, no table of lines. Lines
+    // are trimmed as they are read, except a text value, whose blanks count.
+    explicit TDxfPairs(std::string_view text) : T(text) {}
     // False at the end of the file and when the code line is no integer (BadCode() then).
     bool Next() {
         Bad = false;
-        if (Pos + 1 >= L.size()) {
-            Pos = L.size();
+        std::size_t p = Pos;
+        const std::string_view code = LineAt(T, p);
+        if (Pos >= T.size() || p >= T.size()) {
+            Pos = T.size();
             return false;
         }
-        if (!ToInt(Trimmed(L[Pos]), Code)) {
+        if (!ToInt(Trimmed(code), Code)) {
             Bad = true;
             return false;
         }
-        Raw = L[Pos + 1];
+        Raw = LineAt(T, p);
         Value = Trimmed(Raw);
-        Pos += 2;
+        Prev = Pos;
+        Pos = p;
         return true;
     }
     // Next, stepping past damaged code lines; false only at the end of the file.
@@ -147,20 +152,28 @@ public:
         return true;
     }
     // The pair just read is read again by the next Next().
-    void Unread() { Pos -= 2; }
+    void Unread() { Pos = Prev; }
     // Past a damaged code line, to the next line "0" followed by a keyword: a value line "0"
     // would put codes and values out of step again.
     void SkipLine() {
-        for (++Pos; Pos + 1 < L.size(); ++Pos) {
-            const std::string_view k = Trimmed(L[Pos + 1]);
-            if (Trimmed(L[Pos]) == "0" && !k.empty() &&
+        LineAt(T, Pos);
+        while (Pos < T.size()) {
+            std::size_t p = Pos;
+            const std::string_view line = LineAt(T, p);
+            if (p >= T.size()) {
+                Pos = T.size();
+                return;
+            }
+            std::size_t q = p;
+            const std::string_view k = Trimmed(LineAt(T, q));
+            if (Trimmed(line) == "0" && !k.empty() &&
                 ((k[0] >= 'A' && k[0] <= 'Z') || (k[0] >= 'a' && k[0] <= 'z'))) {
                 return;
             }
+            Pos = p;
         }
     }
     bool BadCode() const { return Bad; }
-    bool AtEnd() const { return Pos + 1 >= L.size(); }
     bool IsKeyword(std::string_view k) const { return Code == 0 && SameUpper(Value, k); }
 
     int Code = 0;
@@ -180,8 +193,9 @@ private:
         }
         return true;
     }
-    const std::vector<std::string_view>& L;
-    std::size_t Pos = 0;
+    std::string_view T;
+    std::size_t Pos = 0;  // where the next code line starts
+    std::size_t Prev = 0; // where the last pair read started
     bool Bad = false;
 };
 
@@ -289,6 +303,7 @@ struct TDxfEnt {
     std::string Chunks;               // code 3 joined, as code 1 (an MTEXT's start)
     std::string C3;                   // code 3 trimmed (a STYLE's font file)
     std::string Style;                // code 7, upper-case
+    std::uint8_t LayerNo = 0;         // the program layer of Layer, once it is known
     Extended Flags = 0, Rows = 1;     // integers, range-checked where used
     Extended Nx = 0, Ny = 0, Nz = 1;
     std::vector<TDxfVertex> V; // LWPOLYLINE's vertices
@@ -412,7 +427,7 @@ struct StylPisma {
 };
 
 struct TDxfImport {
-    explicit TDxfImport(const std::vector<std::string_view>& lines) : P(lines) {}
+    explicit TDxfImport(std::string_view text) : P(text) {}
     ~TDxfImport() {
         for (auto& [name, b] : Blocks) {
             ListFree(b.First, b.Last);
@@ -426,6 +441,7 @@ struct TDxfImport {
     std::map<std::string, TBlock> Blocks;
     std::vector<StylPisma> Styles;
     std::optional<std::vector<std::string>> Faces; // the text dialog's fonts, once asked for
+    std::vector<std::pair<std::string, std::uint8_t>> Layers;
     std::size_t Created = 0;
     bool LimitHit = false;
     bool Tilted = false;
@@ -474,7 +490,18 @@ bool WithinLimit(TDxfImport& im, std::size_t more, const std::string& what) {
 }
 
 std::uint8_t LayerOf(const TDxfEnt& e) {
-    return static_cast<std::uint8_t>(DxfLayerNumber(e.Layer));
+    return e.LayerNo;
+}
+
+// The program layer of a DXF layer name, each name looked up once per import.
+std::uint8_t LayerNumber(TDxfImport& im, const std::string& name) {
+    for (const auto& [n, layer] : im.Layers) {
+        if (n == name) {
+            return layer;
+        }
+    }
+    im.Layers.emplace_back(name, static_cast<std::uint8_t>(DxfLayerNumber(name)));
+    return im.Layers.back().second;
 }
 
 void AddArc(const TDxfEnt& e, const TList& l) {
@@ -499,7 +526,7 @@ void AddArc(const TDxfEnt& e, const TList& l) {
 }
 
 Extended BulgeAngle(Extended b) {
-    return 4 * std::atan(b);
+    return b == 0 ? 0 : 4 * std::atan(b);
 }
 
 // The polyline through the vertices, closed when asked: the closing segment takes the last
@@ -709,6 +736,7 @@ TRead ReadEntity(TDxfImport& im, std::string_view keyword, const TList& l, bool 
     if (r != TRead::Ok) {
         return r;
     }
+    e.LayerNo = LayerNumber(im, e.Layer);
     const Adresa before = l.Last;
     if (keyword == "POLYLINE") {
         const TRead pr = ReadPolyline(im, e, l);
@@ -934,8 +962,7 @@ void LoadDXF(const std::string& FileName, Osy& Min, Osy& Max) {
         LogAdd("Err:FAILED Load DXF, binary DXF not supported");
         LogAdd("Err:nothing imported");
     } else {
-        const std::vector<std::string_view> lines = SplitInPlace(text);
-        TDxfImport im(lines);
+        TDxfImport im(text);
         ReadTables(im);
         const Adresa before = TMainVars.DataEnd;
         const TList drawing{TMainVars.DataStart, TMainVars.DataEnd};

@@ -28,6 +28,10 @@ namespace {
 constexpr const char* DxfCodePage = "CP1250";
 constexpr const char* DxfCodePageName = "ANSI_1250";
 constexpr Extended MmPerInch = 25.4L;
+constexpr int DxfDecimals = 12;
+constexpr Extended DecimalScale = 1e12L;
+// Below it a value in units of 1e-12 fits a 64-bit integer.
+constexpr Extended FastNumberLimit = 9e6L;
 constexpr int ColourOther = 7;
 constexpr int ColouredLayers = 8;
 
@@ -62,20 +66,21 @@ private:
         Out_ += s;
         Out_ += "\r\n";
     }
-    void Code(int code) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "%3d", code);
-        Line(buf);
+    // Right-aligned in width characters.
+    void Padded(int value, std::size_t width) {
+        const std::string v = std::to_string(value);
+        Out_.append(v.size() < width ? width - v.size() : 0, ' ');
+        Line(v);
     }
+    void Code(int code) { Padded(code, 3); }
     void Pair(int code, std::string_view value) {
         Code(code);
         Line(value);
     }
     // A fixed integer, right-aligned in six characters.
     void Int(int code, int value) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%6d", value);
-        Pair(code, buf);
+        Code(code);
+        Padded(value, 6);
     }
     void Real(int code, Extended v) { Pair(code, DxfNumber(v)); }
     void Length(int code, Extended v) { Real(code, v / Unit_); }
@@ -338,11 +343,26 @@ void CollectFonts(Adresa first, std::vector<std::string>& fonts) {
 } // namespace
 
 std::string DxfNumber(Extended x) {
-    char buf[80];
-    const int n = std::snprintf(buf, sizeof buf, "%.12Lf", x);
-    std::string s(buf, n > 0 && static_cast<std::size_t>(n) < sizeof buf ? n : 0);
-    if (s.empty()) {
-        return "0.0";
+    std::string s;
+    // The value in units of 1e-12, rounded half to even, printed by hand: the general
+    // formatting of a long double is the slowest step of a large export.
+    if (std::fabs(x) < FastNumberLimit) {
+        const long long units = std::llrint(x * DecimalScale);
+        unsigned long long u = units < 0 ? 0ULL - static_cast<unsigned long long>(units)
+                                         : static_cast<unsigned long long>(units);
+        char frac[DxfDecimals];
+        for (int i = DxfDecimals - 1; i >= 0; --i) {
+            frac[i] = static_cast<char>('0' + u % 10);
+            u /= 10;
+        }
+        s = (units < 0 ? "-" : "") + std::to_string(u) + "." + std::string(frac, DxfDecimals);
+    } else {
+        char buf[80];
+        const int n = std::snprintf(buf, sizeof buf, "%.12Lf", x);
+        s.assign(buf, n > 0 && static_cast<std::size_t>(n) < sizeof buf ? n : 0);
+        if (s.empty()) {
+            return "0.0";
+        }
     }
     s.erase(s.find_last_not_of('0') + 1);
     if (s.back() == '.') {

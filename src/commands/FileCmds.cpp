@@ -18,7 +18,9 @@
 #include "model/Global.h"
 #include "model/Selection.h"
 #include "model/UniLog.h"
+#include "output/SinumericDgState.h"
 #include "output/UniGcode.h"
+#include "output/UniSinumeric802.h"
 #include "platform/Process.h"
 #include "platform/SafeFile.h"
 #include "platform/Ui.h"
@@ -87,6 +89,7 @@ const std::array<TFilterEntry, 12> ExportEntries = {{
 constexpr std::size_t ExportSelEntries = 10;
 constexpr const char* CncExtension = ".cnc";
 constexpr const char* GcodeExtension = ".nc";
+constexpr const char* MpfExtension = ".mpf";
 
 // The import readers in the order they are tested, and the export writers.
 const std::array<const char*, 10> ImportOrder = {".mdf", ".plt", ".dxf", ".eps", ".prn",
@@ -268,6 +271,16 @@ bool WriteByExtension(const fs::path& file, const std::string& ext, bool all) {
         if (all) {
             StartGCodeEditor(file);
         }
+        return true;
+    }
+    if (ext == MpfExtension) {
+        // The program is written only when its dialog ends with OK.
+        SinumericDialog.ExportFile = file.string();
+        const auto& form = FileForms().Sinumeric;
+        if (!form || form() != mrOk) {
+            return false;
+        }
+        SaveMPF(file.string(), all);
         return true;
     }
     const auto it = Formats().Writers.find(ext);

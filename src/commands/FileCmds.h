@@ -45,6 +45,7 @@ struct TFileForms {
     std::function<int()> Settings;        // TSetDialog; its result is not used
     std::function<int()> ImportPlacement; // TDxfInputDialog
     std::function<int()> DxfOutput;       // TDxfOutDialog
+    std::function<int()> Sinumeric;       // TSinumericDialog, before the ".mpf" writer
 };
 TFileForms& FileForms();
 

@@ -5,6 +5,7 @@
 #include "commands/ClipCmds.h"
 #include "commands/DialogCmds.h"
 #include "commands/Dispatcher.h"
+#include "commands/FileCmds.h"
 #include "commands/FiltrDg.h"
 #include "commands/History.h"
 #include "commands/ListForm.h"
@@ -33,6 +34,7 @@
 #include "model/TextDg.h"
 #include "model/TextDgFields.h"
 #include "model/UniLog.h"
+#include "output/UniSinumericOutDg.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtCanvas.h"
 #include "tools/ToolDg.h"
@@ -144,6 +146,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallSelOpsDialog(this);
     InstallInfoDialog(this);
     InstallErrLogDialog(this);
+    InstallSinumericDialog(this);
     ::FormCreate(Env);
     // The text dialog lists the fonts the start-up has just loaded.
     InstallTextDialog(this);
@@ -172,6 +175,7 @@ TMainForm::~TMainForm() {
     SmallDialogs() = {};
     TextDialogForm() = {};
     InfoDialogForm() = {};
+    FileForms().Sinumeric = nullptr;
 }
 
 // The icon bar along the top, the operations and layer panels either side of the view, the

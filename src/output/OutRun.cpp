@@ -6,12 +6,32 @@
 #include "output/OutTexts.h"
 #include "platform/Ui.h"
 
+#include <cmath>
+
 TOutRun::~TOutRun() {
     ListFree(ClampFirst, ClampLast);
 }
 
 const TTool& TOutRun::Tool() const {
     return Glob.Tool[CurLayer];
+}
+
+void WriteChords(TOutDialect& Out, const Osy& C, Extended R, Extended StartDir, Extended Alfa,
+                 Extended MaxErr, const Osy3D* Helix) {
+    long long n = 1;
+    if (MaxErr < R) {
+        const Extended step = 2 * std::acos((R - MaxErr) / R);
+        n = static_cast<long long>(std::trunc(std::fabs(Alfa) / step)) + 1;
+    }
+    for (long long i = 1; i <= n; ++i) {
+        const Extended f = static_cast<Extended>(i) / static_cast<Extended>(n);
+        const Osy p = PolarOsy(C, R, StartDir + Alfa * f);
+        if (Helix != nullptr) {
+            Out.XYZ(false, {p.x, p.y, Helix[0].z + (Helix[1].z - Helix[0].z) * f});
+        } else {
+            Out.XY(false, p);
+        }
+    }
 }
 
 int PassCount(const TTool& Tool) {

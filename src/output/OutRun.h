@@ -38,9 +38,24 @@ public:
     virtual void Retract(const TTool& Tool, Extended Z, bool CoolantDue) = 0;
     // A hole's straight plunge to Depth and its retract to Top.
     virtual void PointPlunge(const TTool& Tool, int Pass, Extended Depth, Extended Top) = 0;
+    // The approach over a hole. FirstPass: the first pass of the hole, which in the Sinumerik
+    // dialect always descends at rapid, whatever the retract mode.
+    virtual void HoleApproach(const TTool& Tool, const Osy& Hole, Extended Z, bool CoolantDue,
+                              bool FirstPass) {
+        (void)FirstPass;
+        Approach(Tool, Hole, Z, CoolantDue);
+    }
+    // After a pass of a hole, plunge and retract done; CoolantDue: the Sinumerik rule for
+    // switching the coolant off holds (last pass, or pass by pass).
+    virtual void HoleEnd(const TTool& Tool, bool CoolantDue) {
+        (void)Tool;
+        (void)CoolantDue;
+    }
 
     // Sinumerik only: exact stop or continuous path before a segment of the cut at depth, from
-    // the direction in which it arrives and the one in which the next leaves (-10: none).
+    // the direction in which it arrives and the one in which the next leaves (-10: none). A
+    // dialect that uses path modes also gets the fixed exact-stop and continuous-path blocks of
+    // the helix and of 3-D polylines as lines.
     virtual bool UsesPathMode() const { return false; }
     virtual void PathMode(bool First, Extended In, Extended Out) {
         (void)First;
@@ -51,7 +66,16 @@ public:
     virtual void ExactStop() {}
     // Whether "Out:Pline Start" is logged outside debug mode.
     virtual bool LogsPlineStartAlways() const { return true; }
+    // Whether "Out:Vertical Point" is logged outside debug mode for a hole machined object by
+    // object.
+    virtual bool LogsVerticalPointAlways() const { return false; }
+    // Whether a 3-D polyline refused under a clamp or for want of passes is logged.
+    virtual bool LogsSpaceRefusals() const { return false; }
 };
+
+// The Sinumerik blocks of exact stop and continuous-path mode.
+constexpr const char* ExactStopBlock = "G60";
+constexpr const char* ContinuousPathBlock = "G64";
 
 // Where the contour helix of a pass reached its depth; its spiral finish stops there.
 struct TSpiralEnd {
@@ -83,6 +107,12 @@ struct TOutRun {
 
     const TTool& Tool() const;
 };
+
+// An arc (centre C, radius R, from the direction StartDir through Alfa) as the fewest chords
+// that keep within MaxErr of it, each written as a feed move; with Helix (its two ends) the
+// height moves evenly from the first end's to the second's.
+void WriteChords(TOutDialect& Out, const Osy& C, Extended R, Extended StartDir, Extended Alfa,
+                 Extended MaxErr, const Osy3D* Helix);
 
 // The passes in use: the leading entries whose depth is above minus the tolerance.
 int PassCount(const TTool& Tool);

@@ -16,3 +16,10 @@ constexpr const char* RefuseHelixRadius = "helix radius is 0";
 
 // Comment of the first ramp descent, written in debug mode.
 constexpr const char* RampFirstDescentComment = "; první sestup";
+
+// The Sinumerik export refused: a written layer's tool has number 0 or correction 0 (no tool on
+// these controls), shown as head + layer + tail; a block that does not fit the control's block
+// length, shown with the block.
+constexpr const char* MsgMpfNoToolNumberHead = "Export error: hladina T";
+constexpr const char* MsgMpfNoToolNumberTail = " má nástroj T0 nebo korekci D0";
+constexpr const char* MsgMpfBlockTooLong = "Export error: blok delší než 39 znaků: ";

@@ -8,6 +8,7 @@
 #include "model/UniLog.h"
 #include "output/OutWalk.h"
 #include "output/UniOutClamp.h"
+#include "platform/Clock.h"
 #include "platform/SafeFile.h"
 #include "platform/Ui.h"
 #include "tools/ToolFileText.h"
@@ -55,7 +56,7 @@ void WriteHeader(TNcDialect& nc) {
     const TGcodeConfig& cfg = nc.Cfg;
     if (!cfg.OddelovacKomentare.empty()) {
         nc.Line(nc.Comment(std::string("Vytvoreno programem Lumenarch ") + ProgramVersion));
-        nc.Line(nc.Comment("Datum " + CommentSafeText(LocalTimeText("%x"), cfg)));
+        nc.Line(nc.Comment("Datum " + CommentSafeText(TodayShortDate(), cfg)));
         nc.Line(nc.Comment("Cas " + CommentSafeText(LocalTimeText("%X"), cfg)));
         nc.Line(nc.Comment("Zdrojovy soubor " + CommentSafeText(Glob.JmSouboru, cfg)));
     }

@@ -62,6 +62,5 @@ private:
     // An arc as one line of the dialect's style; false when it must be written as chords.
     bool ArcLine(const Osy& S, const Osy& E, const Osy& C, Extended R, Extended Alfa,
                  const std::string* z);
-    void Chords(const Osy& C, Extended R, Extended StartDir, Extended Alfa, const Osy3D* helix);
     void AnyArc(const Osy3D& S, const Osy3D& E, Extended Alfa, bool Helix);
 };

@@ -230,13 +230,18 @@ std::string FormatNcNumber(Extended Value, Extended Multiplier, int Decimals) {
                        static_cast<std::size_t>(len > 0 ? std::min<int>(len, sizeof buf - 1) : 0));
 }
 
-std::string CommentSafeText(std::string_view Text, const TGcodeConfig& cfg) {
+std::string OneLineText(std::string_view Text) {
     std::string s;
     s.reserve(Text.size());
     for (const char ch : Text) {
         const auto u = static_cast<unsigned char>(ch);
         s += (u < 0x20 || u == 0x7F) ? ' ' : ch;
     }
+    return s;
+}
+
+std::string CommentSafeText(std::string_view Text, const TGcodeConfig& cfg) {
+    std::string s = OneLineText(Text);
     for (const std::string* delim : {&cfg.OddelovacKomentare, &cfg.UkonceniKomentare}) {
         if (delim->empty()) {
             continue;

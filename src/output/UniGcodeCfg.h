@@ -79,6 +79,9 @@ void LoadGcodeCfg(TGcodeConfig& cfg);
 // point as the separator; a value that rounds to zero has no minus sign.
 std::string FormatNcNumber(Extended Value, Extended Multiplier, int Decimals);
 
+// The text with its control characters (line breaks, tabs) as blanks, so that it stays on one
+// line of a program.
+std::string OneLineText(std::string_view Text);
 // A text made safe for the inside of a comment: control characters become blanks and the
 // comment's own opening and closing texts are taken out, so that the comment can neither end
 // early nor nest.

@@ -215,25 +215,6 @@ bool TNcDialect::ArcLine(const Osy& S, const Osy& E, const Osy& C, Extended R, E
     return true;
 }
 
-void TNcDialect::Chords(const Osy& C, Extended R, Extended StartDir, Extended Alfa,
-                        const Osy3D* helix) {
-    const Extended d = Cfg.OdchylkaSecny;
-    long long n = 1;
-    if (d < R) {
-        const Extended step = 2 * std::acos((R - d) / R);
-        n = static_cast<long long>(std::trunc(std::fabs(Alfa) / step)) + 1;
-    }
-    for (long long i = 1; i <= n; ++i) {
-        const Extended f = static_cast<Extended>(i) / static_cast<Extended>(n);
-        const Osy p = PolarOsy(C, R, StartDir + Alfa * f);
-        if (helix != nullptr) {
-            XYZ(false, {p.x, p.y, helix[0].z + (helix[1].z - helix[0].z) * f});
-        } else {
-            XY(false, p);
-        }
-    }
-}
-
 void TNcDialect::AnyArc(const Osy3D& S3, const Osy3D& E3, Extended Alfa, bool Helix) {
     const Osy S = Xy(S3);
     const Osy E = Xy(E3);
@@ -256,7 +237,7 @@ void TNcDialect::AnyArc(const Osy3D& S3, const Osy3D& E3, Extended Alfa, bool He
     std::string ez = Helix ? Coord(E3.z) : std::string();
     if (!ArcLine(S, E, C, R, Alfa, Helix ? &ez : nullptr)) {
         const Osy3D ends[2] = {S3, E3};
-        Chords(C, R, DirAngle(C, S), Alfa, Helix ? ends : nullptr);
+        WriteChords(*this, C, R, DirAngle(C, S), Alfa, Cfg.OdchylkaSecny, Helix ? ends : nullptr);
         return;
     }
     ForceCoords = false;

@@ -52,11 +52,15 @@ void CutSegment(TOutRun& Run, const Osy& S, const Osy& E, Extended Alfa, bool St
     }
 }
 
-// The whole polyline at the pass depth from its start.
-void CutAtDepth(TOutRun& Run, const TPlineRec& p, Osy& Entry, Osy& EndPoint) {
+// The whole polyline at the pass depth from its start. PathModes: the corner rule runs before
+// each segment (not on the traverse after a helical entry).
+void CutAtDepth(TOutRun& Run, const TPlineRec& p, Osy& Entry, Osy& EndPoint,
+                bool PathModes = true) {
     for (std::size_t i = 0; i < p.V.size(); ++i) {
         const TVertex& v = p.V[i];
-        SegmentPathMode(Run, p, i, Entry);
+        if (PathModes) {
+            SegmentPathMode(Run, p, i, Entry);
+        }
         EndPoint = v.P;
         CutSegment(Run, Entry, v.P, v.Angle, IsStraight(v.Angle));
         Entry = EndPoint;
@@ -210,6 +214,7 @@ void WriteContourHelix(TOutRun& Run, const TPlineRec& p, Adresa Adr, int Kind, i
         for (std::size_t i = 0; i < p.V.size(); ++i) {
             const TVertex& v = p.V[i];
             const Osy S = Entry;
+            SegmentPathMode(Run, p, i, S);
             EndPoint = v.P;
             // A height within the tolerance of eZ is eZ: the next segment must not descend
             // below the pass depth.
@@ -287,7 +292,7 @@ void WriteSpiralPlunge(TOutRun& Run, Adresa Adr, int Kind, int Pass, Extended sZ
     Run.Out.Feed(true, F);
     Run.Out.Z(false, eZ);
     Run.Out.Feed(false, tool.Pruchod[Pass].Posuv);
-    CutAtDepth(Run, p, Entry, EndPoint);
+    CutAtDepth(Run, p, Entry, EndPoint, false);
 }
 
 void WriteSpiralFinish(TOutRun& Run, Adresa Adr, int Pass, const TSpiralEnd& End, Osy& Entry,

@@ -25,12 +25,12 @@ void HolePass(TOutRun& Run, const Osy& Hole, int Pass, bool ByObject) {
     const TTool& tool = Run.Tool();
     const TToolPlunge& pl = tool.Material.Zapich[pkPoint];
     TestClampCrossing(Run, Run.LastPos, Hole);
-    Run.Out.Approach(tool, Hole, Run.PrevDepth + Glob.SpolParObr.DepthToPlunge,
-                     !ByObject || Pass == 1);
+    Run.Out.HoleApproach(tool, Hole, Run.PrevDepth + Glob.SpolParObr.DepthToPlunge,
+                         !ByObject || Pass == 1, Pass == 1);
     Run.Out.Feed(true, PlungeFeed(tool, Pass, pkPoint));
     Run.CurDepth = -tool.Pruchod[Pass].Hloubka;
     if (pl.Method == pmVert) {
-        if (Run.Debug) {
+        if (Run.Debug || (ByObject && Run.Out.LogsVerticalPointAlways())) {
             LogAdd((ByObject ? "Out:Vertical Point " : "Out:Vertical point ") + LayerTag(Run));
         }
         Run.Out.PointPlunge(tool, Pass, Run.CurDepth, Glob.SpolParObr.PrejezdNadMat);
@@ -46,6 +46,7 @@ void HolePass(TOutRun& Run, const Osy& Hole, int Pass, bool ByObject) {
         }
         TheUi().MessageDlg(Msg[MsgInternalError], DlgType::Error, DlgButtons::Ok);
     }
+    Run.Out.HoleEnd(tool, !ByObject || Pass == PassCount(tool));
     Run.LastPos = Hole;
 }
 

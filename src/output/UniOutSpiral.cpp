@@ -103,9 +103,18 @@ void WriteSpiral(TOutRun& Run, bool MoveToStart, bool ReturnToCentre, const Osy&
     const long long n = RoundHalfEven(Wq) / 90;
 
     Run.Out.Z(false, down ? Run.PrevDepth : ZB);
+    // The Sinumerik helix stops exactly on its straight moves and runs its arcs as one path,
+    // whatever the corner setting says.
+    const bool modes = Run.Out.UsesPathMode();
     if (MoveToStart) {
+        if (modes) {
+            Run.Out.Line(ExactStopBlock);
+        }
         const Osy3D s = PointAt(h, a0, H0);
         Run.Out.XY(false, {s.x, s.y});
+    }
+    if (modes) {
+        Run.Out.Line(ContinuousPathBlock);
     }
     const Extended step = down ? -Pitch / 4 : Pitch / 4;
     if (n > 1) {
@@ -130,6 +139,9 @@ void WriteSpiral(TOutRun& Run, bool MoveToStart, bool ReturnToCentre, const Osy&
         WriteShortSweep(Run, h, a0, a1, std::fabs(W), H0, H1);
     }
     if (ReturnToCentre) {
+        if (modes) {
+            Run.Out.Line(ExactStopBlock);
+        }
         Run.Out.XY(false, Centre);
     }
 }

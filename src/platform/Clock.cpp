@@ -19,3 +19,30 @@ TimeOfDay SystemTimeOfDay() {
         1000;
     return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms)};
 }
+
+namespace {
+
+std::function<std::string()>& DateSourceSlot() {
+    static std::function<std::string()> source;
+    return source;
+}
+
+std::string SystemShortDate() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buf[64];
+    const std::size_t n = std::strftime(buf, sizeof buf, "%x", &local);
+    return std::string(buf, n);
+}
+
+} // namespace
+
+std::string TodayShortDate() {
+    const auto& source = DateSourceSlot();
+    return source ? source() : SystemShortDate();
+}
+
+void SetDateSource(std::function<std::string()> Source) {
+    DateSourceSlot() = std::move(Source);
+}

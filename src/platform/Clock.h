@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 struct TimeOfDay {
     int Hour = 0;
@@ -14,3 +15,8 @@ using ClockSource = std::function<TimeOfDay()>;
 
 // The local wall clock.
 TimeOfDay SystemTimeOfDay();
+
+// Today's date in the system's short form; a test may fix it.
+std::string TodayShortDate();
+// The source of TodayShortDate; an empty one is the system's date again.
+void SetDateSource(std::function<std::string()> Source);

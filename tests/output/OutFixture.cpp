@@ -76,8 +76,12 @@ void OutTest::WritePlainCfg(const std::string& more) const {
 
 std::vector<std::string> OutTest::Export() const {
     SaveNC(Target().string(), true);
+    return ProgramLines(Target());
+}
+
+std::vector<std::string> OutTest::ProgramLines(const std::filesystem::path& File) {
     std::string raw;
-    if (!ReadWholeFile(Target(), raw)) {
+    if (!ReadWholeFile(File, raw)) {
         return {};
     }
     const std::string text = AnsiToUtf8(raw);

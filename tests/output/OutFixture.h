@@ -34,6 +34,8 @@ protected:
     void WritePlainCfg(const std::string& more = {}) const;
     // Exports the whole drawing and returns the program's lines (CR LF checked, UTF-8).
     std::vector<std::string> Export() const;
+    // The lines of a written program (CR LF checked, UTF-8); none when it is not there.
+    static std::vector<std::string> ProgramLines(const std::filesystem::path& File);
     // The lines between "G17 " and "M30 " of a plain-dialect program.
     std::vector<std::string> Body() const;
     std::filesystem::path Target() const { return ProgramDir / "out" / "job.nc"; }

@@ -2,7 +2,9 @@
 #include "model/Geom.h"
 #include "model/UniPline.h"
 #include "output/OutFixture.h"
+#include "output/SinumericDgState.h"
 #include "output/UniGcode.h"
+#include "output/UniSinumeric802.h"
 #include "support/Rs274Judge.h"
 
 #include <fstream>
@@ -44,6 +46,92 @@ protected:
         }
         return t;
     }
+    // A contour with arc leads, loops machined pass by pass with the contour helix and its
+    // finish, a ramp, holes drilled and milled, a pocket path with a helical entry, a 3-D
+    // polyline and a long arc, on layers 1 to 8 (tool n on layer n); the paths the feed moves
+    // may lie on.
+    std::vector<Adresa> BuildJob() {
+        std::vector<Adresa> paths;
+        // Layer 1: a closed square with a quarter-arc lead in and out, two passes by object.
+        Tool(1, 1, {{1, 2, 10, 10000}, {2, -1, 10, 10000}});
+        paths.push_back(AddPline(1, {-5, 5},
+                                 {{-HalfPi, {0, 0}},
+                                  {0, {20, 0}},
+                                  {0, {20, 20}},
+                                  {0, {0, 20}},
+                                  {0, {0, 0}},
+                                  {-HalfPi, {5, -5}}}));
+        // Layer 2: three loops pass by pass with the contour helix, the middle one a circle.
+        TTool& loops = Tool(2, 2, {{1, 2, 10, 12000}, {2, 2, 10, 12000}});
+        loops.Obrob = CelyPruchod;
+        loops.Material.Zapich[pkOpen].Method = pmHeli;
+        loops.Material.Zapich[pkCont].SpiralAngle = 2;
+        paths.push_back(AddSquare(2, {40, 0}, 30));
+        Adresa a = nullptr;
+        Adresa b = nullptr;
+        paths.push_back(TEnPline::CircleAdd({55, 15}, 10, 2, a, b));
+        ListConcat(TMainVars.DataStart, TMainVars.DataEnd, a, b);
+        paths.push_back(AddSquare(2, {50, 5}, 10));
+        // Layer 3: an open line entered by a ramp.
+        TTool& ramp = Tool(3, 3, {{1.5L, 2, 10, 9000}, {3, 2, 10, 9000}});
+        ramp.Material.Zapich[pkOpen].Method = pmRamp;
+        ramp.Material.Zapich[pkOpen].RampAngle = 5;
+        ramp.Material.Zapich[pkOpen].RampLength = 12;
+        paths.push_back(AddPline(3, {0, 40}, {{0, {30, 40}}, {HalfPi / 2, {40, 45}}}));
+        // Layer 4: two drilled holes; layer 5: a milled one, radius 1.5 at pitch 1.
+        Tool(4, 4, {{1, 2, 10, 8000}, {2.5L, 2, 10, 8000}});
+        AddPoint(4, {0, 60});
+        AddPoint(4, {10, 60});
+        TTool& mill = Tool(5, 5, {{2, 2, 10, 8000}});
+        TToolPlunge& point = mill.Material.Zapich[pkPoint];
+        point.Method = pmHeli;
+        point.SpiralPitch = 1;
+        point.SpiralRad = 3;
+        point.SpiralRadPercent = false;
+        point.SpiralDownStep = true;
+        AddPoint(5, {30, 60});
+        paths.push_back(TEnPline::CircleAdd({30, 60}, 1.5L, 5, Extra, ExtraLast));
+        paths.push_back(TEnPline::LineAdd({30, 60}, {31.5L, 60}, 5, Extra, ExtraLast));
+        // Layer 6: a pocket-roughing path with a helical entry at its start.
+        TTool& pocket = Tool(6, 6, {{1, 2, 10, 8000}});
+        pocket.Material.Zapich[pkPockRough].Method = pmHeli;
+        pocket.Material.Zapich[pkPockRough].SpiralPitch = 0.5L;
+        pocket.Material.Zapich[pkPoint] = point;
+        Adresa loop = AddSquare(6, {60, 60}, 8);
+        paths.push_back(loop);
+        TOpList.CamCnt = 1;
+        TOpList.Cam[0].OpType = OpTypePocketRough;
+        CamOpAddChild(loop, 0);
+        paths.push_back(TEnPline::CircleAdd({60, 60}, 1.5L, 6, Extra, ExtraLast));
+        paths.push_back(TEnPline::LineAdd({60, 60}, {61.5L, 60}, 6, Extra, ExtraLast));
+        // Layer 7: a 3-D polyline from the surface into the material and out.
+        Tool(7, 7, {{1, 2, 10, 8000}, {2, 2, 10, 8000}});
+        Adresa s = AddSpace(
+            7, {0, 80, 0},
+            {{0, {10, 80, -1}}, {0, {20, 80, -1}}, {HalfPi, {30, 90, -1}}, {0, {40, 90, 0}}});
+        paths.push_back(TEnPline::LineAdd({0, 80}, {20, 80}, 7, Extra, ExtraLast));
+        paths.push_back(TEnPline::ArcAdd({20, 80}, {30, 90}, HalfPi, 7, Extra, ExtraLast));
+        paths.push_back(TEnPline::LineAdd({30, 90}, {40, 90}, 7, Extra, ExtraLast));
+        (void)s;
+        // Layer 8: a 300 degree arc and its way back.
+        Tool(8, 8, {{1, 2, 10, 8000}});
+        paths.push_back(
+            AddPline(8, {80, 0}, {{5 * Pi / 3, {75, 8.660254037844386L}}, {0, {80, 0}}}));
+        return paths;
+    }
+    // The program was read without an error, and its horizontal feed moves lie on the paths
+    // (within Tol) at each depth of the job.
+    static void ExpectOnThePaths(const TRs274Run& run, const std::vector<Adresa>& paths,
+                                 Extended Tol) {
+        EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+        EXPECT_EQ(run.Errors.find("rror"), std::string::npos) << run.Errors;
+        ASSERT_GT(run.Moves.size(), 100u);
+        const std::vector<std::string> off = OffPathFeeds(run, paths, Tol);
+        EXPECT_TRUE(off.empty()) << off.size() << " moves off the paths, first: " << off.front();
+        for (Extended z : {-1.0L, -2.0L, -1.5L, -3.0L, 0.0L}) {
+            EXPECT_TRUE(HasHorizontalFeedAt(run, z, OnPathTol)) << static_cast<double>(z);
+        }
+    }
     std::filesystem::path Rs274;
     // Lines and circles not in the drawing on which feed moves may lie (helices, 3-D paths).
     Adresa Extra = nullptr;
@@ -60,86 +148,65 @@ TEST_F(Rs274Test, TheProgramsAreAcceptedAndCutOnThePaths) {
     const std::vector<std::string> dialects = {"", "StylOblouku='P'\r\n",
                                                "StylOblouku='X'\r\nOdchylkaSecny='0.001'\r\n",
                                                "StylPosuvu='1'\r\nRozkladRychloposuvu='FALSE'\r\n"};
-    std::vector<Adresa> paths;
-    // Layer 1: a closed square with a quarter-arc lead in and out, two passes by object.
-    Tool(1, 1, {{1, 2, 10, 10000}, {2, -1, 10, 10000}});
-    paths.push_back(AddPline(1, {-5, 5},
-                             {{-HalfPi, {0, 0}},
-                              {0, {20, 0}},
-                              {0, {20, 20}},
-                              {0, {0, 20}},
-                              {0, {0, 0}},
-                              {-HalfPi, {5, -5}}}));
-    // Layer 2: three loops pass by pass with the contour helix, the middle one a circle.
-    TTool& loops = Tool(2, 2, {{1, 2, 10, 12000}, {2, 2, 10, 12000}});
-    loops.Obrob = CelyPruchod;
-    loops.Material.Zapich[pkOpen].Method = pmHeli;
-    loops.Material.Zapich[pkCont].SpiralAngle = 2;
-    paths.push_back(AddSquare(2, {40, 0}, 30));
-    Adresa a = nullptr;
-    Adresa b = nullptr;
-    paths.push_back(TEnPline::CircleAdd({55, 15}, 10, 2, a, b));
-    ListConcat(TMainVars.DataStart, TMainVars.DataEnd, a, b);
-    paths.push_back(AddSquare(2, {50, 5}, 10));
-    // Layer 3: an open line entered by a ramp.
-    TTool& ramp = Tool(3, 3, {{1.5L, 2, 10, 9000}, {3, 2, 10, 9000}});
-    ramp.Material.Zapich[pkOpen].Method = pmRamp;
-    ramp.Material.Zapich[pkOpen].RampAngle = 5;
-    ramp.Material.Zapich[pkOpen].RampLength = 12;
-    paths.push_back(AddPline(3, {0, 40}, {{0, {30, 40}}, {HalfPi / 2, {40, 45}}}));
-    // Layer 4: two drilled holes; layer 5: a milled one, radius 1.5 at pitch 1.
-    Tool(4, 4, {{1, 2, 10, 8000}, {2.5L, 2, 10, 8000}});
-    AddPoint(4, {0, 60});
-    AddPoint(4, {10, 60});
-    TTool& mill = Tool(5, 5, {{2, 2, 10, 8000}});
-    TToolPlunge& point = mill.Material.Zapich[pkPoint];
-    point.Method = pmHeli;
-    point.SpiralPitch = 1;
-    point.SpiralRad = 3;
-    point.SpiralRadPercent = false;
-    point.SpiralDownStep = true;
-    AddPoint(5, {30, 60});
-    paths.push_back(TEnPline::CircleAdd({30, 60}, 1.5L, 5, Extra, ExtraLast));
-    paths.push_back(TEnPline::LineAdd({30, 60}, {31.5L, 60}, 5, Extra, ExtraLast));
-    // Layer 6: a pocket-roughing path with a helical entry at its start.
-    TTool& pocket = Tool(6, 6, {{1, 2, 10, 8000}});
-    pocket.Material.Zapich[pkPockRough].Method = pmHeli;
-    pocket.Material.Zapich[pkPockRough].SpiralPitch = 0.5L;
-    pocket.Material.Zapich[pkPoint] = point;
-    Adresa loop = AddSquare(6, {60, 60}, 8);
-    paths.push_back(loop);
-    TOpList.CamCnt = 1;
-    TOpList.Cam[0].OpType = OpTypePocketRough;
-    CamOpAddChild(loop, 0);
-    paths.push_back(TEnPline::CircleAdd({60, 60}, 1.5L, 6, Extra, ExtraLast));
-    paths.push_back(TEnPline::LineAdd({60, 60}, {61.5L, 60}, 6, Extra, ExtraLast));
-    // Layer 7: a 3-D polyline from the surface into the material and out.
-    Tool(7, 7, {{1, 2, 10, 8000}, {2, 2, 10, 8000}});
-    Adresa s =
-        AddSpace(7, {0, 80, 0},
-                 {{0, {10, 80, -1}}, {0, {20, 80, -1}}, {HalfPi, {30, 90, -1}}, {0, {40, 90, 0}}});
-    paths.push_back(TEnPline::LineAdd({0, 80}, {20, 80}, 7, Extra, ExtraLast));
-    paths.push_back(TEnPline::ArcAdd({20, 80}, {30, 90}, HalfPi, 7, Extra, ExtraLast));
-    paths.push_back(TEnPline::LineAdd({30, 90}, {40, 90}, 7, Extra, ExtraLast));
-    (void)s;
-    // Layer 8: a 300 degree arc and its way back.
-    Tool(8, 8, {{1, 2, 10, 8000}});
-    paths.push_back(AddPline(8, {80, 0}, {{5 * Pi / 3, {75, 8.660254037844386L}}, {0, {80, 0}}}));
+    const std::vector<Adresa> paths = BuildJob();
 
     for (const std::string& dialect : dialects) {
         SCOPED_TRACE(dialect);
         WriteCfg(std::string(LinuxCncGcodeCfg) + dialect);
-        const TRs274Run run = Judge({1, 2, 3, 4, 5, 6, 7, 8});
-        EXPECT_EQ(run.ExitCode, 0) << run.Errors;
-        EXPECT_EQ(run.Errors.find("rror"), std::string::npos) << run.Errors;
-        ASSERT_GT(run.Moves.size(), 100u);
-        const std::vector<std::string> off = OffPathFeeds(run, paths, OnPathTol);
-        EXPECT_TRUE(off.empty()) << off.size() << " moves off the paths, first: " << off.front();
-        for (Extended z : {-1.0L, -2.0L, -1.5L, -3.0L, 0.0L}) {
-            EXPECT_TRUE(HasHorizontalFeedAt(run, z, OnPathTol)) << static_cast<double>(z);
-        }
+        ExpectOnThePaths(Judge({1, 2, 3, 4, 5, 6, 7, 8}), paths, OnPathTol);
     }
     EXPECT_TRUE(Ui.Messages.empty()) << Ui.Messages.front();
+}
+
+// The same job as a Sinumerik program for both controls, numbered and not, with program stops
+// and each corner mode: after the small translation of the Sinumerik words LinuxCNC reads it,
+// and every horizontal feed move lies on the paths.
+TEST_F(Rs274Test, TheSinumerikProgramsAreAcceptedAndCutOnThePaths) {
+    const std::vector<Adresa> paths = BuildJob();
+    for (int la = 1; la <= 8; ++la) {
+        Glob.Tool[la].Tnum = la;
+        Glob.Tool[la].Dnum = 1;
+    }
+    // Layer 9 shares layer 8's key: a program stop between them.
+    Tool(9, 8, {{1, 2, 10, 8000}});
+    Glob.Tool[9].Tnum = 8;
+    Glob.Tool[9].Dnum = 1;
+    Glob.Tool[9].VyjezdZapichem = CyklG63;
+    AddPoint(9, {90, 60});
+    SinumericDialog.ChBoxProgStop = true;
+    const std::filesystem::path mpf = ProgramDir / "out" / "job.mpf";
+    struct TCase {
+        int Ver, TChange, StopMode;
+        bool Numbers, ArcsToLines;
+    };
+    for (const TCase& c : std::vector<TCase>{{0, 0, 0, true, false},
+                                             {1, 1, 1, false, false},
+                                             {0, 1, 2, true, true},
+                                             {1, 0, 0, true, false}}) {
+        SCOPED_TRACE("version " + std::to_string(c.Ver) + ", mode " + std::to_string(c.StopMode));
+        Glob.SinumVer = c.Ver;
+        Glob.SinumTChange = c.TChange;
+        Glob.SinumStopMode = c.StopMode;
+        Glob.SinumArcToLines = c.ArcsToLines;
+        SinumericDialog.ChBoxLineCount = c.Numbers;
+        SaveMPF(mpf.string(), true);
+        const TRs274Run run =
+            RunRs274Mpf(Rs274, mpf, {1, 2, 3, 4, 5, 6, 7, 8}, ProgramDir / "rs274home");
+        // Chords leave their arc by up to the chord error in the middle.
+        ExpectOnThePaths(run, paths, OnPathTol + (c.ArcsToLines ? Glob.SinumArcErr : 0));
+    }
+    EXPECT_TRUE(Ui.Messages.empty()) << Ui.Messages.front();
+}
+
+// A block cut inside a number is not what the program meant: the judge refuses it.
+TEST_F(Rs274Test, TheJudgeRefusesACutSinumerikBlock) {
+    {
+        std::ofstream f(Target());
+        f << "%_N_JOB_MPF\r\n;$PATH=/_N_MPF_DIR\r\nN10 G90\r\nN20 G1 X1 Y0 F100\r\n"
+             "N100 G2 X123.456 Y123.456 I-12.345 J-12\r\nN110 M2\r\n";
+    }
+    const TRs274Run run = RunRs274Mpf(Rs274, Target(), {1}, ProgramDir / "rs274home");
+    EXPECT_NE(run.ExitCode, 0);
 }
 
 // The judge is not blind: an arc whose end is off its circle is refused.

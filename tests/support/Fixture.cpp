@@ -4,6 +4,7 @@
 #include "formats/DxfOut.h"
 #include "model/Global.h"
 #include "model/UniLog.h"
+#include "output/SinumericDgState.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -13,16 +14,19 @@ void LumenarchTest::SetUp() {
     // The import and export choices live for the run: one test's choice must not reach the next.
     DxfInputDialog = TDxfInputState{};
     DxfOutDialog = TDxfOutState{};
+    SinumericDialog = TSinumericDgState{};
     std::string pattern =
         (std::filesystem::temp_directory_path() / "lumenarch-test-XXXXXX").string();
     ProgramDir = mkdtemp(pattern.data());
     Glob.ProgramDir = ProgramDir.string();
     LogSetClock([] { return TimeOfDay{12, 34, 56, 7}; });
+    SetDateSource([] { return std::string(FixedTestDate); });
     SetUi(&Ui);
 }
 
 void LumenarchTest::TearDown() {
     SetUi(nullptr);
+    SetDateSource(nullptr);
     ResetGlobals();
     std::error_code ignored;
     std::filesystem::remove_all(ProgramDir, ignored);

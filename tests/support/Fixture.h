@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// The date every test runs on (the program clock's short date).
+constexpr const char* FixedTestDate = "27.12.2026";
+
 class LumenarchTest : public testing::Test {
 protected:
     void SetUp() override;

@@ -4,6 +4,7 @@
 #include "model/UniPline.h"
 #include "platform/SafeFile.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -162,6 +163,61 @@ TRs274Run RunRs274(const fs::path& Rs274, const fs::path& Program, const std::ve
         run.Moves.push_back(m);
     }
     return run;
+}
+
+std::string MpfToRs274(const std::string& Mpf) {
+    std::string out;
+    std::istringstream in(Mpf);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.rfind("%_N_", 0) == 0) {
+            continue;
+        }
+        const std::size_t semi = line.find(';');
+        const std::string comment = semi == std::string::npos ? "" : line.substr(semi);
+        std::istringstream words(line.substr(0, semi));
+        std::vector<std::string> kept;
+        std::string w;
+        bool drop = false;
+        while (words >> w) {
+            if (w == "G75") {
+                drop = true;
+            } else if (w.size() > 1 && w[0] == 'D' &&
+                       std::isdigit(static_cast<unsigned char>(w[1]))) {
+                continue;
+            } else if (w == "G60") {
+                kept.push_back("G61");
+            } else if (w == "G63") {
+                kept.push_back("G1");
+            } else if (w[0] == 'F' && !kept.empty() && kept.back() == "G4") {
+                kept.push_back("P" + w.substr(1));
+            } else {
+                kept.push_back(w);
+            }
+        }
+        if (drop) {
+            continue;
+        }
+        std::string t;
+        for (const std::string& k : kept) {
+            t += (t.empty() ? "" : " ") + k;
+        }
+        out += t + (t.empty() || comment.empty() ? "" : " ") + comment + "\n";
+    }
+    return out;
+}
+
+TRs274Run RunRs274Mpf(const fs::path& Rs274, const fs::path& Program, const std::vector<int>& Tools,
+                      const fs::path& Scratch) {
+    std::string mpf;
+    ReadWholeFile(Program, mpf);
+    fs::create_directories(Scratch);
+    const fs::path ngc = Scratch / (Program.stem().string() + ".ngc");
+    std::ofstream(ngc, std::ios::binary) << MpfToRs274(mpf);
+    return RunRs274(Rs274, ngc, Tools, Scratch);
 }
 
 std::vector<std::string> OffPathFeeds(const TRs274Run& Run, const std::vector<Adresa>& Paths,

@@ -34,6 +34,13 @@ std::filesystem::path Rs274Program(std::string& why);
 TRs274Run RunRs274(const std::filesystem::path& Rs274, const std::filesystem::path& Program,
                    const std::vector<int>& Tools, const std::filesystem::path& Scratch);
 
+// A Sinumerik part program in the words LinuxCNC reads: the "%_N_" line, the G75 blocks and
+// the D words dropped, "G4 F" as "G4 P", G60 as G61 and G63 as G1; the rest as it stands.
+std::string MpfToRs274(const std::string& Mpf);
+// RunRs274 on a Sinumerik program, translated into Scratch first.
+TRs274Run RunRs274Mpf(const std::filesystem::path& Rs274, const std::filesystem::path& Program,
+                      const std::vector<int>& Tools, const std::filesystem::path& Scratch);
+
 // Horizontal feed moves (lines and arcs at one height) with an end or midpoint farther than Tol
 // from every polyline of Paths, as texts; empty when all lie on them.
 std::vector<std::string> OffPathFeeds(const TRs274Run& Run, const std::vector<Adresa>& Paths,

@@ -234,7 +234,8 @@ void SaveSinumericReport() {
     std::string proposed = FileNamePart(SinumericDialog.ExportFile);
     proposed = proposed.substr(0, proposed.find('.'));
     std::string name = proposed + ".txt";
-    if (!TheUi().SaveFileDialog(ReportFilter, Glob.IniDirExpImp, name)) {
+    int entry = 1;
+    if (!TheUi().SaveFileDialogAt(ReportFilter, Glob.IniDirExpImp, name, entry)) {
         return;
     }
     LogAdd("Sys:Save report file:" + proposed);

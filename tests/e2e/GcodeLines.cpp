@@ -5,6 +5,8 @@
 #include "model/Global.h"
 #include "support/Rs274Judge.h"
 
+#include <QStringList>
+#include <QTableWidget>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -54,7 +56,10 @@ void ScriptRunner::Gcode(int lineNo, const std::string& what) {
     for (int t = 1; t <= 64; ++t) {
         tools.push_back(t);
     }
-    const TRs274Run run = RunRs274(rs274, name, tools, programDir_ / "rs274home");
+    // A Sinumerik program is read after the translation of its own words.
+    const TRs274Run run = fs::path(name).extension() == ".mpf"
+                              ? RunRs274Mpf(rs274, name, tools, programDir_ / "rs274home")
+                              : RunRs274(rs274, name, tools, programDir_ / "rs274home");
     const std::string shownName = fs::path(name).filename().string();
     if (run.ExitCode != 0) {
         shown_.push_back("gcode " + shownName + ": refused: " + run.Errors);
@@ -88,4 +93,25 @@ void ScriptRunner::Gcode(int lineNo, const std::string& what) {
     }
     shown_.push_back(d);
     shown_.push_back("sloped feed moves: " + std::to_string(sloped));
+}
+
+QString TableText(const QTableWidget& table) {
+    QStringList rows;
+    for (int r = 0; r < table.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table.columnCount(); ++c) {
+            const QTableWidgetItem* item = table.item(r, c);
+            QString cell = item != nullptr ? item->text() : QString();
+            if (item != nullptr && item->data(Qt::UserRole).isValid()) {
+                cell += " [0x" +
+                        QString("%1")
+                            .arg(item->data(Qt::UserRole).toInt(), 6, 16, QChar('0'))
+                            .toUpper() +
+                        "]";
+            }
+            cells << cell;
+        }
+        rows << cells.join(" | ");
+    }
+    return rows.join('\n');
 }

@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -136,6 +137,9 @@ QString ControlText(QWidget* w) {
     }
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         return b->isChecked() ? "checked" : "unchecked";
+    }
+    if (auto* t = qobject_cast<QTableWidget*>(w)) {
+        return TableText(*t);
     }
     return {};
 }
@@ -672,6 +676,13 @@ TSections ScriptRunner::Transcript(const std::vector<std::string>& logMessages) 
     if (logStart_ <= logMessages.size()) {
         out["log"].assign(logMessages.begin() + static_cast<std::ptrdiff_t>(logStart_),
                           logMessages.end());
+    }
+    // The program folder is a fresh one in every run: its name shows as {dir}.
+    const std::string dir = programDir_.string();
+    for (std::string& line : out["log"]) {
+        for (std::size_t at = line.find(dir); at != std::string::npos; at = line.find(dir, at)) {
+            line.replace(at, dir.size(), ProgramDirMark);
+        }
     }
     out["drawing"] = DrawingLines(TMainVars.DataStart);
     out["files"] = FilesSection();

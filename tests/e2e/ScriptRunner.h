@@ -14,12 +14,18 @@
 class TMainForm;
 class QWidget;
 class QPointF;
+class QString;
 
 // A transcript or an expected result: named sections ("shown", "messages", "log", "drawing")
 // of lines; the file form is "[name]" on a line of its own followed by the section's lines.
 using TSections = std::map<std::string, std::vector<std::string>>;
 TSections ParseSections(const std::string& text);
 std::string SectionsText(const TSections& sections);
+
+class QTableWidget;
+// A table's rows, one line each: the cells' texts joined by " | ", a cell's colour
+// (0x00BBGGRR, kept in its Qt::UserRole) in brackets behind its text (GcodeLines.cpp).
+QString TableText(const QTableWidget& table);
 
 // One queued answer for the next modal form: controls to set, controls whose text is shown,
 // then the button that closes it.

@@ -1,6 +1,8 @@
 // Every test program starts Qt offscreen once, so form and canvas tests need no display.
 #include <QApplication>
+
 #include <cstdlib>
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {

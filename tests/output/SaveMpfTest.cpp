@@ -552,3 +552,27 @@ TEST_F(MpfTest, RampCommentIsANumberedBlock) {
 }
 
 } // namespace
+
+namespace {
+
+// The contour helix and its finish stop exactly before their first segments (the corner rule,
+// forced there); the corners of the square then need no further block.
+TEST_F(MpfTest, ContourHelixAndFinishFollowTheCornerRule) {
+    TTool& t = Tool(1, 3, 1, {{1, 2, 10, 1000}});
+    t.Material.Zapich[pkOpen].Method = pmHeli;
+    t.Material.Zapich[pkCont].SpiralAngle = 5;
+    AddSquare(1, {0, 0}, 10);
+    const Lines b = Body();
+    // One lap (a descent of 2 over a lap that drops 40 tan 5 degrees, about 3.5), then the finish.
+    EXPECT_EQ(std::count(b.begin(), b.end(), "G60"), 2);
+    EXPECT_EQ(std::count(b.begin(), b.end(), "G64"), 0);
+    const auto first = std::find(b.begin(), b.end(), "G60");
+    ASSERT_NE(first, b.end());
+    EXPECT_EQ(*(first - 1), "F120");
+    EXPECT_EQ((first + 1)->rfind("G1 X10 Y0 Z", 0), 0u) << *(first + 1);
+    const auto second = std::find(first + 1, b.end(), "G60");
+    ASSERT_NE(second, b.end());
+    EXPECT_EQ(*(second - 1), "F600");
+}
+
+} // namespace

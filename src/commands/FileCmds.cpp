@@ -20,6 +20,7 @@
 #include "model/UniLog.h"
 #include "output/SinumericDgState.h"
 #include "output/UniGcode.h"
+#include "output/UniNcp.h"
 #include "output/UniSinumeric802.h"
 #include "platform/Process.h"
 #include "platform/SafeFile.h"
@@ -90,6 +91,7 @@ constexpr std::size_t ExportSelEntries = 10;
 constexpr const char* CncExtension = ".cnc";
 constexpr const char* GcodeExtension = ".nc";
 constexpr const char* MpfExtension = ".mpf";
+constexpr const char* NcpExtension = ".ncp";
 
 // The import readers in the order they are tested, and the export writers.
 const std::array<const char*, 10> ImportOrder = {".mdf", ".plt", ".dxf", ".eps", ".prn",
@@ -271,6 +273,10 @@ bool WriteByExtension(const fs::path& file, const std::string& ext, bool all) {
         if (all) {
             StartGCodeEditor(file);
         }
+        return true;
+    }
+    if (ext == NcpExtension) {
+        SaveNCP(file.string(), all);
         return true;
     }
     if (ext == MpfExtension) {

@@ -23,3 +23,8 @@ constexpr const char* RampFirstDescentComment = "; první sestup";
 constexpr const char* MsgMpfNoToolNumberHead = "Export error: hladina T";
 constexpr const char* MsgMpfNoToolNumberTail = " má nástroj T0 nebo korekci D0";
 constexpr const char* MsgMpfBlockTooLong = "Export error: blok delší než 39 znaků: ";
+
+// Why an object was left out of an NCP program: a coordinate the format's integers cannot hold;
+// a layer machined object by object without passes.
+constexpr const char* RefuseBeyondNumbers = "coordinates beyond the format's numbers";
+constexpr const char* RefuseNoPass = "no pass in the tool's table";

@@ -6,16 +6,18 @@
 #include "output/UniOutPoint.h"
 #include "output/UniOutSpace.h"
 
+const TObjectWriters SharedObjectWriters = {WritePoint, WritePline, WritePline3D};
+
 namespace {
 
-void WriteGroup(TOutRun& Run, Adresa Adr, int Pass) {
+void WriteGroup(TOutRun& Run, Adresa Adr, int Pass, const TObjectWriters& W) {
     for (Adresa a = AsGroup(Adr)->First; a != nullptr; a = a->Next) {
-        WriteObject(Run, a, Pass);
+        WriteObject(Run, a, Pass, W);
     }
 }
 
 // The text's outlines, made for the writing and freed after it; the text stays as it is.
-void WriteText(TOutRun& Run, Adresa Adr, int Pass) {
+void WriteText(TOutRun& Run, Adresa Adr, int Pass, const TObjectWriters& W) {
     if (Adr->Layer != Run.CurLayer) {
         return;
     }
@@ -24,7 +26,7 @@ void WriteText(TOutRun& Run, Adresa Adr, int Pass) {
     TEnText::Explode(Adr, false, first, last);
     for (Adresa a = first; a != nullptr; a = a->Next) {
         if (a->Kind == ekPline) {
-            WritePline(Run, a, Pass);
+            W.Pline(Run, a, Pass);
         }
     }
     ListFree(first, last);
@@ -32,32 +34,32 @@ void WriteText(TOutRun& Run, Adresa Adr, int Pass) {
 
 } // namespace
 
-void WriteObject(TOutRun& Run, Adresa Adr, int Pass) {
+void WriteObject(TOutRun& Run, Adresa Adr, int Pass, const TObjectWriters& W) {
     switch (Adr->Kind) {
     case ekPoint:
-        WritePoint(Run, Adr, Pass);
+        W.Point(Run, Adr, Pass);
         break;
     case ekPline:
-        WritePline(Run, Adr, Pass);
+        W.Pline(Run, Adr, Pass);
         break;
     case ekGroup:
-        WriteGroup(Run, Adr, Pass);
+        WriteGroup(Run, Adr, Pass, W);
         break;
     case ekText:
-        WriteText(Run, Adr, Pass);
+        WriteText(Run, Adr, Pass, W);
         break;
     case ekSpace:
-        WritePline3D(Run, Adr, Pass);
+        W.Space(Run, Adr, Pass);
         break;
     default:
         break;
     }
 }
 
-void WriteDrawing(TOutRun& Run, bool All, int Pass) {
+void WriteDrawing(TOutRun& Run, bool All, int Pass, const TObjectWriters& W) {
     for (Adresa a = TMainVars.DataStart; a != nullptr; a = a->Next) {
         if (All || (a->Flags & FlagSelected) != 0) {
-            WriteObject(Run, a, Pass);
+            WriteObject(Run, a, Pass, W);
         }
     }
 }

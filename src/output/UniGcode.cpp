@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <ctime>
 #include <filesystem>
 
 namespace {
@@ -29,15 +28,6 @@ bool SameNcTool(const TTool& a, const TTool& b) {
            a.SpodniPrumer == b.SpodniPrumer && a.Radius == b.Radius &&
            a.UhelSpicky == b.UhelSpicky && a.VyskaKuzele == b.VyskaKuzele &&
            a.HorniPrumer == b.HorniPrumer && a.DelkaBritu == b.DelkaBritu && a.Tnum == b.Tnum;
-}
-
-std::string LocalTimeText(const char* format) {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[64];
-    const std::size_t n = std::strftime(buf, sizeof buf, format, &tm);
-    return std::string(buf, n);
 }
 
 // Copies the lines of a template file of the program folder, unchanged; a missing one is none.
@@ -57,7 +47,7 @@ void WriteHeader(TNcDialect& nc) {
     if (!cfg.OddelovacKomentare.empty()) {
         nc.Line(nc.Comment(std::string("Vytvoreno programem Lumenarch ") + ProgramVersion));
         nc.Line(nc.Comment("Datum " + CommentSafeText(TodayShortDate(), cfg)));
-        nc.Line(nc.Comment("Cas " + CommentSafeText(LocalTimeText("%X"), cfg)));
+        nc.Line(nc.Comment("Cas " + CommentSafeText(NowLongTimeText(), cfg)));
         nc.Line(nc.Comment("Zdrojovy soubor " + CommentSafeText(Glob.JmSouboru, cfg)));
     }
     nc.SpindleOn = false;

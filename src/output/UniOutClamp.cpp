@@ -4,6 +4,7 @@
 #include "model/Global.h"
 #include "model/PlineOffset.h"
 #include "model/UniPline.h"
+#include "model/UniSpace.h"
 #include "tools/ToolPasses.h"
 
 bool BuildClampZones(TOutRun& Run, std::uint8_t Layer) {
@@ -60,4 +61,17 @@ bool PlineUnderClamp(const TOutRun& Run, Adresa Pline) {
         }
     }
     return false;
+}
+
+bool SpaceUnderClamp(const TOutRun& Run, Adresa Adr) {
+    if (Run.ClampFirst == nullptr) {
+        return false;
+    }
+    Adresa first = nullptr;
+    Adresa last = nullptr;
+    ListAppend(TEnSpace::To2D(Adr), first, last);
+    const bool under = first->Kind == ekPline ? PlineUnderClamp(Run, first)
+                                              : PointUnderClamp(Run, AsPoint(first)->P);
+    ListFree(first, last);
+    return under;
 }

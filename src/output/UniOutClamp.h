@@ -15,3 +15,5 @@ void TestClampCrossing(TOutRun& Run, const Osy& From, const Osy& To);
 bool PointUnderClamp(const TOutRun& Run, const Osy& Pt);
 // Whether the polyline starts inside a zone or crosses a zone's outline.
 bool PlineUnderClamp(const TOutRun& Run, Adresa Pline);
+// The same for a 3-D polyline, by its XY.
+bool SpaceUnderClamp(const TOutRun& Run, Adresa Space);

@@ -88,19 +88,6 @@ private:
     bool continuous_ = false;
 };
 
-bool UnderClamp(const TOutRun& Run, Adresa Adr) {
-    if (Run.ClampFirst == nullptr) {
-        return false;
-    }
-    Adresa first = nullptr;
-    Adresa last = nullptr;
-    ListAppend(TEnSpace::To2D(Adr), first, last);
-    const bool under = first->Kind == ekPline ? PlineUnderClamp(Run, first)
-                                              : PointUnderClamp(Run, AsPoint(first)->P);
-    ListFree(first, last);
-    return under;
-}
-
 // One pass: approach at the start, straight plunge to CurDepth, the vertices, retract.
 void SpacePass(TOutRun& Run, const TSpaceRec& s, int Kind, int Pass) {
     const TTool& tool = Run.Tool();
@@ -143,7 +130,7 @@ void WritePline3D(TOutRun& Run, Adresa Adr, int Pass) {
     if (Adr->Layer != Run.CurLayer) {
         return;
     }
-    if (UnderClamp(Run, Adr)) {
+    if (SpaceUnderClamp(Run, Adr)) {
         if (Run.Out.LogsSpaceRefusals()) {
             LogAdd("Err:Wrong def. of tool or clamp " + LayerTag(Run));
         }

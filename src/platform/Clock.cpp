@@ -27,13 +27,17 @@ std::function<std::string()>& DateSourceSlot() {
     return source;
 }
 
-std::string SystemShortDate() {
+std::string LocalTimeText(const char* Format) {
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
     char buf[64];
-    const std::size_t n = std::strftime(buf, sizeof buf, "%x", &local);
+    const std::size_t n = std::strftime(buf, sizeof buf, Format, &local);
     return std::string(buf, n);
+}
+
+std::string SystemShortDate() {
+    return LocalTimeText("%x");
 }
 
 } // namespace
@@ -45,4 +49,8 @@ std::string TodayShortDate() {
 
 void SetDateSource(std::function<std::string()> Source) {
     DateSourceSlot() = std::move(Source);
+}
+
+std::string NowLongTimeText() {
+    return LocalTimeText("%X");
 }

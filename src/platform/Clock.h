@@ -18,5 +18,7 @@ TimeOfDay SystemTimeOfDay();
 
 // Today's date in the system's short form; a test may fix it.
 std::string TodayShortDate();
+// The time of day in the system's long form.
+std::string NowLongTimeText();
 // The source of TodayShortDate; an empty one is the system's date again.
 void SetDateSource(std::function<std::string()> Source);

@@ -1,10 +1,11 @@
-// EXPORT to ".mpf", numbered: 2000 closed paths of 50 segments (every fifth an arc), three
-// passes each, a quarter of them entered by the contour helix, one clamp beside the job,
-// written through the temporary file of the program folder.
+// EXPORT to ".mpf" (numbered) and to ".ncp": 2000 closed paths of 50 segments (every fifth an
+// arc), three passes each, a quarter of them entered by the contour helix (".mpf"), one clamp
+// beside the job, written through the temporary file of the program folder.
 #include "model/Entity.h"
 #include "model/Geom.h"
 #include "model/Global.h"
 #include "output/SinumericDgState.h"
+#include "output/UniNcp.h"
 #include "output/UniSinumeric802.h"
 
 #include <benchmark/benchmark.h>
@@ -92,5 +93,26 @@ void BM_SaveMpf2000Rings(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SaveMpf2000Rings)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The same job as an Isel NCP program.
+void BM_SaveNcp2000Rings(benchmark::State& state) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "lumenarch-bench-XXXXXX").string();
+    const std::filesystem::path dir = mkdtemp(pattern.data());
+    RingJob();
+    Glob.ProgramDir = dir.string();
+    const std::string target = (dir / "rings.ncp").string();
+    for (auto _ : state) {
+        SaveNCP(target, true);
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(target));
+    ResetGlobals();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SaveNcp2000Rings)->Unit(benchmark::kMillisecond);
 
 } // namespace

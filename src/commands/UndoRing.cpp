@@ -86,6 +86,8 @@ void ComUndo() {
     --TMainVars.UndoCount;
     const UndoRec& slot = UndoTab[static_cast<std::size_t>(s)];
     UndoToDrawing(slot, s);
+    // The drawing's records were freed and replaced: a pick highlight must not name them.
+    Glob.HighLightAdrArr.clear();
     if (slot.File) {
         RestoreFileState(*slot.File);
         FileIdentityChanged();

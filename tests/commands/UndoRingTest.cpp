@@ -4,6 +4,7 @@
 #include "commands/CommandFixture.h"
 #include "mainwin/Texts.h"
 #include "model/Entity.h"
+#include "model/Selection.h"
 
 #include <algorithm>
 #include <string>
@@ -123,6 +124,18 @@ TEST_F(UndoRingTest, CancelledCommandKeepsItsSnapshot) {
     EXPECT_EQ(TMainVars.UndoCount, 1);
     Enter("UNDO");
     EXPECT_EQ(DrawingXs(), (std::vector<Extended>{1}));
+}
+
+// UNDO frees the drawing's records; the pick highlight of a selection step still named one of
+// them and the next repaint drew the freed record.
+TEST_F(UndoRingTest, UndoLeavesNoFreedRecordHighlighted) {
+    AppendPoint(1);
+    Enter("POINT");
+    HighlightAdd(TMainVars.DataEnd);
+    ASSERT_EQ(Glob.HighLightAdrArr.size(), 1U);
+    Enter("UNDO");
+    EXPECT_EQ(DrawingXs(), (std::vector<Extended>{1}));
+    EXPECT_TRUE(Glob.HighLightAdrArr.empty());
 }
 
 TEST_F(UndoRingTest, CommandsWithoutUndoFlagTakeNoSnapshot) {

@@ -5,6 +5,7 @@
 #include "platform/Ui.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -20,6 +21,7 @@ std::string MsgLinkListFull(const std::string& opName) {
 // The parent and the child side of an operation share one implementation; these are the
 // differences, log texts included.
 struct TLinkSide {
+    bool Path;
     TLinkList TCamOp::*List;
     int TCamOp::*Count;
     const char* AddingLog;
@@ -28,18 +30,102 @@ struct TLinkSide {
     const char* FullLog;
 };
 
-const TLinkSide ParentSide{.List = &TCamOp::Parents,
+const TLinkSide ParentSide{.Path = false,
+                           .List = &TCamOp::Parents,
                            .Count = &TCamOp::ParCnt,
                            .AddingLog = "Ops:Adding parent (Adr:",
                            .DeletingLog = "Ops:Deleting parent (Adr:",
                            .KnownLog = "Ops:Parrent Adr:",
                            .FullLog = "Err:Parent list full (Adr:"};
-const TLinkSide ChildSide{.List = &TCamOp::Childs,
+const TLinkSide ChildSide{.Path = true,
+                          .List = &TCamOp::Childs,
                           .Count = &TCamOp::ChilCnt,
                           .AddingLog = "Ops:Adding child (Adr:",
                           .DeletingLog = "Ops:Deleting child (Adr:",
                           .KnownLog = "Ops:Child:",
                           .FullLog = "Err:Child list full (Adr:"};
+
+TLinkList::const_iterator UsedEnd(const TLinkList& list, int count) {
+    return list.begin() + std::clamp<std::ptrdiff_t>(count, 0, std::ssize(list));
+}
+
+// ---- The link index of the live list, while a TCamLinkIndex scope exists.
+
+struct TLinkIndexState {
+    int Scopes = 0;
+    bool Built = false;
+    std::unordered_map<Adresa, std::vector<TCamLink>> Links;
+};
+
+TLinkIndexState& IndexState() {
+    static TLinkIndexState state;
+    return state;
+}
+
+// Forgets the index; the next question rebuilds it from the lists.
+void IndexDrop() {
+    TLinkIndexState& s = IndexState();
+    s.Built = false;
+    s.Links.clear();
+}
+
+void IndexBuild() {
+    TLinkIndexState& s = IndexState();
+    s.Links.clear();
+    const int count = std::clamp(TOpList.CamCnt, 0, CamOpCapacity);
+    for (int k = 0; k < count; ++k) {
+        for (const TLinkSide* side : {&ParentSide, &ChildSide}) {
+            const TCamOp& op = TOpList.Cam[k];
+            const TLinkList& list = op.*side->List;
+            for (auto it = list.cbegin(); it != UsedEnd(list, op.*side->Count); ++it) {
+                if (*it != nullptr) {
+                    s.Links[*it].push_back({k, side->Path});
+                }
+            }
+        }
+    }
+    s.Built = true;
+}
+
+// The index entries of adr, or none when no scope is open.
+const std::vector<TCamLink>* IndexFind(Adresa adr) {
+    static const std::vector<TCamLink> none;
+    TLinkIndexState& s = IndexState();
+    if (s.Scopes == 0) {
+        return nullptr;
+    }
+    if (!s.Built) {
+        IndexBuild();
+    }
+    const auto it = s.Links.find(adr);
+    return it == s.Links.end() ? &none : &it->second;
+}
+
+void IndexAdd(Adresa adr, int opNum, bool path) {
+    TLinkIndexState& s = IndexState();
+    if (s.Scopes > 0 && s.Built) {
+        s.Links[adr].push_back({opNum, path});
+    }
+}
+
+void IndexRemove(Adresa adr, int opNum, bool path) {
+    TLinkIndexState& s = IndexState();
+    if (s.Scopes == 0 || !s.Built) {
+        return;
+    }
+    const auto it = s.Links.find(adr);
+    if (it == s.Links.end()) {
+        return;
+    }
+    std::vector<TCamLink>& links = it->second;
+    const auto found = std::find(links.begin(), links.end(), TCamLink{opNum, path});
+    if (found != links.end()) {
+        links.erase(found);
+    }
+    if (links.empty()) {
+        s.Links.erase(it);
+    }
+}
 
 std::string OpNumText(int opNum) {
     return std::to_string(opNum);
@@ -57,10 +143,6 @@ TCamOp* LinkTarget(Adresa adr, int opNum) {
         return nullptr;
     }
     return &TOpList.Cam[opNum];
-}
-
-TLinkList::const_iterator UsedEnd(const TLinkList& list, int count) {
-    return list.begin() + std::clamp<std::ptrdiff_t>(count, 0, std::ssize(list));
 }
 
 void AddLink(Adresa adr, int opNum, const TLinkSide& side) {
@@ -92,6 +174,7 @@ void AddLink(Adresa adr, int opNum, const TLinkSide& side) {
     }
     list[count] = adr;
     ++count;
+    IndexAdd(adr, opNum, side.Path);
 }
 
 void RemoveLink(Adresa adr, int opNum, const TLinkSide& side) {
@@ -112,6 +195,7 @@ void RemoveLink(Adresa adr, int opNum, const TLinkSide& side) {
     *(used - 1) = nullptr;
     --count;
     op->LinkFullShown = false;
+    IndexRemove(adr, opNum, side.Path);
 }
 
 int LinkIndex(const TCamOp& op, Adresa adr, const TLinkSide& side) {
@@ -232,6 +316,7 @@ void ClearCamOpRec(TCamOp& op, int linkEntries) {
 
 void InitCamOps() {
     LogAdd("Sys:Init CamOps");
+    IndexDrop();
     for (TCamOp& op : TOpList.Cam) {
         ClearCamOpRec(op, CamLinkCapacity);
     }
@@ -418,10 +503,56 @@ void CamOpDeleteChilds(int opNum) {
     DeleteFromDrawing(doomed);
     op.ChilCnt = 0;
     op.LinkFullShown = false;
+    IndexDrop();
+}
+
+std::vector<TCamLink> CamOpLinksOf(Adresa adr) {
+    std::vector<TCamLink> links;
+    const int count = std::clamp(TOpList.CamCnt, 0, CamOpCapacity);
+    if (const std::vector<TCamLink>* indexed = IndexFind(adr)) {
+        for (const TCamLink& l : *indexed) {
+            if (l.Op < count) {
+                links.push_back(l);
+            }
+        }
+        std::sort(links.begin(), links.end(), [](const TCamLink& a, const TCamLink& b) {
+            return a.Op != b.Op ? a.Op < b.Op : a.Path < b.Path;
+        });
+        links.erase(std::unique(links.begin(), links.end()), links.end());
+        return links;
+    }
+    for (int k = 0; k < count; ++k) {
+        for (const TLinkSide* side : {&ParentSide, &ChildSide}) {
+            if (IsUsed(TOpList.Cam[k], adr, *side)) {
+                links.push_back({k, side->Path});
+            }
+        }
+    }
+    return links;
+}
+
+TCamLinkIndex::TCamLinkIndex() {
+    ++IndexState().Scopes;
+}
+
+TCamLinkIndex::~TCamLinkIndex() {
+    if (--IndexState().Scopes == 0) {
+        IndexDrop();
+    }
 }
 
 void AdrInOpList(const TOpListRec& ops, Adresa adr, TOpMarks& marks) {
     marks.fill(MarkNone);
+    if (&ops == &TOpList && IndexFind(adr) != nullptr) {
+        for (const TCamLink& l : CamOpLinksOf(adr)) {
+            if (!l.Path) {
+                marks[l.Op] = MarkParent;
+            } else if (marks[l.Op] == MarkNone) {
+                marks[l.Op] = MarkChild;
+            }
+        }
+        return;
+    }
     const int count = std::clamp(ops.CamCnt, 0, CamOpCapacity);
     for (int k = 0; k < count; ++k) {
         if (IsUsed(ops.Cam[k], adr, ParentSide)) {
@@ -527,6 +658,8 @@ void DeleteCamOp(int opNum) {
         }
     }
     // The deleted record goes to the freed slot, so that the slot keeps its sized link lists.
+    // Every operation above moves down one number.
+    IndexDrop();
     const auto begin = TOpList.Cam.begin();
     std::rotate(begin + opNum, begin + opNum + 1, begin + TOpList.CamCnt);
     --TOpList.CamCnt;
@@ -581,18 +714,17 @@ void AddOnce(std::vector<int>& ops, int k) {
 // Takes adr, and the members of a group, out of every operation's links; operations left
 // without sources or paths are added to doomed.
 void UnlinkEntity(Adresa adr, std::vector<int>& doomed) {
-    for (int k = 0; k < TOpList.CamCnt; ++k) {
-        TCamOp& op = TOpList.Cam[k];
-        if (IsUsed(op, adr, ParentSide)) {
-            CamOpRemoveParent(adr, k);
+    for (const TCamLink& l : CamOpLinksOf(adr)) {
+        const TCamOp& op = TOpList.Cam[l.Op];
+        if (!l.Path) {
+            CamOpRemoveParent(adr, l.Op);
             if (op.ParCnt == 0) {
-                AddOnce(doomed, OwnerOp(k));
+                AddOnce(doomed, OwnerOp(l.Op));
             }
-        }
-        if (IsUsed(op, adr, ChildSide)) {
-            CamOpRemoveChild(adr, k);
+        } else {
+            CamOpRemoveChild(adr, l.Op);
             if (op.ChilCnt == 0) {
-                AddOnce(doomed, OwnerOp(k));
+                AddOnce(doomed, OwnerOp(l.Op));
             }
         }
     }
@@ -613,6 +745,7 @@ void CamOpDeleteWhole(int opNum) {
 }
 
 void CamOpsEraseEntities(const std::vector<Adresa>& ents) {
+    const TCamLinkIndex index;
     std::vector<int> doomed;
     for (Adresa e : ents) {
         if (e != nullptr) {

@@ -143,6 +143,31 @@ void CamOpRemoveChild(Adresa adr, int opNum);
 // members included) and empties its child list.
 void CamOpDeleteChilds(int opNum);
 
+// One link of an entity: the operation's number and whether the entity is one of its toolpaths
+// (else one of its sources).
+struct TCamLink {
+    int Op = 0;
+    bool Path = false;
+    bool operator==(const TCamLink&) const = default;
+};
+
+// The links of adr in the live operation list by operation number, a source before a path.
+std::vector<TCamLink> CamOpLinksOf(Adresa adr);
+
+// While one exists, the live operation list's links are also held in an index entity ->
+// (operation, role) that the link services keep, so that AdrInCamOps, CamOpLinksOf and
+// CamOpsEraseEntities find an entity's links at once instead of scanning every operation's
+// lists. An editing command opens one around an edit of many entities; scopes nest. Nothing may
+// write the link lists directly while one exists (a file read, the undo restore, a generator);
+// the removal of records (DeleteCamOp, CamOpDeleteChilds, InitCamOps) rebuilds it on demand.
+class TCamLinkIndex {
+public:
+    TCamLinkIndex();
+    ~TCamLinkIndex();
+    TCamLinkIndex(const TCamLinkIndex&) = delete;
+    TCamLinkIndex& operator=(const TCamLinkIndex&) = delete;
+};
+
 // Marks of adr in the operations of ops: MarkParent, else MarkChild, else MarkNone; entries from
 // CamCnt on are MarkNone.
 void AdrInOpList(const TOpListRec& ops, Adresa adr, TOpMarks& marks);

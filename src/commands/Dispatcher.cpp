@@ -127,6 +127,15 @@ std::unordered_map<std::string, TComProc> BuiltInProcs() {
         {"TRIM", ComTrim},
         {"EXTEND", ComExtend},
         {"FILTR", ComFiltr},
+        {"CHANGELAYER", ComChangeLayer},
+        {"GROUP", ComGroup},
+        {"UNGROUP", ComUngroup},
+        {"ORIGTOFRONT", ComOrigToFront},
+        {"TOSTART", ComToStart},
+        {"TOEND", ComToEnd},
+        {"ONETOSTART", ComOneToStart},
+        {"ONETOEND", ComOneToEnd},
+        {"TOPOS", ComToPos},
     };
 }
 

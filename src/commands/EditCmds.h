@@ -1,5 +1,5 @@
-// The editing commands: move and copy, the transforms, and the structural edits (delete). Each
-// is a step procedure of the dispatcher and keeps the CAM operations' links true.
+// The editing commands: move and copy, the transforms, the structural edits and the machining
+// order. Each is a step procedure of the dispatcher and keeps the CAM operations' links true.
 #pragma once
 
 #include "model/Entity.h"
@@ -25,3 +25,19 @@ void ComScale();
 void ComSize();
 
 void ComDelete();
+// CHANGELAYER: the selection onto the layer named at its prompt; the layer panel's click answers
+// the prompt by calling it at step 2.
+void ComChangeLayer();
+// GROUP takes every link of its members in their roles; UNGROUP gives a group's links to every
+// member.
+void ComGroup();
+void ComUngroup();
+void ComOrigToFront();
+
+// The machining order: the selection to the start or end of the list, one place towards either
+// among the objects of the active layer, or to a position among them.
+void ComToStart();
+void ComToEnd();
+void ComOneToStart();
+void ComOneToEnd();
+void ComToPos();

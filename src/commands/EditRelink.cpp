@@ -30,6 +30,7 @@ TEditAdr& AddEditEntry(Adresa orig, Adresa temp, std::vector<Adresa> news) {
 
 void RelinkEditedOps(TRelinkMode mode, bool markPaths, TOpsArray& queue, const TQueueOp& enqueue) {
     const int count = std::min<int>(Glob.OpEditAdrCnt, static_cast<int>(Glob.OpEditAdr.size()));
+    const TCamLinkIndex index;
     TOpMarks marks{};
     for (int i = 0; i < count; ++i) {
         const TEditAdr& e = Glob.OpEditAdr[static_cast<std::size_t>(i)];
@@ -56,6 +57,11 @@ void RelinkEditedOps(TRelinkMode mode, bool markPaths, TOpsArray& queue, const T
             }
         }
     }
+}
+
+void RelinkMovedRecords() {
+    TOpsArray none;
+    RelinkEditedOps(TRelinkMode::Replace, false, none, [](int, TOpsArray&) {});
 }
 
 void QueueMovedEntity(Adresa adr, bool markPaths, TOpsArray& queue) {

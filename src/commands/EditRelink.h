@@ -33,6 +33,11 @@ TEditAdr& AddEditEntry(Adresa orig, Adresa temp, std::vector<Adresa> news);
 void RelinkEditedOps(TRelinkMode mode, bool markPaths, TOpsArray& queue,
                      const TQueueOp& enqueue = AddCamOpToRegen);
 
+// The table's entries are records that only moved within the drawing list, each as (record,
+// [record]): each now stands last among the sources or toolpaths of its operations; nothing is
+// queued and no status changes.
+void RelinkMovedRecords();
+
 // The rules of the commands that move entities in place: the operations that hold adr as a
 // source are queued; with markPaths those that hold it as a toolpath get "paths edited" unless
 // queued under AutoRegen.

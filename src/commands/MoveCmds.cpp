@@ -63,6 +63,7 @@ bool BasePoint() {
 
 // Moves every selected entity by rel; the operations of the moved sources are queued.
 void MoveSelected(const Osy& rel, bool markPaths, TOpsArray& queue) {
+    const TCamLinkIndex index;
     for (Adresa a : SelectedEntities()) {
         EntityOps::Move(a, rel);
         QueueMovedEntity(a, markPaths, queue);

@@ -459,3 +459,67 @@ TEST_F(AutoLayNumTest, GroupMembersMoveAndTheGroupKeepsItsLayer) {
 }
 
 } // namespace
+
+// ---- The link index
+
+class CamLinkIndexTest : public CamOpTest {
+protected:
+    // The links of adr as the lists hold them, by operation, a source before a path.
+    static std::vector<TCamLink> Scanned(Adresa adr) {
+        std::vector<TCamLink> out;
+        for (int k = 0; k < TOpList.CamCnt; ++k) {
+            const auto p = UsedParents(k);
+            const auto c = UsedChilds(k);
+            if (std::find(p.begin(), p.end(), adr) != p.end()) {
+                out.push_back({k, false});
+            }
+            if (std::find(c.begin(), c.end(), adr) != c.end()) {
+                out.push_back({k, true});
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(CamLinkIndexTest, IndexAnswersAsTheListsDoThroughEveryLinkService) {
+    std::vector<Adresa> pts;
+    for (int i = 0; i < 6; ++i) {
+        pts.push_back(AddPoint(1, i));
+    }
+    const int a = AddOp("A", OpTypeContour, 1);
+    const int b = AddOp("B", OpTypeContour, 1);
+    AddOp("C", OpTypeContour, 1);
+    Glob.OpCamOp = true;
+    const TCamLinkIndex index;
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (Adresa p : pts) {
+            EXPECT_EQ(CamOpLinksOf(p), Scanned(p));
+            TOpMarks marks{};
+            AdrInCamOps(p, marks);
+            for (const TCamLink& l : Scanned(p)) {
+                EXPECT_NE(marks[l.Op], MarkNone);
+            }
+        }
+    };
+    CamOpAddParent(pts[0], a);
+    CamOpAddParent(pts[0], a); // refused: one link
+    CamOpAddChild(pts[0], b);
+    CamOpAddParent(pts[1], 2);
+    CamOpAddChild(pts[1], 2);
+    CamOpAddParent(pts[2], b);
+    CamOpAddParent(pts[3], 5); // a slot past the count is no operation yet
+    check("added");
+    CamOpRemoveParent(pts[0], a);
+    CamOpRemoveChild(pts[1], 2);
+    CamOpRemoveParent(pts[4], a); // not there
+    check("removed");
+    CamOpAddParent(pts[5], 2);
+    CamOpDeleteChilds(b);
+    pts.erase(pts.begin()); // pts[0] was b's only path, now freed
+    check("paths deleted");
+    DeleteCamOp(a); // b and C move down one number
+    check("operation deleted");
+    CamOpAddChild(pts[4], 0);
+    check("added after renumbering");
+}

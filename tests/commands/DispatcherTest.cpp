@@ -265,10 +265,10 @@ TEST_F(DispatcherTest, EndOfCommandClearsWhatTheCommandLeft) {
 }
 
 TEST_F(DispatcherTest, KeywordWithoutItsCommandYetEndsAtOnce) {
-    Enter("TOSTART");
-    EXPECT_EQ(LinesWith("Usr:"), std::vector<std::string>{"Usr:TOSTART"});
+    Enter("SORT");
+    EXPECT_EQ(LinesWith("Usr:"), std::vector<std::string>{"Usr:SORT"});
     EXPECT_TRUE(Idle());
-    // The fixture gives TOSTART no user name, so the line shows none.
+    // The fixture gives SORT no user name, so the line shows none.
     EXPECT_EQ(HistoryLines(), std::vector<std::string>{"?>"});
     // It is undoable, so it took its snapshot before it ended.
     EXPECT_EQ(TMainVars.UndoCount, 1);

@@ -247,6 +247,7 @@ bool ScriptRunner::Started() const {
 }
 
 void ScriptRunner::Run(const std::string& script) {
+    ApplyConfig(script);
     logStart_ = LogLines().size();
     messageStart_ = ui_.Messages.size();
     std::istringstream in(script);
@@ -266,6 +267,7 @@ void ScriptRunner::Step(int lineNo, const std::string& line) {
     if (word.empty() || word.front() == '#') {
         return;
     }
+    stepped_ = stepped_ || word != "config";
     if (word == "type") {
         TypeText(rest);
         Key(Qt::Key_Return, "\r");
@@ -325,6 +327,12 @@ void ScriptRunner::Step(int lineNo, const std::string& line) {
         Gcode(lineNo, rest);
     } else if (word == "dxf") {
         Dxf(lineNo, rest);
+    } else if (word == "config") {
+        // Read before the window started again (ApplyConfig); only leading ones count.
+        if (stepped_) {
+            errors_.push_back("line " + std::to_string(lineNo) +
+                              ": config only before the first step");
+        }
     } else if (word == "close") {
         form_->close();
     } else if (word == "files") {
@@ -503,24 +511,14 @@ void ScriptRunner::Show(int lineNo, const std::string& what) {
         ShowOps();
     } else if (what == "links") {
         ShowLinks();
+    } else if (what == "drawing") {
+        ShowDrawing();
     } else if (what == "history") {
         for (const std::string& line : HistoryLines()) {
             shown_.push_back("history: \"" + line + "\"");
         }
     } else if (!ShowMore(what)) {
         errors_.push_back("line " + std::to_string(lineNo) + ": cannot show \"" + what + "\"");
-    }
-}
-
-// One line per operation: number, name, type, layer, status, parent and path counts.
-void ScriptRunner::ShowOps() {
-    shown_.push_back("ops: " + std::to_string(TOpList.CamCnt));
-    for (int k = 0; k < TOpList.CamCnt; ++k) {
-        const TCamOp& op = TOpList.Cam[static_cast<std::size_t>(k)];
-        shown_.push_back("op " + std::to_string(k) + " \"" + op.Name + "\" type " +
-                         std::to_string(op.OpType) + " La " + std::to_string(op.La1) + " status " +
-                         std::to_string(op.Status) + " parents " + std::to_string(op.ParCnt) +
-                         " paths " + std::to_string(op.ChilCnt));
     }
 }
 

@@ -72,8 +72,11 @@ private:
     void Move(int lineNo, const std::string& coords);
     bool ViewPixel(const std::string& coords, QPointF& local) const;
     void MovePointer(const QPointF& local);
+    // Operations, drawing and leading config lines (ScriptRunnerOps.cpp).
     void ShowOps();
     void ShowLinks();
+    void ShowDrawing();
+    bool ApplyConfig(const std::string& script);
     void Regen(int lineNo, const std::string& what);
     void Show(int lineNo, const std::string& what);
     void Gcode(int lineNo, const std::string& what);
@@ -107,4 +110,5 @@ private:
     std::size_t logStart_ = 0;
     std::size_t messageStart_ = 0;
     long double baseWidth_ = 0;
+    bool stepped_ = false; // a line other than config has run
 };

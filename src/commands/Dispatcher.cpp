@@ -1,5 +1,6 @@
 #include "commands/Dispatcher.h"
 
+#include "commands/ArrayCmds.h"
 #include "commands/CamCmds.h"
 #include "commands/ClipCmds.h"
 #include "commands/ComTable.h"
@@ -136,6 +137,9 @@ std::unordered_map<std::string, TComProc> BuiltInProcs() {
         {"ONETOSTART", ComOneToStart},
         {"ONETOEND", ComOneToEnd},
         {"TOPOS", ComToPos},
+        {"ALIGN", ComAlign},
+        {"RECTARR", ComArrRect},
+        {"POLARARR", ComArrPolar},
     };
 }
 

@@ -2,12 +2,18 @@
 // order. Each is a step procedure of the dispatcher and keeps the CAM operations' links true.
 #pragma once
 
+#include "cam/CamOp.h"
 #include "model/Entity.h"
+#include "model/Types.h"
 
 #include <vector>
 
 // The selected top-level records of the drawing list, in list order.
 std::vector<Adresa> SelectedEntities();
+
+// Moves every selected top-level entity by rel; the operations of the moved sources are
+// queued, and with markPaths those of moved toolpaths marked "paths edited".
+void MoveSelectedBy(const Osy& rel, bool markPaths, TOpsArray& queue);
 
 void ComMove();
 void ComMoveToCen();

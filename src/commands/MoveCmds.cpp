@@ -61,15 +61,6 @@ bool BasePoint() {
     return true;
 }
 
-// Moves every selected entity by rel; the operations of the moved sources are queued.
-void MoveSelected(const Osy& rel, bool markPaths, TOpsArray& queue) {
-    const TCamLinkIndex index;
-    for (Adresa a : SelectedEntities()) {
-        EntityOps::Move(a, rel);
-        QueueMovedEntity(a, markPaths, queue);
-    }
-}
-
 void MoveTo() {
     const std::string input = ComInput();
     ComFinishStep();
@@ -80,7 +71,7 @@ void MoveTo() {
     } else {
         LogPick();
         TOpsArray queue;
-        MoveSelected(Offset(TMainVars.PickPoint, TMainVars.SavePick), false, queue);
+        MoveSelectedBy(Offset(TMainVars.PickPoint, TMainVars.SavePick), false, queue);
         SolveEditedOps(queue);
     }
     ComRedraw();
@@ -92,7 +83,7 @@ void MoveToCentre() {
     SelectionEnvelope();
     TOpsArray queue;
     if (!SelectedEntities().empty()) {
-        MoveSelected(Offset(TMainVars.SavePick, EnvelopeCentre()), true, queue);
+        MoveSelectedBy(Offset(TMainVars.SavePick, EnvelopeCentre()), true, queue);
     }
     SolveEditedOps(queue);
     ComRedraw();
@@ -209,6 +200,14 @@ std::vector<Adresa> SelectedEntities() {
         }
     }
     return out;
+}
+
+void MoveSelectedBy(const Osy& rel, bool markPaths, TOpsArray& queue) {
+    const TCamLinkIndex index;
+    for (Adresa a : SelectedEntities()) {
+        EntityOps::Move(a, rel);
+        QueueMovedEntity(a, markPaths, queue);
+    }
 }
 
 void ComMove() {

@@ -2,6 +2,7 @@
 
 #include "cam/ContourDg.h"
 #include "cam/LenDg.h"
+#include "commands/ArrayDg.h"
 #include "commands/ClipCmds.h"
 #include "commands/DialogCmds.h"
 #include "commands/Dispatcher.h"
@@ -135,6 +136,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallHistoryWindow(this);
     InstallContourDialog(this);
     InstallToolDialog(this);
+    InstallArrayDialogs(this);
     InstallDxfInputDialog(this);
     InstallDxfOutDialog(this);
     InstallFiltrDialog(this);

@@ -1,6 +1,7 @@
 #include "model/Global.h"
 
 #include "cam/ContourDgState.h"
+#include "commands/ArrayCmds.h"
 #include "commands/ComTable.h"
 #include "commands/Dispatcher.h"
 #include "commands/FiltrDgState.h"
@@ -57,6 +58,7 @@ void ResetGlobals() {
     ResetComProcs();
     ResetContourDg();
     ResetFiltrDg();
+    ResetArrayDialogs();
     ResetSetDgCfg();
     ResetFileHist();
 }

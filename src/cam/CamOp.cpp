@@ -73,6 +73,12 @@ void IndexBuild() {
     TLinkIndexState& s = IndexState();
     s.Links.clear();
     const int count = std::clamp(TOpList.CamCnt, 0, CamOpCapacity);
+    std::size_t total = 0;
+    for (int k = 0; k < count; ++k) {
+        total += static_cast<std::size_t>(std::max(TOpList.Cam[k].ParCnt, 0) +
+                                          std::max(TOpList.Cam[k].ChilCnt, 0));
+    }
+    s.Links.reserve(total);
     for (int k = 0; k < count; ++k) {
         for (const TLinkSide* side : {&ParentSide, &ChildSide}) {
             const TCamOp& op = TOpList.Cam[k];

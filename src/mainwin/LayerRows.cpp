@@ -1,6 +1,7 @@
 #include "mainwin/LayerRows.h"
 
 #include "commands/ClipCmds.h"
+#include "commands/Dispatcher.h"
 #include "mainwin/FormState.h"
 #include "mainwin/Panels.h"
 #include "mainwin/Redraw.h"
@@ -90,6 +91,24 @@ void UpdateLayPanel() {
     ComRedraw();
 }
 
+namespace {
+
+constexpr const char* ChangeLayerKeyword = "CHANGELAYER";
+
+// While CHANGELAYER waits for its target layer, a row's name is its answer, entered as if typed
+// at the prompt, so that the command ends as the dispatcher ends it; the active layer stays.
+bool AnswersChangeLayer(int layer) {
+    if (TMainVars.Command[0] != ChangeLayerKeyword || TMainVars.ComCnt != 1) {
+        return false;
+    }
+    std::string& line = MainForm.ComLine2;
+    line = line.substr(0, line.find('>') + 1) + Glob.TabLayer[static_cast<std::size_t>(layer)].Name;
+    FormKeyPress(KeyEnter);
+    return true;
+}
+
+} // namespace
+
 void LayerRowClick(TLayButton button, int row) {
     const int layer = LayerOfRow(row);
     const bool toolLayer = layer >= 1 && layer <= ToolLayerCount;
@@ -106,6 +125,9 @@ void LayerRowClick(TLayButton button, int row) {
             Glob.TabLayer[static_cast<std::size_t>(layer)].Color = color;
         }
     } else if (button == TLayButton::Left) {
+        if (AnswersChangeLayer(layer)) {
+            return;
+        }
         LogAdd("Usr:Set active Layer (T" + std::to_string(layer) + ")");
         Glob.LayerDraw = static_cast<std::uint8_t>(layer);
     }

@@ -110,3 +110,25 @@ std::vector<std::string> DrawingLines(Adresa first) {
     }
     return out;
 }
+
+namespace {
+
+void CollectPlaces(Adresa first, const std::string& prefix,
+                   std::unordered_map<Adresa, std::string>& places) {
+    int n = 0;
+    for (Adresa a = first; a != nullptr; a = a->Next) {
+        const std::string place = prefix + std::to_string(++n);
+        places[a] = place;
+        if (a->Kind == ekGroup) {
+            CollectPlaces(AsGroup(a)->First, place + ".", places);
+        }
+    }
+}
+
+} // namespace
+
+std::unordered_map<Adresa, std::string> DrawingPlaces(Adresa first) {
+    std::unordered_map<Adresa, std::string> places;
+    CollectPlaces(first, "", places);
+    return places;
+}

@@ -6,10 +6,15 @@
 #include "model/Types.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // A coordinate or angle with at most four decimals, trailing zeros and a negative zero left out.
 std::string NumberText(Extended v);
+
+// Every record's 1-based place in the list; a group member's after its group's and a dot ("3.2":
+// the second member of the third record).
+std::unordered_map<Adresa, std::string> DrawingPlaces(Adresa first);
 
 // "no entities" for an empty list.
 std::vector<std::string> DrawingLines(Adresa first);

@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -525,14 +526,11 @@ void ScriptRunner::Show(int lineNo, const std::string& what) {
 // One line per operation: the drawing-list places (from 1) of its sources and paths, "gone" for a
 // link to a record the drawing does not hold, and its climb-milling flag.
 void ScriptRunner::ShowLinks() {
-    const auto place = [](Adresa a) {
-        int n = 1;
-        for (Adresa e = TMainVars.DataStart; e != nullptr; e = e->Next, ++n) {
-            if (e == a) {
-                return std::to_string(n);
-            }
-        }
-        return std::string("gone");
+    // A group member's place follows its group's ("3.2").
+    const std::unordered_map<Adresa, std::string> places = DrawingPlaces(TMainVars.DataStart);
+    const auto place = [&places](Adresa a) {
+        const auto it = places.find(a);
+        return it == places.end() ? std::string("gone") : it->second;
     };
     for (int k = 0; k < TOpList.CamCnt; ++k) {
         const TCamOp& op = TOpList.Cam[static_cast<std::size_t>(k)];

@@ -1,6 +1,5 @@
-// The runner's lines about the drawing and the operation list: `show ops` with each
-// operation's sources and paths as places in the drawing, `show drawing`, and the leading
-// `config KEY=VALUE` lines that set Default.cfg before the window starts.
+// The runner's lines about the drawing and the operation list: `show ops`, `show drawing`, and
+// the leading `config KEY=VALUE` lines that set Default.cfg before the window starts.
 #include "cam/CamOp.h"
 #include "e2e/DrawingText.h"
 #include "e2e/ScriptRunner.h"
@@ -8,36 +7,10 @@
 
 #include <fstream>
 #include <sstream>
-#include <unordered_map>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Every record's 1-based place in the drawing list; a group member's after its group's and a
-// dot ("3.2": the second member of the third record).
-void CollectPlaces(Adresa first, const std::string& prefix,
-                   std::unordered_map<Adresa, std::string>& places) {
-    int n = 0;
-    for (Adresa a = first; a != nullptr; a = a->Next) {
-        const std::string place = prefix + std::to_string(++n);
-        places[a] = place;
-        if (a->Kind == ekGroup) {
-            CollectPlaces(AsGroup(a)->First, place + ".", places);
-        }
-    }
-}
-
-// "-" for none; "?" names a record the drawing does not hold.
-std::string PlacesText(const TLinkList& list, int count,
-                       const std::unordered_map<Adresa, std::string>& places) {
-    std::string out;
-    for (int i = 0; i < count && i < std::ssize(list); ++i) {
-        const auto it = places.find(list[static_cast<std::size_t>(i)]);
-        out += (out.empty() ? "" : ",") + (it == places.end() ? std::string("?") : it->second);
-    }
-    return out.empty() ? "-" : out;
-}
 
 std::string Trimmed(const std::string& s) {
     const std::size_t b = s.find_first_not_of(" \t");
@@ -56,20 +29,15 @@ std::string Upper(std::string s) {
 
 } // namespace
 
-// One line per operation: number, name, type, layer, status, the counts, then its sources and
-// paths as places in the drawing.
+// One line per operation: number, name, type, layer, status, parent and path counts.
 void ScriptRunner::ShowOps() {
-    std::unordered_map<Adresa, std::string> places;
-    CollectPlaces(TMainVars.DataStart, "", places);
     shown_.push_back("ops: " + std::to_string(TOpList.CamCnt));
     for (int k = 0; k < TOpList.CamCnt; ++k) {
         const TCamOp& op = TOpList.Cam[static_cast<std::size_t>(k)];
         shown_.push_back("op " + std::to_string(k) + " \"" + op.Name + "\" type " +
                          std::to_string(op.OpType) + " La " + std::to_string(op.La1) + " status " +
                          std::to_string(op.Status) + " parents " + std::to_string(op.ParCnt) +
-                         " paths " + std::to_string(op.ChilCnt) + ": sources " +
-                         PlacesText(op.Parents, op.ParCnt, places) + " paths " +
-                         PlacesText(op.Childs, op.ChilCnt, places));
+                         " paths " + std::to_string(op.ChilCnt));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "cam/CamOp.h"
 #include "commands/ComTable.h"
+#include "commands/Dispatcher.h"
 #include "commands/FileCmds.h"
 #include "commands/UndoRing.h"
 #include "mainwin/FormHost.h"
@@ -230,6 +231,8 @@ void FormShow(const std::vector<std::string>& Params) {
     MainForm.AppTitle = Glob.JmSouboru;
     AktualizaceListy();
     ApplyPanelModes();
+    // The rows show the layers the settings file has just set; until now they were empty.
+    RefreshPanel(PanelHooks().UpdateLayPanel);
     TMainVars.FileSaved = true;
     SetCursorShape();
     MainForm.Ready = true;

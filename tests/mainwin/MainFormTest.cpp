@@ -140,6 +140,20 @@ TEST_F(MainFormTest, StartsOffscreenWithItsControlsAndPaintsTheView) {
     EXPECT_GE(strongest({125, 100}, &QColor::green), 128);
 }
 
+TEST_F(MainFormTest, TheLayerPanelShowsTheLayersFromTheFirstShowing) {
+    ListAppend(EntNewPoint(2, {1, 1}), TMainVars.DataStart, TMainVars.DataEnd);
+    TMainForm form(Env(), {});
+    form.show();
+    ASSERT_TRUE(WaitForStartup());
+    // No command has run yet: the rows come from the first showing itself.
+    const TLayRowView& t1 = MainForm.LayRows.Rows[0];
+    EXPECT_EQ(t1.Label, "1");
+    EXPECT_EQ(t1.Color, 0x0000FF);
+    EXPECT_TRUE(t1.Shown);
+    EXPECT_EQ(MainForm.LayRows.Rows[1].Image, 1); // layer 2 holds the point
+    EXPECT_EQ(LabelText(form, "LbT1"), "1");
+}
+
 TEST_F(MainFormTest, ClosingAnUnsavedDrawingCanReturnToTheProgram) {
     TMainForm form(Env(), {});
     form.show();

@@ -15,9 +15,10 @@ packages=(
     # Qt's own Czech texts of its standard dialogs
     fontconfig fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-freefont-otf
     qt6-translations-l10n
-    # tests: the real window under an X server driven by synthetic key presses, the judge
-    # of printed PDF files and that of written DXF files (tests/judges/dxf_judge.py)
-    xvfb xauth xdotool poppler-utils python3-ezdxf
+    # tests: the real window under an X server driven by synthetic key presses and taken as a
+    # screenshot, the judge of printed PDF files and that of written DXF files
+    # (tests/judges/dxf_judge.py)
+    xvfb xauth xdotool imagemagick netpbm poppler-utils python3-ezdxf
     # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer run-times
     clang-14 libclang-rt-14-dev
 )

@@ -2,6 +2,7 @@
 
 #include "mainwin/Texts.h"
 #include "model/UniLog.h"
+#include "tools/ToolLibPick.h"
 
 #include <string>
 
@@ -233,6 +234,7 @@ void ResetToolData() {
     PlungeTab = 0;
     ToolLibKeptFile.clear();
     ToolTypeKeptFile.clear();
+    ResetLibPick();
     MakeDefaultMaterials();
     MakeDefaultToolLib();
     MakeDefaultTools();

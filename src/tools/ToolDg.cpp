@@ -17,8 +17,12 @@
 #include "tools/ToolData.h"
 #include "tools/ToolGeoFile.h"
 #include "tools/ToolLibEdit.h"
+#include "tools/ToolLibOpenDg.h"
+#include "tools/ToolLibPick.h"
+#include "tools/ToolLocDg.h"
 #include "tools/ToolPasses.h"
 #include "tools/ToolPlungeDg.h"
+#include "tools/ToolRegen.h"
 #include "tools/ToolReport.h"
 #include "tools/ToolSetFile.h"
 #include "tools/UniRezPod.h"
@@ -70,6 +74,8 @@ constexpr int MsgNoJobMaterial = 92;
 constexpr int MsgAddJobMaterial = 93;
 // The question before a library tool's data for the job material is replaced.
 constexpr const char* StrOverwriteLibMaterial = "Přepsat data nástroje pro materiál: ";
+constexpr const char* StrOpenTool = "Otevřít nástroj";
+constexpr const char* StrSaveTool = "Uložit nástroj";
 constexpr int MsgChangesLost = 95;
 constexpr int MsgContinue = 96;
 constexpr int MsgWrongNumber = 97;
@@ -1541,25 +1547,61 @@ void TToolDialog::BtnOpenToolClick(bool shift) {
     LogAdd(std::string("Usr:Select tool from:") + (m == 0 || m == 1 ? "Library"
                                                    : m == 2         ? "File"
                                                                     : ""));
-    if (m == 2) {
+    bool picked = false;
+    if (m == 0) {
+        ToolLocOpen = true;
+        picked = ToolLocDialog(*this).Run(StrOpenTool, LocSteps(La), La) == QDialog::Accepted;
+    } else if (m == 1) {
+        picked = ToolLibOpenDialog(*this).exec() == QDialog::Accepted;
+    } else if (m == 2) {
+        OpenGeoKeepingPasses(La);
+    }
+    if (picked) {
+        // The library tool with the job material's data; the layer keeps its passes, and the
+        // pages of cutting data, plunges and outputs keep what they show (stored next time).
         EditToPruchod(La);
         const TToolPasses passes = ToolCopy[La].Pruchod;
-        if (OpenToolGeo(La)) {
-            ToolCopy[La].Pruchod = passes;
-            ToolToEdit(La, false);
-            PruchodToEdit(La);
-            RecalcRezPodAll();
-        }
+        LibToolToRecord(PickedLibTool, ToolCopy[La]);
+        ToolCopy[La].Pruchod = passes;
+        ToolToEdit(La, false);
+        PruchodToEdit(La);
+        RecalcRezPodAll();
     }
-    if (pickApply_) {
+    if (ToolLibOpenDialog(*this).ApplyToLayer()) {
         ApplyToolToLay(La, pages_->currentIndex(), PlungeTab);
     }
+}
+
+void TToolDialog::OpenGeoKeepingPasses(int La) {
+    EditToPruchod(La);
+    const TToolPasses passes = ToolCopy[La].Pruchod;
+    if (OpenToolGeo(La)) {
+        ToolCopy[La].Pruchod = passes;
+        // The loaded geometry is shown, so the next storing of the page keeps it.
+        ToolToEdit(La, false);
+        PruchodToEdit(La);
+        RecalcRezPodAll();
+    }
+}
+
+TToolLocSteps TToolDialog::LocSteps(int La) {
+    TToolLocSteps steps;
+    steps.OpenFile = [this, La] { OpenGeoKeepingPasses(La); };
+    steps.SaveFile = [this, La] {
+        EditToTool(La, false);
+        SaveToolGeo(La);
+    };
+    steps.SaveLib = [this, La] { SaveToolToLib(La); };
+    return steps;
 }
 
 void TToolDialog::BtnSaveToolClick(bool shift) {
     const int m = shift ? 0 : Glob.ToolLoc;
     const int La = CurrentLayer();
-    if (m == 2) {
+    if (m == 0) {
+        ToolLocOpen = false;
+        ToolLocDialog(*this).Run(StrSaveTool, LocSteps(La), La);
+    } else if (m == 2) {
         EditToTool(La, false);
         SaveToolGeo(La);
     } else if (m == 1) {

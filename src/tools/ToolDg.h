@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/qt/WidgetPool.h"
+#include "tools/ToolLocDg.h"
 #include "tools/ToolPassGrid.h"
 #include "tools/UniRezPod.h"
 
@@ -66,6 +67,8 @@ private:
     void BtnOpenToolClick(bool shift);
     void BtnSaveToolClick(bool shift);
     void SaveToolToLib(int La);
+    void OpenGeoKeepingPasses(int La);
+    TToolLocSteps LocSteps(int La);
     void ObrobClick();
     void UnitsClick(bool ap);
     void CboxToolTTypeChange();
@@ -105,7 +108,6 @@ private:
     bool filling_ = false;      // controls being filled: their change handlers stay quiet
     int selectLayer_ = 0;       // the layer to show at the next showing; 0 keeps the tab
     Extended helixToolDia_ = 0; // the lower diameter the helix coupling read last
-    bool pickApply_ = false;    // the library pick dialog's "apply" box after the last pick
     std::array<bool, RezPodPageCount> pageFlags_{}; // the calculator's pages to draw red
     // The calculator's controls, bound once by name, and the colour each label has now.
     std::array<QLineEdit*, RezPodValueCount> rezEdits_{};

@@ -621,6 +621,9 @@ void ScriptRunner::AnswerForm(QWidget* form) {
         if (value == ClickMark && button != nullptr) {
             button->click();
             Settle();
+        } else if (value == ClickMark) {
+            ClickWidget(*w);
+            Settle();
         } else {
             SetControl(w, value);
         }

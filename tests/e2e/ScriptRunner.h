@@ -92,8 +92,10 @@ private:
     // Grid cells "NAME[r,c]", tabs (caption or index) and tree nodes ("a/b/c") of a form
     // (ScriptRunnerForms.cpp): "" when set, "?" when the control is none of them, else why not.
     std::string SetFormControl(QWidget& form, const std::string& control, const std::string& value);
-    // The text of a grid cell "NAME[r,c]"; false when control names no cell.
+    // The text of a grid cell "NAME[r,c]" or the rows of a list; false for other controls.
     static bool FormCellText(QWidget& form, const std::string& control, std::string& text);
+    // A left click at the middle of a control that is no button (a label that chooses a tool).
+    static void ClickWidget(QWidget& w);
     // `files NAME...`: files of the program folder shown in [files] when the script ends.
     void WatchFiles(const std::string& names);
     std::vector<std::string> FilesSection() const;

@@ -1,12 +1,14 @@
-// The form controls a `form` line sets beyond edits and buttons (grid cells, tab bars, tree
-// nodes), and the `[files]` section of files the program wrote (ScriptRunner.h).
+// The form controls a `form` line sets beyond edits and buttons (grid cells, tab bars, list
+// rows, tree nodes), and the `[files]` section of files the program wrote (ScriptRunner.h).
 #include "e2e/ScriptRunner.h"
 #include "platform/SafeFile.h"
 #include "tools/ToolFileText.h"
 
+#include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <sstream>
 
@@ -89,6 +91,16 @@ std::string ScriptRunner::SetFormControl(QWidget& form, const std::string& contr
         bar->setCurrentIndex(i);
         return {};
     }
+    if (auto* list = qobject_cast<QListWidget*>(w)) {
+        const QList<QListWidgetItem*> found = list->findItems(v, Qt::MatchExactly);
+        bool ok = false;
+        const int i = found.isEmpty() ? v.toInt(&ok) : list->row(found.front());
+        if ((!ok && found.isEmpty()) || i < 0 || i >= list->count()) {
+            return "has no row " + value + " in " + control;
+        }
+        list->setCurrentRow(i);
+        return {};
+    }
     if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
         QTreeWidgetItem* node = TreeNode(*tree, v);
         if (node == nullptr) {
@@ -105,12 +117,25 @@ bool ScriptRunner::FormCellText(QWidget& form, const std::string& control, std::
     int row = 0;
     int col = 0;
     if (!SplitCell(control, name, row, col)) {
-        return false;
+        // A list: its rows, one a line.
+        const auto* list = form.findChild<QListWidget*>(QString::fromStdString(control));
+        if (list == nullptr) {
+            return false;
+        }
+        text.clear();
+        for (int i = 0; i < list->count(); ++i) {
+            text += (i == 0 ? "" : "\n  ") + list->item(i)->text().toStdString();
+        }
+        return true;
     }
     const auto* grid = form.findChild<QTableWidget*>(QString::fromStdString(name));
     const QTableWidgetItem* item = grid != nullptr ? grid->item(row, col) : nullptr;
     text = item != nullptr ? item->text().toStdString() : "<missing>";
     return true;
+}
+
+void ScriptRunner::ClickWidget(QWidget& w) {
+    QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, w.rect().center());
 }
 
 void ScriptRunner::WatchFiles(const std::string& names) {

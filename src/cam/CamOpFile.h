@@ -13,7 +13,8 @@ struct TCamOpsRead {
     int Count = 0;
 };
 
-// Appends the section (fileName names the file in the log lines), "CAMOPLIST" to "ENDCAMOPLIST", for operations 0 .. CamCnt-1.
+// Appends the section (fileName names the file in the log lines), "CAMOPLIST" to "ENDCAMOPLIST",
+// for operations 0 .. CamCnt-1.
 void CamOpsToFile(std::string& out, const std::string& fileName);
 // Reads the first CAMOPLIST section of lines and appends its operations from CamCnt on. Records
 // beyond the list's capacity and values outside their ranges are refused with a log line; the

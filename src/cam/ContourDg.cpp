@@ -1,11 +1,13 @@
 #include "cam/ContourDg.h"
 
 #include "cam/CamOp.h"
+#include "cam/CamOpDg.h"
 #include "cam/ContourDgState.h"
 #include "model/Global.h"
 #include "model/TypedInput.h"
 #include "model/UniLog.h"
 #include "platform/Ui.h"
+#include "platform/qt/ClickFilter.h"
 #include "platform/qt/OkCancelRow.h"
 #include "tools/ToolData.h"
 #include "tools/ToolDg.h"
@@ -44,13 +46,6 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QString ColourCss(int bgr) {
-    const int r = bgr & 0xFF;
-    const int g = (bgr >> 8) & 0xFF;
-    const int b = (bgr >> 16) & 0xFF;
-    return QStringLiteral("background-color: rgb(%1,%2,%3)").arg(r).arg(g).arg(b);
-}
-
 const char* SidePicture(const TContourDgCtl& c) {
     if ((c.RBtnInside || c.RBtnOutside) && c.ChBoxInsideRevers) {
         return "ImgContour3.png";
@@ -61,81 +56,26 @@ const char* SidePicture(const TContourDgCtl& c) {
     return c.RBtnOutside ? "ImgContour1.png" : "ImgContour4.png";
 }
 
-// Clicks on the tool group's labels choose the tool.
-class TClickFilter : public QObject {
-public:
-    explicit TClickFilter(std::function<void()> onClick, QObject* parent)
-        : QObject(parent), onClick_(std::move(onClick)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            onClick_();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> onClick_;
-};
-
 } // namespace
 
 template <typename T>
 T& TContourDialog::Find(const char* name) const {
-    T* w = findChild<T*>(QString::fromUtf8(name));
-    Q_ASSERT(w != nullptr);
-    return *w;
+    return FindCtl<T>(*this, name);
 }
 
 TContourDialog::TContourDialog(QWidget* owner) : QDialog(owner) {
     setObjectName("ContourDialog");
     setWindowTitle(QString::fromUtf8(FormCaption));
-    auto& layout = pool_.Make<QVBoxLayout>(this);
-    pages_ = &pool_.Make<QTabWidget>(this);
-    layout.addWidget(pages_);
-    auto& machining = pool_.Make<QWidget>(pages_);
-    BuildMachiningPage(machining);
-    pages_->addTab(&machining, QStringLiteral("Obrábění"));
-    auto& plunge = pool_.Make<QWidget>(pages_);
-    auto& plungeLayout = pool_.Make<QHBoxLayout>(&plunge);
-    auto& plungeCtls = pool_.Make<QWidget>(&plunge);
-    BuildPlungeControls(plungeCtls, pool_);
-    plungeLayout.addWidget(&plungeCtls);
-    auto& plungeImg = pool_.Make<QLabel>(&plunge);
-    plungeImg.setObjectName("ImgToolPlunge");
-    plungeLayout.addWidget(&plungeImg);
-    pages_->addTab(&plunge, QStringLiteral("Zápich"));
-
-    AddOkCancelRow(
-        pool_, *this, layout, [this] { BitBtnOKClick(); }, [this] { BitBtnCancelClick(); });
-
-    for (const char* m : {"RbtnToolVert", "RBtnToolTang", "RBtnToolRamp", "RBtnToolSpiral"}) {
-        connect(&Find<QRadioButton>(m), &QRadioButton::toggled, this, [this] { SetPlunge(); });
-    }
+    pages_ = &BuildOpPages(
+        *this, pool_, [this](QWidget& page) { BuildMachiningPage(page); },
+        [this] { BitBtnOKClick(); }, [this] { BitBtnCancelClick(); }, [this] { SetPlunge(); });
 }
 
 void TContourDialog::BuildMachiningPage(QWidget& page) {
     auto& layout = pool_.Make<QVBoxLayout>(&page);
-
-    auto& tool = pool_.Make<QGroupBox>(QStringLiteral(" Nástroj "), &page);
-    tool.setObjectName("GrBoxTool");
-    auto& toolLayout = pool_.Make<QHBoxLayout>(&tool);
-    auto& colour = pool_.Make<QFrame>(&tool);
-    colour.setObjectName("ShapeColor");
-    colour.setFixedSize(16, 16);
-    toolLayout.addWidget(&colour);
-    auto& clicks = pool_.Make<TClickFilter>([this] { BtnToolSelectClick(); }, this);
-    tool.installEventFilter(&clicks);
-    colour.installEventFilter(&clicks);
-    for (const char* name : {"LabToolActive", "LabToolName", "LabDistFromOrig"}) {
-        auto& label = pool_.Make<QLabel>(&tool);
-        label.setObjectName(name);
-        label.installEventFilter(&clicks);
-        toolLayout.addWidget(&label);
-    }
-    layout.addWidget(&tool);
+    BuildToolBox(page, pool_, "GrBoxTool", " Nástroj ", "ShapeColor",
+                 {"LabToolActive", "LabToolName", "LabDistFromOrig"},
+                 [this] { BtnToolSelectClick(); });
 
     auto& where = pool_.Make<QGroupBox>(QStringLiteral(" Kde obrábět "), &page);
     where.setObjectName("GrBoxWhere");
@@ -270,13 +210,7 @@ void TContourDialog::LayToolToDg(int La) {
         Find<QLabel>("LabToolActive").setText(Q(StrLayerNoTool));
         return;
     }
-    const bool copy = Glob.AutoLayNum;
-    const TTool& tool = copy ? ToolCopy[La] : Glob.Tool[La];
-    const TLayer& layer = copy ? LayerCopy[static_cast<std::size_t>(La)]
-                               : Glob.TabLayer[static_cast<std::size_t>(La)];
-    Find<QLabel>("LabToolActive").setText(Q(tool.JmNastroje));
-    Find<QLabel>("LabToolName").setText(Q(layer.Name));
-    Find<QFrame>("ShapeColor").setStyleSheet(ColourCss(layer.Color));
+    ShowLayerTool(*this, La, "LabToolActive", "ShapeColor", "LabToolName");
     Extended depth = ContourVars.ContourDepth;
     if (!EvalExpr(ContourCtl.EditDepth, depth, false)) {
         depth = ContourVars.ContourDepth;
@@ -436,28 +370,15 @@ void TContourDialog::ChBoxInsideReversClick() {
 }
 
 void TContourDialog::SetPlunge() {
-    const TPlungeMethod m = CheckedPlungeMethod(*this, pmVert);
-    ShowPlungeGroup(*this, m);
-    static constexpr const char* Pictures[] = {"ImgPlungeVert", "ImgPlungeTang", "ImgPlungeRamp",
-                                               "ImgPlungeHelixCont"};
-    const std::string file =
-        std::string(Pictures[m]) + (TMainVars.StyleType ? "Light" : "Dark") + ".bmp";
-    Find<QLabel>("ImgToolPlunge")
-        .setPixmap(QPixmap(Q((std::filesystem::path(Glob.ProgramDir) / "img" / file).string())));
     // The helix group of the contour dialog keeps only its angle.
-    for (const char* name : {"EditToolSpiralPitch", "EditToolSpiralRad", "SbtnToolSpiralRadUnits",
-                             "ChBoxToolSpiralupward", "ChBoxToolSpiralLeft"}) {
-        Find<QWidget>(name).setVisible(false);
-    }
+    ShowPlungeMethod(*this, "ImgPlungeHelixCont",
+                     {"EditToolSpiralPitch", "EditToolSpiralRad", "SbtnToolSpiralRadUnits",
+                      "ChBoxToolSpiralupward", "ChBoxToolSpiralLeft"});
 }
 
 void InstallContourDialog(QWidget* mainWindow) {
     SetContourDgShow([mainWindow] {
-        auto* dialog = mainWindow->findChild<TContourDialog*>();
-        if (dialog == nullptr) {
-            // The main window owns the dialog for the rest of the run.
-            dialog = std::make_unique<TContourDialog>(mainWindow).release();
-        }
-        return dialog->exec() == QDialog::Accepted ? mrOk : mrCancel;
+        return OwnedDialog<TContourDialog>(mainWindow).exec() == QDialog::Accepted ? mrOk
+                                                                                   : mrCancel;
     });
 }

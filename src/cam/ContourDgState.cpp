@@ -1,6 +1,8 @@
 #include "cam/ContourDgState.h"
 
 #include "cam/CamOp.h"
+#include "cam/FillDgState.h"
+#include "cam/SurfaceDgState.h"
 #include "mainwin/Texts.h"
 #include "model/Geom.h"
 #include "model/Global.h"
@@ -42,37 +44,12 @@ constexpr int MsgSpiralAngleWrong = 135;
 constexpr int MsgRampAngleWrong = 136;
 constexpr int MsgTangRadZero = 137;
 constexpr int MsgAllowanceTooSmall = 139;
+constexpr int MsgRampLengthZero = 141;
+constexpr int MsgWrongRampLength = 142;
 
 TContourDgShow& ShowHook() {
     static TContourDgShow hook;
     return hook;
-}
-
-Extended Radians(Extended degrees) {
-    return Pi * degrees / 180;
-}
-
-Extended Degrees(Extended radians) {
-    return radians * 180 / Pi;
-}
-
-void Refuse(const std::string& log, const std::string& text, int msg) {
-    LogAdd(log + " (" + text + ")");
-    TheUi().MessageDlg(Msg[msg], DlgType::Error, DlgButtons::Ok);
-}
-
-// One number check of the dialog: not a number, then (with zeroMsg) zero or less.
-bool CheckNumber(const std::string& text, const std::string& what, int wrongMsg, int zeroMsg) {
-    Extended v = 0;
-    if (!EvalExpr(text, v, false)) {
-        Refuse("Err:" + what + " value wrong", text, wrongMsg);
-        return false;
-    }
-    if (zeroMsg != 0 && v <= DgZero) {
-        Refuse("Err:" + what + " value zero", text, zeroMsg);
-        return false;
-    }
-    return true;
 }
 
 // The generator's reading of one field: false after its log line and message box.
@@ -87,6 +64,78 @@ bool ReadNumber(const std::string& text, const std::string& what, int msg, Exten
 }
 
 } // namespace
+
+Extended DgRadians(Extended degrees) {
+    return Pi * degrees / 180;
+}
+
+Extended DgDegrees(Extended radians) {
+    return radians * 180 / Pi;
+}
+
+void DgRefuse(const std::string& log, const std::string& text, int msg) {
+    LogAdd(log + " (" + text + ")");
+    TheUi().MessageDlg(Msg[msg], DlgType::Error, DlgButtons::Ok);
+}
+
+bool CheckDgNumber(const std::string& text, const std::string& what, int wrongMsg, int zeroMsg) {
+    Extended v = 0;
+    if (!EvalExpr(text, v, false)) {
+        DgRefuse("Err:" + what + " value wrong", text, wrongMsg);
+        return false;
+    }
+    if (zeroMsg != 0 && v <= DgZero) {
+        DgRefuse("Err:" + what + " value zero", text, zeroMsg);
+        return false;
+    }
+    return true;
+}
+
+bool ReadDgField(const std::string& text, const std::string& log, int msg, Extended& v,
+                 std::vector<std::string>& Errors) {
+    if (EvalExpr(text, v, false)) {
+        return true;
+    }
+    LogAdd(log + " (" + text + ")");
+    Errors.push_back(Msg[msg]);
+    return false;
+}
+
+int RunDgHook(const std::function<int()>& hook, const char* name) {
+    if (!hook) {
+        LogAdd(std::string("Err:") + name + " dialog not available");
+        return mrCancel;
+    }
+    return hook();
+}
+
+bool CheckPlungeFields(TPlungeMethod Method, const std::string& Feed, const std::string& Spiral,
+                       const std::string& Ramp) {
+    bool ok = CheckDgNumber(Feed, "Plunge feed", MsgPlungeFeedWrong, MsgPlungeFeedZero);
+    if (Method == pmHeli) {
+        ok = CheckDgNumber(Spiral, "Spiral angle", MsgSpiralAngleWrong, MsgSpiralAngleZero) && ok;
+    }
+    if (Method == pmRamp) {
+        ok = CheckDgNumber(Ramp, "Ramp angle", MsgRampAngleWrong, MsgRampAngleZero) && ok;
+    }
+    return ok;
+}
+
+bool CheckPlungeDgCtl(const TPlungeDgCtl& c) {
+    bool ok = CheckPlungeFields(c.PlungeMethod, c.EditToolPlungeFeed, c.EditToolSpiralAngle,
+                                c.EditToolRampAngle);
+    if (c.PlungeMethod == pmRamp) {
+        ok = CheckDgNumber(c.EditToolRampLength, "Ramp length", MsgWrongRampLength,
+                           MsgRampLengthZero) &&
+             ok;
+    }
+    if (c.PlungeMethod == pmTang) {
+        // These dialogs name the two tangent radius failures the other way round.
+        ok = CheckDgNumber(c.EditTangRad, "Tangent radius", MsgTangRadZero, MsgWrongTangRad) && ok;
+        ok = CheckDgNumber(c.EditTangAngle, "Tangent angle", MsgWrongTangAngle, 0) && ok;
+    }
+    return ok;
+}
 
 void ResetContourDg() {
     ContourCtl = TContourDgCtl{};
@@ -141,24 +190,15 @@ void ChooseOpLayer(int& La) {
 }
 
 bool CheckContourDgParam(const TContourDgCtl& c, int La) {
-    bool ok =
-        CheckNumber(c.EditToolPlungeFeed, "Plunge feed", MsgPlungeFeedWrong, MsgPlungeFeedZero);
-    if (c.PlungeMethod == pmHeli) {
-        ok = CheckNumber(c.EditToolSpiralAngle, "Spiral angle", MsgSpiralAngleWrong,
-                         MsgSpiralAngleZero) &&
-             ok;
-    }
-    if (c.PlungeMethod == pmRamp) {
-        ok = CheckNumber(c.EditToolRampAngle, "Ramp angle", MsgRampAngleWrong, MsgRampAngleZero) &&
-             ok;
-    }
+    bool ok = CheckPlungeFields(c.PlungeMethod, c.EditToolPlungeFeed, c.EditToolSpiralAngle,
+                                c.EditToolRampAngle);
     if (c.PlungeMethod == pmTang) {
-        ok = CheckNumber(c.EditTangRad, "Tangent radius", MsgWrongTangRad, MsgTangRadZero) && ok;
-        ok = CheckNumber(c.EditTangAngle, "Tangent angle", MsgWrongTangAngle, 0) && ok;
+        ok = CheckDgNumber(c.EditTangRad, "Tangent radius", MsgWrongTangRad, MsgTangRadZero) && ok;
+        ok = CheckDgNumber(c.EditTangAngle, "Tangent angle", MsgWrongTangAngle, 0) && ok;
     }
     Extended pridavek = 0;
     if (!EvalExpr(c.EditPridavek, pridavek, false)) {
-        Refuse("Err:Addition value wrong", c.EditPridavek, MsgWrongStock);
+        DgRefuse("Err:Addition value wrong", c.EditPridavek, MsgWrongStock);
         ok = false;
     } else {
         // An allowance that eats the whole tool radius leaves no offset to cut along.
@@ -166,12 +206,12 @@ bool CheckContourDgParam(const TContourDgCtl& c, int La) {
         Extended r = 0;
         if (EvalExpr(c.EditDepth, depth, false) && ToolDistLa(La, r, depth, true) &&
             r + pridavek <= Epsilon) {
-            Refuse("Err:Addition value too small", c.EditPridavek, MsgAllowanceTooSmall);
+            DgRefuse("Err:Addition value too small", c.EditPridavek, MsgAllowanceTooSmall);
             ok = false;
         }
     }
     if (c.ChBox3DCorner) {
-        ok = CheckNumber(c.Edit3DAngle, "3d angle", MsgWrong3DAngle, Msg3DAngleZero) && ok;
+        ok = CheckDgNumber(c.Edit3DAngle, "3d angle", MsgWrong3DAngle, Msg3DAngleZero) && ok;
     }
     return ok;
 }
@@ -196,7 +236,7 @@ bool ContourParamsFromDg(const TContourDgCtl& c, int La, TContourParams& p) {
         if (!ReadNumber(c.Edit3DAngle, "3D angle", MsgWrong3DAngle, p.Corner3DUhel, true)) {
             return false;
         }
-        p.Corner3DUhel = Radians(p.Corner3DUhel);
+        p.Corner3DUhel = DgRadians(p.Corner3DUhel);
     }
     const bool tangential = c.PlungeMethod == pmTang;
     p.TgIn = tangential && c.ChBoxTgIn;
@@ -210,7 +250,7 @@ bool ContourParamsFromDg(const TContourDgCtl& c, int La, TContourParams& p) {
         if (!ReadNumber(c.EditTangAngle, "tang. angle", MsgWrongTangAngle, p.TgUhel)) {
             return false;
         }
-        p.TgUhel = Radians(p.TgUhel);
+        p.TgUhel = DgRadians(p.TgUhel);
     }
     return true;
 }
@@ -225,6 +265,14 @@ void CamOpToDg(int OpNum) {
         return;
     }
     const TCamOp& op = TOpList.Cam[OpNum];
+    if (op.OpType == OpTypePocket) {
+        FillOpToDg(op);
+        return;
+    }
+    if (op.OpType == OpTypeSurface) {
+        SurfaceOpToDg(op);
+        return;
+    }
     if (op.OpType != OpTypeContour) {
         return;
     }
@@ -236,7 +284,7 @@ void CamOpToDg(int OpNum) {
     ContourCtl.RBtnSousledne = op.Sousledne;
     // The 3-D option follows the islands' side, as the check box's own handler has it.
     ContourCtl.ChBox3DCorner = op.Corner3D && op.Revers;
-    ContourCtl.Edit3DAngle = FloatToGeneralText(Degrees(op.Corner3DUhel));
+    ContourCtl.Edit3DAngle = FloatToGeneralText(DgDegrees(op.Corner3DUhel));
     ContourCtl.EditPridavek = FloatToGeneralText(op.Pridavek);
     ContourCtl.EditDepth = FloatToGeneralText(op.Depth);
     ContourCtl.RBtnBoth = op.Inside && op.Outside;
@@ -248,21 +296,25 @@ void CamOpToDg(int OpNum) {
         ContourCtl.ChBoxTgIn = op.TgIn;
         ContourCtl.ChBoxTgOut = op.TgOut;
         ContourCtl.EditTangRad = FloatToGeneralText(op.TgPolomer);
-        ContourCtl.EditTangAngle = FloatToGeneralText(Degrees(op.TgUhel));
+        ContourCtl.EditTangAngle = FloatToGeneralText(DgDegrees(op.TgUhel));
     } else {
         ContourCtl.ChBoxTgIn = false;
         ContourCtl.ChBoxTgOut = false;
     }
 }
 
-std::string NewContourName() {
-    int contours = 0;
+std::string NewOpName(const std::string& Prefix, int OpType) {
+    int count = 0;
     for (int k = 0; k < TOpList.CamCnt && k < CamOpCapacity; ++k) {
-        if (TOpList.Cam[k].OpType == OpTypeContour) {
-            ++contours;
+        if (TOpList.Cam[k].OpType == OpType) {
+            ++count;
         }
     }
-    return StrContourPrefix + std::to_string(contours + 1);
+    return Prefix + std::to_string(count + 1);
+}
+
+std::string NewContourName() {
+    return NewOpName(StrContourPrefix, OpTypeContour);
 }
 
 std::string DistLabel(int La, Extended Depth, bool TmpCopy) {
@@ -280,9 +332,5 @@ void SetContourDgShow(TContourDgShow show) {
 }
 
 int ShowContourDialog() {
-    if (!ShowHook()) {
-        LogAdd("Err:Contour dialog not available");
-        return mrCancel;
-    }
-    return ShowHook()();
+    return RunDgHook(ShowHook(), "Contour");
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The controls of TContourDialog that carry values, by their control names. The Qt form shows
 // them at each showing and takes them back on OK; the generator reads them after OK.
@@ -36,6 +37,22 @@ struct TContourDgCtl {
     std::string EditTangAngle = "45";
 };
 
+// The plunge controls of the fill and surface dialogs as they stand, whichever plunge record
+// they show.
+struct TPlungeDgCtl {
+    TPlungeMethod PlungeMethod = pmVert;
+    std::string EditToolPlungeFeed = "1";
+    std::string EditToolSpiralAngle = "1";
+    std::string EditToolRampAngle = "1";
+    std::string EditToolRampLength = "1";
+    std::string EditTangRad = "1";
+    std::string EditTangAngle = "45";
+};
+
+// The fill and surface dialogs' checks of the plunge controls: feed, helix and ramp angles,
+// ramp length and the tangential lead; true when none failed.
+bool CheckPlungeDgCtl(const TPlungeDgCtl& c);
+
 // The unit variables of the dialog.
 struct TContourDgVars {
     int ContourLa = 1;
@@ -58,6 +75,33 @@ extern const std::string StrDistPrefix;    // prefix of the offset label
 extern const std::string StrLayerNoTool;   // layer without tool
 extern const std::string StrContourPrefix; // prefix of new operation names
 
+// Degrees of a dialog field to the radians an operation keeps, and back.
+Extended DgRadians(Extended degrees);
+Extended DgDegrees(Extended radians);
+
+// The refusal of one dialog field: its log line with the field's text in parentheses and its
+// message in an error box.
+void DgRefuse(const std::string& log, const std::string& text, int msg);
+
+// One number check of an operation dialog: "Err:" + what + " value wrong (" when the text is not
+// a number, and with zeroMsg "... value zero (" when it is 0.01 or less; false after the
+// refusal.
+bool CheckDgNumber(const std::string& text, const std::string& what, int wrongMsg, int zeroMsg);
+
+// The generator's reading of one field of a fill or surface run: on failure the log line
+// log + " (" + text + ")" and message msg added to Errors.
+bool ReadDgField(const std::string& text, const std::string& log, int msg, Extended& v,
+                 std::vector<std::string>& Errors);
+
+// The modal result of an operation dialog through its installed hook; without one (no form in
+// this run) the dialog counts as cancelled, logged with its name.
+int RunDgHook(const std::function<int()>& hook, const char* name);
+
+// The checks of the plunge feed and, for their methods, the helix and ramp angles that every
+// operation dialog runs on OK.
+bool CheckPlungeFields(TPlungeMethod Method, const std::string& Feed, const std::string& Spiral,
+                       const std::string& Ramp);
+
 // A layer number the operation can use: a tool layer, else 1.
 int ToolLayerOr1(int La);
 
@@ -74,13 +118,16 @@ bool CheckContourDgParam(const TContourDgCtl& c, int La);
 // after the failing field's log line and message.
 bool ContourParamsFromDg(const TContourDgCtl& c, int La, TContourParams& p);
 
-// Loads operation OpNum into the dialog (contour operations; other types are left to their
-// dialogs). The leads are loaded too, so that an edit starts from what the operation holds.
+// Loads operation OpNum into the dialog of its type (contour, fill, surface; sub-operations and
+// other types load nothing). A contour's leads are loaded too, so that an edit starts from what
+// the operation holds.
 void CamOpToDg(int OpNum);
 
 // The name of a new contour operation: the prefix and one more than the contour operations
 // in the list.
 std::string NewContourName();
+// The same for any operation type: Prefix and one more than the operations of that type.
+std::string NewOpName(const std::string& Prefix, int OpType);
 
 // The offset label for La's tool at Depth: "Odstup: r mm", or the wrong-tool text.
 std::string DistLabel(int La, Extended Depth, bool TmpCopy);

@@ -6,7 +6,9 @@
 #include "model/Types.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 struct TCamOp;
 
@@ -90,3 +92,28 @@ int CreateClosedContour(Adresa adr, bool Inside, bool Dir, bool TgIn, bool TgOut
 int Create3DClosedContour(Adresa adr, bool Inside, bool Dir, bool TgIn, bool TgOut, Extended Dist,
                           Extended TgPolomer, Extended TgUhel, Extended LimitAngle, std::uint8_t La,
                           Adresa& OutStart, Adresa& OutEnd);
+
+// Calls visit(a, b) for every pair of polylines of items whose boxes overlap (found through an
+// index of the boxes), a before b in items, in the order of a, then of b; stops when visit
+// returns false.
+void ForTouchingPlines(const std::vector<Adresa>& items,
+                       const std::function<bool(Adresa, Adresa)>& visit);
+// The records of a list from first, in order.
+std::vector<Adresa> ListItems(Adresa first);
+
+// "OpNew:true OpEdit:false OpRegen:false", the generators' mode text of their log lines.
+std::string OpModeText();
+
+// ---- The pocket and surfacing drivers
+
+// The pocket operation: the working list (copies, consumed) checked (CheckOpen: open,
+// self-crossing and crossing polylines), the fill dialog run (not in regeneration), the
+// operation recorded with its sources and every island group filled; the paths go to Data.
+// False when the run stopped on the check, a refused join or wrong parameters (the caller then
+// marks the operation failed); true when paths were made and when the dialog was cancelled.
+bool CreatePocketToolpath(Adresa& First, Adresa& Last, bool CheckOpen, Adresa& DataStart,
+                          Adresa& DataEnd);
+
+// The surfacing operation, alike, through the surface dialog and the thin-error fill.
+bool CreateSurfaceToolpath(Adresa& First, Adresa& Last, bool CheckOpen, Adresa& DataStart,
+                           Adresa& DataEnd);

@@ -186,6 +186,8 @@ bool PieceRejected(Adresa piece, Adresa srcFirst, Extended R) {
     return false;
 }
 
+} // namespace
+
 // Turns the 2-D loops of List into trimmed 3-D paths; List holds them afterwards. With a limit
 // angle below the tolerance List keeps its loops.
 void Create3DFinish(bool Inside, Adresa srcFirst, Extended A, Adresa& ListStart, Adresa& ListEnd,
@@ -239,12 +241,18 @@ void Create3DFinish(bool Inside, Adresa srcFirst, Extended A, Adresa& ListStart,
     LogAdd("CAM:Creating 3D finish End");
 }
 
-} // namespace
-
 // The trimming lines: the offset of the source (islands to the other side) at the tip radius,
 // cut at its crossings, without the pieces the tip would gouge from, joined again.
 void OffsetOffsets(bool Inside, Adresa srcFirst, Extended R, std::uint8_t La, Adresa& OutStart,
                    Adresa& OutEnd) {
+    Adresa rf = nullptr;
+    Adresa rl = nullptr;
+    OffsetOffsets(Inside, srcFirst, R, La, OutStart, OutEnd, rf, rl);
+    ListFree(rf, rl);
+}
+
+void OffsetOffsets(bool Inside, Adresa srcFirst, Extended R, std::uint8_t La, Adresa& OutStart,
+                   Adresa& OutEnd, Adresa& RestStart, Adresa& RestEnd) {
     LogAdd("CAM:Offset offsets Start (La:" + std::to_string(La) +
            ", InStartAdr:" + AdrText(srcFirst) + ")");
     Adresa lf = nullptr;
@@ -276,7 +284,7 @@ void OffsetOffsets(bool Inside, Adresa srcFirst, Extended R, std::uint8_t La, Ad
     }
     TEnPline::OffsPlineJoin(false, lf, ll, OutStart, OutEnd);
     TEnPline::OffsPlineJoin(true, lf, ll, OutStart, OutEnd);
-    ListFree(lf, ll);
+    ListConcat(RestStart, RestEnd, lf, ll);
     LogAdd("CAM:Offset offsets End");
 }
 

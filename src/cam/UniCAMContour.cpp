@@ -60,6 +60,8 @@ bool BoxOf(Adresa a, TBoxXY& box) {
     return false;
 }
 
+} // namespace
+
 // Calls visit(i, j) for every pair i < j of polylines in items whose boxes overlap, in the
 // order i ascending, then j ascending; stops when visit returns false.
 void ForTouchingPlines(const std::vector<Adresa>& items,
@@ -91,6 +93,13 @@ std::vector<Adresa> ListItems(Adresa first) {
     }
     return items;
 }
+
+std::string OpModeText() {
+    return "OpNew:" + BoolText(Glob.OpNew) + " OpEdit:" + BoolText(Glob.OpEdit) +
+           " OpRegen:" + BoolText(Glob.OpRegen);
+}
+
+namespace {
 
 bool PlinesCross(Adresa a, Adresa b) {
     Osy cross;
@@ -287,11 +296,6 @@ void FinishGenerated(const TRunState& run) {
     if (!problems) {
         TOpList.Cam[TOpList.Index].Status = OpStatusOk;
     }
-}
-
-std::string ModeText() {
-    return "OpNew:" + BoolText(Glob.OpNew) + " OpEdit:" + BoolText(Glob.OpEdit) +
-           " OpRegen:" + BoolText(Glob.OpRegen);
 }
 
 std::string OpNameOf(int opNum) {
@@ -612,7 +616,7 @@ bool CreateContourToolpath(Adresa& SelStart, Adresa& SelEnd, Adresa& OutStart, A
     if (run.NewMode) {
         TOpList.Index = TOpList.CamCnt;
     }
-    LogAdd("CAM:" + ModeText() + ", OpNum:" + std::to_string(TOpList.Index) +
+    LogAdd("CAM:" + OpModeText() + ", OpNum:" + std::to_string(TOpList.Index) +
            ", OpCnt:" + std::to_string(TOpList.CamCnt) + ", OpName:" + OpNameOf(TOpList.Index));
     if (TOpList.Index < 0 || TOpList.Index >= CamOpCapacity) {
         LogAdd("Err:CamOp number out of range (OpNum:" + std::to_string(TOpList.Index) + ")");

@@ -59,3 +59,91 @@ void JoinMeanderStrokes(bool FromFirst, Adresa& StrokeFirst, Adresa& StrokeLast,
 
 // Whether two stroke ends are one point for the meander.
 bool PointsCoincide(const Osy& A, const Osy& B);
+
+// OffsetOffsets that also hands over the collapsed pieces: the open pieces left when the offset
+// pieces could not be joined into closed contours, where the offset region has no width left.
+void OffsetOffsets(bool Inside, Adresa srcFirst, Extended R, std::uint8_t La, Adresa& OutStart,
+                   Adresa& OutEnd, Adresa& RestStart, Adresa& RestEnd);
+
+// Turns the closed loops of List into 3-D paths that rise into every corner sharper than A
+// (radians) with the conical tool of La; List holds them afterwards. Nothing changes when A is
+// not above the tolerance.
+void Create3DFinish(bool Inside, Adresa srcFirst, Extended A, Adresa& ListStart, Adresa& ListEnd,
+                    std::uint8_t La);
+
+// ---- The fill strategies of one island group (outer contour first, then its islands)
+
+// The sub-operations a fill adds its paths to: the roughing and the finishing one of the
+// operation; -1 adds nothing there.
+struct TFillSubOps {
+    int Rough = -1;
+    int Fin = -1;
+};
+
+// What a thin-error or rest fill counted, for the pocket report.
+struct TFillCounters {
+    int ClosedAreaCount = 0;
+    int OpenAreaCount = 0;
+    int CenterLineCount = 0;
+    int FailedCenterLineCount = 0;
+};
+TFillCounters& FillCounters();
+
+// One tool: the roughing fill inside the boundary at Offset, then the finishing contours at
+// FinishOffset, wrapped into one group appended to Data (Made; null when nothing was made).
+// False when an offset of the group collapsed somewhere or lost a contour.
+bool SimpleFill(Adresa Group, bool Meander, Adresa& DataStart, Adresa& DataEnd, std::uint8_t La,
+                bool Crossing, Extended Corner3DAngle, Extended FlatR, Extended Angle,
+                Extended Step, Extended Offset, Extended FinishOffset, const TFillSubOps& Sub,
+                Adresa& Made);
+
+// One tool, the thin places reported through the counters (and, with ThinStep, finishing
+// contours); Inside offsets the outer contour inward (pockets) or outward (surfacing). Always
+// true.
+bool ThinErrFill(Adresa Group, bool Meander, Adresa& DataStart, Adresa& DataEnd, bool Inside,
+                 bool ThinStep, std::uint8_t La, bool Crossing, Extended Corner3DAngle,
+                 Extended ThinWidth, Extended FlatR, Extended Angle, Extended Step, Extended Offset,
+                 Extended FinishOffset, const TFillSubOps& Sub, Adresa& Made);
+
+// The parameters of the main and the rest tool of a rest fill.
+struct TRestTools {
+    std::uint8_t La1 = 1;
+    std::uint8_t La2 = 2;
+    Extended FlatR1 = 0;
+    Extended Angle1 = 0;
+    Extended Step1 = 0;
+    Extended R1 = 0;
+    Extended FlatR2 = 0;
+    Extended Angle2 = 0;
+    Extended Step2 = 0;
+    Extended R2 = 0;
+    Extended Allowance2 = 0;
+    Extended Widen = 0;
+};
+
+// The main tool, then the smaller rest tool in what the main tool's boundary pass could not
+// reach. Appends the rest group, then the main group (MadeRest, MadeMain; null when not made);
+// the roughing of both tools goes to Sub.Rough, the rest finishing to Sub.Fin. False when the
+// rest tool finds no room or its finishing contours are incomplete.
+bool RestFill(Adresa Group, bool Meander, Adresa& DataStart, Adresa& DataEnd, bool Crossing,
+              Extended Corner3DAngle, const TRestTools& T, const TFillSubOps& Sub, Adresa& MadeRest,
+              Adresa& MadeMain);
+
+// The fill paths of the area bounded by the contours from InFirst (copied; the input stays with
+// the caller), meander or offsets, appended to Out. AddContours appends copies of the boundary
+// after the offset fill.
+void CreateFills(Adresa InFirst, bool Meander, std::uint8_t La, Adresa& OutFirst, Adresa& OutLast,
+                 Extended FlatR, Extended Angle, Extended Step, bool AddContours);
+
+// Links consecutive fill paths by straight moves that cross none of the obstacles.
+void JoinFills(Adresa& FillFirst, Adresa& FillLast, Adresa ObstFirst);
+
+// A new polyline of A followed by the vertices of B (A must end where B starts), linked into no
+// list; A and B are deleted from the list. A itself when A and B are one record.
+Adresa JoinPlinePair(Adresa A, Adresa B, Adresa& ListFirst, Adresa& ListLast);
+
+// The centre lines between consecutive pairs of collapsed pieces, one polyline per pair that
+// got one, appended to Out; a line whose points stray further than KeepDist from the pieces is
+// dropped; Reach limits how far the centre line is looked for.
+void CreateCenterLine(Adresa InFirst, Adresa& OutFirst, std::uint8_t La, Adresa& OutLast,
+                      Extended KeepDist, Extended Reach);

@@ -2,24 +2,34 @@
 
 #include "cam/CamOp.h"
 #include "cam/ContourDgState.h"
+#include "cam/SortDgState.h"
 #include "cam/UniCAM.h"
+#include "cam/UniCAMFillRun.h"
 #include "commands/Dispatcher.h"
 #include "commands/DrawCmds.h"
+#include "commands/FileCmds.h"
 #include "mainwin/Redraw.h"
 #include "mainwin/Texts.h"
+#include "model/Area.h"
 #include "model/EntityOps.h"
 #include "model/Geom.h"
 #include "model/Global.h"
 #include "model/Intersect.h"
+#include "model/PlineJoin.h"
 #include "model/PlineTrim.h"
 #include "model/Selection.h"
+#include "model/TextParams.h"
 #include "model/TypedInput.h"
 #include "model/UniLog.h"
 #include "model/UniPline.h"
 #include "model/UniPoint.h"
+#include "model/UniText.h"
 #include "platform/Ui.h"
 #include "tools/ToolPasses.h"
 
+#include <cctype>
+#include <functional>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -65,7 +75,23 @@ void ClearAllSelected() {
     }
 }
 
-void ContourProcess() {
+// The generator of a machining command on the list its preparation builds; false marks the
+// current operation failed.
+using TGenerator = std::function<bool(Adresa& first, Adresa& last)>;
+using TPrepare = std::function<void(Adresa& first, Adresa& last)>;
+
+void ClearExcludedLayers() {
+    for (Adresa e = TMainVars.DataStart; e != nullptr; e = e->Next) {
+        if (ExcludedLayer(e)) {
+            EntityOps::ClearSelected(e);
+        }
+    }
+}
+
+// The processing of CONTOUR, MEANDR and SURFACE after their selection step (or at once when an
+// operation is edited): the selection kept, the list prepared and handed to the generator,
+// OpNew set around a new operation, the marks cleared and the panels refreshed.
+void CamProcess(const char* logName, const TPrepare& prepare, const TGenerator& generate) {
     SaveSelection();
     TMainVars.ComCnt = -1;
     TMainVars.FileSaved = false;
@@ -74,22 +100,21 @@ void ContourProcess() {
         TMainVars.Mouse.NextDown = mdNone;
         ComRedraw();
     }
-    for (Adresa e = TMainVars.DataStart; e != nullptr; e = e->Next) {
-        if (ExcludedLayer(e)) {
-            EntityOps::ClearSelected(e);
-        }
-    }
+    ClearExcludedLayers();
     Adresa selFirst = nullptr;
     Adresa selLast = nullptr;
-    CopySelectionForContour(selFirst, selLast);
+    if (prepare) {
+        prepare(selFirst, selLast);
+    }
     const bool newOp = !Glob.OpEdit && !Glob.OpRegen;
     if (newOp) {
         Glob.OpNew = true;
     }
-    if (!CreateContourToolpath(selFirst, selLast, TMainVars.DataStart, TMainVars.DataEnd) &&
-        TOpList.Index >= 0 && TOpList.Index < CamOpCapacity) {
+    if (generate && !generate(selFirst, selLast) && TOpList.Index >= 0 &&
+        TOpList.Index < CamOpCapacity) {
         TOpList.Cam[TOpList.Index].Status = OpStatusFailed;
     }
+    ListFree(selFirst, selLast);
     if (newOp) {
         Glob.OpNew = false;
     }
@@ -97,24 +122,274 @@ void ContourProcess() {
     DrawingChanged();
     RefreshPanel(PanelHooks().UpdateLayPanel);
     RefreshPanel(PanelHooks().CamOpsToPanel);
-    LogAdd(std::string("Sys:") + ContourLog + " End");
+    LogAdd(std::string("Sys:") + logName + " End");
+}
+
+void ContourProcess() {
+    CamProcess(ContourLog, CopySelectionForContour, [](Adresa& f, Adresa& l) {
+        return CreateContourToolpath(f, l, TMainVars.DataStart, TMainVars.DataEnd);
+    });
+}
+
+// The steps of a machining command with a selection step: the start line and the selection,
+// then the processing; an edited operation is processed at once.
+void CamSelectionCommand(const char* logName, const std::function<void()>& process) {
+    if (Glob.OpEdit) {
+        process();
+        return;
+    }
+    if (TMainVars.ComCnt == 0) {
+        LogAdd(std::string("Sys:") + logName + " Start");
+        AskSelection();
+        return;
+    }
+    if (SelectionStep()) {
+        process();
+    }
 }
 
 } // namespace
 
 void ComContour() {
-    if (Glob.OpEdit) {
-        ContourProcess();
-        return;
+    CamSelectionCommand(ContourLog, ContourProcess);
+}
+
+// ---- MEANDR, ENGRBLOCK, INTELIMEANDR, SURFACE, SORT
+
+namespace {
+
+constexpr const char* PocketLog = "ComPocket";
+constexpr const char* InteliPocketLog = "ComInteliPocket";
+constexpr const char* SurfaceLog = "ComSurface";
+constexpr const char* SortLog = "ComSort";
+constexpr int PromptInsideArea = 30;
+constexpr int MsgUnexplodedText = 11;
+constexpr int MsgAreasMissing = 13;
+constexpr int MsgShpFont = 143;
+// The last characters of a shape font's name.
+constexpr const char* ShpSuffix = ".SHP";
+
+bool IsShpFont(const std::string& font) {
+    if (font.size() < 4) {
+        return false;
     }
+    std::string tail = font.substr(font.size() - 4);
+    for (char& c : tail) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return tail == ShpSuffix;
+}
+
+void CopySelectedPlines(Adresa& dstFirst, Adresa& dstLast) {
+    for (Adresa e = TMainVars.DataStart; e != nullptr; e = e->Next) {
+        if (e->Kind == ekPline && EntityOps::IsSelected(e)) {
+            TEnPline::CopyIdent(e, dstFirst, dstLast);
+        }
+    }
+}
+
+// The pocket's list: the selected polylines, then the outlines of the selected outline-font
+// texts (each text recorded with its outlines); a shape-font text is left out with its message.
+void PreparePocket(Adresa& dstFirst, Adresa& dstLast) {
+    Adresa of = nullptr;
+    Adresa ol = nullptr;
+    Glob.OpTextAdrCnt = 0;
+    Glob.OpTextAdr.clear();
+    for (Adresa e = TMainVars.DataStart; e != nullptr; e = e->Next) {
+        if (e->Kind != ekText || !EntityOps::IsSelected(e)) {
+            continue;
+        }
+        ParText par;
+        TEnText::ReadParamText(e, par);
+        if (IsShpFont(par.JmFontu)) {
+            TheUi().ShowMessage(Msg[MsgShpFont]);
+            EntityOps::ClearSelected(e);
+            continue;
+        }
+        Adresa before = ol;
+        TEnText::Explode(e, false, of, ol);
+        std::vector<Adresa> outlines;
+        for (Adresa o = before == nullptr ? of : before->Next; o != nullptr; o = o->Next) {
+            o->Flags |= FlagSelected;
+            outlines.push_back(o);
+        }
+        Glob.OpTextAdr.push_back(TEditAdr{e, nullptr, std::move(outlines)});
+        Glob.OpTextAdrCnt = static_cast<int>(Glob.OpTextAdr.size());
+    }
+    CopySelectedPlines(dstFirst, dstLast);
+    ListConcat(dstFirst, dstLast, of, ol);
+}
+
+bool TopLevelTextSelected() {
+    for (Adresa e = TMainVars.DataStart; e != nullptr; e = e->Next) {
+        if (e->Kind == ekText && EntityOps::IsSelected(e)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PocketProcess() {
+    CamProcess(PocketLog, PreparePocket, [](Adresa& f, Adresa& l) {
+        return CreatePocketToolpath(f, l, true, TMainVars.DataStart, TMainVars.DataEnd);
+    });
+}
+
+// A selected text cannot be surfaced or engraved as a block: the command ends without an
+// operation.
+bool RefuseTexts() {
+    if (!TopLevelTextSelected()) {
+        return false;
+    }
+    TheUi().ShowMessage(Msg[MsgUnexplodedText]);
+    ClearAllSelected();
+    return true;
+}
+
+void SurfaceProcess() {
+    bool refused = false;
+    CamProcess(
+        SurfaceLog,
+        [&](Adresa& f, Adresa& l) {
+            refused = RefuseTexts();
+            if (!refused) {
+                CopySelectedPlines(f, l);
+            }
+        },
+        [&](Adresa& f, Adresa& l) {
+            return refused ||
+                   CreateSurfaceToolpath(f, l, true, TMainVars.DataStart, TMainVars.DataEnd);
+        });
+}
+
+// The boundary network of layer 68 ready for the area search.
+void BuildAreaNetwork(Adresa& netFirst, Adresa& netLast) {
+    for (Adresa e = TMainVars.DataStart; e != nullptr; e = e->Next) {
+        if (e->Kind == ekPline && e->Layer == LayerOrig) {
+            TEnPline::CopyIdent(e, netFirst, netLast);
+            TEnPline::SetSelectedBit(netLast);
+        }
+    }
+    TEnPline::SelectBorder(netFirst, netLast);
+}
+
+// The point step of INTELIMEANDR: a marker and the area about it.
+void InteliPick(const Osy& P) {
+    Adresa nf = nullptr;
+    Adresa nl = nullptr;
+    BuildAreaNetwork(nf, nl);
+    TEnPoint::Add(P, LayerOrig, TMainVars.ViewStart, TMainVars.ViewEnd);
+    Adresa area = TEnPline::SelectArea(P, nf, nl);
+    if (area != nullptr) {
+        ListAppend(area, TMainVars.AreaStart, TMainVars.AreaEnd);
+    }
+    ListFree(nf, nl);
+}
+
+// The end of INTELIMEANDR: the areas merged, dissolved into their contours and pocketed.
+void InteliFinish() {
+    TMainVars.ComCnt = -1;
+    if (ListCount(TMainVars.ViewStart) > ListCount(TMainVars.AreaStart)) {
+        TheUi().ShowMessage(Msg[MsgAreasMissing]);
+    }
+    ListFree(TMainVars.ViewStart, TMainVars.ViewEnd);
+    TEnPline::AreaJoin(TMainVars.AreaStart, TMainVars.AreaEnd);
+    Adresa wf = nullptr;
+    Adresa wl = nullptr;
+    for (Adresa g = TMainVars.AreaStart; g != nullptr;) {
+        Adresa next = g->Next;
+        if (g->Kind == ekGroup) {
+            TGroupRec& grp = *AsGroup(g);
+            ListConcat(wf, wl, grp.First, grp.Last);
+            grp.First = grp.Last = nullptr;
+        }
+        EntDelete(g, TMainVars.AreaStart, TMainVars.AreaEnd);
+        g = next;
+    }
+    // The areas are new operations of their own.
+    Glob.OpNew = true;
+    if (!CreatePocketToolpath(wf, wl, false, TMainVars.DataStart, TMainVars.DataEnd) &&
+        TOpList.Index >= 0 && TOpList.Index < CamOpCapacity) {
+        TOpList.Cam[TOpList.Index].Status = OpStatusFailed;
+    }
+    Glob.OpNew = false;
+    ListFree(wf, wl);
+    ClearAllSelected();
+    DrawingChanged();
+    RefreshPanel(PanelHooks().UpdateLayPanel);
+    RefreshPanel(PanelHooks().CamOpsToPanel);
+    LogAdd(std::string("Syss:") + InteliPocketLog + " End");
+}
+
+} // namespace
+
+void ComMeandr() {
+    AutoSaveDrawing();
+    CamSelectionCommand(PocketLog, PocketProcess);
+}
+
+void ComSurface() {
+    AutoSaveDrawing();
+    CamSelectionCommand(SurfaceLog, SurfaceProcess);
+}
+
+void ComEngrBlock() {
+    AutoSaveDrawing();
     if (TMainVars.ComCnt == 0) {
-        LogAdd(std::string("Sys:") + ContourLog + " Start");
         AskSelection();
         return;
     }
-    if (SelectionStep()) {
-        ContourProcess();
+    if (!SelectionStep()) {
+        return;
     }
+    SaveSelection();
+    TMainVars.ComCnt = -1;
+    TMainVars.FileSaved = false;
+    TMainVars.Mouse.NextMove = mmNone;
+    TMainVars.Mouse.NextDown = mdNone;
+    ComRedraw();
+    ClearExcludedLayers();
+    if (RefuseTexts()) {
+        return;
+    }
+    Adresa f = nullptr;
+    Adresa l = nullptr;
+    CopySelectedPlines(f, l);
+    // A block is a new operation of its own, never a rewrite of the current one.
+    Glob.OpNew = true;
+    CreatePocketToolpath(f, l, true, TMainVars.DataStart, TMainVars.DataEnd);
+    Glob.OpNew = false;
+    ListFree(f, l);
+    ClearAllSelected();
+    DrawingChanged();
+    RefreshPanel(PanelHooks().UpdateLayPanel);
+    RefreshPanel(PanelHooks().CamOpsToPanel);
+}
+
+void ComInteliMeandr() {
+    AutoSaveDrawing();
+    if (TMainVars.ComCnt == 0) {
+        LogAdd(std::string("Syss:") + InteliPocketLog + " Start");
+        ListFree(TMainVars.AreaStart, TMainVars.AreaEnd);
+        ListFree(TMainVars.ViewStart, TMainVars.ViewEnd);
+        AskNext(PromptInsideArea, mmCross, mdCoord);
+        return;
+    }
+    TMainVars.FileSaved = false;
+    if (PickPointInput(ComInput(), {0, 0})) {
+        InteliPick(TMainVars.PickPoint);
+        ComRepeatStep();
+        AskNext(PromptInsideArea, mmCross, mdCoord);
+        return;
+    }
+    InteliFinish();
+}
+
+void ComSort() {
+    TMainVars.ComCnt = -1;
+    LogAdd(std::string("Sys:") + SortLog + " Start");
+    ShowSortDialog();
+    LogAdd(std::string("Sys:") + SortLog + " End");
 }
 
 // ---- BRIDGE
@@ -285,13 +560,48 @@ void ComBridge() {
     }
 }
 
-void RegenContourOp(int OpNum) {
-    LogAdd("Ops:Regen ContourOp Start (OpNum:" + std::to_string(OpNum) + ")");
+namespace {
+
+// The selection marks of the top-level entities, to be put back after a regeneration.
+std::unordered_set<Adresa> SelectedNow() {
+    std::unordered_set<Adresa> sel;
+    for (Adresa e = TMainVars.DataStart; e != nullptr; e = e->Next) {
+        if (EntityOps::IsSelected(e)) {
+            sel.insert(e);
+        }
+    }
+    return sel;
+}
+
+void RestoreSelected(const std::unordered_set<Adresa>& sel) {
+    for (Adresa e = TMainVars.DataStart; e != nullptr; e = e->Next) {
+        if (sel.contains(e)) {
+            e->Flags |= FlagSelected;
+        } else {
+            EntityOps::ClearSelected(e);
+        }
+    }
+}
+
+// One operation run again by its command in regeneration mode, with exactly its sources
+// selected; the selection the user had comes back afterwards. An operation without sources
+// keeps its paths and is only marked out of date: there is nothing to make them from.
+void RegenOpWith(int OpNum, const std::string& startLog, const std::string& endLog,
+                 void (*command)()) {
+    LogAdd(startLog);
     if (OpNum < 0 || OpNum >= TOpList.CamCnt) {
         return;
     }
-    CamOpDeleteChilds(OpNum);
-    const TCamOp& op = TOpList.Cam[OpNum];
+    TCamOp& op = TOpList.Cam[OpNum];
+    if (op.ParCnt == 0) {
+        LogAdd("Ops:Regen skipped, no sources (OpNum:" + std::to_string(OpNum) + ")");
+        op.Status = OpStatusSourcesEdited;
+        LogAdd(endLog);
+        return;
+    }
+    const std::unordered_set<Adresa> before = SelectedNow();
+    ClearAllSelected();
+    DeleteOpPaths(OpNum);
     for (int i = 0; i < op.ParCnt; ++i) {
         if (op.Parents[i] != nullptr) {
             op.Parents[i]->Flags |= FlagSelected;
@@ -304,9 +614,68 @@ void RegenContourOp(int OpNum) {
     TMainVars.ComCnt = 1;
     const int saved = TOpList.Index;
     TOpList.Index = OpNum;
-    ComContour();
+    command();
     TOpList.Index = saved;
     Glob.OpRegen = false;
     Glob.OpEdit = false;
-    LogAdd("Ops:Regen ContourOp End");
+    RestoreSelected(before);
+    LogAdd(endLog);
+}
+
+void RegenByType(int OpNum) {
+    switch (TOpList.Cam[OpNum].OpType) {
+    case OpTypeContour:
+        RegenContourOp(OpNum);
+        break;
+    case OpTypePocket:
+        RegenPocketOp(OpNum);
+        break;
+    case OpTypeSurface:
+        RegenSurfaceOp(OpNum);
+        break;
+    default:
+        // Sub-operations are rewritten with their main operation.
+        break;
+    }
+}
+
+std::string OpLogText(int OpNum, const char* nameKey) {
+    const TCamOp& op = TOpList.Cam[OpNum];
+    return "(OpNum:" + std::to_string(OpNum) + nameKey + op.Name +
+           ", La1:" + std::to_string(op.La1) + ", La2" + std::to_string(op.La2) +
+           ", OpType:" + std::to_string(op.OpType) + ")";
+}
+
+} // namespace
+
+void RegenContourOp(int OpNum) {
+    RegenOpWith(OpNum, "Ops:Regen ContourOp Start (OpNum:" + std::to_string(OpNum) + ")",
+                "Ops:Regen ContourOp End", ComContour);
+}
+
+void RegenPocketOp(int OpNum) {
+    RegenOpWith(OpNum, "Ops:Regen PocketOp Start", "Ops:Regen PocketOp End", ComMeandr);
+}
+
+void RegenSurfaceOp(int OpNum) {
+    RegenOpWith(OpNum, "Ops:Regen SurfaceOp Start", "Ops:Regen SurfaceOp End", ComSurface);
+}
+
+void RegenOpsByLayer(int La) {
+    for (int i = 0; i < TOpList.CamCnt; ++i) {
+        const TCamOp& op = TOpList.Cam[i];
+        if (op.La1 != La && op.La2 != La) {
+            continue;
+        }
+        LogAdd("Ops:Regenerating Op by La " + OpLogText(i, ", Opname:"));
+        RegenByType(i);
+    }
+}
+
+void RegenOpByNum(int OpNum) {
+    if (OpNum < 0 || OpNum >= TOpList.CamCnt) {
+        return;
+    }
+    LogAdd("Ops:Regenerating Op by Num " + OpLogText(OpNum, ", OpName:"));
+    RegenByType(OpNum);
 }

@@ -1,8 +1,12 @@
 #include "mainwin/MainForm.h"
 
 #include "cam/ContourDg.h"
+#include "cam/FillDg.h"
 #include "cam/LenDg.h"
 #include "commands/ArrayDg.h"
+#include "cam/MeaRepDg.h"
+#include "cam/SortDg.h"
+#include "cam/SurfaceDg.h"
 #include "commands/ClipCmds.h"
 #include "commands/DialogCmds.h"
 #include "commands/Dispatcher.h"
@@ -36,6 +40,7 @@
 #include "model/TextDgFields.h"
 #include "model/UniLog.h"
 #include "output/UniSinumericOutDg.h"
+#include "output/ErrorDg.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtCanvas.h"
 #include "tools/ToolDg.h"
@@ -137,6 +142,11 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallContourDialog(this);
     InstallToolDialog(this);
     InstallArrayDialogs(this);
+    InstallFillDialog(this);
+    InstallSurfaceDialog(this);
+    InstallReportDialog(this);
+    InstallSortDialog(this);
+    InstallErrorDialog(this);
     InstallDxfInputDialog(this);
     InstallDxfOutDialog(this);
     InstallFiltrDialog(this);

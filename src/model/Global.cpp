@@ -2,6 +2,9 @@
 
 #include "cam/ContourDgState.h"
 #include "commands/ArrayCmds.h"
+#include "cam/FillDgState.h"
+#include "cam/MeaRepDgState.h"
+#include "cam/SurfaceDgState.h"
 #include "commands/ComTable.h"
 #include "commands/Dispatcher.h"
 #include "commands/FiltrDgState.h"
@@ -12,6 +15,7 @@
 #include "model/TextDgFields.h"
 #include "model/TextParams.h"
 #include "model/UniLog.h"
+#include "output/ErrorDgState.h"
 #include "services/SetDgCfg.h"
 #include "services/SetDgFileHist.h"
 #include "tools/ToolData.h"
@@ -59,6 +63,10 @@ void ResetGlobals() {
     ResetContourDg();
     ResetFiltrDg();
     ResetArrayDialogs();
+    ResetFillDg();
+    ResetSurfaceDg();
+    ResetErrorDg();
+    ResetReportDg();
     ResetSetDgCfg();
     ResetFileHist();
 }

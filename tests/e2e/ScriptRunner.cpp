@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sstream>
 #include <unordered_map>
 
@@ -141,6 +142,9 @@ QString ControlText(QWidget* w) {
     }
     if (auto* t = qobject_cast<QTableWidget*>(w)) {
         return TableText(*t);
+    }
+    if (w->property(ProgressTrace).isValid()) {
+        return w->property(ProgressTrace).toStringList().join(' ');
     }
     return {};
 }
@@ -546,15 +550,17 @@ void ScriptRunner::ShowLinks() {
     }
 }
 
-// regen contour N: the contour operation N regenerated from its record.
+// regen contour|pocket|surface|layer|num N: the operation N (or the operations of layer N)
+// regenerated from its record.
 void ScriptRunner::Regen(int lineNo, const std::string& what) {
     const auto [kind, number] = SplitWord(what);
-    if (kind != "contour" || number.empty()) {
+    const std::function<void(int)> regen = RegenByKind(kind);
+    if (!regen || number.empty()) {
         errors_.push_back("line " + std::to_string(lineNo) + ": cannot regen \"" + what + "\"");
         return;
     }
     const int n = std::stoi(number);
-    form_->RunInput([n] { RegenContourOp(n); });
+    form_->RunInput([regen, n] { regen(n); });
 }
 
 // form NAME [set CONTROL=VALUE]... [print CONTROL]... ok|cancel|escape|press:BUTTON
@@ -600,6 +606,7 @@ void ScriptRunner::AnswerForm(QWidget* form) {
     }
     const TFormAnswer answer = forms_.front();
     forms_.pop_front();
+    RecordProgress(form);
     for (const auto& [control, value] : answer.Sets) {
         if (value != ClickMark) {
             const std::string why = SetFormControl(*form, control, value);
@@ -658,7 +665,13 @@ void ScriptRunner::AnswerForm(QWidget* form) {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(target, &esc);
     } else if (dialog != nullptr) {
-        answer.Close == "ok" ? dialog->accept() : dialog->reject();
+        // OK is the form's own OK button when it has one, so that its checks and stores run.
+        auto* ok = form->findChild<QAbstractButton*>("BitBtnOK");
+        if (answer.Close == "ok" && ok != nullptr) {
+            ok->click();
+        } else {
+            answer.Close == "ok" ? dialog->accept() : dialog->reject();
+        }
     }
 }
 
@@ -685,6 +698,7 @@ TSections ScriptRunner::Transcript(const std::vector<std::string>& logMessages) 
     }
     out["drawing"] = DrawingLines(TMainVars.DataStart);
     out["files"] = FilesSection();
+    out["ops"] = OpsLines();
     return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,18 @@ class TMainForm;
 class QWidget;
 class QPointF;
 class QString;
+
+// The operations of the list, one line each with their sub-operations, for the [ops] section
+// (ScriptRunnerFills.cpp).
+std::vector<std::string> OpsLines();
+// The regeneration routine of a "regen" line's kind (contour, pocket, surface, layer, num);
+// empty for another word.
+std::function<void(int)> RegenByKind(const std::string& kind);
+// Every progress bar of a form records the values it shows from now on, so that a "print"
+// of it gives their sequence.
+void RecordProgress(QWidget* form);
+// The dynamic property holding that sequence.
+constexpr const char* ProgressTrace = "e2eProgressTrace";
 
 // A transcript or an expected result: named sections ("shown", "messages", "log", "drawing")
 // of lines; the file form is "[name]" on a line of its own followed by the section's lines.
@@ -72,7 +85,7 @@ private:
     void Move(int lineNo, const std::string& coords);
     bool ViewPixel(const std::string& coords, QPointF& local) const;
     void MovePointer(const QPointF& local);
-    // Operations, drawing and leading config lines (ScriptRunnerOps.cpp).
+    // Operations, drawing and leading config lines (ScriptRunnerFills.cpp).
     void ShowOps();
     void ShowLinks();
     void ShowDrawing();

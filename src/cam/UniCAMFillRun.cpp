@@ -55,16 +55,21 @@ bool AskYes(const std::string& question) {
     return false;
 }
 
-// A straight line from the end of every open polyline of the list back to its start, added to
-// Into and marked for the join that follows.
-void CloseLines(Adresa first, Adresa& IntoFirst, Adresa& IntoLast) {
-    for (Adresa e = first; e != nullptr; e = e->Next) {
-        if (IsOpen(e)) {
-            Adresa line = TEnPline::LineAdd(TEnPline::EndPt(e), TEnPline::StartPt(e), e->Layer,
-                                            IntoFirst, IntoLast);
-            if (line != nullptr) {
-                TEnPline::SetSelectedBit(line);
-            }
+// A straight line from the end of every selected open polyline of the list back to its start,
+// added to the list and marked for the join that follows.
+void CloseLines(Adresa& IntoFirst, Adresa& IntoLast) {
+    // The open ones first: the lines go to the end of the same list.
+    std::vector<Adresa> open;
+    for (Adresa e = IntoFirst; e != nullptr; e = e->Next) {
+        if (IsOpen(e) && (e->Flags & FlagSelected) != 0) {
+            open.push_back(e);
+        }
+    }
+    for (Adresa e : open) {
+        Adresa line = TEnPline::LineAdd(TEnPline::EndPt(e), TEnPline::StartPt(e), e->Layer,
+                                        IntoFirst, IntoLast);
+        if (line != nullptr) {
+            TEnPline::SetSelectedBit(line);
         }
     }
 }
@@ -127,8 +132,8 @@ bool CheckFillGeometry(Adresa& First, Adresa& Last, bool CheckOpen, Adresa& Data
             if (AskYes(Msg[MsgOpenObjects] + ", " + Msg[MsgCloseQ])) {
                 // The sources are closed with their working copies, so that the check that
                 // follows passes and a regeneration later finds closed sources.
-                CloseLines(DataStart, DataStart, DataEnd);
-                CloseLines(First, First, Last);
+                CloseLines(DataStart, DataEnd);
+                CloseLines(First, Last);
                 TEnPline::Join(0, DataStart, DataEnd);
                 TEnPline::Join(0, First, Last);
             }

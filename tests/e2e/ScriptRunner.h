@@ -85,7 +85,7 @@ private:
     void Move(int lineNo, const std::string& coords);
     bool ViewPixel(const std::string& coords, QPointF& local) const;
     void MovePointer(const QPointF& local);
-    // Operations, drawing and leading config lines (ScriptRunnerFills.cpp).
+    // Operations, drawing and leading config lines (ScriptRunnerOps.cpp).
     void ShowOps();
     void ShowLinks();
     void ShowDrawing();

@@ -148,5 +148,9 @@ Adresa ChangeStart(Adresa adr, const Osy& Pos, const Osy& Min, const Osy& Max);
 // that holds it, and deletes it from the list.
 void BreakPlineOnPoint(const Osy& Pt, Adresa adr, TSegRef AdrSect, Adresa& StartAdr,
                        Adresa& EndAdr);
+// BreakPlineOnPoint of a polyline that the caller knows KeepsEveryVertex of: the tail takes over
+// adr's vertices instead of copying them through the builder, which makes the same pieces.
+void BreakKeptPlineOnPoint(const Osy& Pt, Adresa adr, TSegRef AdrSect, Adresa& StartAdr,
+                           Adresa& EndAdr);
 
 } // namespace TEnPline

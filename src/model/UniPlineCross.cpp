@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -74,12 +75,17 @@ bool CutLeavesSpeck(Adresa adr, const Osy& X, TSegRef Sect) {
     return atStart || atEnd;
 }
 
-// Cuts rec (in no list) at X on segment Sect; returns its pieces as a list First/Last.
-void CutIntoList(Adresa rec, const Osy& X, TSegRef Sect, Adresa& First, Adresa& Last) {
+// Cuts rec (in no list) at X on segment Sect; returns its pieces as a list First/Last. Kept:
+// rec is known to keep every vertex, as every piece the builder made does.
+void CutIntoList(Adresa rec, const Osy& X, TSegRef Sect, bool Kept, Adresa& First, Adresa& Last) {
     First = nullptr;
     Last = nullptr;
     ListAppend(rec, First, Last);
-    TEnPline::BreakPlineOnPoint(X, rec, Sect, First, Last);
+    if (Kept) {
+        TEnPline::BreakKeptPlineOnPoint(X, rec, Sect, First, Last);
+    } else {
+        TEnPline::BreakPlineOnPoint(X, rec, Sect, First, Last);
+    }
 }
 
 // ---- Crossing of two polylines -------------------------------------------------------------
@@ -182,11 +188,13 @@ std::optional<TCrossing> FirstCrossing(Adresa a, Adresa b, const TBoxIndex* inde
 
 // ---- Dividing ------------------------------------------------------------------------------
 
-// What Divide knows of a piece: where its segments start in the source's numbering, and
-// whether it is finished (no self-crossing, or nothing left to cut).
+// What Divide knows of a piece: where its segments start in the source's numbering, whether it
+// is finished (no self-crossing, or nothing left to cut), and whether it keeps every vertex
+// (every piece does that a cut made).
 struct TPiece {
     std::size_t Offset = 0;
     bool Finished = false;
+    bool Kept = true;
 };
 
 class TDivider {
@@ -194,10 +202,11 @@ public:
     explicit TDivider(Adresa copy) : First(copy), Last(copy) {
         const TPlineRec& p = *AsPline(copy);
         Limit = CutLimit(p.V.size());
-        if (p.V.size() > IndexMinSegments && TEnPline::KeepsEveryVertex(p)) {
+        const bool kept = TEnPline::KeepsEveryVertex(p);
+        if (p.V.size() > IndexMinSegments && kept) {
             Index = SegmentIndex(p);
         }
-        Pieces[copy] = {};
+        Pieces[copy] = {0, false, kept};
     }
 
     // Cuts until no piece crosses itself. The pieces before the one just cut were all found
@@ -243,17 +252,17 @@ private:
         Pieces.erase(cur);
         Adresa pf = nullptr;
         Adresa pl = nullptr;
-        CutIntoList(cur, X, seg, pf, pl);
+        CutIntoList(cur, X, seg, piece.Kept, pf, pl);
         if (pf == nullptr) {
             return next;
         }
         // The head keeps the numbering; the tail lost the segments before the cut point.
-        Pieces[pf] = {piece.Offset, false};
+        Pieces[pf] = {piece.Offset, false, true};
         if (pl != pf) {
-            Pieces[pl] = {piece.Offset + n - AsPline(pl)->V.size(), false};
+            Pieces[pl] = {piece.Offset + n - AsPline(pl)->V.size(), false, true};
         } else {
             // Only a copy came back: cutting it again would change nothing.
-            Pieces[pf].Finished = true;
+            Pieces[pf] = {piece.Offset, true, piece.Kept};
         }
         Adresa firstNew = pf;
         ListConcat(First, Last, pf, pl);
@@ -389,10 +398,16 @@ private:
         Remove(it);
         Adresa pf = nullptr;
         Adresa pl = nullptr;
-        CutIntoList(rec, X, Sect, pf, pl);
+        const bool kept = Made.erase(rec) > 0 || TEnPline::KeepsEveryVertex(*AsPline(rec));
+        CutIntoList(rec, X, Sect, kept, pf, pl);
+        // A single record back may be a copy, which keeps what rec kept.
+        const bool cut = pf != pl;
         while (pf != nullptr) {
             Adresa piece = pf;
             ListRemove(piece, pf, pl);
+            if (cut) {
+                Made.insert(piece);
+            }
             Add(piece);
         }
     }
@@ -405,6 +420,8 @@ private:
     std::vector<std::size_t> Candidates;
     std::size_t Next = 0;
     std::unordered_map<Adresa, std::optional<TBoxIndex>> SegIndexes;
+    // The pieces that cuts made, which keep every vertex.
+    std::unordered_set<Adresa> Made;
     std::size_t NextSeq = 0;
     std::size_t Segments = 0;
 };

@@ -268,9 +268,15 @@ Osy HalfPoint(Adresa adr) {
     return PolarOsy(c, r, a);
 }
 
-void BreakPlineOnPoint(const Osy& Pt, Adresa adr, TSegRef AdrSect, Adresa& StartAdr,
-                       Adresa& EndAdr) {
-    const TPlineRec& p = *AsPline(adr);
+namespace {
+
+// BreakPlineOnPoint; Kept: every vertex of adr is one the builder keeps (KeepsEveryVertex).
+// Then, unless the cut point lies on the end of its segment (where the builder would measure the
+// vertices after it from the cut point instead), the tail is exactly the cut segment's rest and
+// adr's later vertices: they are moved over instead of copied one by one.
+void BreakOnPoint(const Osy& Pt, Adresa adr, TSegRef AdrSect, Adresa& StartAdr, Adresa& EndAdr,
+                  bool Kept) {
+    TPlineRec& p = *AsPline(adr);
     if (AdrSect >= p.V.size()) {
         return;
     }
@@ -291,12 +297,33 @@ void BreakPlineOnPoint(const Osy& Pt, Adresa adr, TSegRef AdrSect, Adresa& Start
     PlineAddVertex(Pt, Epsilon, head);
     EndPiece(p.Layer, StartAdr, EndAdr);
 
-    PlineBegin(Pt);
-    PlineAddVertex(v.P, Epsilon, tail);
-    AddVertices(p.V, AdrSect + 1, p.V.size());
-    EndPiece(p.Layer, StartAdr, EndAdr);
+    if (Kept && !SamePoint(Pt, v.P)) {
+        std::vector<TVertex> rest = std::move(p.V);
+        rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(AdrSect));
+        rest.front().Angle = tail;
+        Adresa piece = EntNewPline(p.Layer, Pt, std::move(rest));
+        ListAppend(piece, StartAdr, EndAdr);
+        FindDir(piece);
+    } else {
+        PlineBegin(Pt);
+        PlineAddVertex(v.P, Epsilon, tail);
+        AddVertices(p.V, AdrSect + 1, p.V.size());
+        EndPiece(p.Layer, StartAdr, EndAdr);
+    }
 
     EntDelete(adr, StartAdr, EndAdr);
+}
+
+} // namespace
+
+void BreakPlineOnPoint(const Osy& Pt, Adresa adr, TSegRef AdrSect, Adresa& StartAdr,
+                       Adresa& EndAdr) {
+    BreakOnPoint(Pt, adr, AdrSect, StartAdr, EndAdr, false);
+}
+
+void BreakKeptPlineOnPoint(const Osy& Pt, Adresa adr, TSegRef AdrSect, Adresa& StartAdr,
+                           Adresa& EndAdr) {
+    BreakOnPoint(Pt, adr, AdrSect, StartAdr, EndAdr, true);
 }
 
 void BreakPline(Adresa adr, const Osy& Pt) {

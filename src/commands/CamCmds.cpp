@@ -1,6 +1,7 @@
 #include "commands/CamCmds.h"
 
 #include "cam/CamOp.h"
+#include "cam/CamOpsPanelState.h"
 #include "cam/ContourDgState.h"
 #include "cam/SortDgState.h"
 #include "cam/UniCAM.h"
@@ -27,6 +28,7 @@
 #include "platform/Ui.h"
 #include "tools/ToolPasses.h"
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <unordered_set>
@@ -390,6 +392,182 @@ void ComSort() {
     LogAdd(std::string("Sys:") + SortLog + " Start");
     ShowSortDialog();
     LogAdd(std::string("Sys:") + SortLog + " End");
+}
+
+// ---- OPEDIT, OPDELETE
+
+namespace {
+
+constexpr const char* OpEditLog = "ComCamOpEdit";
+constexpr int MsgNoOpSelected = 85;
+
+// The main operation of a mark: a sub-operation's paths stand for its main operation.
+int MainOpOf(int k) {
+    const int master = TOpList.Cam[k].MasterOp;
+    return IsSubOp(TOpList.Cam[k].OpType) && master >= 0 && master < TOpList.CamCnt ? master : k;
+}
+
+// The operation the selected entities belong to: the only one, or the one chosen among all of
+// them; -1 when none is used or the choice is refused.
+int OpOfSelection() {
+    std::vector<int> ops;
+    int selected = 0;
+    for (Adresa e = TMainVars.DataStart; e != nullptr; e = e->Next) {
+        if (!EntityOps::IsSelected(e)) {
+            continue;
+        }
+        ++selected;
+        TOpMarks marks;
+        AdrInCamOps(e, marks);
+        for (int k = 0; k < TOpList.CamCnt; ++k) {
+            const int op = MainOpOf(k);
+            if (marks[static_cast<std::size_t>(k)] != MarkNone &&
+                std::find(ops.begin(), ops.end(), op) == ops.end()) {
+                ops.push_back(op);
+            }
+        }
+    }
+    SaveSelection();
+    if (ops.empty()) {
+        return -1;
+    }
+    if (selected == 1 && ops.size() == 1) {
+        return ops.front();
+    }
+    std::vector<std::string> names;
+    for (int op : ops) {
+        names.push_back(TOpList.Cam[op].Name);
+    }
+    const int chosen = SelOpsChoice() ? SelOpsChoice()(names) : -1;
+    if (chosen < 0 || chosen >= static_cast<int>(ops.size())) {
+        LogAdd("Usr:No");
+        return -1;
+    }
+    LogAdd("Usr:Yes");
+    return ops[static_cast<std::size_t>(chosen)];
+}
+
+void SelectParents(int op) {
+    const TCamOp& o = TOpList.Cam[op];
+    for (int i = 0; i < o.ParCnt; ++i) {
+        if (o.Parents[i] != nullptr) {
+            o.Parents[i]->Flags |= FlagSelected;
+        }
+    }
+}
+
+// The edit of operation op through its own command, which shows its dialog loaded from the
+// record and on OK rewrites it and its paths.
+void EditOp(int op) {
+    UnmarkSelectedRec(TMainVars.DataStart);
+    TMainVars.ComCnt = -1;
+    Glob.OpEdit = true;
+    CamOpToDg(op);
+    const int type = TOpList.Cam[op].OpType;
+    const auto run = [op](const char* log, void (*command)()) {
+        LogAdd(log);
+        SelectParents(op);
+        command();
+    };
+    if (type == OpTypeContour) {
+        run("Sys:Edit ContourOp", ComContour);
+    } else if (type == OpTypePocket) {
+        run("Sys:Edit PocketOp", ComMeandr);
+    } else if (type == OpTypeSurface) {
+        run("Sys:Edit SurfaceOp", ComSurface);
+    }
+    TMainVars.LastCom = "OPEDIT";
+    TOpList.Index = -1;
+    Glob.OpEdit = false;
+    TMainVars.ComCnt = -1;
+    UnmarkSelectedRec(TMainVars.DataStart);
+    ComRedraw();
+}
+
+void OpEditEnd() {
+    TMainVars.ComCnt = -1;
+    LogAdd(std::string("Sys:") + OpEditLog + " End;");
+}
+
+} // namespace
+
+TSelOpsChoice& SelOpsChoice() {
+    static TSelOpsChoice choice;
+    return choice;
+}
+
+void ComCamOpEdit() {
+    if (TMainVars.ComCnt == 0) {
+        AutoSaveDrawing();
+    }
+    const int fromPanel = SelectedPanelOp();
+    if (fromPanel >= 0) {
+        TOpList.Index = fromPanel;
+        LogAdd(std::string("Sys:") + OpEditLog + " Start (OpNum:" + std::to_string(fromPanel) +
+               ", OpName:" + TOpList.Cam[fromPanel].Name + ")");
+    } else if (TMainVars.ComCnt == 0) {
+        TOpList.Index = -1;
+        LogAdd(std::string("Sys:") + OpEditLog + " Start");
+        AskSelection();
+        return;
+    } else {
+        if (!SelectionStep()) {
+            LogAdd("Usr:Select previous");
+            return;
+        }
+        TOpList.Index = OpOfSelection();
+    }
+    if (TOpList.Index < 0 || TOpList.Index >= TOpList.CamCnt) {
+        TOpList.Index = -1;
+        LogAdd("Err:CamOpEdit FAILED, no op selected");
+        TheUi().ShowMessage(Msg[MsgNoOpSelected]);
+        UnmarkSelectedRec(TMainVars.DataStart);
+        ComRedraw();
+        OpEditEnd();
+        return;
+    }
+    EditOp(TOpList.Index);
+    RefreshPanel(PanelHooks().CamOpsToPanel);
+    OpEditEnd();
+}
+
+void ComCamOpDelete() {
+    TMainVars.ComCnt = -1;
+    const int fromPanel = SelectedPanelOp();
+    if (fromPanel >= 0) {
+        TOpList.Index = fromPanel;
+    }
+    const int op = TOpList.Index;
+    if (op < 0 || op >= TOpList.CamCnt) {
+        LogAdd("Err:CamOpDelete FAILED, no op selected");
+        TheUi().ShowMessage(Msg[MsgNoOpSelected]);
+        return;
+    }
+    LogAdd("Sys:ComCamOpDelete Start (OpNum:" + std::to_string(op) +
+           ", OpName:" + TOpList.Cam[op].Name + ")");
+    std::vector<int> subs;
+    for (int k = 0; k < TOpList.CamCnt; ++k) {
+        if (TOpList.Cam[k].MasterOp == op) {
+            LogAdd("Ops:Adding OpNum:" + std::to_string(k) + " to delete");
+            subs.push_back(k);
+        }
+    }
+    // Highest first, each sub-operation's paths before the main operation's group that holds
+    // them, so that no link outlives its record.
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+        LogAdd("Sys:Delete SubOp (OpNum:" + std::to_string(*it) +
+               ", OpName:" + TOpList.Cam[*it].Name + ")");
+        CamOpDeleteChilds(*it);
+        DeleteCamOp(*it);
+    }
+    CamOpDeleteChilds(op);
+    DeleteCamOp(op);
+    TMainVars.LastCom = "OPDELETE";
+    TOpList.Index = -1;
+    Glob.OpEdit = false;
+    DrawingChanged();
+    RefreshPanel(PanelHooks().CamOpsToPanel);
+    LogAdd("Sys:ComCamOpDelete End");
 }
 
 // ---- BRIDGE

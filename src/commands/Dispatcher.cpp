@@ -91,6 +91,8 @@ std::unordered_map<std::string, TComProc> BuiltInProcs() {
         {"INTELIMEANDR", ComInteliMeandr},
         {"SURFACE", ComSurface},
         {"SORT", ComSort},
+        {"OPEDIT", ComCamOpEdit},
+        {"OPDELETE", ComCamOpDelete},
         {"NEW", ComNew},
         {"OPEN", ComOpen},
         {"IMPORT", [] { ComImport(); }},

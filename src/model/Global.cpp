@@ -1,5 +1,6 @@
 #include "model/Global.h"
 
+#include "cam/CamOpsPanelState.h"
 #include "cam/ContourDgState.h"
 #include "commands/ArrayCmds.h"
 #include "cam/FillDgState.h"
@@ -67,6 +68,7 @@ void ResetGlobals() {
     ResetSurfaceDg();
     ResetErrorDg();
     ResetReportDg();
+    ResetOpsPanel();
     ResetSetDgCfg();
     ResetFileHist();
 }

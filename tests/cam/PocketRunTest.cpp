@@ -377,3 +377,32 @@ TEST_F(SurfaceRunTest, OverlapAsLargeAsTheToolIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// OPDELETE of a pocket followed by a contour leaves exactly the contour, as operation 0.
+TEST_F(PocketRunTest, OpDeleteRemovesThePocketWithItsSubOperations) {
+    Rect({0, 0}, {20, 10});
+    ASSERT_TRUE(RunPocket());
+    TOpList.Cam[3].Name = "Kontura1";
+    TOpList.Cam[3].OpType = OpTypeContour;
+    TOpList.Cam[3].MasterOp = -1;
+    TOpList.CamCnt = 4;
+    TOpList.Index = 0;
+    ComCamOpDelete();
+    ASSERT_EQ(TOpList.CamCnt, 1);
+    EXPECT_EQ(TOpList.Cam[0].Name, "Kontura1");
+    EXPECT_EQ(TOpList.Index, -1);
+    EXPECT_EQ(TMainVars.LastCom, "OPDELETE");
+}
+
+TEST_F(PocketRunTest, OpEditOfAnObjectInNoOperationSaysSo) {
+    Rect({0, 0}, {20, 10});
+    TMainVars.ComCnt = 1;
+    TMainVars.Command[1] = "";
+    ComCamOpEdit();
+    EXPECT_EQ(LogMessages().back(), "Sys:ComCamOpEdit End;");
+    EXPECT_EQ(Ui.Messages.back(), Msg[85]);
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "model/Geom.h"
 #include "model/Global.h"
 #include "output/SinumericDgState.h"
+#include "output/UniMcr.h"
 #include "output/UniNcp.h"
 #include "output/UniSinumeric802.h"
 
@@ -98,21 +99,33 @@ BENCHMARK(BM_SaveMpf2000Rings)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// The same job as an Isel NCP program.
-void BM_SaveNcp2000Rings(benchmark::State& state) {
+// The ring job written by Save to a file named File in a fresh program folder.
+void ExportRings(benchmark::State& state, void (*Save)(const std::string&, bool),
+                 const char* File) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "lumenarch-bench-XXXXXX").string();
     const std::filesystem::path dir = mkdtemp(pattern.data());
     RingJob();
     Glob.ProgramDir = dir.string();
-    const std::string target = (dir / "rings.ncp").string();
+    const std::string target = (dir / File).string();
     for (auto _ : state) {
-        SaveNCP(target, true);
+        Save(target, true);
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(target));
     ResetGlobals();
     std::filesystem::remove_all(dir);
 }
+
+// The same job as an Isel NCP program.
+void BM_SaveNcp2000Rings(benchmark::State& state) {
+    ExportRings(state, SaveNCP, "rings.ncp");
+}
 BENCHMARK(BM_SaveNcp2000Rings)->Unit(benchmark::kMillisecond);
+
+// The same job as a Datron MCR program.
+void BM_SaveMcr2000Rings(benchmark::State& state) {
+    ExportRings(state, SaveMCR, "rings.mcr");
+}
+BENCHMARK(BM_SaveMcr2000Rings)->Unit(benchmark::kMillisecond);
 
 } // namespace

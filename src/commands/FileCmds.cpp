@@ -20,6 +20,7 @@
 #include "model/UniLog.h"
 #include "output/SinumericDgState.h"
 #include "output/UniGcode.h"
+#include "output/UniMcr.h"
 #include "output/UniNcp.h"
 #include "output/UniSinumeric802.h"
 #include "platform/Process.h"
@@ -90,6 +91,7 @@ const std::array<TFilterEntry, 12> ExportEntries = {{
 constexpr std::size_t ExportSelEntries = 10;
 constexpr const char* CncExtension = ".cnc";
 constexpr const char* GcodeExtension = ".nc";
+constexpr const char* McrExtension = ".mcr";
 constexpr const char* MpfExtension = ".mpf";
 constexpr const char* NcpExtension = ".ncp";
 
@@ -277,6 +279,10 @@ bool WriteByExtension(const fs::path& file, const std::string& ext, bool all) {
     }
     if (ext == NcpExtension) {
         SaveNCP(file.string(), all);
+        return true;
+    }
+    if (ext == McrExtension) {
+        SaveMCR(file.string(), all);
         return true;
     }
     if (ext == MpfExtension) {

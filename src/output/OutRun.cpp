@@ -6,6 +6,7 @@
 #include "output/OutTexts.h"
 #include "platform/Ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 TOutRun::~TOutRun() {
@@ -58,4 +59,32 @@ void ReportRefused(const TOutRun& Run) {
         text += "\n" + r;
     }
     TheUi().ShowMessage(text);
+}
+
+namespace {
+
+bool Within(const Osy& p, Extended Limit) {
+    return std::fabs(p.x) <= Limit && std::fabs(p.y) <= Limit;
+}
+
+} // namespace
+
+bool ObjectWithin(Adresa Adr, Extended Limit) {
+    switch (Adr->Kind) {
+    case ekPoint:
+        return Within(AsPoint(Adr)->P, Limit);
+    case ekPline: {
+        const TPlineRec& p = *AsPline(Adr);
+        return Within(p.Start, Limit) &&
+               std::all_of(p.V.begin(), p.V.end(),
+                           [Limit](const TVertex& v) { return Within(v.P, Limit); });
+    }
+    default: {
+        const TSpaceRec& s = *AsSpace(Adr);
+        return Within({s.Start.x, s.Start.y}, Limit) && std::fabs(s.Start.z) <= Limit &&
+               std::all_of(s.V.begin(), s.V.end(), [Limit](const TVertex3D& v) {
+                   return Within({v.P.x, v.P.y}, Limit) && std::fabs(v.P.z) <= Limit;
+               });
+    }
+    }
 }

@@ -73,6 +73,30 @@ public:
     virtual bool LogsSpaceRefusals() const { return false; }
 };
 
+// A dialect whose program is built as text in memory (CR LF lines) and whose writers write their
+// own moves: the hooks of the shared object writers do nothing.
+class TTextDialect : public TOutDialect {
+public:
+    void Line(std::string_view T) override {
+        Text += T;
+        Text += "\r\n";
+    }
+    void Spindle(Extended, Extended) override {}
+    void Coolant(TChlaz, Extended) override {}
+    void Feed(bool, Extended) override {}
+    void Z(bool, Extended) override {}
+    void XY(bool, const Osy&) override {}
+    void XYZ(bool, const Osy3D&) override {}
+    void Arc(const Osy&, const Osy&, Extended) override {}
+    void HelixArc(const Osy3D&, const Osy3D&, Extended) override {}
+    void PassStart(const TTool&, int) override {}
+    void Approach(const TTool&, const Osy&, Extended, bool) override {}
+    void Retract(const TTool&, Extended, bool) override {}
+    void PointPlunge(const TTool&, int, Extended, Extended) override {}
+
+    std::string Text;
+};
+
 // The Sinumerik blocks of exact stop and continuous-path mode.
 constexpr const char* ExactStopBlock = "G60";
 constexpr const char* ContinuousPathBlock = "G64";
@@ -120,5 +144,8 @@ int PassCount(const TTool& Tool);
 // Leaves an object out for settings that cannot be machined: its "Err:" line now, its entry in
 // the message at the end of the export.
 void RefuseObject(TOutRun& Run, Adresa Adr, std::string_view Reason);
+// Whether every coordinate of the point, polyline or 3-D polyline is within Limit of zero.
+bool ObjectWithin(Adresa Adr, Extended Limit);
+
 // The message that lists the refused objects, when there are any.
 void ReportRefused(const TOutRun& Run);

@@ -25,9 +25,9 @@ bool BuildClampZones(TOutRun& Run, std::uint8_t Layer) {
     return true;
 }
 
-void TestClampCrossing(TOutRun& Run, const Osy& From, const Osy& To) {
+bool CrossesClamp(const TOutRun& Run, const Osy& From, const Osy& To) {
     if (SamePoint(From, To) || Run.ClampFirst == nullptr) {
-        return;
+        return false;
     }
     Adresa first = nullptr;
     Adresa last = nullptr;
@@ -38,7 +38,11 @@ void TestClampCrossing(TOutRun& Run, const Osy& From, const Osy& To) {
         crosses = TEnPline::CrossTest(first, z, cross);
     }
     ListFree(first, last);
-    if (crosses) {
+    return crosses;
+}
+
+void TestClampCrossing(TOutRun& Run, const Osy& From, const Osy& To) {
+    if (CrossesClamp(Run, From, To)) {
         Run.Out.Z(true, Glob.SpolParObr.PrejezdNadUpin);
     }
 }

@@ -1,0 +1,130 @@
+#include "output/OutProgram.h"
+
+#include "mainwin/Texts.h"
+#include "model/Global.h"
+#include "model/Selection.h"
+#include "model/UniLog.h"
+#include "output/OutTexts.h"
+#include "output/UniOutClamp.h"
+#include "platform/SafeFile.h"
+#include "platform/Ui.h"
+#include "tools/ToolFileText.h"
+#include "tools/ToolPasses.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr int MsgPointUnderClamp = 37;
+constexpr int MsgPlineUnderClamp = 38;
+constexpr int MsgWrongToolOrClamp = 39;
+
+std::string La(int la) {
+    return "(La:" + std::to_string(la) + ")";
+}
+
+bool UnderClamp(const TOutRun& Run, Adresa Adr) {
+    if (Adr->Kind == ekPoint) {
+        return PointUnderClamp(Run, AsPoint(Adr)->P);
+    }
+    return Adr->Kind == ekPline ? PlineUnderClamp(Run, Adr) : SpaceUnderClamp(Run, Adr);
+}
+
+void NextDepth(TOutRun& Run, const TTool& t, int k) {
+    Run.PrevDepth = Run.CurDepth;
+    Run.CurDepth = -t.Pruchod[k].Hloubka;
+}
+
+enum class TLayerResult { Written, Stop };
+
+TLayerResult WriteLayer(TOutRun& Run, bool All, const TProgramFamily& F, const TObjectWriters& W) {
+    const int la = Run.CurLayer;
+    const TTool& t = Glob.Tool[la];
+    F.ToolBlock(Run);
+    if (!BuildClampZones(Run, Run.CurLayer)) {
+        LogAdd("Err:Wrong def. of tool or clamp " + La(la));
+        TheUi().ShowMessage(Msg[MsgWrongToolOrClamp]);
+        return TLayerResult::Stop;
+    }
+    if (t.Obrob == CelyPruchod) {
+        const int n = PassCount(t);
+        if (n == 0) {
+            LogAdd("Err:No pass in layer " + La(la));
+            return TLayerResult::Stop;
+        }
+        Run.CurDepth = -t.HloubkaRychloposuvem;
+        for (int k = 1; k <= n; ++k) {
+            F.PassStart(Run, k);
+            NextDepth(Run, t, k);
+            WriteDrawing(Run, All, k, W);
+        }
+    } else {
+        WriteDrawing(Run, All, 1, W);
+    }
+    F.LayerEnd(Run);
+    return TLayerResult::Written;
+}
+
+} // namespace
+
+void WriteFamilyObject(TOutRun& Run, Adresa Adr, int Pass, const TProgramFamily& F,
+                       TObjectPass PassOf) {
+    if (Adr->Layer != Run.CurLayer) {
+        return;
+    }
+    if (UnderClamp(Run, Adr)) {
+        TheUi().ShowMessage(Msg[Adr->Kind == ekPoint ? MsgPointUnderClamp : MsgPlineUnderClamp]);
+        return;
+    }
+    if (!ObjectWithin(Adr, F.MaxCoordinate)) {
+        RefuseObject(Run, Adr, RefuseBeyondNumbers);
+        return;
+    }
+    const TTool& t = Run.Tool();
+    if (t.Obrob == CelyPruchod) {
+        PassOf(Run, Adr, Pass);
+        return;
+    }
+    const int n = PassCount(t);
+    if (n == 0) {
+        LogAdd("Err:No pass in layer " + La(Run.CurLayer));
+        Run.Refused.push_back(std::string(RefuseNoPass) + " (Adr:" + AdrText(Adr) +
+                              ", La:" + std::to_string(Run.CurLayer) + ")");
+        return;
+    }
+    Run.CurDepth = -t.HloubkaRychloposuvem;
+    for (int k = 1; k <= n; ++k) {
+        F.PassStart(Run, k);
+        NextDepth(Run, t, k);
+        PassOf(Run, Adr, k);
+    }
+}
+
+void SaveFamilyProgram(const std::string& FileName, bool All, TOutRun& Run, std::string& Text,
+                       const TProgramFamily& F, const TObjectWriters& W, const char* Footer) {
+    const std::string name = F.Name;
+    for (int la = 1; la <= ToolLayerCount; ++la) {
+        if (!Glob.TabLayer[static_cast<std::size_t>(la)].Show ||
+            LayerIsFreeRec(TMainVars.DataStart, static_cast<std::uint8_t>(la))) {
+            continue;
+        }
+        Run.CurLayer = static_cast<std::uint8_t>(la);
+        if (WriteLayer(Run, All, F, W) == TLayerResult::Stop) {
+            LogAdd("Sys:Save " + name + " End");
+            return;
+        }
+    }
+    Run.Out.Line(Footer);
+    const WriteResult r =
+        WriteFileViaTemp(FileName, Utf8ToAnsi(Text), std::filesystem::path(Glob.ProgramDir));
+    if (r.Failure == WriteFailure::NoSpace) {
+        LogAdd("Err:FAILED save " + name + ", not enough free disk space (" + FileName + ")");
+        TheUi().ShowMessage(Msg[MsgNoSpace]);
+    } else if (!r) {
+        LogAdd("Err:FAILED Save " + name);
+        TheUi().ShowMessage(Msg[MsgNotWritten]);
+    } else {
+        ReportRefused(Run);
+    }
+    LogAdd("Sys:Save " + name + " End");
+}

@@ -5,7 +5,9 @@
 #include "commands/DrawCmds.h"
 #include "commands/UndoRing.h"
 #include "formats/DxfIn.h"
+#include "formats/HPIn.h"
 #include "formats/UniDXF.h"
+#include "formats/UniHPGL.h"
 #include "formats/UniMDF.h"
 #include "mainwin/FormState.h"
 #include "mainwin/Main.h"
@@ -108,9 +110,11 @@ struct TFormats {
 
 bool ReadDxfPlaced(const std::string& name, bool& keepOrigin, Osy& mn, Osy& mx);
 bool WriteDxfAsked(const std::string& name, bool all);
+bool ReadHpglPlaced(const std::string& name, bool& keepOrigin, Osy& mn, Osy& mx);
 
 TFormats& Formats() {
-    static TFormats f{{{".dxf", ReadDxfPlaced}}, {{".dxf", WriteDxfAsked}}};
+    static TFormats f{{{".dxf", ReadDxfPlaced}, {".plt", ReadHpglPlaced}},
+                      {{".dxf", WriteDxfAsked}}};
     return f;
 }
 
@@ -223,6 +227,17 @@ bool ReadDxfPlaced(const std::string& name, bool& keepOrigin, Osy& mn, Osy& mx) 
         return false;
     }
     LoadDXF(name, mn, mx);
+    return true;
+}
+
+// The plotter file's dialog, then the file; false when cancelled. LoadHPGL sets Glob.Dest.
+bool ReadHpglPlaced(const std::string& name, bool& keepOrigin, Osy& mn, Osy& mx) {
+    const auto& form = FileForms().HpglInput;
+    if (!form || form() != mrOk) {
+        return false;
+    }
+    keepOrigin = HPInputDialog.RBtnZeroHpCoord;
+    LoadHPGL(name, mn, mx);
     return true;
 }
 

@@ -46,6 +46,7 @@ struct TFileForms {
     std::function<int()> ImportPlacement; // TDxfInputDialog
     std::function<int()> DxfOutput;       // TDxfOutDialog
     std::function<int()> Sinumeric;       // TSinumericDialog, before the ".mpf" writer
+    std::function<int()> HpglInput;       // THPInputDialog
 };
 TFileForms& FileForms();
 

@@ -16,6 +16,7 @@
 #include "commands/ListForm.h"
 #include "formats/DxfInDg.h"
 #include "formats/DxfOutDg.h"
+#include "formats/HPInDg.h"
 #include "mainwin/ConfDg.h"
 #include "mainwin/CopyFromToolDg.h"
 #include "mainwin/EndDg.h"
@@ -149,6 +150,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallErrorDialog(this);
     InstallDxfInputDialog(this);
     InstallDxfOutDialog(this);
+    InstallHPInputDialog(this);
     InstallFiltrDialog(this);
     InstallLengthDialog(this);
     InstallConfirmDialog(this);

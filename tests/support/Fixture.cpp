@@ -2,6 +2,7 @@
 
 #include "formats/DxfIn.h"
 #include "formats/DxfOut.h"
+#include "formats/HPIn.h"
 #include "model/Global.h"
 #include "model/UniLog.h"
 #include "output/SinumericDgState.h"
@@ -15,6 +16,7 @@ void LumenarchTest::SetUp() {
     DxfInputDialog = TDxfInputState{};
     DxfOutDialog = TDxfOutState{};
     SinumericDialog = TSinumericDgState{};
+    HPInputDialog = THPInputState{};
     std::string pattern =
         (std::filesystem::temp_directory_path() / "lumenarch-test-XXXXXX").string();
     ProgramDir = mkdtemp(pattern.data());

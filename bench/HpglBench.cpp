@@ -1,0 +1,58 @@
+// HPGL import of a plotter file of 1,000,000 coordinate pairs (about 12 MB): pen-down paths of
+// a hundred pairs each, on eight pens, at 40 steps per millimetre.
+#include "formats/UniHPGL.h"
+#include "model/Entity.h"
+#include "model/Global.h"
+#include "services/SetDgCfg.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path WriteBenchFile() {
+    std::string t = "IN;";
+    for (long i = 0; i < 1'000'000; ++i) {
+        const long x = (i * 7919) % 40000;
+        const long y = (i * 104729) % 40000;
+        if (i % 100 == 0) {
+            t += "SP" + std::to_string(i / 100 % 8 + 1) + ";PU" + std::to_string(x) + "," +
+                 std::to_string(y) + ";PD";
+        } else {
+            t += std::to_string(x) + "," + std::to_string(y) + (i % 100 == 99 ? ";" : ",");
+        }
+    }
+    t += "PU;";
+    const fs::path file =
+        fs::temp_directory_path() / ("lumenarch-bench-" + std::to_string(getpid()) + ".plt");
+    std::ofstream(file, std::ios::binary) << t;
+    return file;
+}
+
+void BM_LoadHpgl1MPairs(benchmark::State& state) {
+    const fs::path file = WriteBenchFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        ResetGlobals();
+        HPInputCtl.EditXscale = "40";
+        HPInputCtl.EditYscale = "40";
+        state.ResumeTiming();
+        Osy mn, mx;
+        LoadHPGL(file.string(), mn, mx);
+        benchmark::DoNotOptimize(TMainVars.DataEnd);
+    }
+    state.counters["MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    ResetGlobals();
+    std::error_code ignored;
+    fs::remove(file, ignored);
+}
+BENCHMARK(BM_LoadHpgl1MPairs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

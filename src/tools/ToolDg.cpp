@@ -219,50 +219,6 @@ const std::array<TOutNumCtl, 3> OutNumCtls = {{
 
 TToolDialog* TheToolDialog = nullptr;
 
-// The operation's own command in regeneration mode (contours); the other kinds are marked not
-// current until their generators can be run again.
-void RegenByType(int opNum) {
-    if (TOpList.Cam[static_cast<std::size_t>(opNum)].OpType == OpTypeContour) {
-        RegenContourOp(opNum);
-    } else {
-        EditRegenHook()(opNum);
-    }
-}
-
-std::string OpLogText(int opNum) {
-    const TCamOp& op = TOpList.Cam[static_cast<std::size_t>(opNum)];
-    return "(OpNum:" + std::to_string(opNum) + ", Opname:" + op.Name +
-           ", La1:" + std::to_string(op.La1) + ", La2" + std::to_string(op.La2) +
-           ", OpType:" + std::to_string(op.OpType) + ")";
-}
-
-// One operation of the regeneration list: without sources left it loses its paths and record.
-void RegenToolOp(int opNum) {
-    if (opNum < 0 || opNum >= TOpList.CamCnt) {
-        return;
-    }
-    LogAdd("Ops:Regenerating Op by Num " + OpLogText(opNum));
-    if (TOpList.Cam[static_cast<std::size_t>(opNum)].ParCnt == 0) {
-        CamOpDeleteChilds(opNum);
-        DeleteCamOp(opNum);
-    } else if (!IsSubOp(TOpList.Cam[static_cast<std::size_t>(opNum)].OpType)) {
-        RegenByType(opNum);
-    }
-}
-
-// Every main operation that uses layer La.
-void RegenToolOpsByLayer(int La) {
-    for (int i = 0; i < TOpList.CamCnt; ++i) {
-        const TCamOp& op = TOpList.Cam[static_cast<std::size_t>(i)];
-        if (op.La1 == La || op.La2 == La) {
-            LogAdd("Ops:Regenerating Op by La " + OpLogText(i));
-            if (!IsSubOp(op.OpType)) {
-                RegenByType(i);
-            }
-        }
-    }
-}
-
 } // namespace
 
 template <typename T>
@@ -1131,7 +1087,7 @@ void TToolDialog::BitBtnOKClick() {
     }
     RefreshPanel(PanelHooks().CamOpsToPanel);
     Glob.Tool = ToolCopy;
-    SolveCamOpRegen(regen, RegenToolOp);
+    SolveCamOpRegen(regen, RegenOpByNum);
     RefreshPanel(PanelHooks().CamOpsToPanel);
     accept();
 }
@@ -1183,7 +1139,7 @@ void TToolDialog::ApplyToolToLay(int La, int Par, int Plun) {
     DepthToTool(d, static_cast<std::uint8_t>(La), true);
     PruchodToEdit(La);
     if (!Glob.OpNew && !Glob.OpEdit && Glob.AutoRegen) {
-        RegenToolOpsByLayer(La);
+        RegenOpsByLayer(La);
     }
 }
 

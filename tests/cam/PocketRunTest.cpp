@@ -17,6 +17,12 @@
 #include "support/Fixture.h"
 #include "tools/ToolData.h"
 
+// GCC 12 reports a false -Wrestrict when a one-letter literal is assigned to a string inside the
+// inlined lambdas of the parameter table (GCC bug 105329).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>

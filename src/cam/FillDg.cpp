@@ -37,10 +37,6 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-bool ToolLayer(int La) {
-    return La >= 1 && La <= ToolLayerCount;
-}
-
 } // namespace
 
 template <typename T>
@@ -199,14 +195,14 @@ void TFillDialog::FormShow() {
         FillCtl.EditOpPockName = NewFillName();
     }
     Extended depth = 0;
-    if (ToolLayer(v.FillLa1)) {
+    if (TToolArr::InRange(v.FillLa1)) {
         MaxDepth(static_cast<std::uint8_t>(v.FillLa1), depth, true);
     }
     FillCtl.EditDepth = FloatToGeneralText(depth);
     CtlToControls();
     // The controls show the finishing plunge of the tool that finishes.
     const int finLa = PlungeLayer(2);
-    if (ToolLayer(finLa)) {
+    if (TToolArr::InRange(finLa)) {
         PlungeToEdit(finLa, pkPockFin, *this, ToolCopy);
     }
     Find<QWidget>("RBtnToolSpiral").setEnabled(!FillCtl.RBtnMeandr);
@@ -222,13 +218,13 @@ int TFillDialog::PlungeLayer(int tab) const {
 void TFillDialog::FillTabSwitch(int tab) {
     // Each plunge tab keeps its own record: the roughing plunge of the main tool and the
     // finishing plunge of the tool that finishes. Leaving a tab stores it there only.
-    if (plungeTab_ != 0 && ToolLayer(PlungeLayer(plungeTab_))) {
+    if (plungeTab_ != 0 && TToolArr::InRange(PlungeLayer(plungeTab_))) {
         EditToToolPlunge(PlungeLayer(plungeTab_), plungeTab_ == 1 ? pkPockRough : pkPockFin, *this,
                          ToolCopy);
     }
     Find<QWidget>("PanelObrab").setVisible(tab == 0);
     Find<QWidget>("PanelZapich").setVisible(tab != 0);
-    if (tab != 0 && ToolLayer(PlungeLayer(tab))) {
+    if (tab != 0 && TToolArr::InRange(PlungeLayer(tab))) {
         PlungeToEdit(PlungeLayer(tab), tab == 1 ? pkPockRough : pkPockFin, *this, ToolCopy);
         Find<QWidget>("RBtnToolSpiral")
             .setEnabled(tab == 2 || !Find<QRadioButton>("RBtnMeandr").isChecked());
@@ -367,16 +363,16 @@ void TFillDialog::BitBtnOKClick() {
     }
     // Only a plunge tab's own record takes the controls; on the machining tab they hold a
     // record already stored.
-    if (plungeTab_ != 0 && ToolLayer(PlungeLayer(plungeTab_))) {
+    if (plungeTab_ != 0 && TToolArr::InRange(PlungeLayer(plungeTab_))) {
         EditToToolPlunge(PlungeLayer(plungeTab_), plungeTab_ == 1 ? pkPockRough : pkPockFin, *this,
                          ToolCopy);
     }
     const int La1 = FillVars.FillLa1;
     const int La2 = FillVars.FillLa2;
-    if (ToolLayer(La1)) {
+    if (TToolArr::InRange(La1)) {
         Glob.Tool[La1] = ToolCopy[La1];
     }
-    if (FillCtl.RBtnDoubleTool && ToolLayer(La2)) {
+    if (FillCtl.RBtnDoubleTool && TToolArr::InRange(La2)) {
         Glob.Tool[La2] = ToolCopy[La2];
     }
     accept();
@@ -412,7 +408,7 @@ void TFillDialog::GrBoxSmallToolMouseDown() {
     // The rest tool is the tool of FillLa2: the rest layer setting follows it, so that the
     // fill and the dialog name one tool.
     TFillDgVars& v = FillVars;
-    if (ToolLayer(v.FillLa2)) {
+    if (TToolArr::InRange(v.FillLa2)) {
         Glob.SmallTool = v.FillLa2;
         v.FillTID2 = Glob.Tool[v.FillLa2].TID;
     }

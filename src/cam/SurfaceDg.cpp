@@ -33,10 +33,6 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-bool ToolLayer(int La) {
-    return La >= 1 && La <= ToolLayerCount;
-}
-
 } // namespace
 
 template <typename T>
@@ -123,7 +119,7 @@ void TSurfaceDialog::FormShow() {
         SurfaceCtl.EditDistOver = SurfaceCtl.EditPresahSraf = v.DistOverText = "0";
     }
     Extended depth = 0;
-    if (ToolLayer(v.SurfaceLa)) {
+    if (TToolArr::InRange(v.SurfaceLa)) {
         MaxDepth(static_cast<std::uint8_t>(v.SurfaceLa), depth, true);
         PlungeToEdit(v.SurfaceLa, pkSurf, *this, ToolCopy);
     }
@@ -216,7 +212,7 @@ void TSurfaceDialog::BitBtnOKClick() {
         return;
     }
     const int La = SurfaceVars.SurfaceLa;
-    if (ToolLayer(La)) {
+    if (TToolArr::InRange(La)) {
         EditToToolPlunge(La, pkSurf, *this, ToolCopy);
         Glob.Tool[La] = ToolCopy[La];
     }

@@ -37,10 +37,6 @@ constexpr int MsgOverlapTooSmall = 138;
 const char* const RoughName = "Pocket rough";
 const char* const FinName = "Pocket fin";
 
-bool ToolLayer(int La) {
-    return La >= 1 && La <= ToolLayerCount;
-}
-
 // The tool values of one layer: its radius at the deepest pass and its flat bottom.
 struct TToolAt {
     Extended D = 0;
@@ -49,7 +45,7 @@ struct TToolAt {
 };
 
 bool ToolOf(int La, TToolAt& t) {
-    if (!ToolLayer(La) || !ToolDistLa(La, t.R, DeepestPassDepth, false)) {
+    if (!TToolArr::InRange(La) || !ToolDistLa(La, t.R, DeepestPassDepth, false)) {
         return false;
     }
     t.D = Glob.Tool[La].SpodniPrumer;
@@ -102,7 +98,7 @@ void DeriveRun(TPocketRun& run) {
         }
         return;
     }
-    if (!ToolLayer(p.La2)) {
+    if (!TToolArr::InRange(p.La2)) {
         AddError("Err:Wrong rest tool (La2:" + std::to_string(p.La2) + ")", MsgWrongTool);
         return;
     }
@@ -144,7 +140,7 @@ void ApplyDepth(const TPocketRun& run) {
         return;
     }
     DepthToTool(run.P.Depth, static_cast<std::uint8_t>(run.P.La1), false);
-    if (run.P.Strategy == 2 && ToolLayer(run.P.La2)) {
+    if (run.P.Strategy == 2 && TToolArr::InRange(run.P.La2)) {
         DepthToTool(run.P.Depth, static_cast<std::uint8_t>(run.P.La2), false);
     }
 }

@@ -5,6 +5,7 @@
 #include "model/PlineOffset.h"
 #include "model/UniPline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -84,10 +85,10 @@ bool EndsMeet(const TPlineRec& p) {
     return !p.V.empty() && Dist(p.Start, p.V.back().P) <= Epsilon;
 }
 
-// One corner of the rebuild between Cur and Next. Filleted: Cur is written up to the tangent
-// point, the arc (or chamfer) follows, and Next then starts at the other tangent point with what
-// is left of it. Otherwise Cur is written whole and the corner stays sharp.
-void AddCorner(TSeg& Cur, TSeg& Next, Extended Radius, bool Chamfer, bool Fillet,
+// One corner of the rebuild between Cur and Next. Filleted (true): Cur is written up to the
+// tangent point, the arc (or chamfer) follows, and Next then starts at the other tangent point
+// with what is left of it. Otherwise Cur is written whole and the corner stays sharp.
+bool AddCorner(TSeg& Cur, TSeg& Next, Extended Radius, bool Chamfer, bool Fillet,
                std::vector<TVertex>& Out) {
     Osy fs;
     Osy fe;
@@ -97,26 +98,28 @@ void AddCorner(TSeg& Cur, TSeg& Next, Extended Radius, bool Chamfer, bool Fillet
         Out.push_back({Cur.Alfa, fs});
         Out.push_back({Chamfer ? 0 : (Radius < 0 ? -fa : fa), fe});
         Next.S = fe;
-        return;
+        return true;
     }
     Out.push_back({Cur.Alfa, Cur.E});
+    return false;
 }
 
-// The polyline rebuilt with the corner Only filleted, or every corner when there is none.
-Adresa Rebuild(Adresa adr, Extended Radius, bool Chamfer, std::optional<TCorner> Only) {
+// One rebuild with the corners marked in Sharp left sharp; the corners it filleted are marked in
+// Filleted. Returns the record, or null.
+Adresa RebuildOnce(Adresa adr, Extended Radius, bool Chamfer, const std::vector<bool>& Sharp,
+                   std::vector<bool>& Filleted) {
     const TPlineRec& p = *AsPline(adr);
     std::vector<TSeg> segs = SegmentsWithLength(p);
     const std::size_t n = segs.size();
-    const auto fillets = [&](TCorner k) { return !Only || *Only == k; };
     std::vector<TVertex> out;
     for (TCorner k = 0; k + 1 < n; ++k) {
-        AddCorner(segs[k], segs[k + 1], Radius, Chamfer, fillets(k), out);
+        Filleted[k] = AddCorner(segs[k], segs[k + 1], Radius, Chamfer, !Sharp[k], out);
     }
     Osy start = segs.front().S;
     if (EndsMeet(p)) {
         // The closing corner joins the last segment to the first one as it has been written.
         TSeg first{start, out.front().P, out.front().Angle};
-        AddCorner(segs.back(), first, Radius, Chamfer, fillets(n - 1), out);
+        Filleted[n - 1] = AddCorner(segs.back(), first, Radius, Chamfer, !Sharp[n - 1], out);
         start = first.S;
         out.front().Angle = first.Alfa;
     } else {
@@ -132,6 +135,35 @@ Adresa Rebuild(Adresa adr, Extended Radius, bool Chamfer, std::optional<TCorner>
         return nullptr;
     }
     return rec;
+}
+
+// The polyline rebuilt with the corner Only filleted, or every corner when there is none. A
+// closed outline stays closed: fillets that would leave nothing of it but two segments running
+// back over each other (a chamfer that uses up both its segments of a triangle, which then lies
+// on the third) are not made, and those corners stay sharp.
+Adresa Rebuild(Adresa adr, Extended Radius, bool Chamfer, std::optional<TCorner> Only) {
+    const std::size_t n = SegmentsWithLength(*AsPline(adr)).size();
+    std::vector<bool> sharp(n, false);
+    if (Only) {
+        std::fill(sharp.begin(), sharp.end(), true);
+        sharp[*Only] = false;
+    }
+    for (;;) {
+        std::vector<bool> filleted(n, false);
+        Adresa rec = RebuildOnce(adr, Radius, Chamfer, sharp, filleted);
+        const bool collapsed = rec != nullptr && EndsMeet(*AsPline(adr)) &&
+                               TEnPline::OpenPline(rec) &&
+                               std::find(filleted.begin(), filleted.end(), true) != filleted.end();
+        if (!collapsed) {
+            return rec;
+        }
+        Adresa last = rec;
+        ListFree(rec, last);
+        // Every round leaves at least one more corner sharp, so this ends.
+        for (std::size_t k = 0; k < n; ++k) {
+            sharp[k] = sharp[k] || filleted[k];
+        }
+    }
 }
 
 // Clears the selected bit; true when the polyline has a corner to fillet.

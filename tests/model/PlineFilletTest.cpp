@@ -220,6 +220,14 @@ TEST_F(FilletTest, FilletAllTable) {
     const Shape rect = Rect10x6();
     const Shape el = Straight({{0, 10}, {0, 0}, {10, 0}});
     const Shape u = Straight({{0, 0}, {10, 0}, {10, 6}, {0, 6}});
+    // Clockwise, with the right angle at (-16, 0) and repeated vertices at (0, 0).
+    const Shape tri = Straight({{-16, -16}, {-16, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {-16, -16}});
+    // Clockwise, legs 10 about the apex (0, 0) with tan(apex / 2) = 1 / 2: a chamfer of 5 there
+    // uses both legs up. The base angle at (6, 8) is 90 degrees less half the apex; its chamfer
+    // of 5 takes 5 / tan(base / 2) = 2.5 (sqrt 5 + 1) of both its sides.
+    const Shape apex = Straight({{10, 0}, {0, 0}, {6, 8}, {10, 0}});
+    const Extended apexCut = 2.5L * (Sqrt5 + 1);
+    const Extended apexChamfer = 2 * apexCut * std::sin((HalfPi - std::atan(0.5L)) / 2);
     const std::vector<AllCase> cases = {
         // Each corner loses a square of 1 less a quarter disc; each side loses 2.
         {"rectangle", rect, 1, false, {8, 4, 56 + Pi, 24 + 2 * Pi, DirClosed, Osy{1, 0}, 1}},
@@ -272,6 +280,29 @@ TEST_F(FilletTest, FilletAllTable) {
          1,
          false,
          {8, 4, 56 + Pi, 24 + 2 * Pi, DirClosed, Osy{1, 0}, 1}},
+        // A chamfer of 16 at the right angle of this triangle runs from end to end of its two
+        // legs, on top of the third side: nothing of the outline would be left but a line
+        // walked there and back, so that corner stays sharp (the others are too narrow). A
+        // fillet there leaves a closed segment of a circle.
+        {"chamfer would lie on the third side",
+         tri,
+         16,
+         true,
+         {3, 0, -128, 32 + 16 * Sqrt2, DirClosed | DirClockwise, Osy{-16, -16}}},
+        {"fillet where a chamfer would lie on the third side",
+         tri,
+         16,
+         false,
+         {2, 1, -(64 * Pi - 128), 8 * Pi + 16 * Sqrt2, DirClosed | DirClockwise, Osy{-16, -16},
+          16}},
+        // The sharp corner leaves the next one room: its chamfer is made instead.
+        {"next corner chamfered instead",
+         apex,
+         5,
+         true,
+         {4, 0, -(40 - apexCut * apexCut / Sqrt5),
+          10 + (10 - apexCut) + apexChamfer + (4 * Sqrt5 - apexCut), DirClosed | DirClockwise,
+          Osy{10, 0}}},
     };
     for (const AllCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -434,6 +465,8 @@ TEST_F(FilletTest, FilletOneTable) {
     };
     const Shape rect = Rect10x6();
     const Shape u = Straight({{0, 0}, {10, 0}, {10, 6}, {0, 6}});
+    // Clockwise, with the right angle at (-16, 0) and repeated vertices at (0, 0).
+    const Shape tri = Straight({{-16, -16}, {-16, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {-16, -16}});
     // One corner of the rectangle or of the U rounded with radius 1, the start where given.
     const auto rectArc = [](Osy start) {
         return Expect{5, 1, 60 - (1 - Pi / 4), 30 + HalfPi, DirClosed, start, 1};
@@ -463,6 +496,13 @@ TEST_F(FilletTest, FilletOneTable) {
         {"open, tie between corners", u, 1, {10, 3}, false, uArc, Osy{9, 0}},
         {"open, later corner", u, 1, {9, 5}, false, uArc, Osy{10, 0}},
         {"one segment", Straight({{0, 0}, {10, 0}}), 1, {10, 0}, false, std::nullopt},
+        {"triangle, chamfer that would lie on the third side",
+         tri,
+         16,
+         {-16, 0},
+         true,
+         Expect{3, 0, -128, 32 + 16 * Sqrt2, DirClosed | DirClockwise, Osy{-16, -16}},
+         Osy{-16, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

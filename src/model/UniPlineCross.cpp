@@ -96,20 +96,71 @@ struct TCrossing {
     Osy Cross;
 };
 
+// The point halfway between the end point E of segment k and the point X on it.
+Osy HalfwayTo(const TPlineRec& p, TSegRef k, const Osy& E, const Osy& X) {
+    const TVertex& v = p.V[k];
+    if (IsStraight(v.Angle)) {
+        return {(E.x + X.x) / 2, (E.y + X.y) / 2};
+    }
+    Osy c;
+    Extended r = 0;
+    ArcCenter(SegmentStart(p, k), v.P, v.Angle, c, r);
+    // The part between them, taken the arc's way round.
+    const bool fromE = SamePoint(E, SegmentStart(p, k));
+    const Osy& from = fromE ? E : X;
+    const Osy& to = fromE ? X : E;
+    Osy m;
+    ArcMidPoint(from, to, SweepWithin(DirAngle(c, to) - DirAngle(c, from), v.Angle), m);
+    return m;
+}
+
+// Distance from P to the line or the circle of segment k.
+Extended DistToCarrier(const TPlineRec& p, TSegRef k, const Osy& P) {
+    const TVertex& v = p.V[k];
+    Extended d = 0;
+    Osy foot;
+    if (IsStraight(v.Angle)) {
+        ProjectToLine(P, SegmentStart(p, k), v.P, d, foot);
+    } else {
+        ProjectToArc(P, SegmentStart(p, k), v.P, v.Angle, d, foot);
+    }
+    return d;
+}
+
+// Whether X, where segment i of a meets segment j of b inside both, is only a point where they
+// touch at an end point E of both, met again: the two segments lie within Epsilon of each other
+// halfway from E to X. Segments that touch, tangentially or nearly so, stay that close over a
+// stretch, and their computed crossings scatter along it; cutting at each would only make
+// specks whose recomputed segments meet again a hair further on. (Where segments overlap, the
+// far end of the overlap is an end of one of them, and a crossing.)
+bool RepeatsEndTouch(const TPlineRec& pa, const TPlineRec& pb, TSegRef i, TSegRef j, const Osy& X) {
+    const auto endOf = [&X](const TPlineRec& p, TSegRef k) {
+        return SamePoint(X, SegmentStart(p, k)) || SamePoint(X, p.V[k].P);
+    };
+    if (endOf(pa, i) || endOf(pb, j)) {
+        return false;
+    }
+    const auto touchesB = [&](const Osy& E) {
+        const bool onB = (j == 0 && SamePoint(E, pb.Start)) ||
+                         (j + 1 == pb.V.size() && SamePoint(E, pb.V.back().P));
+        return onB && DistToCarrier(pb, j, HalfwayTo(pa, i, E, X)) <= Epsilon;
+    };
+    return (i == 0 && touchesB(pa.Start)) || (i + 1 == pa.V.size() && touchesB(pa.V.back().P));
+}
+
 // The crossing of segment i of a and segment j of b as CrossTestSect counts it: a point that
-// is an end point of both polylines does not count.
+// is an end point of both polylines does not count, nor one where they touch again at such a
+// point.
 std::optional<Osy> CountingCrossing(Adresa a, Adresa b, std::size_t i, std::size_t j) {
     const TPlineRec& pa = *AsPline(a);
     const TPlineRec& pb = *AsPline(b);
-    Osy x1;
-    Osy x2;
+    Osy x[2];
     const int n = IntersectSegments(SegmentStart(pa, i), pa.V[i].P, pa.V[i].Angle,
-                                    SegmentStart(pb, j), pb.V[j].P, pb.V[j].Angle, x1, x2);
-    if (n >= 1 && !(IsEndPoint(a, x1) && IsEndPoint(b, x1))) {
-        return x1;
-    }
-    if (n == 2 && !(IsEndPoint(a, x2) && IsEndPoint(b, x2))) {
-        return x2;
+                                    SegmentStart(pb, j), pb.V[j].P, pb.V[j].Angle, x[0], x[1]);
+    for (int k = 0; k < n; ++k) {
+        if (!(IsEndPoint(a, x[k]) && IsEndPoint(b, x[k])) && !RepeatsEndTouch(pa, pb, i, j, x[k])) {
+            return x[k];
+        }
     }
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "model/Entity.h"
 #include "model/Geom.h"
+#include "model/PlineOffset.h"
 #include "model/PlineTestShapes.h"
 #include "model/UniPline.h"
 #include "support/Fixture.h"
@@ -385,6 +386,43 @@ TEST_F(PlineCrossTest, PlineTruncCutsAtEveryCrossing) {
         EXPECT_NEAR(TotalLength(First), len, LenTol);
         ExpectSameLists(First, RefFirst);
     }
+}
+
+// Where two polylines touch at an end point of both, nearly tangentially, they stay within
+// Epsilon of each other over a stretch, and the crossings computed between their pieces scatter
+// along it: they are that one touch, not new crossings to cut at again and again. A real second
+// crossing after a shared end point is still cut.
+TEST_F(PlineCrossTest, PlineTruncCutsATouchOnce) {
+    // The right offset by 800 of an arc of radius about 2.4e7 m, and the circle of radius 800
+    // about the arc's start, which the offset touches at its own start.
+    const Osy s{-204, -3074};
+    Osy os;
+    Osy oe;
+    Extended oa = 0;
+    UniPline::OffsSect(s, {-2062, 21108}, -1e-6L, -HalfPi, 800, os, oe, oa);
+    Add(Shape{os, {{oa, oe}}});
+    Add(Shape{{s.x + 800, s.y}, {{Pi, {s.x - 800, s.y}}, {Pi, {s.x + 800, s.y}}}});
+    const Extended len = TotalLength(First);
+    TEnPline::PlineTrunc(First, Last);
+    // Each cut at most once, within the stretch where they touch: 2 mm, as 800 mm of radius
+    // lies within Epsilon of its tangent for sqrt(2 * 800 * Epsilon) on either side.
+    EXPECT_LE(ListCount(First), 4);
+    EXPECT_NEAR(TotalLength(First), len, 1e-12L * len);
+    for (Adresa r = First; r != nullptr; r = r->Next) {
+        EXPECT_TRUE(TEnPline::Length(r) > 1e-3L || Dist(TEnPline::StartPt(r), os) < 2e-3L);
+    }
+
+    // A line from the start of a circle through its centre's height crosses it again at (5, 5).
+    ListFree(First, Last);
+    Add(Straight({{0, 0}, {10, 10}}));
+    Add(Shape{{0, 0}, {{Pi, {0, 10}}, {Pi, {0, 0}}}});
+    TEnPline::PlineTrunc(First, Last);
+    EXPECT_EQ(ListCount(First), 4);
+    int atCrossing = 0;
+    for (Adresa r = First; r != nullptr; r = r->Next) {
+        atCrossing += SamePoint(TEnPline::StartPt(r), {5, 5}) ? 1 : 0;
+    }
+    EXPECT_EQ(atCrossing, 2);
 }
 
 // Random lists of short polylines of lines and arcs, crossing each other many times: the pieces

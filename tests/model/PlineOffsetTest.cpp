@@ -449,6 +449,22 @@ TEST_F(PlineOffsetTest, OpenOffsetsAreCutWhereTheyEnterTheRoundEndsOrTheOtherSid
     ExpectAtDistance(cap, OffFirst, 2, 0);
 }
 
+// A zigzag whose first segment is an arc of radius about 2.4e7 m: the offset of that arc touches
+// the round end about the start point, where the two stay within Epsilon of each other over a
+// millimetre or two. Their computed crossings scatter along that stretch; cutting at each one
+// again once made some two thousand specks and an offset of a thousand vertices. The offset is
+// a few long segments at the distance.
+TEST_F(PlineOffsetTest, OffsetTouchingItsRoundEndIsNotCutIntoSpecks) {
+    const Shape zigzag{{-204, -3074}, {{-1e-6L, {-2062, 21108}}, {0, {-2, -2}}, {0, {446, 3496}}}};
+    Adresa src = Add(zigzag);
+    TEnPline::GenOffsetOpen(src, 800, true, 4, OffFirst, OffLast);
+    ASSERT_NE(OffFirst, nullptr);
+    for (Adresa r = OffFirst; r != nullptr; r = r->Next) {
+        EXPECT_LE(AsPline(r)->V.size(), 3u);
+        ExpectAtDistance(zigzag, r, 800, 0);
+    }
+}
+
 // Random open polylines of lines and arcs, both sides: whatever the open offset keeps lies at
 // the distance from the source, nowhere nearer (no piece gouges into the source's band).
 TEST_F(PlineOffsetTest, RandomOpenOffsetsKeepTheirDistance) {

@@ -1,12 +1,14 @@
-// EXPORT to ".mpf" (numbered) and to ".ncp": 2000 closed paths of 50 segments (every fifth an
-// arc), three passes each, a quarter of them entered by the contour helix (".mpf"), one clamp
-// beside the job, written through the temporary file of the program folder.
+// EXPORT to ".mpf" (numbered), ".ncp", ".mcr", ".simpl" and ".cnc": 2000 closed paths of 50
+// segments (every fifth an arc), three passes each, a quarter of them entered by the contour helix
+// (".mpf"), one clamp beside the job, written through the temporary file of the program folder.
 #include "model/Entity.h"
 #include "model/Geom.h"
 #include "model/Global.h"
 #include "output/SinumericDgState.h"
 #include "output/UniMcr.h"
 #include "output/UniNcp.h"
+#include "output/UniPelmarit.h"
+#include "output/UniSimpl.h"
 #include "output/UniSinumeric802.h"
 
 #include <benchmark/benchmark.h>
@@ -100,18 +102,18 @@ BENCHMARK(BM_SaveMpf2000Rings)->Unit(benchmark::kMillisecond);
 namespace {
 
 // The ring job written by Save to a file named File in a fresh program folder.
-void ExportRings(benchmark::State& state, void (*Save)(const std::string&, bool),
-                 const char* File) {
+void ExportRings(benchmark::State& state, void (*Save)(const std::string&, bool), const char* File,
+                 const char* Target = nullptr) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "lumenarch-bench-XXXXXX").string();
     const std::filesystem::path dir = mkdtemp(pattern.data());
     RingJob();
     Glob.ProgramDir = dir.string();
-    const std::string target = (dir / File).string();
+    const std::string target = (dir / (Target != nullptr ? Target : File)).string();
     for (auto _ : state) {
         Save(target, true);
     }
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(target));
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(dir / File));
     ResetGlobals();
     std::filesystem::remove_all(dir);
 }
@@ -127,5 +129,17 @@ void BM_SaveMcr2000Rings(benchmark::State& state) {
     ExportRings(state, SaveMCR, "rings.mcr");
 }
 BENCHMARK(BM_SaveMcr2000Rings)->Unit(benchmark::kMillisecond);
+
+// The same job as a Datron SimPL module.
+void BM_SaveSimpl2000Rings(benchmark::State& state) {
+    ExportRings(state, SaveSimpl, "rings.simpl");
+}
+BENCHMARK(BM_SaveSimpl2000Rings)->Unit(benchmark::kMillisecond);
+
+// The same job as per-tool CNC files, arcs as chords; the size counted is the first tool's file.
+void BM_SaveCnc2000Rings(benchmark::State& state) {
+    ExportRings(state, SaveCNC, "rings_T1.cnc", "rings.cnc");
+}
+BENCHMARK(BM_SaveCnc2000Rings)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -24,6 +24,8 @@
 #include "output/UniGcode.h"
 #include "output/UniMcr.h"
 #include "output/UniNcp.h"
+#include "output/UniPelmarit.h"
+#include "output/UniSimpl.h"
 #include "output/UniSinumeric802.h"
 #include "platform/Process.h"
 #include "platform/SafeFile.h"
@@ -96,6 +98,7 @@ constexpr const char* GcodeExtension = ".nc";
 constexpr const char* McrExtension = ".mcr";
 constexpr const char* MpfExtension = ".mpf";
 constexpr const char* NcpExtension = ".ncp";
+constexpr const char* SimplExtension = ".simpl";
 
 // The import readers in the order they are tested, and the export writers.
 const std::array<const char*, 10> ImportOrder = {".mdf", ".plt", ".dxf", ".eps", ".prn",
@@ -298,6 +301,14 @@ bool WriteByExtension(const fs::path& file, const std::string& ext, bool all) {
     }
     if (ext == McrExtension) {
         SaveMCR(file.string(), all);
+        return true;
+    }
+    if (ext == SimplExtension) {
+        SaveSimpl(file.string(), all);
+        return true;
+    }
+    if (ext == CncExtension) {
+        SaveCNC(file.string(), all);
         return true;
     }
     if (ext == MpfExtension) {

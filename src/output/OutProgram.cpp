@@ -11,6 +11,7 @@
 #include "tools/ToolFileText.h"
 #include "tools/ToolPasses.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -35,19 +36,57 @@ void NextDepth(TOutRun& Run, const TTool& t, int k) {
     Run.CurDepth = -t.Pruchod[k].Hloubka;
 }
 
-enum class TLayerResult { Written, Stop };
+// Passes beyond what the family writes are a loss the user must hear of.
+void ReportPassesBeyond(TOutRun& Run, const TTool& t, const TProgramFamily& F) {
+    if (PassCount(t) <= F.MaxPasses) {
+        return;
+    }
+    const std::string what = std::string(RefusePassesBeyond) + " " + std::to_string(F.MaxPasses) +
+                             " " + La(Run.CurLayer);
+    LogAdd("Err:Passes not written, " + what);
+    Run.Refused.push_back(what);
+}
 
-TLayerResult WriteLayer(TOutRun& Run, bool All, const TProgramFamily& F, const TObjectWriters& W) {
+} // namespace
+
+int FamilyPassCount(const TTool& Tool, const TProgramFamily& F) {
+    return std::min(PassCount(Tool), F.MaxPasses);
+}
+
+Osy WriteSpaceSegments(TOutRun& Run, const TSpaceRec& S, Extended StartZ) {
+    TOutDialect& d = Run.Out;
+    return ForEachSpaceSegment(
+        Run, S, StartZ,
+        [&d](const Osy& From, const Osy& To, Extended Z, Extended Alfa, bool Climbs) {
+            if (Climbs) {
+                d.XYZ(false, {To.x, To.y, Z});
+            } else if (IsStraight(Alfa)) {
+                d.XY(false, To);
+            } else {
+                d.Arc(From, To, Alfa);
+            }
+        });
+}
+
+bool LayerToWrite(int Layer) {
+    return Glob.TabLayer[static_cast<std::size_t>(Layer)].Show &&
+           !LayerIsFreeRec(TMainVars.DataStart, static_cast<std::uint8_t>(Layer));
+}
+
+TLayerResult WriteFamilyLayer(TOutRun& Run, bool All, const TProgramFamily& F,
+                              const TObjectWriters& W) {
     const int la = Run.CurLayer;
     const TTool& t = Glob.Tool[la];
     F.ToolBlock(Run);
     if (!BuildClampZones(Run, Run.CurLayer)) {
         LogAdd("Err:Wrong def. of tool or clamp " + La(la));
-        TheUi().ShowMessage(Msg[MsgWrongToolOrClamp]);
+        TheUi().ShowMessage(F.WrongToolText != nullptr ? std::string(F.WrongToolText)
+                                                       : Msg[MsgWrongToolOrClamp]);
         return TLayerResult::Stop;
     }
+    ReportPassesBeyond(Run, t, F);
     if (t.Obrob == CelyPruchod) {
-        const int n = PassCount(t);
+        const int n = FamilyPassCount(t, F);
         if (n == 0) {
             LogAdd("Err:No pass in layer " + La(la));
             return TLayerResult::Stop;
@@ -64,8 +103,6 @@ TLayerResult WriteLayer(TOutRun& Run, bool All, const TProgramFamily& F, const T
     F.LayerEnd(Run);
     return TLayerResult::Written;
 }
-
-} // namespace
 
 void WriteFamilyObject(TOutRun& Run, Adresa Adr, int Pass, const TProgramFamily& F,
                        TObjectPass PassOf) {
@@ -85,7 +122,7 @@ void WriteFamilyObject(TOutRun& Run, Adresa Adr, int Pass, const TProgramFamily&
         PassOf(Run, Adr, Pass);
         return;
     }
-    const int n = PassCount(t);
+    const int n = FamilyPassCount(t, F);
     if (n == 0) {
         LogAdd("Err:No pass in layer " + La(Run.CurLayer));
         Run.Refused.push_back(std::string(RefuseNoPass) + " (Adr:" + AdrText(Adr) +
@@ -100,21 +137,9 @@ void WriteFamilyObject(TOutRun& Run, Adresa Adr, int Pass, const TProgramFamily&
     }
 }
 
-void SaveFamilyProgram(const std::string& FileName, bool All, TOutRun& Run, std::string& Text,
-                       const TProgramFamily& F, const TObjectWriters& W, const char* Footer) {
+bool WriteFamilyFile(const std::string& FileName, const std::string& Text,
+                     const TProgramFamily& F) {
     const std::string name = F.Name;
-    for (int la = 1; la <= ToolLayerCount; ++la) {
-        if (!Glob.TabLayer[static_cast<std::size_t>(la)].Show ||
-            LayerIsFreeRec(TMainVars.DataStart, static_cast<std::uint8_t>(la))) {
-            continue;
-        }
-        Run.CurLayer = static_cast<std::uint8_t>(la);
-        if (WriteLayer(Run, All, F, W) == TLayerResult::Stop) {
-            LogAdd("Sys:Save " + name + " End");
-            return;
-        }
-    }
-    Run.Out.Line(Footer);
     const WriteResult r =
         WriteFileViaTemp(FileName, Utf8ToAnsi(Text), std::filesystem::path(Glob.ProgramDir));
     if (r.Failure == WriteFailure::NoSpace) {
@@ -123,8 +148,26 @@ void SaveFamilyProgram(const std::string& FileName, bool All, TOutRun& Run, std:
     } else if (!r) {
         LogAdd("Err:FAILED Save " + name);
         TheUi().ShowMessage(Msg[MsgNotWritten]);
-    } else {
-        ReportRefused(Run);
     }
-    LogAdd("Sys:Save " + name + " End");
+    return static_cast<bool>(r);
+}
+
+void SaveFamilyProgram(const std::string& FileName, bool All, TOutRun& Run, std::string& Text,
+                       const TProgramFamily& F, const TObjectWriters& W) {
+    bool stopped = false;
+    for (int la = 1; la <= ToolLayerCount && !stopped; ++la) {
+        if (LayerToWrite(la)) {
+            Run.CurLayer = static_cast<std::uint8_t>(la);
+            stopped = WriteFamilyLayer(Run, All, F, W) == TLayerResult::Stop;
+        }
+    }
+    if (!stopped) {
+        F.ProgramEnd(Run);
+        if (WriteFamilyFile(FileName, Text, F)) {
+            ReportRefused(Run);
+        }
+    }
+    if (F.LogsEnd) {
+        LogAdd("Sys:Save " + std::string(F.Name) + " End");
+    }
 }

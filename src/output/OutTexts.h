@@ -28,3 +28,5 @@ constexpr const char* MsgMpfBlockTooLong = "Export error: blok delší než 39 z
 // a layer machined object by object without passes.
 constexpr const char* RefuseBeyondNumbers = "coordinates beyond the format's numbers";
 constexpr const char* RefuseNoPass = "no pass in the tool's table";
+// Passes of a tool beyond those a format writes, followed by that count and the layer.
+constexpr const char* RefusePassesBeyond = "passes beyond the first";

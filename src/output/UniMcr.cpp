@@ -32,8 +32,6 @@ namespace {
 constexpr Extended Milli = 1000;
 // Feeds are stored in mm/s and written in m/min.
 constexpr Extended FeedToMetresPerMinute = 0.06L;
-// The largest value the format's signed 32-bit thousandths hold.
-constexpr Extended MaxNumber = static_cast<Extended>(INT_MAX) / Milli;
 constexpr int MaxToolNumber = 255;
 
 std::string La(int la) {
@@ -66,8 +64,8 @@ public:
         Osy c;
         Extended r = 0;
         ArcCenter(S, E, Alfa, c, r);
-        const std::string a1 = FormatMcrNumber(Degrees(ArcStartAngle(S, E, Alfa)));
-        const std::string a2 = FormatMcrNumber(Degrees(ArcEndAngle(S, E, Alfa)));
+        const std::string a1 = FormatMcrAngle(ArcStartAngle(S, E, Alfa));
+        const std::string a2 = FormatMcrAngle(ArcEndAngle(S, E, Alfa));
         if (a1 == a2) {
             return;
         }
@@ -77,16 +75,6 @@ public:
 
     Extended LastSpindleSpeed = 0;
     bool SpindleOn = false;
-
-private:
-    // Polar angle in degrees, from 0 to under 360.
-    static Extended Degrees(Extended Rad) {
-        Extended d = std::fmod(Rad * 180 / std::numbers::pi_v<Extended>, 360);
-        if (d < 0) {
-            d += 360;
-        }
-        return d >= 360 ? 0 : d;
-    }
 };
 
 TMcrDialect& Mcr(TOutRun& Run) {
@@ -209,8 +197,20 @@ void McrLayerEnd(TOutRun& Run) {
     }
 }
 
-constexpr TProgramFamily McrFamily = {"MCR",       MaxNumber, McrToolBlock, McrPassStart,
-                                      McrLayerEnd, PointPass, PlinePass,    SpacePass};
+void McrProgramEnd(TOutRun& Run) {
+    Mcr(Run).Line("! That's all folks !");
+}
+
+constexpr TProgramFamily McrFamily = {.Name = "MCR",
+                                      .MaxCoordinate = McrMaxNumber,
+                                      .MaxPasses = ToolPassCount,
+                                      .ToolBlock = McrToolBlock,
+                                      .PassStart = McrPassStart,
+                                      .LayerEnd = McrLayerEnd,
+                                      .ProgramEnd = McrProgramEnd,
+                                      .PointPass = PointPass,
+                                      .PlinePass = PlinePass,
+                                      .SpacePass = SpacePass};
 
 } // namespace
 
@@ -231,6 +231,14 @@ std::string FormatMcrNumber(long double Value) {
         t.insert(0, "0");
     }
     return negative ? "-" + t : t;
+}
+
+std::string FormatMcrAngle(long double Rad) {
+    Extended d = std::fmod(Rad * 180 / std::numbers::pi_v<Extended>, 360);
+    if (d < 0) {
+        d += 360;
+    }
+    return FormatMcrNumber(d >= 360 ? 0 : d);
 }
 
 std::uint8_t ParseMcrToolNumber(const std::string& Name, bool& Valid) {
@@ -255,6 +263,5 @@ void SaveMCR(const std::string& FileName, bool All) {
     TOutRun run(d);
     run.Debug = MainForm.Debug;
     WriteHeader(d);
-    SaveFamilyProgram(FileName, All, run, d.Text, McrFamily, FamilyWriters<McrFamily>,
-                      "! That's all folks !");
+    SaveFamilyProgram(FileName, All, run, d.Text, McrFamily, FamilyWriters<McrFamily>);
 }

@@ -136,17 +136,7 @@ void SpacePass(TOutRun& Run, Adresa Adr, int k) {
     const TSpaceRec& s = *AsSpace(Adr);
     Approach(Run, {s.Start.x, s.Start.y}, k, TEnSpace::OpenPline(Adr) ? pkOpen : pkCont, true);
     CutFeed(Run, k);
-    TNcpDialect& d = Ncp(Run);
-    Run.LastPos = ForEachSpaceSegment(
-        Run, s, [&d](const Osy& From, const Osy& To, Extended Z, Extended Alfa, bool Climbs) {
-            if (Climbs) {
-                d.XYZ(false, {To.x, To.y, Z});
-            } else if (IsStraight(Alfa)) {
-                d.XY(false, To);
-            } else {
-                d.Arc(From, To, Alfa);
-            }
-        });
+    Run.LastPos = WriteSpaceSegments(Run, s, s.Start.z);
     RetractPline(Run);
 }
 
@@ -173,8 +163,20 @@ void NcpLayerEnd(TOutRun& Run) {
     }
 }
 
-constexpr TProgramFamily NcpFamily = {"NCP",       MaxCoordinate, NcpToolBlock, NcpPassStart,
-                                      NcpLayerEnd, PointPass,     PlinePass,    SpacePass};
+void NcpProgramEnd(TOutRun& Run) {
+    Ncp(Run).Line("PROGEND");
+}
+
+constexpr TProgramFamily NcpFamily = {.Name = "NCP",
+                                      .MaxCoordinate = MaxCoordinate,
+                                      .MaxPasses = ToolPassCount,
+                                      .ToolBlock = NcpToolBlock,
+                                      .PassStart = NcpPassStart,
+                                      .LayerEnd = NcpLayerEnd,
+                                      .ProgramEnd = NcpProgramEnd,
+                                      .PointPass = PointPass,
+                                      .PlinePass = PlinePass,
+                                      .SpacePass = SpacePass};
 
 void WriteHeader(TNcpDialect& d) {
     d.Line(std::string("; Vytvoreno programem Lumenarch ") + ProgramVersion);
@@ -197,5 +199,5 @@ void SaveNCP(const std::string& FileName, bool All) {
     TOutRun run(d);
     run.Debug = MainForm.Debug;
     WriteHeader(d);
-    SaveFamilyProgram(FileName, All, run, d.Text, NcpFamily, FamilyWriters<NcpFamily>, "PROGEND");
+    SaveFamilyProgram(FileName, All, run, d.Text, NcpFamily, FamilyWriters<NcpFamily>);
 }

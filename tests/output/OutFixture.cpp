@@ -1,5 +1,6 @@
 #include "output/OutFixture.h"
 
+#include "model/Geom.h"
 #include "output/UniGcode.h"
 #include "platform/SafeFile.h"
 #include "tools/ToolFileText.h"
@@ -113,6 +114,39 @@ std::vector<std::string> OutTest::Body() const {
         in = in || l == "G17 ";
     }
     return body;
+}
+
+std::vector<Adresa> OutTest::AddReadBackJob(bool ByPass) {
+    SetTool(1, 2, {{0.5L, 2, 10, 12000}, {1.25L, 2, 10, 12000}}).Obrob =
+        ByPass ? CelyPruchod : CelyObjekt;
+    return {
+        AddPline(
+            1, {10, 10},
+            {{0, {40, 10}}, {HalfPi, {50, 20}}, {-Pi, {70, 20}}, {0, {70, 40}}, {-2.5L, {10, 10}}}),
+        AddPline(1, {80, 0},
+                 {{HalfPi, {70, 10}}, {HalfPi, {60, 0}}, {HalfPi, {70, -10}}, {HalfPi, {80, 0}}})};
+}
+
+void ExpectCutsOnPaths(const std::vector<TCanonMove>& Moves, const std::vector<Adresa>& Paths,
+                       long Arcs, std::initializer_list<Extended> Depths) {
+    // The programs' numbers keep three decimals.
+    constexpr Extended Tol = 0.002L;
+    TRs274Run run;
+    run.Moves = Moves;
+    long arcs = 0;
+    for (const TCanonMove& m : Moves) {
+        if (m.Kind == TCanonMove::Arc) {
+            ++arcs;
+            EXPECT_NEAR(Dist(m.Centre, {m.From.x, m.From.y}), Dist(m.Centre, {m.To.x, m.To.y}),
+                        Tol);
+        }
+    }
+    EXPECT_EQ(arcs, Arcs);
+    const std::vector<std::string> off = OffPathFeeds(run, Paths, Tol);
+    EXPECT_TRUE(off.empty()) << off.size() << " off the paths, first: " << off.front();
+    for (const Extended z : Depths) {
+        EXPECT_TRUE(HasHorizontalFeedAt(run, z, Tol)) << static_cast<double>(z);
+    }
 }
 
 int TRecordingDialect::Count(const std::string& w) const {

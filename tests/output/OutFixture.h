@@ -6,6 +6,7 @@
 #include "model/Global.h"
 #include "output/OutRun.h"
 #include "support/Fixture.h"
+#include "support/Rs274Judge.h"
 
 #include <initializer_list>
 #include <string>
@@ -39,7 +40,15 @@ protected:
     // The lines between "G17 " and "M30 " of a plain-dialect program.
     std::vector<std::string> Body() const;
     std::filesystem::path Target() const { return ProgramDir / "out" / "job.nc"; }
+    // On layer 1, machined in two passes (0.5 and 1.25 mm), pass by pass or object by object: a
+    // path of lines and arcs of both directions and a circle of four quarter arcs (seven arcs).
+    static std::vector<Adresa> AddReadBackJob(bool ByPass);
 };
+
+// Moves read back from a program: every arc ends on its circle, there are Arcs of them, and
+// every horizontal cut lies on the paths, at each of the depths.
+void ExpectCutsOnPaths(const std::vector<TCanonMove>& Moves, const std::vector<Adresa>& Paths,
+                       long Arcs, std::initializer_list<Extended> Depths);
 
 // One call of a dialect word, with the points it was given.
 struct TRecCall {

@@ -1,9 +1,13 @@
 #include "mainwin/Texts.h"
 #include "model/Geom.h"
+#include "model/UniPline.h"
 #include "output/OutFixture.h"
 #include "output/OutTexts.h"
 #include "output/UniNcp.h"
+#include "support/Rs274Judge.h"
 
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -120,6 +124,73 @@ TEST_F(NcpTest, ALayerWithoutPassesIsReported) {
     EXPECT_FALSE(std::filesystem::exists(Ncp()));
     EXPECT_EQ(Ui.Messages, Lines{Msg[39]});
     EXPECT_EQ(LogMessages(), (Lines{"Err:Wrong def. of tool or clamp (La:1)", "Sys:Save NCP End"}));
+}
+
+// The program read back: FASTABS and MOVEABS moves in X and Y or in Z (or all three), arcs
+// with their absolute centre; every cut lies on the drawing at the pass depths and every arc
+// ends on its circle.
+std::vector<TCanonMove> ReadMoves(const Lines& l) {
+    constexpr Extended Micro = 1000;
+    std::vector<TCanonMove> moves;
+    Osy3D at{0, 0, 0};
+    for (const std::string& line : l) {
+        std::istringstream in(line.substr(0, line.find(';')));
+        std::string word;
+        in >> word;
+        TCanonMove m;
+        m.From = at;
+        m.To = at;
+        if (word == "FASTABS" || word == "MOVEABS") {
+            m.Kind = word == "FASTABS" ? TCanonMove::Traverse : TCanonMove::Feed;
+        } else if (word == "CWABS" || word == "CCWABS") {
+            m.Kind = TCanonMove::Arc;
+            m.Rotation = word == "CCWABS" ? 1 : -1;
+        } else {
+            continue;
+        }
+        std::string w;
+        while (in >> w) {
+            const Extended v = std::strtold(w.c_str() + 1, nullptr) / Micro;
+            switch (w[0]) {
+            case 'X':
+                m.To.x = v;
+                break;
+            case 'Y':
+                m.To.y = v;
+                break;
+            case 'Z':
+                m.To.z = v;
+                break;
+            case 'I':
+                m.Centre.x = v;
+                break;
+            case 'J':
+                m.Centre.y = v;
+                break;
+            default:
+                ADD_FAILURE() << "unknown word in " << line;
+            }
+        }
+        at = m.To;
+        moves.push_back(m);
+    }
+    return moves;
+}
+
+TEST_F(NcpTest, TheProgramReadBackLiesOnTheDrawing) {
+    for (const bool byPass : {false, true}) {
+        SCOPED_TRACE(byPass ? "pass by pass" : "object by object");
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        std::vector<Adresa> paths = AddReadBackJob(byPass);
+        // A 3-D polyline at the surface is cut at the pass depth, its arc as an arc.
+        AddSpace(1, {0, 50, 0}, {{0, {10, 50, 0}}, {-HalfPi, {20, 60, 0}}});
+        Adresa first = nullptr;
+        Adresa last = nullptr;
+        paths.push_back(TEnPline::LineAdd({0, 50}, {10, 50}, 1, first, last));
+        paths.push_back(TEnPline::ArcAdd({10, 50}, {20, 60}, -HalfPi, 1, first, last));
+        ExpectCutsOnPaths(ReadMoves(Export()), paths, 16, {-0.5L, -1.25L});
+        ListFree(first, last);
+    }
 }
 
 } // namespace

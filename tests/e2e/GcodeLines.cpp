@@ -17,6 +17,8 @@ namespace {
 
 // The program's rounding (three decimals) and rs274's canonical output (four).
 constexpr Extended OnPathTol = 0.002L;
+// A per-tool ".cnc" file writes its arcs as chords up to this far from the arc.
+constexpr Extended CncChordError = 0.01L;
 
 std::string DepthText(Extended z) {
     char buf[32];
@@ -72,8 +74,8 @@ void ScriptRunner::Gcode(int lineNo, const std::string& what) {
             paths.push_back(a);
         }
     }
-    shown_.push_back("off-path feed moves: " +
-                     std::to_string(OffPathFeeds(run, paths, OnPathTol).size()));
+    const Extended tol = OnPathTol + (fs::path(name).extension() == ".cnc" ? CncChordError : 0);
+    shown_.push_back("off-path feed moves: " + std::to_string(OffPathFeeds(run, paths, tol).size()));
     std::set<std::string> depths;
     int sloped = 0;
     for (const TCanonMove& m : run.Moves) {

@@ -30,3 +30,12 @@ constexpr const char* RefuseBeyondNumbers = "coordinates beyond the format's num
 constexpr const char* RefuseNoPass = "no pass in the tool's table";
 // Passes of a tool beyond those a format writes, followed by that count and the layer.
 constexpr const char* RefusePassesBeyond = "passes beyond the first";
+
+// The drill data refused: more diameters than the file's tools, or a hole centre its unsigned
+// numbers cannot hold (hundredths of a millimetre, 0 to 65535).
+constexpr const char* MsgDrlTooManyTools =
+    "Export error: vrtací data mají nejvýše 99 průměrů děr (nástroje T1 až T99), výkres jich má ";
+constexpr const char* MsgDrlCentreOutOfRange =
+    "Export error: střed díry mimo rozsah vrtacích dat (X a Y od 0 do 655.35 mm): ";
+// Why a circle gave no hole: its diameter code is 0 or above the format's numbers.
+constexpr const char* RefuseDrillDiameter = "hole diameter not between 0.01 and 655.35 mm";

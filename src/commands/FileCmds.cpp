@@ -21,7 +21,9 @@
 #include "model/Selection.h"
 #include "model/UniLog.h"
 #include "output/SinumericDgState.h"
+#include "output/UniDRL.h"
 #include "output/UniGcode.h"
+#include "output/UniGcodeRead.h"
 #include "output/UniMcr.h"
 #include "output/UniNcp.h"
 #include "output/UniPelmarit.h"
@@ -94,6 +96,7 @@ const std::array<TFilterEntry, 12> ExportEntries = {{
 }};
 constexpr std::size_t ExportSelEntries = 10;
 constexpr const char* CncExtension = ".cnc";
+constexpr const char* DrlExtension = ".drl";
 constexpr const char* GcodeExtension = ".nc";
 constexpr const char* McrExtension = ".mcr";
 constexpr const char* MpfExtension = ".mpf";
@@ -115,8 +118,23 @@ bool ReadDxfPlaced(const std::string& name, bool& keepOrigin, Osy& mn, Osy& mx);
 bool WriteDxfAsked(const std::string& name, bool all);
 bool ReadHpglPlaced(const std::string& name, bool& keepOrigin, Osy& mn, Osy& mx);
 
+// Drill data and G-code keep their machine coordinates and have no dialog.
+bool ReadDrillData(const std::string& name, bool&, Osy& mn, Osy& mx) {
+    LoadDRL(name, mn, mx);
+    return true;
+}
+
+bool ReadGcode(const std::string& name, bool&, Osy& mn, Osy& mx) {
+    LoadNC(name, mn, mx);
+    return true;
+}
+
 TFormats& Formats() {
-    static TFormats f{{{".dxf", ReadDxfPlaced}, {".plt", ReadHpglPlaced}},
+    static TFormats f{{{".dxf", ReadDxfPlaced},
+                       {".plt", ReadHpglPlaced},
+                       {DrlExtension, ReadDrillData},
+                       {GcodeExtension, ReadGcode},
+                       {".mnc", ReadGcode}},
                       {{".dxf", WriteDxfAsked}}};
     return f;
 }
@@ -297,6 +315,10 @@ bool WriteByExtension(const fs::path& file, const std::string& ext, bool all) {
     }
     if (ext == NcpExtension) {
         SaveNCP(file.string(), all);
+        return true;
+    }
+    if (ext == DrlExtension) {
+        SaveDRL(file.string(), all);
         return true;
     }
     if (ext == McrExtension) {

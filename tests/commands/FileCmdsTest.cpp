@@ -354,24 +354,17 @@ TEST_F(FileCmdsTest, ExportChoosesTheWriterByExtension) {
 
 namespace {
 
-// A reader added by its format unit runs for its extension; drill data and G-code land at their
-// own coordinates and make the origin the target of later imports.
-TEST_F(FileCmdsTest, ImportRunsTheReaderOfTheExtension) {
+// Drill data and G-code land at their own coordinates and make the origin the target of later
+// imports.
+TEST_F(FileCmdsTest, ImportOfDrillDataKeepsItsCoordinates) {
     Glob.Dest = {7, 7};
-    bool keptSeen = false;
-    RegisterImportReader(".drl", [&](const std::string&, bool& keep, Osy& mn, Osy& mx) {
-        keptSeen = keep;
-        ListAppend(EntNewPoint(1, {3, 4}), TMainVars.DataStart, TMainVars.DataEnd);
-        mn = mx = {3, 4};
-        return true;
-    });
+    std::ofstream(ProgramDir / "holes.drl", std::ios::binary) << "%\r\nX000300Y000400\r\nM30\r\n";
     Ui.FileNames.push_back((ProgramDir / "holes.drl").string());
     TMainVars.ComCnt = 0;
     ASSERT_TRUE(ComImport());
-    EXPECT_TRUE(keptSeen);
     EXPECT_EQ(Glob.Dest, (Osy{0, 0}));
+    ASSERT_EQ(TMainVars.DataEnd->Kind, ekPoint);
     EXPECT_EQ(AsPoint(TMainVars.DataEnd)->P, (Osy{3, 4}));
-    RegisterImportReader(".drl", nullptr);
     // A known extension without its reader imports nothing, and says why in the log.
     Ui.FileNames.push_back((ProgramDir / "a.eps").string());
     TMainVars.ComCnt = 0;

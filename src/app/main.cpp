@@ -5,6 +5,7 @@
 #include "mainwin/MainForm.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtLanguage.h"
+#include "platform/qt/QtParallelPort.h"
 #include "platform/qt/QtUi.h"
 
 #include <QApplication>
@@ -40,6 +41,8 @@ int main(int argc, char* argv[]) {
     SetUi(&ui);
     QtClipboard clipboard;
     SetClipboard(&clipboard);
+    QtParallelPort port;
+    SetParallelPort(&port);
     int rc = 0;
     {
         TMainForm form(env, params);
@@ -49,6 +52,7 @@ int main(int argc, char* argv[]) {
         form.show();
         rc = QApplication::exec();
     }
+    SetParallelPort(nullptr);
     SetClipboard(nullptr);
     SetUi(nullptr);
     return rc;

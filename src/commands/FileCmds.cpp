@@ -20,15 +20,18 @@
 #include "model/Global.h"
 #include "model/Selection.h"
 #include "model/UniLog.h"
+#include "output/OutTexts.h"
 #include "output/SinumericDgState.h"
 #include "output/UniDRL.h"
 #include "output/UniGcode.h"
 #include "output/UniGcodeRead.h"
+#include "output/UniKorvoGraph.h"
 #include "output/UniMcr.h"
 #include "output/UniNcp.h"
 #include "output/UniPelmarit.h"
 #include "output/UniSimpl.h"
 #include "output/UniSinumeric802.h"
+#include "platform/ParallelPort.h"
 #include "platform/Process.h"
 #include "platform/SafeFile.h"
 #include "platform/Ui.h"
@@ -97,6 +100,8 @@ const std::array<TFilterEntry, 12> ExportEntries = {{
 constexpr std::size_t ExportSelEntries = 10;
 constexpr const char* CncExtension = ".cnc";
 constexpr const char* DrlExtension = ".drl";
+constexpr const char* HpExtension = ".hp";
+constexpr const char* ExpExtension = ".exp";
 constexpr const char* GcodeExtension = ".nc";
 constexpr const char* McrExtension = ".mcr";
 constexpr const char* MpfExtension = ".mpf";
@@ -301,6 +306,21 @@ void StartGCodeEditor(const fs::path& file) {
     }
 }
 
+// The engraver stream, written whole, goes to the machine on the first parallel port; a failed
+// send leaves the file for a later try.
+void SendToEngraver(const fs::path& file) {
+    std::string bytes;
+    std::string error;
+    if (!ReadWholeFile(file, bytes)) {
+        error = "the file cannot be read";
+    } else if (ThePort().Send(bytes, error)) {
+        LogAdd("Sys:EXP sent to the parallel port (" + file.string() + ")");
+        return;
+    }
+    LogAdd("Err:FAILED send EXP to the parallel port (" + file.string() + "): " + error);
+    TheUi().ShowMessage(MsgExpNotSent + error);
+}
+
 bool WriteByExtension(const fs::path& file, const std::string& ext, bool all) {
     if (ext == MdfExtension) {
         return SaveMDF(file.string(), all, true);
@@ -319,6 +339,17 @@ bool WriteByExtension(const fs::path& file, const std::string& ext, bool all) {
     }
     if (ext == DrlExtension) {
         SaveDRL(file.string(), all);
+        return true;
+    }
+    if (ext == HpExtension) {
+        SaveEXP(file.string(), all);
+        return true;
+    }
+    if (ext == ExpExtension) {
+        // Only a stream written now goes to the machine, never an older file of the name.
+        if (SaveEXP(file.string(), all)) {
+            SendToEngraver(file);
+        }
         return true;
     }
     if (ext == McrExtension) {

@@ -139,7 +139,11 @@ void WriteFamilyObject(TOutRun& Run, Adresa Adr, int Pass, const TProgramFamily&
 
 bool WriteFamilyFile(const std::string& FileName, const std::string& Text,
                      const TProgramFamily& F) {
-    const std::string name = F.Name;
+    return WriteProgramFile(FileName, Text, F.Name);
+}
+
+bool WriteProgramFile(const std::string& FileName, const std::string& Text,
+                      const std::string& name) {
     const WriteResult r =
         WriteFileViaTemp(FileName, Utf8ToAnsi(Text), std::filesystem::path(Glob.ProgramDir));
     if (r.Failure == WriteFailure::NoSpace) {

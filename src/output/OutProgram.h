@@ -83,6 +83,9 @@ TLayerResult WriteFamilyLayer(TOutRun& Run, bool All, const TProgramFamily& F,
 // Text (UTF-8) in the 8-bit code page to FileName through the writer helper; false after the
 // log line and message of the failure.
 bool WriteFamilyFile(const std::string& FileName, const std::string& Text, const TProgramFamily& F);
+// The same for a writer outside the family that names itself Name in those lines.
+bool WriteProgramFile(const std::string& FileName, const std::string& Text,
+                      const std::string& Name);
 
 // The layers, the program end and the file: Text holds the header and gets the rest. Stops with
 // the log line and no file when a layer's tool cannot be used.

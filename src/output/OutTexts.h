@@ -39,3 +39,7 @@ constexpr const char* MsgDrlCentreOutOfRange =
     "Export error: střed díry mimo rozsah vrtacích dat (X a Y od 0 do 655.35 mm): ";
 // Why a circle gave no hole: its diameter code is 0 or above the format's numbers.
 constexpr const char* RefuseDrillDiameter = "hole diameter not between 0.01 and 655.35 mm";
+
+// The engraver stream was written but did not reach the machine on the parallel port; the
+// system's reason follows.
+constexpr const char* MsgExpNotSent = "Soubor se nepodařilo odeslat do KorvoGraph (LPT1): ";

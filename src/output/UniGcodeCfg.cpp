@@ -240,16 +240,20 @@ std::string OneLineText(std::string_view Text) {
     return s;
 }
 
-std::string CommentSafeText(std::string_view Text, const TGcodeConfig& cfg) {
+std::string OneLineTextWithout(std::string_view Text, std::initializer_list<std::string_view> Cut) {
     std::string s = OneLineText(Text);
-    for (const std::string* delim : {&cfg.OddelovacKomentare, &cfg.UkonceniKomentare}) {
-        if (delim->empty()) {
+    for (const std::string_view delim : Cut) {
+        if (delim.empty()) {
             continue;
         }
         std::size_t p = 0;
-        while ((p = s.find(*delim, p)) != std::string::npos) {
-            s.erase(p, delim->size());
+        while ((p = s.find(delim, p)) != std::string::npos) {
+            s.erase(p, delim.size());
         }
     }
     return s;
+}
+
+std::string CommentSafeText(std::string_view Text, const TGcodeConfig& cfg) {
+    return OneLineTextWithout(Text, {cfg.OddelovacKomentare, cfg.UkonceniKomentare});
 }

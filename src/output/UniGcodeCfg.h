@@ -4,6 +4,7 @@
 
 #include "model/Types.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,9 @@ std::string FormatNcNumber(Extended Value, Extended Multiplier, int Decimals);
 // The text with its control characters (line breaks, tabs) as blanks, so that it stays on one
 // line of a program.
 std::string OneLineText(std::string_view Text);
+// OneLineText with every occurrence of the Cut texts taken out, so that the text can neither
+// end early nor nest what it stands in (a comment, a label).
+std::string OneLineTextWithout(std::string_view Text, std::initializer_list<std::string_view> Cut);
 // A text made safe for the inside of a comment: control characters become blanks and the
 // comment's own opening and closing texts are taken out, so that the comment can neither end
 // early nor nest.

@@ -10,6 +10,7 @@
 #include "formats/UniMDF.h"
 #include "mainwin/FormState.h"
 #include "mainwin/Main.h"
+#include "output/OutTexts.h"
 #include "model/EntityOps.h"
 #include "model/UniLog.h"
 #include "platform/Clipboard.h"
@@ -353,6 +354,42 @@ TEST_F(FileCmdsTest, ExportChoosesTheWriterByExtension) {
 } // namespace
 
 namespace {
+
+// An ".exp" stream written now goes to the engraver on the parallel port, byte for byte; a
+// failed send is reported and keeps the file; an ".hp" file and a stream that was not written
+// send nothing.
+TEST_F(FileCmdsTest, EngraverStreamGoesToTheParallelPort) {
+    Glob.TabLayer[1].Show = true;
+    Glob.Tool[1].Pruchod[1] = {0.5L, 2, 10, 1000};
+    ListAppend(EntNewPoint(1, {1, 2}), TMainVars.DataStart, TMainVars.DataEnd);
+    const fs::path exp = ProgramDir / "job.exp";
+    Ui.FileNames.push_back(exp.string());
+    Run(ComExport);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(exp, bytes));
+    EXPECT_EQ(bytes.rfind("IN; PA; PU;\r\n", 0), 0u);
+    EXPECT_EQ(Port.Sent, std::vector<std::string>{bytes});
+    Ui.FileNames.push_back((ProgramDir / "job.hp").string());
+    Run(ComExport);
+    EXPECT_TRUE(fs::exists(ProgramDir / "job.hp"));
+    EXPECT_EQ(Port.Sent.size(), 1u);
+    Port.FailWith = "/dev/lp0: No such device";
+    Ui.FileNames.push_back(exp.string());
+    Ui.Answers.push_back(mrOk);
+    Run(ComExport);
+    EXPECT_EQ(Ui.Messages.back(), std::string(MsgExpNotSent) + "/dev/lp0: No such device");
+    const auto log = LogMessages();
+    EXPECT_EQ(log[log.size() - 2], "Err:FAILED send EXP to the parallel port (" + exp.string() +
+                                       "): /dev/lp0: No such device");
+    EXPECT_TRUE(fs::exists(exp));
+    Port.FailWith.clear();
+    Glob.Tool[1].Obrob = CelyPruchod;
+    Glob.Tool[1].Pruchod[1].Hloubka = UnusedDepth;
+    Ui.FileNames.push_back(exp.string());
+    Ui.Answers.push_back(mrOk);
+    Run(ComExport);
+    EXPECT_EQ(Port.Sent.size(), 1u);
+}
 
 // Drill data and G-code land at their own coordinates and make the origin the target of later
 // imports.

@@ -24,9 +24,11 @@ void LumenarchTest::SetUp() {
     LogSetClock([] { return TimeOfDay{12, 34, 56, 7}; });
     SetDateSource([] { return std::string(FixedTestDate); });
     SetUi(&Ui);
+    SetParallelPort(&Port);
 }
 
 void LumenarchTest::TearDown() {
+    SetParallelPort(nullptr);
     SetUi(nullptr);
     SetDateSource(nullptr);
     ResetGlobals();

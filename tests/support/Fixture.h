@@ -1,8 +1,9 @@
-// The base of every test: start-up defaults, a fresh program folder, a fixed clock and a
-// scripted Ui.
+// The base of every test: start-up defaults, a fresh program folder, a fixed clock, a scripted
+// Ui and a recording parallel port.
 #pragma once
 
 #include "model/Entity.h"
+#include "support/RecordingPort.h"
 #include "support/ScriptedUi.h"
 
 #include <filesystem>
@@ -23,6 +24,7 @@ protected:
 
     std::filesystem::path ProgramDir;
     ScriptedUi Ui;
+    RecordingPort Port;
 };
 
 // A test that builds entities in a list of its own, freed after the test.

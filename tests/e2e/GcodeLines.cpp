@@ -3,6 +3,7 @@
 #include "e2e/ScriptRunner.h"
 #include "model/Geom.h"
 #include "model/Global.h"
+#include "model/UniSpace.h"
 #include "support/Rs274Judge.h"
 
 #include <QStringList>
@@ -68,14 +69,27 @@ void ScriptRunner::Gcode(int lineNo, const std::string& what) {
         return;
     }
     shown_.push_back("gcode " + shownName + ": accepted");
+    // A 3-D polyline is cut at depth along its plan view.
     std::vector<Adresa> paths;
+    Adresa plans = nullptr;
+    Adresa plansLast = nullptr;
     for (Adresa a = TMainVars.DataStart; a != nullptr; a = a->Next) {
-        if (a->Kind == ekPline && a->Layer >= 1 && a->Layer <= 64) {
+        if (a->Layer < 1 || a->Layer > 64) {
+            continue;
+        }
+        if (a->Kind == ekPline) {
             paths.push_back(a);
+        } else if (a->Kind == ekSpace) {
+            ListAppend(TEnSpace::To2D(a), plans, plansLast);
+            if (plansLast->Kind == ekPline) {
+                paths.push_back(plansLast);
+            }
         }
     }
     const Extended tol = OnPathTol + (fs::path(name).extension() == ".cnc" ? CncChordError : 0);
-    shown_.push_back("off-path feed moves: " + std::to_string(OffPathFeeds(run, paths, tol).size()));
+    shown_.push_back("off-path feed moves: " +
+                     std::to_string(OffPathFeeds(run, paths, tol).size()));
+    ListFree(plans, plansLast);
     std::set<std::string> depths;
     int sloped = 0;
     for (const TCanonMove& m : run.Moves) {

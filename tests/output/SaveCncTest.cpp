@@ -2,6 +2,7 @@
 #include "model/Geom.h"
 #include "model/UniPline.h"
 #include "output/OutFixture.h"
+#include "output/OutTexts.h"
 #include "output/UniPelmarit.h"
 #include "support/Rs274Judge.h"
 
@@ -210,6 +211,34 @@ TEST_F(CncTest, Clamps) {
     EXPECT_EQ(LogMessages(), Lines{"Err:Wrong def. of tool or clamp (La:2)"});
     EXPECT_FALSE(std::filesystem::exists(FileOf(2)));
     EXPECT_FALSE(std::filesystem::exists(FileOf(3)));
+}
+
+// A pass table with a leading gap has no passes in use: object by object the hole is left out
+// with its log line and the message at the end, pass by pass the export stops; the layer
+// before keeps its file.
+TEST_F(CncTest, APassTableWithALeadingGap) {
+    SetTool(1, 2, {{1, 2, 10, 1000}});
+    AddPoint(1, {0, 0});
+    TTool& gap = SetTool(2, 2, {{-1, 2, 10, 1000}, {1, 2, 10, 1000}});
+    AddPoint(2, {10, 0});
+    for (const TObrob order : {CelyObjekt, CelyPruchod}) {
+        SCOPED_TRACE(order == CelyObjekt ? "object by object" : "pass by pass");
+        gap.Obrob = order;
+        Ui.Messages.clear();
+        std::filesystem::remove(FileOf(2));
+        SaveCNC(Part().string(), true);
+        EXPECT_TRUE(std::filesystem::exists(FileOf(1)));
+        const Lines log = LogMessages();
+        EXPECT_NE(std::find(log.begin(), log.end(), "Err:No pass in layer (La:2)"), log.end());
+        if (order == CelyObjekt) {
+            EXPECT_EQ(ProgramLines(FileOf(2)), (Lines{"T2M6", "M30"}));
+            ASSERT_EQ(Ui.Messages.size(), 1u);
+            EXPECT_NE(Ui.Messages[0].find(RefuseNoPass), std::string::npos);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(FileOf(2)));
+            EXPECT_TRUE(Ui.Messages.empty());
+        }
+    }
 }
 
 // A folder that cannot be written: message 25 and no file.

@@ -216,13 +216,15 @@ TEST_F(SimplTest, SixtyPassesGiveFiftyAndAReport) {
 
 // A clamp between two objects: the move over it rises at its start and travels to the next
 // object at the clamp height (mended: it crossed the clamp at the travel height); an object
-// under it is refused with its message and takes no number.
+// under it is refused with its message and takes no number, as does one beyond the numbers,
+// whose place the box holds at the format's largest number.
 TEST_F(SimplTest, ClampsLiftTheRapidAndRefuseObjects) {
     SetTool(1, 2, {{1, 2, 10, 12000}});
     AddPline(LayerUpin, {10, -5}, {{0, {20, -5}}, {0, {20, 5}}, {0, {10, 5}}, {0, {10, -5}}});
     AddPoint(1, {0, 0});
     AddPline(1, {12, 0}, {{0, {18, 0}}});
     AddPoint(1, {30, 0});
+    AddPoint(1, {1e9L, 0});
     const Lines l = Export();
     const Lines seq = Sequences(l);
     const auto at = std::find(seq.begin(), seq.end(), "Rapid X=30 Y=0 Z=5" + LongRapid);
@@ -232,7 +234,11 @@ TEST_F(SimplTest, ClampsLiftTheRapidAndRefuseObjects) {
     EXPECT_EQ(*(at - 1), "Rapid X=30 Y=0 Z=20      # nad upinky");
     EXPECT_EQ(Starting(l, "sequence "), (Lines{"sequence SEQUENCE_LAYER1_OBJECT1_CYCLE1",
                                                "sequence SEQUENCE_LAYER1_OBJECT2_CYCLE1"}));
-    EXPECT_EQ(Ui.Messages, Lines{Msg[38]});
+    // A point beyond the format's numbers is refused too, listed at the end.
+    ASSERT_EQ(Ui.Messages.size(), 2u);
+    EXPECT_EQ(Ui.Messages[0], Msg[38]);
+    EXPECT_NE(Ui.Messages[1].find(RefuseBeyondNumbers), std::string::npos);
+    EXPECT_NE(l[5].find("\"MaxEdge\":{\"X\":2147483.647,"), std::string::npos) << l[5];
     // The move to the first object crosses nothing: no rise.
     EXPECT_EQ(std::count_if(seq.begin(), seq.end(),
                             [](const std::string& s) { return s.find("nad upinky") != s.npos; }),

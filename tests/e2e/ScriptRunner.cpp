@@ -332,6 +332,8 @@ void ScriptRunner::Step(int lineNo, const std::string& line) {
         Gcode(lineNo, rest);
     } else if (word == "dxf") {
         Dxf(lineNo, rest);
+    } else if (word == "port") {
+        Port(lineNo, rest);
     } else if (word == "config") {
         // Read before the window started again (ApplyConfig); only leading ones count.
         if (stepped_) {

@@ -94,6 +94,7 @@ private:
     void Show(int lineNo, const std::string& what);
     void Gcode(int lineNo, const std::string& what);
     void Dxf(int lineNo, const std::string& what);
+    void Port(int lineNo, const std::string& what);
     void QueueForm(int lineNo, const std::string& formLine);
     void Settle();
     // Lines for the layer panel, menus, modeless forms and shortcuts (ScriptRunnerLayers.cpp).

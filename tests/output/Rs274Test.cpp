@@ -1,13 +1,17 @@
 #include "cam/CamOp.h"
 #include "model/Geom.h"
 #include "model/UniPline.h"
+#include "output/ErrorDgState.h"
 #include "output/OutFixture.h"
 #include "output/SinumericDgState.h"
 #include "output/UniGcode.h"
+#include "output/UniGcodeRead.h"
 #include "output/UniSinumeric802.h"
 #include "support/Rs274Judge.h"
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -218,6 +222,77 @@ TEST_F(Rs274Test, TheJudgeRefusesABrokenProgram) {
     const TRs274Run run = RunRs274(Rs274, Target(), {1}, ProgramDir / "rs274home");
     EXPECT_NE(run.ExitCode, 0);
     EXPECT_NE(run.Errors.find("Radius to end of arc differs"), std::string::npos) << run.Errors;
+}
+
+} // namespace
+
+namespace {
+
+// The point of an imported polyline that the check takes for each segment: its end and its
+// middle (on the arc for an arc).
+std::vector<Osy> SegmentPoints(const TPlineRec& p) {
+    std::vector<Osy> pts{p.Start};
+    Osy prev = p.Start;
+    for (const TVertex& v : p.V) {
+        if (IsStraight(v.Angle)) {
+            pts.push_back({(prev.x + v.P.x) / 2, (prev.y + v.P.y) / 2});
+        } else {
+            Osy c;
+            Extended r = 0;
+            ArcCenter(prev, v.P, v.Angle, c, r);
+            pts.push_back(PolarOsy(c, r, DirAngle(c, prev) + v.Angle / 2));
+        }
+        pts.push_back(v.P);
+        prev = v.P;
+    }
+    return pts;
+}
+
+// A program that LinuxCNC runs (absolute arc centres under G90.1 from the header template) is
+// read back: its runs lie on the tool layers of their T words, and every point of them on
+// rs274's feed moves in XY; its holes at the end of a feed move.
+TEST_F(Rs274Test, TheReaderTakesBackWhatLinuxCncRuns) {
+    BuildJob();
+    WriteCfg(std::string(LinuxCncGcodeCfg) + "StylOblouku='A'\r\nHlavicka='head.txt'\r\n");
+    std::ofstream(ProgramDir / "head.txt", std::ios::binary) << "G90.1\r\n";
+    const TRs274Run run = Judge({1, 2, 3, 4, 5, 6, 7, 8});
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+    ASSERT_GT(run.Moves.size(), 100u);
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    Osy mn, mx;
+    LoadNC(Target().string(), mn, mx);
+    EXPECT_TRUE(ErrorDialog().ErrorList.empty()) << ErrorDialog().ErrorList.front();
+    Adresa first = nullptr;
+    Adresa last = nullptr;
+    const std::vector<Adresa> feeds = FeedPathsXY(run, first, last);
+    std::vector<Osy> ends;
+    for (const TCanonMove& m : run.Moves) {
+        if (m.Kind != TCanonMove::Traverse) {
+            ends.push_back({m.To.x, m.To.y});
+        }
+    }
+    std::set<int> layers;
+    int runs = 0;
+    for (Adresa a = TMainVars.DataStart; a != nullptr; a = a->Next) {
+        layers.insert(a->Layer);
+        if (a->Kind == ekPoint) {
+            const Osy p = AsPoint(a)->P;
+            EXPECT_TRUE(std::any_of(ends.begin(), ends.end(),
+                                    [&](const Osy& e) { return Dist(e, p) <= OnPathTol; }))
+                << "hole at " << static_cast<double>(p.x) << " " << static_cast<double>(p.y);
+            continue;
+        }
+        ASSERT_EQ(a->Kind, ekPline);
+        ++runs;
+        for (const Osy& p : SegmentPoints(*AsPline(a))) {
+            const Extended d = DistToPaths(p, feeds);
+            EXPECT_LE(d, OnPathTol) << "layer " << int(a->Layer) << " (" << static_cast<double>(p.x)
+                                    << ", " << static_cast<double>(p.y) << ")";
+        }
+    }
+    EXPECT_GE(runs, 8);
+    EXPECT_EQ(layers, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    ListFree(first, last);
 }
 
 } // namespace

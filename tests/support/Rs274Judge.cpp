@@ -63,10 +63,10 @@ bool Horizontal(const TCanonMove& m, Extended tol) {
     return m.Kind != TCanonMove::Traverse && std::fabs(m.From.z - m.To.z) <= tol;
 }
 
-Osy ArcMid(const TCanonMove& m) {
+// The arc's included angle, positive counter-clockwise, its extra full turns included.
+Extended ArcSweep(const TCanonMove& m) {
     const Osy s{m.From.x, m.From.y};
     const Osy e{m.To.x, m.To.y};
-    const Extended R = Dist(m.Centre, s);
     const Extended as = DirAngle(m.Centre, s);
     const Extended ae = DirAngle(m.Centre, e);
     Extended sweep = 0;
@@ -84,8 +84,15 @@ Osy ArcMid(const TCanonMove& m) {
         }
         sweep = -(sweep + TwoPi * (turns - 1));
     }
-    return PolarOsy(m.Centre, R, as + sweep / 2);
+    return sweep;
 }
+
+Osy ArcMid(const TCanonMove& m) {
+    const Osy s{m.From.x, m.From.y};
+    return PolarOsy(m.Centre, Dist(m.Centre, s), DirAngle(m.Centre, s) + ArcSweep(m) / 2);
+}
+
+} // namespace
 
 Extended DistToPaths(const Osy& p, const std::vector<Adresa>& paths) {
     Extended best = 1e30L;
@@ -96,7 +103,23 @@ Extended DistToPaths(const Osy& p, const std::vector<Adresa>& paths) {
     return best;
 }
 
-} // namespace
+std::vector<Adresa> FeedPathsXY(const TRs274Run& Run, Adresa& First, Adresa& Last) {
+    std::vector<Adresa> paths;
+    for (const TCanonMove& m : Run.Moves) {
+        const Osy s{m.From.x, m.From.y};
+        const Osy e{m.To.x, m.To.y};
+        if (m.Kind == TCanonMove::Feed && !SamePoint(s, e)) {
+            paths.push_back(TEnPline::LineAdd(s, e, 1, First, Last));
+        } else if (m.Kind == TCanonMove::Arc) {
+            const Extended sweep = ArcSweep(m);
+            // A whole turn or more covers the circle.
+            paths.push_back(std::fabs(sweep) >= TwoPi - 1e-9L
+                                ? TEnPline::CircleAdd(m.Centre, Dist(m.Centre, s), 1, First, Last)
+                                : TEnPline::ArcAdd(s, e, sweep, 1, First, Last));
+        }
+    }
+    return paths;
+}
 
 fs::path Rs274Program(std::string& why) {
     const fs::path cache = CacheDir();

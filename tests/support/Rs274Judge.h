@@ -45,5 +45,10 @@ TRs274Run RunRs274Mpf(const std::filesystem::path& Rs274, const std::filesystem:
 // from every polyline of Paths, as texts; empty when all lie on them.
 std::vector<std::string> OffPathFeeds(const TRs274Run& Run, const std::vector<Adresa>& Paths,
                                       Extended Tol);
+// The feed moves (lines that move in XY, arcs) as 2-D polylines appended to First/Last, which
+// the caller frees.
+std::vector<Adresa> FeedPathsXY(const TRs274Run& Run, Adresa& First, Adresa& Last);
+// The distance of the point from the nearest of the polylines.
+Extended DistToPaths(const Osy& P, const std::vector<Adresa>& Paths);
 // Whether some horizontal feed move runs at height Z (within Tol).
 bool HasHorizontalFeedAt(const TRs274Run& Run, Extended Z, Extended Tol);

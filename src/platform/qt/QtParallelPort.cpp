@@ -2,26 +2,23 @@
 
 #include <QFile>
 
-namespace {
-
-constexpr const char* FirstParallelPort = "/dev/lp0";
-
-} // namespace
-
 bool QtParallelPort::Send(std::string_view Bytes, std::string& Error) {
-    QFile port(QString::fromLatin1(FirstParallelPort));
-    // A device is written as it is: no truncation, no temporary file.
-    if (!port.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        Error = FirstParallelPort + std::string(": ") + port.errorString().toStdString();
+    QFile port(QString::fromStdString(device_));
+    const auto failed = [&] {
+        Error = device_ + ": " + port.errorString().toStdString();
         return false;
+    };
+    // A device is written as it is, no temporary file; without the device no file of its name
+    // is made, so that a missing port is a failure and not a send.
+    if (!port.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+        return failed();
     }
-    const qint64 size = static_cast<qint64>(Bytes.size());
+    const auto size = static_cast<qint64>(Bytes.size());
     qint64 done = 0;
     while (done < size) {
         const qint64 n = port.write(Bytes.data() + done, size - done);
         if (n <= 0) {
-            Error = FirstParallelPort + std::string(": ") + port.errorString().toStdString();
-            return false;
+            return failed();
         }
         done += n;
     }

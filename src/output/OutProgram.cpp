@@ -89,6 +89,7 @@ TLayerResult WriteFamilyLayer(TOutRun& Run, bool All, const TProgramFamily& F,
         const int n = FamilyPassCount(t, F);
         if (n == 0) {
             LogAdd("Err:No pass in layer " + La(la));
+            Run.Refused.push_back(std::string(RefuseNoPass) + " " + La(la));
             return TLayerResult::Stop;
         }
         Run.CurDepth = -t.HloubkaRychloposuvem;
@@ -165,11 +166,14 @@ void SaveFamilyProgram(const std::string& FileName, bool All, TOutRun& Run, std:
             stopped = WriteFamilyLayer(Run, All, F, W) == TLayerResult::Stop;
         }
     }
+    bool written = false;
     if (!stopped) {
         F.ProgramEnd(Run);
-        if (WriteFamilyFile(FileName, Text, F)) {
-            ReportRefused(Run);
-        }
+        written = WriteFamilyFile(FileName, Text, F);
+    }
+    // A stop for want of passes is listed with what was left out before it.
+    if (stopped || written) {
+        ReportRefused(Run);
     }
     if (F.LogsEnd) {
         LogAdd("Sys:Save " + std::string(F.Name) + " End");

@@ -213,9 +213,9 @@ TEST_F(CncTest, Clamps) {
     EXPECT_FALSE(std::filesystem::exists(FileOf(3)));
 }
 
-// A pass table with a leading gap has no passes in use: object by object the hole is left out
-// with its log line and the message at the end, pass by pass the export stops; the layer
-// before keeps its file.
+// A pass table with a leading gap has no passes in use: object by object the hole is left out,
+// pass by pass the export stops; either way with its log line and in the message at the end
+// (mended: the stop was logged only), and the layer before keeps its file.
 TEST_F(CncTest, APassTableWithALeadingGap) {
     SetTool(1, 2, {{1, 2, 10, 1000}});
     AddPoint(1, {0, 0});
@@ -230,14 +230,11 @@ TEST_F(CncTest, APassTableWithALeadingGap) {
         EXPECT_TRUE(std::filesystem::exists(FileOf(1)));
         const Lines log = LogMessages();
         EXPECT_NE(std::find(log.begin(), log.end(), "Err:No pass in layer (La:2)"), log.end());
-        if (order == CelyObjekt) {
-            EXPECT_EQ(ProgramLines(FileOf(2)), (Lines{"T2M6", "M30"}));
-            ASSERT_EQ(Ui.Messages.size(), 1u);
-            EXPECT_NE(Ui.Messages[0].find(RefuseNoPass), std::string::npos);
-        } else {
-            EXPECT_FALSE(std::filesystem::exists(FileOf(2)));
-            EXPECT_TRUE(Ui.Messages.empty());
-        }
+        EXPECT_EQ(std::filesystem::exists(FileOf(2)), order == CelyObjekt);
+        ASSERT_EQ(Ui.Messages.size(), 1u);
+        const std::string listed = std::string(MsgObjectsNotWritten) + "\n" + RefuseNoPass + " " +
+                                   (order == CelyObjekt ? "(Adr:" : "(La:2)");
+        EXPECT_EQ(Ui.Messages[0].rfind(listed, 0), 0u) << Ui.Messages[0];
     }
 }
 

@@ -57,7 +57,7 @@ void Add(std::string& Part, const std::string& Line) {
 }
 
 std::string N(Extended v) {
-    return FormatMcrNumber(v);
+    return FormatSimplNumber(v);
 }
 
 // A line of the form Head + Text + Tail within the line length (each character one byte in the

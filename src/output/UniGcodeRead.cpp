@@ -24,6 +24,10 @@ constexpr const char* UnsupportedListHead = "Nepodporovaný Gkód: ";
 constexpr const char* NcAddressLetters = "XYZIJ";
 // A G or T value this far from zero is no code at all; it is kept out of the rounding.
 constexpr Extended MaxCodeValue = 1e6L;
+// A line of damaged input may hold a megabyte of unsupported words: it is listed once per word
+// up to this many times, and by its first characters only.
+constexpr int MaxListedPerLine = 16;
+constexpr std::size_t MaxListedChars = 200;
 
 enum class TNcMode { Rapid, Line, ArcCw, ArcCcw };
 
@@ -70,8 +74,14 @@ struct TNcReader {
 
 // The G words of the line: the codes read, until one without a number; false (logged and
 // listed) when one of them is not supported.
+// The line as the log and the list show it: the 8-bit text in UTF-8, a long one cut.
+std::string ListedText(const std::string& line) {
+    return AnsiToUtf8(line.substr(0, MaxListedChars)) + (line.size() > MaxListedChars ? "..." : "");
+}
+
 bool ReadGCodes(const std::string& line, std::vector<long long>& codes) {
-    bool supported = true;
+    int listed = 0;
+    std::string text;
     std::size_t at = 0;
     // Taken one after the other: each word ends before the next "G", so that reading on from
     // its end is what taking the words out of a copy would give.
@@ -87,12 +97,13 @@ bool ReadGCodes(const std::string& line, std::vector<long long>& codes) {
             codes.push_back(g);
             continue;
         }
-        const std::string text = AnsiToUtf8(line);
-        LogAdd("Err:unsuported Gcode (" + text + ")");
-        ErrorDialog().ErrorList.push_back(UnsupportedListHead + text);
-        supported = false;
+        if (listed++ < MaxListedPerLine) {
+            text = text.empty() ? ListedText(line) : text;
+            LogAdd("Err:unsuported Gcode (" + text + ")");
+            ErrorDialog().ErrorList.push_back(UnsupportedListHead + text);
+        }
     }
-    return supported;
+    return listed == 0;
 }
 
 void FinishRun(TNcReader& r) {

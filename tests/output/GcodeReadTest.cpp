@@ -227,6 +227,16 @@ TEST_F(GcodeReadTest, DamagedInput) {
     }
     EXPECT_EQ(Read(mega + "\n"), Lines{"PLINE 68 (0,0) 0>(1,2)"});
     ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    // Mended: a megabyte of unsupported words is listed 16 times, by its first 200 characters,
+    // not 149,797 times in whole.
+    std::string bad;
+    while (bad.size() < (1u << 20)) {
+        bad += "G81 X1 ";
+    }
+    EXPECT_EQ(Read("G1 X1\n" + bad + "\nG1 X2\n"), Lines{"PLINE 68 (0,0) 0>(1,0) 0>(2,0)"});
+    ASSERT_EQ(ShownList.size(), 16u);
+    EXPECT_EQ(ShownList[0], "Nepodporovaný Gkód: " + bad.substr(0, 200) + "...");
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
     std::string binary;
     for (int i = 0; i < 4096; ++i) {
         binary += static_cast<char>((i * 37 + 11) % 256);

@@ -41,6 +41,10 @@ enum : long long {
     GPlaneXY = 17,
     GAbsolute = 90,
     GIncremental = 91,
+    // G90.1 and G91.1: the arc centre's distance mode of its own; kept apart from 90 and 91,
+    // which the rounding would make of them.
+    GArcAbsolute = 901,
+    GArcIncremental = 911,
 };
 
 bool KnownG(long long g) {
@@ -53,6 +57,8 @@ bool KnownG(long long g) {
     case GPlaneXY:
     case GAbsolute:
     case GIncremental:
+    case GArcAbsolute:
+    case GArcIncremental:
         return true;
     default:
         return false;
@@ -63,9 +69,24 @@ long long CodeOf(Extended v) {
     return std::fabs(v) < MaxCodeValue ? RoundHalfEven(v) : -1;
 }
 
+long long GCodeOf(Extended v) {
+    constexpr Extended ExactTenth = 1e-6L;
+    if (std::fabs(v - 90.1L) < ExactTenth) {
+        return GArcAbsolute;
+    }
+    if (std::fabs(v - 91.1L) < ExactTenth) {
+        return GArcIncremental;
+    }
+    return CodeOf(v);
+}
+
+// Where I and J count from: by the distance mode of X and Y until a G90.1 or G91.1 says.
+enum class TArcCentres { ByDistanceMode, Absolute, Incremental };
+
 struct TNcReader {
     TNcMode Mode = TNcMode::Rapid;
     bool Incremental = false;
+    TArcCentres ArcCentres = TArcCentres::ByDistanceMode;
     std::uint8_t Layer = LayerOrig;
     Osy3D Cur{0, 0, 0};
     Adresa First = nullptr;
@@ -92,7 +113,7 @@ bool ReadGCodes(const std::string& line, std::vector<long long>& codes) {
             break;
         }
         at = end;
-        const long long g = CodeOf(v);
+        const long long g = GCodeOf(v);
         if (KnownG(g)) {
             codes.push_back(g);
             continue;
@@ -149,17 +170,20 @@ void ReadCoordinates(const TNcReader& r, std::string& line, Osy3D& p, Osy& c) {
     p = r.Cur;
     c = {r.Cur.x, r.Cur.y};
     Extended v = 0;
-    const auto take = [&](char letter, Extended& target, Extended base) {
+    const auto take = [&](char letter, Extended& target, Extended base, bool incremental) {
         if (ReadNcWord(letter, line, v)) {
-            target = r.Incremental ? base + v : v;
+            target = incremental ? base + v : v;
         }
     };
-    take('X', p.x, r.Cur.x);
-    take('Y', p.y, r.Cur.y);
-    take('Z', p.z, r.Cur.z);
+    take('X', p.x, r.Cur.x, r.Incremental);
+    take('Y', p.y, r.Cur.y, r.Incremental);
+    take('Z', p.z, r.Cur.z, r.Incremental);
     // An incremental centre lies at the start plus I and J.
-    take('I', c.x, r.Cur.x);
-    take('J', c.y, r.Cur.y);
+    const bool centreIncremental = r.ArcCentres == TArcCentres::ByDistanceMode
+                                       ? r.Incremental
+                                       : r.ArcCentres == TArcCentres::Incremental;
+    take('I', c.x, r.Cur.x, centreIncremental);
+    take('J', c.y, r.Cur.y, centreIncremental);
 }
 
 void Move(TNcReader& r, const Osy3D& p, const Osy& c) {
@@ -223,6 +247,12 @@ void ReadLine(TNcReader& r, std::string_view raw) {
             break;
         case GIncremental:
             r.Incremental = true;
+            break;
+        case GArcAbsolute:
+            r.ArcCentres = TArcCentres::Absolute;
+            break;
+        case GArcIncremental:
+            r.ArcCentres = TArcCentres::Incremental;
             break;
         default:
             break;

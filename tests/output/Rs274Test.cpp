@@ -248,20 +248,9 @@ std::vector<Osy> SegmentPoints(const TPlineRec& p) {
     return pts;
 }
 
-// A program that LinuxCNC runs (absolute arc centres under G90.1 from the header template) is
-// read back: its runs lie on the tool layers of their T words, and every point of them on
-// rs274's feed moves in XY; its holes at the end of a feed move.
-TEST_F(Rs274Test, TheReaderTakesBackWhatLinuxCncRuns) {
-    BuildJob();
-    WriteCfg(std::string(LinuxCncGcodeCfg) + "StylOblouku='A'\r\nHlavicka='head.txt'\r\n");
-    std::ofstream(ProgramDir / "head.txt", std::ios::binary) << "G90.1\r\n";
-    const TRs274Run run = Judge({1, 2, 3, 4, 5, 6, 7, 8});
-    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
-    ASSERT_GT(run.Moves.size(), 100u);
-    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
-    Osy mn, mx;
-    LoadNC(Target().string(), mn, mx);
-    EXPECT_TRUE(ErrorDialog().ErrorList.empty()) << ErrorDialog().ErrorList.front();
+// The read entities: on the tool layers 1 to 8, all of them; their runs' points on the feed
+// moves, their holes at the end of one.
+void ExpectOnFeedMoves(const TRs274Run& run, const std::vector<Adresa>& read) {
     Adresa first = nullptr;
     Adresa last = nullptr;
     const std::vector<Adresa> feeds = FeedPathsXY(run, first, last);
@@ -273,7 +262,7 @@ TEST_F(Rs274Test, TheReaderTakesBackWhatLinuxCncRuns) {
     }
     std::set<int> layers;
     int runs = 0;
-    for (Adresa a = TMainVars.DataStart; a != nullptr; a = a->Next) {
+    for (Adresa a : read) {
         layers.insert(a->Layer);
         if (a->Kind == ekPoint) {
             const Osy p = AsPoint(a)->P;
@@ -285,14 +274,42 @@ TEST_F(Rs274Test, TheReaderTakesBackWhatLinuxCncRuns) {
         ASSERT_EQ(a->Kind, ekPline);
         ++runs;
         for (const Osy& p : SegmentPoints(*AsPline(a))) {
-            const Extended d = DistToPaths(p, feeds);
-            EXPECT_LE(d, OnPathTol) << "layer " << int(a->Layer) << " (" << static_cast<double>(p.x)
-                                    << ", " << static_cast<double>(p.y) << ")";
+            EXPECT_LE(DistToPaths(p, feeds), OnPathTol)
+                << "layer " << int(a->Layer) << " (" << static_cast<double>(p.x) << ", "
+                << static_cast<double>(p.y) << ")";
         }
     }
     EXPECT_GE(runs, 8);
     EXPECT_EQ(layers, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     ListFree(first, last);
+}
+
+// A program that LinuxCNC runs is read back, with absolute arc centres (G90.1 in the header
+// template) and with relative ones (G91.1): its runs lie on the tool layers of their T words,
+// every point of them on rs274's feed moves in XY, its holes at the end of a feed move.
+TEST_F(Rs274Test, TheReaderTakesBackWhatLinuxCncRuns) {
+    BuildJob();
+    const Adresa jobEnd = TMainVars.DataEnd;
+    for (const auto& [style, head] : {std::pair{"A", "G90.1"}, std::pair{"R", "G91.1"}}) {
+        SCOPED_TRACE(head);
+        WriteCfg(std::string(LinuxCncGcodeCfg) + "StylOblouku='" + style +
+                 "'\r\nHlavicka='head.txt'\r\n");
+        std::ofstream(ProgramDir / "head.txt", std::ios::binary) << head << "\r\n";
+        const TRs274Run run = Judge({1, 2, 3, 4, 5, 6, 7, 8});
+        ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+        ASSERT_GT(run.Moves.size(), 100u);
+        Osy mn, mx;
+        LoadNC(Target().string(), mn, mx);
+        EXPECT_TRUE(ErrorDialog().ErrorList.empty()) << ErrorDialog().ErrorList.front();
+        std::vector<Adresa> read;
+        for (Adresa a = jobEnd->Next; a != nullptr; a = a->Next) {
+            read.push_back(a);
+        }
+        ExpectOnFeedMoves(run, read);
+        for (Adresa a : read) {
+            EntDelete(a, TMainVars.DataStart, TMainVars.DataEnd);
+        }
+    }
 }
 
 } // namespace

@@ -179,6 +179,7 @@ TLayerResult WriteExpLayer(TOutRun& Run, bool All) {
     if (t.Obrob == CelyPruchod) {
         if (n == 0) {
             LogAdd("Err:No pass in layer " + LayerText(la));
+            Run.Refused.push_back(std::string(RefuseNoPass) + " " + LayerText(la));
             return TLayerResult::Stop;
         }
         for (int k = 1; k <= n; ++k) {
@@ -212,6 +213,8 @@ bool SaveEXP(const std::string& FileName, bool All) {
         }
         run.CurLayer = static_cast<std::uint8_t>(la);
         if (WriteExpLayer(run, All) == TLayerResult::Stop) {
+            // The stop is listed with what was left out before it.
+            ReportRefused(run);
             LogAdd("Sys:Save Exp End");
             return false;
         }

@@ -167,8 +167,8 @@ TEST_F(SaveExpTest, BothOrders) {
 }
 
 // A layer whose tool has no pass: pass by pass the export stops with its log line, the target
-// as it was; object by object only its label and motor line are written (mended: with the log
-// line and the layer listed in the message at the end).
+// as it was; object by object only its label and motor line are written. Mended: both are
+// listed in the message at the end, object by object with its log line too.
 TEST_F(SaveExpTest, ALayerWithoutPasses) {
     SetTool(2, 1, {});
     AddSquare(2, {0, 0}, 1);
@@ -180,8 +180,11 @@ TEST_F(SaveExpTest, ALayerWithoutPasses) {
               Lines{std::string(MsgObjectsNotWritten) + "\n" + RefuseNoPass + " (La:2)"});
     Glob.Tool[2].Obrob = CelyPruchod;
     std::ofstream(Hp(), std::ios::binary) << "old\r\n";
+    Ui.Messages.clear();
     EXPECT_EQ(Export(), Lines{"old"});
     EXPECT_FALSE(Written);
+    EXPECT_EQ(Ui.Messages,
+              Lines{std::string(MsgObjectsNotWritten) + "\n" + RefuseNoPass + " (La:2)"});
     log = LogMessages();
     EXPECT_EQ(Lines(log.end() - 2, log.end()),
               (Lines{"Err:No pass in layer (La:2)", "Sys:Save Exp End"}));

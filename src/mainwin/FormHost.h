@@ -2,6 +2,7 @@
 // maximise, apply a GUI style. The Qt main form installs itself; tests install a recording host.
 #pragma once
 
+#include <array>
 #include <string>
 
 class TFormHost {
@@ -15,6 +16,13 @@ public:
     virtual void Maximise() = 0;
     // Applies the GUI style of that name; false (and no message) when there is none.
     virtual bool ApplyStyle(const std::string& Name) = 0;
+    // The program font (family, height in pixels) on every form.
+    virtual void ApplyFont(const std::string& /*Name*/, int /*Size*/) {}
+    // The object-snap buttons' images (Per, End, Int, Cen, Tan, Mid) from these files; a file
+    // that does not load leaves its button's caption.
+    virtual void SetOsnapGlyphs(const std::array<std::string, 6>& /*Files*/) {}
+    // The view's background picture from the file; false when it does not load.
+    virtual bool LoadBackgroundPicture(const std::string& /*File*/) { return false; }
 };
 
 // The installed host, or null (start-up before the form exists, most tests).

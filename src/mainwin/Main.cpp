@@ -20,6 +20,8 @@
 #include "platform/Ui.h"
 #include "services/SetDgCfg.h"
 #include "services/SetDgFileHist.h"
+#include "services/SetDgState.h"
+#include "services/UniLang.h"
 #include "tools/ToolLibFile.h"
 #include "tools/ToolTypeFile.h"
 
@@ -44,9 +46,6 @@ constexpr int ScrollBoxLayBottomGap = 29;
 constexpr int SpBtnLoHiGap = 3;
 // The debug panel's memo leaves this much of the panel to the fields above it.
 constexpr int MemoDebugOpsReserve = 300;
-
-// GUI styles with dark backgrounds; every other style takes the light image variants.
-constexpr std::array<const char*, 3> DarkStyles = {"Aqua Graphite", "Auric", "Glossy"};
 
 std::string TodayText() {
     const std::time_t now = std::time(nullptr);
@@ -211,6 +210,7 @@ void FormShow(const std::vector<std::string>& Params) {
         return;
     }
     InitLanguage();
+    LoadLanguageFile();
     ComZoomLimits();
     LoadToolTypes();
     InitView();
@@ -245,9 +245,9 @@ void Timer2Timer() {
     if (TFormHost* host = FormHost()) {
         host->ApplyStyle(Glob.GuiStyle);
     }
-    TMainVars.StyleType =
-        std::find(DarkStyles.begin(), DarkStyles.end(), Glob.GuiStyle) == DarkStyles.end();
+    TMainVars.StyleType = !IsDarkStyle(Glob.GuiStyle);
     ComZoomLimits();
+    InitOsnapIco();
 }
 
 void MaxWin() {

@@ -3,10 +3,10 @@
 #include "cam/ContourDg.h"
 #include "cam/FillDg.h"
 #include "cam/LenDg.h"
-#include "commands/ArrayDg.h"
 #include "cam/MeaRepDg.h"
 #include "cam/SortDg.h"
 #include "cam/SurfaceDg.h"
+#include "commands/ArrayDg.h"
 #include "commands/ClipCmds.h"
 #include "commands/DialogCmds.h"
 #include "commands/Dispatcher.h"
@@ -40,10 +40,11 @@
 #include "model/TextDg.h"
 #include "model/TextDgFields.h"
 #include "model/UniLog.h"
-#include "output/UniSinumericOutDg.h"
 #include "output/ErrorDg.h"
+#include "output/UniSinumericOutDg.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtCanvas.h"
+#include "services/SetDg.h"
 #include "tools/ToolDg.h"
 
 #include <QApplication>
@@ -127,6 +128,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     setCentralWidget(&client_);
     // Keys reach the command line from whichever widget of the window has the focus.
     QApplication::instance()->installEventFilter(this);
+    QApplication::instance()->installEventFilter(&langCaptions_);
 
     timer1_.setObjectName("Timer1");
     connect(&timer1_, &QTimer::timeout, this, [] { Timer1Timer(); });
@@ -161,6 +163,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallInfoDialog(this);
     InstallErrLogDialog(this);
     InstallSinumericDialog(this);
+    InstallSetDialog(this);
     ::FormCreate(Env);
     // The text dialog lists the fonts the start-up has just loaded.
     InstallTextDialog(this);
@@ -190,6 +193,7 @@ TMainForm::~TMainForm() {
     TextDialogForm() = {};
     InfoDialogForm() = {};
     FileForms().Sinumeric = nullptr;
+    FileForms().Settings = nullptr;
 }
 
 // The icon bar along the top, the operations and layer panels either side of the view, the
@@ -386,6 +390,35 @@ bool TMainForm::ApplyStyle(const std::string& Name) {
     return true;
 }
 
+void TMainForm::ApplyFont(const std::string& Name, int Size) {
+    QFont font(Text(Name));
+    font.setPixelSize(std::max(Size, 1));
+    QApplication::setFont(font);
+}
+
+void TMainForm::SetOsnapGlyphs(const std::array<std::string, 6>& Files) {
+    static constexpr std::array<const char*, 6> Names = {"SpdBtnPer", "SpdBtnEnd", "SpdBtnInt",
+                                                         "SpdBtnCen", "SpdBtnTan", "SpdBtnMid"};
+    for (std::size_t i = 0; i < Files.size(); ++i) {
+        const QPixmap glyph(Text(Files[i]));
+        auto* button = osnapBar_.findChild<QToolButton*>(Names[i]);
+        if (!glyph.isNull() && button != nullptr) {
+            button->setIcon(QIcon(glyph));
+        }
+    }
+}
+
+bool TMainForm::LoadBackgroundPicture(const std::string& File) {
+    QImage picture;
+    if (!picture.load(Text(File))) {
+        return false;
+    }
+    view_.Podsviceni = picture;
+    MainForm.PodsviceniWidth = picture.width();
+    MainForm.PodsviceniHeight = picture.height();
+    return true;
+}
+
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) {
@@ -394,6 +427,8 @@ void TMainForm::showEvent(QShowEvent* event) {
     shown_ = true;
     MeasureClient();
     ::FormShow(params_);
+    // The language file has just been read: the window's own captions, menus and hints.
+    ApplyLanguageCaptions(*this);
     icons_.SelectIconsMNU(0);
     SyncControls();
     activateWindow();

@@ -11,6 +11,7 @@
 #include "mainwin/PrintDg.h"
 #include "mainwin/ViewDg.h"
 #include "mainwin/ViewWidget.h"
+#include "platform/qt/QtCaptions.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -52,6 +53,9 @@ public:
     void PaintForm() override;
     void Maximise() override;
     bool ApplyStyle(const std::string& Name) override;
+    void ApplyFont(const std::string& Name, int Size) override;
+    void SetOsnapGlyphs(const std::array<std::string, 6>& Files) override;
+    bool LoadBackgroundPicture(const std::string& File) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -96,6 +100,8 @@ private:
 
     std::vector<std::string> params_;
     bool shown_ = false;
+    // The language file's captions on every window as it is shown.
+    TLanguageCaptions langCaptions_;
     QTimer timer1_;
     QTimer timer2_;
 

@@ -2,10 +2,10 @@
 
 #include "cam/CamOpsPanelState.h"
 #include "cam/ContourDgState.h"
-#include "commands/ArrayCmds.h"
 #include "cam/FillDgState.h"
 #include "cam/MeaRepDgState.h"
 #include "cam/SurfaceDgState.h"
+#include "commands/ArrayCmds.h"
 #include "commands/ComTable.h"
 #include "commands/Dispatcher.h"
 #include "commands/FiltrDgState.h"
@@ -19,6 +19,7 @@
 #include "output/ErrorDgState.h"
 #include "services/SetDgCfg.h"
 #include "services/SetDgFileHist.h"
+#include "services/UniLang.h"
 #include "tools/ToolData.h"
 
 #include <filesystem>
@@ -71,4 +72,5 @@ void ResetGlobals() {
     ResetOpsPanel();
     ResetSetDgCfg();
     ResetFileHist();
+    ResetLanguage();
 }

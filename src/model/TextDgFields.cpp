@@ -40,33 +40,6 @@ bool LessNoCase(const std::string& a, const std::string& b) {
     return ua != ub ? ua < ub : a < b;
 }
 
-// The installed outline (TrueType and OpenType) families, as fontconfig names them.
-std::vector<std::string> OutlineFamilies() {
-    std::vector<std::string> out;
-    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(),
-                                                                    FcPatternDestroy);
-    std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
-        FcObjectSetBuild(FC_FAMILY, nullptr), FcObjectSetDestroy);
-    if (!pattern || !objects) {
-        return out;
-    }
-    FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
-    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(
-        FcFontList(nullptr, pattern.get(), objects.get()), FcFontSetDestroy);
-    if (!fonts) {
-        return out;
-    }
-    for (int i = 0; i < fonts->nfont; ++i) {
-        FcChar8* family = nullptr;
-        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch &&
-            family != nullptr) {
-            out.emplace_back(reinterpret_cast<const char*>(family));
-        }
-    }
-    return out;
-}
-
 std::vector<std::string>& FontListStore() {
     static std::vector<std::string> list;
     return list;
@@ -123,6 +96,32 @@ std::string WithoutAccents(const std::string& text) {
 }
 
 } // namespace
+
+std::vector<std::string> OutlineFamilies() {
+    std::vector<std::string> out;
+    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(),
+                                                                    FcPatternDestroy);
+    std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
+        FcObjectSetBuild(FC_FAMILY, nullptr), FcObjectSetDestroy);
+    if (!pattern || !objects) {
+        return out;
+    }
+    FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(
+        FcFontList(nullptr, pattern.get(), objects.get()), FcFontSetDestroy);
+    if (!fonts) {
+        return out;
+    }
+    for (int i = 0; i < fonts->nfont; ++i) {
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch &&
+            family != nullptr) {
+            out.emplace_back(reinterpret_cast<const char*>(family));
+        }
+    }
+    return out;
+}
 
 bool IsShapeFontName(const std::string& Name) {
     const std::string_view suffix(ShapeSuffix);

@@ -20,6 +20,8 @@ bool IsShapeFontName(const std::string& Name);
 // Windows faces Arial, Times New Roman and Courier New, in one list sorted without regard to
 // case; no name twice.
 std::vector<std::string> BuildTextFontList();
+// The installed outline (TrueType and OpenType) families as fontconfig names and orders them.
+std::vector<std::string> OutlineFamilies();
 // The list the dialog shows, built when the dialog is made; the drawing readers consult it.
 const std::vector<std::string>& TextFontList();
 void SetTextFontList(std::vector<std::string> List);

@@ -52,6 +52,12 @@ public:
         (void)color;
         return false;
     }
+    // The folder picker: folder starts it and receives the choice; false when cancelled.
+    virtual bool PickFolder(const std::string& title, std::string& folder) {
+        (void)title;
+        (void)folder;
+        return false;
+    }
 };
 
 // The installed implementation. Before one is installed a silent one answers mrCancel.

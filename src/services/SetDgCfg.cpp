@@ -32,8 +32,6 @@ constexpr std::string_view PackedKey = "PACKED";
 constexpr std::string_view LayerPrefix = "LAYER";
 constexpr int FirstWrittenLayer = 1;
 constexpr std::size_t FontNameMaxChars = 37;
-constexpr int DecNumMax = 6;
-constexpr int DimDecNumMax = 4;
 constexpr const char* HPInputScale = "80";
 constexpr const char* HPOutputScale = "80.000";
 
@@ -257,11 +255,6 @@ std::vector<TCfgKey> TailKeys() {
 
 // ---- Writing
 
-std::string FormatDecimals(const std::string& format) {
-    const std::size_t point = format.rfind('.');
-    return std::to_string(point == std::string::npos ? 0 : format.size() - point - 1);
-}
-
 std::string ValueText(TEnc enc, const TCfgField& field) {
     struct {
         TEnc Enc;
@@ -369,15 +362,6 @@ bool CfgByte(std::string_view v, int& r) {
 
 bool CfgNumber(const std::string& v, Extended& x) {
     return EvalExpr(v, x, false);
-}
-
-void ReadFormat(const std::string& v, int max, std::string& f) {
-    Extended x = 0;
-    if (!CfgNumber(v, x)) {
-        return;
-    }
-    const long long n = RoundHalfEven(std::clamp<Extended>(x, 1, max));
-    f = "0." + std::string(static_cast<std::size_t>(n), '0');
 }
 
 void ReadValue(TEnc enc, const TCfgField& field, const std::string& v) {
@@ -608,6 +592,20 @@ void LimitRange(Extended& min, Extended& max) {
 }
 
 } // namespace
+
+std::string FormatDecimals(const std::string& format) {
+    const std::size_t point = format.rfind('.');
+    return std::to_string(point == std::string::npos ? 0 : format.size() - point - 1);
+}
+
+void ReadFormat(const std::string& v, int max, std::string& f) {
+    Extended x = 0;
+    if (!EvalExpr(v, x, false)) {
+        return;
+    }
+    const long long n = RoundHalfEven(std::clamp<Extended>(x, 1, max));
+    f = "0." + std::string(static_cast<std::size_t>(n), '0');
+}
 
 void ResetSetDgCfg() {
     SetDialogCtl = TSetDialogCtl{};

@@ -77,6 +77,14 @@ void LinesToGlobalCfg(const std::vector<std::string>& Lines, const std::string& 
 // direction.
 void FileToGlobalCfg(const std::string& FileName, TCfgSource Source);
 
+// The format texts of coordinates and dimension numbers ("0.000"): the count of their decimals,
+// and a typed count (a number, brought into 1..Max and rounded half to even) as the format;
+// a text that is no number leaves Format as it was.
+constexpr int DecNumMax = 6;
+constexpr int DimDecNumMax = 4;
+std::string FormatDecimals(const std::string& Format);
+void ReadFormat(const std::string& Text, int Max, std::string& Format);
+
 // Brings the limited settings into range.
 void CheckGlobalCfgLimits();
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -54,6 +55,11 @@ bool ScriptRunner::ShowMore(const std::string& what) {
     }();
     if (kind == "menu" && !rest.empty()) {
         const auto* item = form_->findChild<QAction*>(QString::fromStdString(rest));
+        // A top menu by its own name: the item that opens it.
+        if (const auto* menu = form_->findChild<QMenu*>(QString::fromStdString(rest));
+            item == nullptr && menu != nullptr) {
+            item = menu->menuAction();
+        }
         if (item == nullptr) {
             shown_.push_back("menu " + rest + ": missing");
             return true;

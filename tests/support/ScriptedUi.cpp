@@ -52,3 +52,8 @@ bool ScriptedUi::SaveFileDialogAt(const std::string& filter, const std::string& 
 bool ScriptedUi::PickColor(int& color) {
     return Take(Colors, color);
 }
+
+bool ScriptedUi::PickFolder(const std::string& title, std::string& folder) {
+    (void)title;
+    return Take(FileNames, folder);
+}

@@ -30,4 +30,6 @@ public:
     bool SaveFileDialogAt(const std::string& filter, const std::string& initialDir,
                           std::string& fileName, int& filterIndex) override;
     bool PickColor(int& color) override;
+    // Folder pickers take their answer from FileNames too.
+    bool PickFolder(const std::string& title, std::string& folder) override;
 };

@@ -152,3 +152,13 @@ bool QtUi::PickColor(int& color) {
     color = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
     return true;
 }
+
+bool QtUi::PickFolder(const std::string& title, std::string& folder) {
+    const QString chosen = QFileDialog::getExistingDirectory(parent_, QString::fromStdString(title),
+                                                             QString::fromStdString(folder));
+    if (chosen.isEmpty()) {
+        return false;
+    }
+    folder = chosen.toStdString();
+    return true;
+}

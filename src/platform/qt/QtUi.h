@@ -23,6 +23,7 @@ public:
     bool SaveFileDialogAt(const std::string& filter, const std::string& initialDir,
                           std::string& fileName, int& filterIndex) override;
     bool PickColor(int& color) override;
+    bool PickFolder(const std::string& title, std::string& folder) override;
 
 private:
     QWidget* parent_;

@@ -179,22 +179,6 @@ const TPrikazRec* ComEntry(const std::string& keyword) {
     return slot == 0 ? nullptr : &Prikaz[static_cast<std::size_t>(slot)];
 }
 
-bool IsBlankOrControl(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string Trimmed(const std::string& s) {
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && IsBlankOrControl(s[b])) {
-        ++b;
-    }
-    while (e > b && IsBlankOrControl(s[e - 1])) {
-        --e;
-    }
-    return s.substr(b, e - b);
-}
-
 // Position just behind the first ">" of the line; 0 when the line has none, so that all of it
 // is input.
 std::size_t InputStart(const std::string& line) {
@@ -381,7 +365,8 @@ void DispatchAndFinish() {
 }
 
 void EnterLine() {
-    std::string text = Trimmed(MainForm.ComLine2.substr(InputStart(MainForm.ComLine2)));
+    std::string text =
+        TrimBlanksAndControls(MainForm.ComLine2.substr(InputStart(MainForm.ComLine2)));
     TMainVars.OrigText = text;
     UpperAscii(TMainVars.OrigText, text);
     ApplyRepeat(text);

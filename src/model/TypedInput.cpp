@@ -444,6 +444,19 @@ std::string FloatToGeneralText(Extended Value) {
     return s;
 }
 
+std::string TrimBlanksAndControls(const std::string& S) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    std::size_t b = 0;
+    std::size_t e = S.size();
+    while (b < e && blank(S[b])) {
+        ++b;
+    }
+    while (e > b && blank(S[e - 1])) {
+        --e;
+    }
+    return S.substr(b, e - b);
+}
+
 void UpperAscii(const std::string& S, std::string& R) {
     R = S;
     for (char& c : R) {

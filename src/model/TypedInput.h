@@ -42,6 +42,8 @@ inline std::string FloatTrimmed(Extended Value) {
     return s;
 }
 
+// The text without the blanks and control characters (bytes up to 32) at either end.
+std::string TrimBlanksAndControls(const std::string& S);
 // Upper-cases a..z only, whatever the locale; every other byte is kept as it is.
 void UpperAscii(const std::string& S, std::string& R);
 // The same for the 8-bit (Windows-1250) texts of the SHP fonts and shape codes: bytes from 0x80

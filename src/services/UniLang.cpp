@@ -8,6 +8,7 @@
 #include "output/SinumericDgState.h"
 #include "platform/SafeFile.h"
 #include "tools/ToolFileText.h"
+#include "tools/ToolSection.h"
 
 #include <algorithm>
 #include <array>
@@ -405,22 +406,6 @@ bool SameName(const std::string& upperKey, const char* name) {
     return upperKey == Upper(name);
 }
 
-bool IsBlankOrControl(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string Trim(const std::string& s) {
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && IsBlankOrControl(s[b])) {
-        ++b;
-    }
-    while (e > b && IsBlankOrControl(s[e - 1])) {
-        --e;
-    }
-    return s.substr(b, e - b);
-}
-
 // The captions given so far, by the upper-cased form name.
 std::map<std::string, std::vector<TLangCaption>>& CaptionStore() {
     static std::map<std::string, std::vector<TLangCaption>> store;
@@ -505,24 +490,6 @@ bool ReadTextFile(const fs::path& file, std::string& text) {
     return true;
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
-
 std::optional<std::string> ReadHelp(const fs::path& folder, const char* name) {
     std::error_code ec;
     std::string text;
@@ -539,14 +506,14 @@ bool IsSectionHeader(const std::string& key) {
 } // namespace
 
 void LangReadLine(const std::string& Line, std::string& Key, std::string& Value) {
-    const std::string line = Trim(Line.substr(0, Line.find(';')));
+    const std::string line = TrimBlanksAndControls(Line.substr(0, Line.find(';')));
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos) {
         Key = line;
         Value.clear();
         return;
     }
-    UpperAscii(Trim(line.substr(0, eq)), Key);
+    UpperAscii(TrimBlanksAndControls(line.substr(0, eq)), Key);
     Value = line.substr(eq + 1);
 }
 
@@ -579,7 +546,7 @@ void LoadLanguageFile() {
     std::string section;
     std::string key;
     std::string value;
-    for (const std::string& line : SplitLines(text)) {
+    for (const std::string& line : SplitFileLines(text)) {
         LangReadLine(line, key, value);
         if (key.empty()) {
             continue;

@@ -148,29 +148,53 @@ bool RepeatsEndTouch(const TPlineRec& pa, const TPlineRec& pb, TSegRef i, TSegRe
     return (i == 0 && touchesB(pa.Start)) || (i + 1 == pa.V.size() && touchesB(pa.V.back().P));
 }
 
+// One polyline's segments prepared for the crossing tests (an arc's geometry worked out once
+// for all its pairs), with their slack boxes; no boxes when one is not finite, and every pair is
+// then tested.
+struct TPrepared {
+    explicit TPrepared(const TPlineRec& p) : Segs(SegmentsOf(p)) {
+        Boxes.reserve(Segs.size());
+        for (const TSegment& s : Segs) {
+            const std::optional<TBoxXY> box = SegSlackBox(s);
+            if (!box) {
+                Boxes.clear();
+                return;
+            }
+            Boxes.push_back(*box);
+        }
+    }
+    bool Boxed() const { return Boxes.size() == Segs.size(); }
+
+    std::vector<TSegment> Segs;
+    std::vector<TBoxXY> Boxes;
+};
+
 // The crossing of segment i of a and segment j of b as CrossTestSect counts it: a point that
 // is an end point of both polylines does not count, nor one where they touch again at such a
 // point.
-std::optional<Osy> CountingCrossing(Adresa a, Adresa b, std::size_t i, std::size_t j) {
-    const TPlineRec& pa = *AsPline(a);
-    const TPlineRec& pb = *AsPline(b);
+std::optional<Osy> CountingCrossing(Adresa a, Adresa b, const TPrepared& sa, const TPrepared& sb,
+                                    std::size_t i, std::size_t j) {
     Osy x[2];
-    const int n = IntersectSegments(SegmentStart(pa, i), pa.V[i].P, pa.V[i].Angle,
-                                    SegmentStart(pb, j), pb.V[j].P, pb.V[j].Angle, x[0], x[1]);
+    const int n = IntersectSegments(sa.Segs[i], sb.Segs[j], x[0], x[1]);
     for (int k = 0; k < n; ++k) {
-        if (!(IsEndPoint(a, x[k]) && IsEndPoint(b, x[k])) && !RepeatsEndTouch(pa, pb, i, j, x[k])) {
+        if (!(IsEndPoint(a, x[k]) && IsEndPoint(b, x[k])) &&
+            !RepeatsEndTouch(*AsPline(a), *AsPline(b), i, j, x[k])) {
             return x[k];
         }
     }
     return std::nullopt;
 }
 
-std::optional<TCrossing> FirstCrossingDirect(Adresa a, Adresa b) {
-    const std::size_t na = AsPline(a)->V.size();
-    const std::size_t nb = AsPline(b)->V.size();
-    for (std::size_t i = 0; i < na; ++i) {
-        for (std::size_t j = 0; j < nb; ++j) {
-            if (const std::optional<Osy> x = CountingCrossing(a, b, i, j)) {
+// Every pair in scan order; a pair whose boxes are apart cannot meet and is passed over.
+std::optional<TCrossing> FirstCrossingDirect(Adresa a, Adresa b, const TPrepared& sa,
+                                             const TPrepared& sb) {
+    const bool boxed = sa.Boxed() && sb.Boxed();
+    for (std::size_t i = 0; i < sa.Segs.size(); ++i) {
+        for (std::size_t j = 0; j < sb.Segs.size(); ++j) {
+            if (boxed && !BoxesTouchAsQueried(sa.Boxes[i], sb.Boxes[j])) {
+                continue;
+            }
+            if (const std::optional<Osy> x = CountingCrossing(a, b, sa, sb, i, j)) {
                 return TCrossing{i, j, *x};
             }
         }
@@ -180,17 +204,16 @@ std::optional<TCrossing> FirstCrossingDirect(Adresa a, Adresa b) {
 
 // The first crossing in the scan order (i ascending, then j), walking a's segments and taking
 // the candidates j from the index of b's segments.
-std::optional<TCrossing> FirstCrossingByB(Adresa a, Adresa b, const TBoxIndex& indexB) {
-    const TPlineRec& pa = *AsPline(a);
+std::optional<TCrossing> FirstCrossingByB(Adresa a, Adresa b, const TPrepared& sa,
+                                          const TPrepared& sb, const TBoxIndex& indexB) {
+    if (!sa.Boxed()) {
+        return FirstCrossingDirect(a, b, sa, sb);
+    }
     std::vector<std::size_t> keys;
-    for (std::size_t i = 0; i < pa.V.size(); ++i) {
-        const std::optional<TBoxXY> box = SegSlackBoxOf(pa, i);
-        if (!box) {
-            return FirstCrossingDirect(a, b);
-        }
-        indexB.Query(*box, keys);
+    for (std::size_t i = 0; i < sa.Segs.size(); ++i) {
+        indexB.Query(sa.Boxes[i], keys);
         for (std::size_t j : keys) {
-            if (const std::optional<Osy> x = CountingCrossing(a, b, i, j)) {
+            if (const std::optional<Osy> x = CountingCrossing(a, b, sa, sb, i, j)) {
                 return TCrossing{i, j, *x};
             }
         }
@@ -200,21 +223,20 @@ std::optional<TCrossing> FirstCrossingByB(Adresa a, Adresa b, const TBoxIndex& i
 
 // The same result walking b's segments against the index of a's: the least (i, j) of all
 // counting crossings. Cheaper when b is the shorter one.
-std::optional<TCrossing> FirstCrossingByA(Adresa a, Adresa b, const TBoxIndex& indexA) {
-    const TPlineRec& pb = *AsPline(b);
+std::optional<TCrossing> FirstCrossingByA(Adresa a, Adresa b, const TPrepared& sa,
+                                          const TPrepared& sb, const TBoxIndex& indexA) {
+    if (!sb.Boxed()) {
+        return FirstCrossingDirect(a, b, sa, sb);
+    }
     std::optional<TCrossing> best;
     std::vector<std::size_t> keys;
-    for (std::size_t j = 0; j < pb.V.size(); ++j) {
-        const std::optional<TBoxXY> box = SegSlackBoxOf(pb, j);
-        if (!box) {
-            return FirstCrossingDirect(a, b);
-        }
-        indexA.Query(*box, keys);
+    for (std::size_t j = 0; j < sb.Segs.size(); ++j) {
+        indexA.Query(sb.Boxes[j], keys);
         for (std::size_t i : keys) {
             if (best && i >= best->Sect1) {
                 break; // a later j only wins with a smaller i
             }
-            if (const std::optional<Osy> x = CountingCrossing(a, b, i, j)) {
+            if (const std::optional<Osy> x = CountingCrossing(a, b, sa, sb, i, j)) {
                 best = TCrossing{i, j, *x};
                 break;
             }
@@ -224,17 +246,17 @@ std::optional<TCrossing> FirstCrossingByA(Adresa a, Adresa b, const TBoxIndex& i
 }
 
 // The first counting crossing of a and b; the indexes of their segments are used when given.
-std::optional<TCrossing> FirstCrossing(Adresa a, Adresa b, const TBoxIndex* indexA,
-                                       const TBoxIndex* indexB) {
-    const std::size_t na = AsPline(a)->V.size();
-    const std::size_t nb = AsPline(b)->V.size();
+std::optional<TCrossing> FirstCrossing(Adresa a, Adresa b, const TPrepared& sa, const TPrepared& sb,
+                                       const TBoxIndex* indexA, const TBoxIndex* indexB) {
+    const std::size_t na = sa.Segs.size();
+    const std::size_t nb = sb.Segs.size();
     if (indexA != nullptr && (nb < na || indexB == nullptr)) {
-        return FirstCrossingByA(a, b, *indexA);
+        return FirstCrossingByA(a, b, sa, sb, *indexA);
     }
     if (indexB != nullptr) {
-        return FirstCrossingByB(a, b, *indexB);
+        return FirstCrossingByB(a, b, sa, sb, *indexB);
     }
-    return FirstCrossingDirect(a, b);
+    return FirstCrossingDirect(a, b, sa, sb);
 }
 
 // ---- Dividing ------------------------------------------------------------------------------
@@ -371,8 +393,10 @@ public:
                 }
                 const Adresa ra = a->second.Rec;
                 const Adresa rb = b->second.Rec;
+                const TPreparedRec& pa = PreparedOf(ra);
+                const TPreparedRec& pb = PreparedOf(rb);
                 const std::optional<TCrossing> x =
-                    FirstCrossing(ra, rb, SegIndexOf(ra), SegIndexOf(rb));
+                    FirstCrossing(ra, rb, pa.Segs, pb.Segs, pa.IndexOrNull(), pb.IndexOrNull());
                 if (!x) {
                     continue;
                 }
@@ -414,20 +438,36 @@ private:
     using TBoxes = std::map<std::size_t, TBoxRec>;
     static constexpr std::size_t NoSeq = std::numeric_limits<std::size_t>::max();
 
-    const TBoxIndex* SegIndexOf(Adresa rec) {
-        if (AsPline(rec)->V.size() <= IndexMinSegments) {
-            return nullptr;
+    // A polyline's prepared segments, and the index of them when it is long, kept until it is
+    // cut or finished.
+    struct TPreparedRec {
+        explicit TPreparedRec(const TPlineRec& p) : Segs(p) {
+            if (Segs.Segs.size() > IndexMinSegments && Segs.Boxed()) {
+                std::vector<std::pair<TBoxXY, std::size_t>> keyed;
+                keyed.reserve(Segs.Boxes.size());
+                for (std::size_t k = 0; k < Segs.Boxes.size(); ++k) {
+                    keyed.emplace_back(Segs.Boxes[k], k);
+                }
+                Index.emplace(keyed);
+            }
         }
-        auto it = SegIndexes.find(rec);
-        if (it == SegIndexes.end()) {
-            it = SegIndexes.emplace(rec, SegmentIndex(*AsPline(rec))).first;
+        const TBoxIndex* IndexOrNull() const { return Index ? &*Index : nullptr; }
+
+        TPrepared Segs;
+        std::optional<TBoxIndex> Index;
+    };
+
+    const TPreparedRec& PreparedOf(Adresa rec) {
+        auto it = Prepared.find(rec);
+        if (it == Prepared.end()) {
+            it = Prepared.emplace(rec, *AsPline(rec)).first;
         }
-        return it->second ? &*it->second : nullptr;
+        return it->second;
     }
 
     void Remove(TBoxes::iterator it) {
         BoxIndex.Remove(it->second.Box, it->first);
-        SegIndexes.erase(it->second.Rec);
+        Prepared.erase(it->second.Rec);
         Boxes.erase(it);
     }
 
@@ -470,7 +510,7 @@ private:
     TBoxXY HeadWide;
     std::vector<std::size_t> Candidates;
     std::size_t Next = 0;
-    std::unordered_map<Adresa, std::optional<TBoxIndex>> SegIndexes;
+    std::unordered_map<Adresa, TPreparedRec> Prepared;
     // The pieces that cuts made, which keep every vertex.
     std::unordered_set<Adresa> Made;
     std::size_t NextSeq = 0;
@@ -513,12 +553,14 @@ bool CrossTestSect(Adresa Adr1, Adresa Adr2, TSegRef& Sect1, TSegRef& Sect2, Osy
     if (!BoxesTouch({min1, max1}, {min2, max2}, Epsilon)) {
         return false;
     }
+    const TPrepared s1(*AsPline(Adr1));
+    const TPrepared s2(*AsPline(Adr2));
     std::optional<TBoxIndex> index2;
-    if (AsPline(Adr1)->V.size() > 1 && AsPline(Adr2)->V.size() > IndexMinSegments) {
-        index2 = SegmentIndex(*AsPline(Adr2));
+    if (s1.Segs.size() > 1 && s2.Segs.size() > IndexMinSegments) {
+        index2 = SegmentIndex(s2.Segs);
     }
     const std::optional<TCrossing> x =
-        FirstCrossing(Adr1, Adr2, nullptr, index2 ? &*index2 : nullptr);
+        FirstCrossing(Adr1, Adr2, s1, s2, nullptr, index2 ? &*index2 : nullptr);
     if (!x) {
         return false;
     }

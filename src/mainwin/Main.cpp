@@ -22,6 +22,7 @@
 #include "services/SetDgFileHist.h"
 #include "services/SetDgState.h"
 #include "services/UniLang.h"
+#include "services/UniPlg.h"
 #include "tools/ToolLibFile.h"
 #include "tools/ToolTypeFile.h"
 
@@ -236,6 +237,7 @@ void FormShow(const std::vector<std::string>& Params) {
     TMainVars.FileSaved = true;
     SetCursorShape();
     MainForm.Ready = true;
+    LoadUserPlugin();
     MainForm.Timer2Enabled = true;
 }
 
@@ -309,6 +311,8 @@ bool SaveAsAtExit() {
 }
 
 void FormClose() {
+    // Only now that the close goes ahead: a user who returned to the program keeps USER.
+    UnloadUserPlugin();
     MainForm.Timer1Enabled = false;
     MainForm.Ready = false;
     ListFree(TMainVars.DataStart, TMainVars.DataEnd);

@@ -20,6 +20,7 @@
 #include "services/SetDgCfg.h"
 #include "services/SetDgFileHist.h"
 #include "services/UniLang.h"
+#include "services/UniPlg.h"
 #include "tools/ToolData.h"
 
 #include <filesystem>
@@ -73,4 +74,5 @@ void ResetGlobals() {
     ResetSetDgCfg();
     ResetFileHist();
     ResetLanguage();
+    UnloadUserPlugin();
 }

@@ -46,6 +46,7 @@
 #include "platform/qt/QtCanvas.h"
 #include "services/SetDg.h"
 #include "tools/ToolDg.h"
+#include "tools/ToolMatLibDg.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -144,6 +145,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallHistoryWindow(this);
     InstallContourDialog(this);
     InstallToolDialog(this);
+    InstallToolMatLibDialog(this);
     InstallArrayDialogs(this);
     InstallFillDialog(this);
     InstallSurfaceDialog(this);

@@ -49,6 +49,12 @@ void HelpMnuClick() {
     }
 }
 
+void ToolMatLibMnuClick() {
+    if (SmallDialogs().ToolMatLib) {
+        SmallDialogs().ToolMatLib();
+    }
+}
+
 const std::map<std::string, void (*)()>& DirectRuns() {
     static const std::map<std::string, void (*)()> runs = {
         {"RedrawMnu", RedrawMnuClick},    {"ZoomWindowMnu", ZoomWindowMnuClick},
@@ -59,7 +65,7 @@ const std::map<std::string, void (*)()>& DirectRuns() {
         {"SnapUpMnu", ComSnapUp},         {"SnapDnMnu", ComSnapDn},
         {"ASnapOnMnu", ComASnap},         {"ASnapUpMnu", ComASnapUp},
         {"ASnapDnMnu", ComASnapDn},       {"ReloadFontsMnu", ReloadFontsMnuClick},
-        {"mHelpMnu", HelpMnuClick},
+        {"mHelpMnu", HelpMnuClick},       {"Knihovnanstroj1", ToolMatLibMnuClick},
     };
     return runs;
 }

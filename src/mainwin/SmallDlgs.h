@@ -17,6 +17,8 @@ struct TSmallDialogs {
     std::function<int()> End;
     // THelpDialog, the about box.
     std::function<void()> Help;
+    // TToolMatLibDialog, the tool and material library.
+    std::function<void()> ToolMatLib;
     // The log viewer TErrLogDialog, shown without blocking, all lines.
     std::function<void()> SysLog;
     // TSelOpsDialog over the operations Ops (numbers of TOpList.Cam), a line each with its name:

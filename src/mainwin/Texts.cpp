@@ -8,6 +8,7 @@
 
 std::string StrLayer, StrDir, StrSort, StrToolUp, StrToolDn, StrOn, StrOff, StrUndo;
 std::string StrUpToDate, StrOutOfDate, StrUnknown, StrDepth, StrTool;
+std::string StrDamagedLibReplaced;
 std::string PrSelObject;
 std::string StrDeleteLayer, StrInvalidLayer, StrNotEmptyLayer, StrInsertLayer, StrNotEmptyT64,
     StrFirstLayer, StrSecondLayer;
@@ -283,6 +284,8 @@ const TWord Words[] = {
     {nullptr, nullptr, &StrUnknown, "Nezjištěno"},
     {nullptr, nullptr, &StrDepth, "Hloubka"},
     {nullptr, nullptr, &StrTool, "Nástroj"},
+    {nullptr, nullptr, &StrDamagedLibReplaced,
+     "Při ukončení programu bude nahrazen knihovnou, jak je nyní."},
     {"Prompt", "PrSelObject", &PrSelObject, "Vyber objekty>"},
     {"ViewDg", "StrDeleteLayer", &StrDeleteLayer, "Vyjmout hladinu"},
     {"ViewDg", "StrInvalidLayer", &StrInvalidLayer, "Neplatná hladina"},

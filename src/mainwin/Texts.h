@@ -23,6 +23,8 @@ extern std::string StrLayer, StrDir, StrSort, StrToolUp, StrToolDn, StrOn, StrOf
 extern std::string StrUndo; // followed by the name of the command that would be undone
 extern std::string StrUpToDate, StrOutOfDate, StrUnknown;
 extern std::string StrDepth, StrTool;
+// The warning of the first commit into a library whose file was found damaged at start.
+extern std::string StrDamagedLibReplaced;
 extern std::string PrSelObject; // the prompt of every command that asks for a selection
 // The layer dialog's input boxes and questions.
 extern std::string StrDeleteLayer, StrInvalidLayer, StrNotEmptyLayer, StrInsertLayer,

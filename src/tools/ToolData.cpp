@@ -3,6 +3,7 @@
 #include "mainwin/Texts.h"
 #include "model/UniLog.h"
 #include "tools/ToolLibPick.h"
+#include "tools/ToolMatLib.h"
 
 #include <string>
 
@@ -228,6 +229,7 @@ void ResetToolData() {
     ToolCopy.Items.fill(TTool{});
     LayerCopy = {};
     LibCopy.clear();
+    MatCopy.clear();
     MillTypeMax = 0;
     LatheTypeMax = 0;
     LastToolTab = 0;

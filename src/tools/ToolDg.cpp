@@ -17,9 +17,11 @@
 #include "tools/ToolData.h"
 #include "tools/ToolGeoFile.h"
 #include "tools/ToolLibEdit.h"
+#include "tools/ToolLibFile.h"
 #include "tools/ToolLibOpenDg.h"
 #include "tools/ToolLibPick.h"
 #include "tools/ToolLocDg.h"
+#include "tools/ToolPagesDg.h"
 #include "tools/ToolPasses.h"
 #include "tools/ToolPlungeDg.h"
 #include "tools/ToolRegen.h"
@@ -57,12 +59,6 @@ constexpr const char* FormCaption = "Parametry obrábění";
 constexpr const char* SetFilter = "Parametry obrábění (*.set)|*.set";
 constexpr const char* ReportFilter = "Technologická návodka (*.txt)|*.txt";
 constexpr const char* SetExtension = "set";
-constexpr const char* StrMm = "(mm)";
-constexpr const char* StrPercent = "(%)";
-constexpr const char* StrMmPerSec = "(mm/s)";
-constexpr const char* StrMmPerMin = "(mm/min)";
-constexpr const char* StrNotApplicable = "---";
-constexpr const char* StrUnitsHint = "mm nebo % z průměru nástroje";
 constexpr int MsgOverwrite = 5;
 constexpr int MsgAxisDistance = 32;
 constexpr int MsgAtDeepest = 33;
@@ -78,7 +74,6 @@ constexpr const char* StrOpenTool = "Otevřít nástroj";
 constexpr const char* StrSaveTool = "Uložit nástroj";
 constexpr int MsgChangesLost = 95;
 constexpr int MsgContinue = 96;
-constexpr int MsgWrongNumber = 97;
 constexpr Extended TestRounding = 100000; // the test shows the distance to 0.00001
 constexpr int PlungeTabCount = PlungeKindCount;
 constexpr std::array<const char*, PlungeTabCount> PlungeTabCaptions = {
@@ -88,104 +83,6 @@ constexpr std::array<const char*, 4> CoolButtons = {"RBtnLayCoolOff", "RBtnLayCo
                                                     "RBtnLayCoolAerosol", "RBtnLayCoolLiquid"};
 constexpr std::array<const char*, 4> RetreatButtons = {"RBtnLayRapidFeedRate", "RBtnLayPlungeRate",
                                                        "RBtnLayPlungeRateRevers", "RBtnLayCyklG63"};
-constexpr std::array<const char*, 3> MillMethodButtons = {"RbtnToolBothMill", "RBtnToolClimbMill",
-                                                          "RBtnToolConvMill"};
-constexpr std::array<const char*, 4> PlungeMethodButtons = {"RbtnToolVert", "RBtnToolTang",
-                                                            "RBtnToolRamp", "RBtnToolSpiral"};
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-// A typed whole number: the nearest integer (halves to even) when it fits 32 bits.
-bool ReadInt(const QString& text, int& v) {
-    Extended x = 0;
-    if (!EvalExpr(text.toStdString(), x, false) || !std::isfinite(static_cast<double>(x))) {
-        return false;
-    }
-    const long long r = RoundHalfEven(x);
-    if (r < std::numeric_limits<int>::min() || r > std::numeric_limits<int>::max()) {
-        return false;
-    }
-    v = static_cast<int>(r);
-    return true;
-}
-
-// The integer part, when it fits 32 bits.
-bool ReadIntPart(const QString& text, int& v) {
-    Extended x = 0;
-    if (!EvalExpr(text.toStdString(), x, false) || !std::isfinite(static_cast<double>(x))) {
-        return false;
-    }
-    const Extended t = std::trunc(x);
-    if (t < std::numeric_limits<int>::min() || t > std::numeric_limits<int>::max()) {
-        return false;
-    }
-    v = static_cast<int>(t);
-    return true;
-}
-
-bool ReadNumber(const QString& text, Extended& v) {
-    Extended x = 0;
-    if (!EvalExpr(text.toStdString(), x, false)) {
-        return false;
-    }
-    v = x;
-    return true;
-}
-
-void WrongNumber(const std::string& label) {
-    TheUi().MessageDlg(Msg[MsgWrongNumber] + label, DlgType::Error, DlgButtons::Ok);
-}
-
-std::string Picture(const std::string& base) {
-    const std::string file = base + (TMainVars.StyleType ? "Light" : "Dark") + ".bmp";
-    return (std::filesystem::path(Glob.ProgramDir) / "img" / file).string();
-}
-
-// The geometry and cutting-data edits with their labels and the fields they show.
-struct TGeoCtl {
-    const char* Edit;
-    const char* Label;
-    const char* Caption;
-    Extended TTool::*Field;
-};
-const std::array<TGeoCtl, 6> GeoCtls = {{
-    {"EditToolDSpodni", "LabToolDSpodni", "Ds = Spodní průměr", &TTool::SpodniPrumer},
-    {"EditToolR", "LabToolR", "R  =  Rádius", &TTool::Radius},
-    {"EditToolU", "LabToolU", "U  =  Úhel", &TTool::UhelSpicky},
-    {"EditToolV", "LabToolV", "V =   Výška (nepovinná)", &TTool::VyskaKuzele},
-    {"EditToolDHorni", "LabToolDHorni", "Dh = Horní průměr", &TTool::HorniPrumer},
-    {"EditToolBrit", "LabToolBrit", "B  =  Délka břitu", &TTool::DelkaBritu},
-}};
-
-struct TTechIntCtl {
-    const char* Edit;
-    const char* Label;
-    const char* Caption;
-    int TToolTech::*Field;
-};
-const std::array<TTechIntCtl, 3> TechIntCtls = {{
-    {"EditToolMaxSpindlePower", "LabToolMaxSpindlePower", "Max zatížení vřetene (W)",
-     &TToolTech::MaxPwr},
-    {"EditToolMaxSpindleSpeed", "LabToolMaxSpindleSpeed", "Max otáčky nástroje (ot/min)",
-     &TToolTech::MaxN},
-    {"EditToolN", "LabToolN", "n - otáčky nástroje (ot/min)", &TToolTech::N},
-}};
-struct TTechNumCtl {
-    const char* Edit;
-    const char* Label;
-    const char* Caption;
-    Extended TToolTech::*Field;
-};
-const std::array<TTechNumCtl, 6> TechNumCtls = {{
-    {"EditToolVc", "LabToolVc", "Vc - Řezná rychlost (m/min)", &TToolTech::Vc},
-    {"EditToolFz", "LabToolFz", "Fz - Posuv na zub (mm)", &TToolTech::Fz},
-    {"EditToolFn", "LabToolFn", "Fn - Posuv na otáčku (mm)", &TToolTech::Fn},
-    {"EditToolVf", "LabToolVf", "Vf - Posuv (mm/s)", &TToolTech::Vf},
-    {"EditToolAp", "LabToolAp", "Ap - Max. hloubka", &TToolTech::Ap},
-    {"EditToolAe", "LabToolAe", "Ae - Boční zatížení", &TToolTech::Ae},
-}};
 
 // The layer panel's number edits.
 struct TLayNumCtl {
@@ -202,22 +99,11 @@ const std::array<TLayNumCtl, 6> LayNumCtls = {{
     {"EditLayAngleA", "Úhel osy A (°)", &TTool::AngleA},
 }};
 
-// The outputs page's time edits.
-struct TOutNumCtl {
-    const char* Edit;
-    const char* Label;
-    const char* Caption;
-    Extended TToolOutputs::*Field;
-};
-const std::array<TOutNumCtl, 3> OutNumCtls = {{
-    {"EditToolLaserTime", "LabToolLaserWaitStart", "Prodleva zapnutí (s)",
-     &TToolOutputs::LaserTime},
-    {"EditToolChlazTime", "LabToolCoolantTime", "Prodleva pro spuštění (s)",
-     &TToolOutputs::CoolantTime},
-    {"EditToolOfukTime", "LabToolOfukTime", "Délka ofuku (s)", &TToolOutputs::OfukTime},
-}};
-
 TToolDialog* TheToolDialog = nullptr;
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 } // namespace
 
@@ -237,13 +123,7 @@ void TToolDialog::SetText(const char* edit, const std::string& text) {
 }
 
 void TToolDialog::SetLabelRed(const char* label, bool red) {
-    SetLabelRed(Find<QLabel>(label), red);
-}
-
-void TToolDialog::SetLabelRed(QLabel& l, bool red) {
-    QPalette p = l.palette();
-    p.setColor(QPalette::WindowText, red ? QColor(Qt::red) : palette().color(QPalette::WindowText));
-    l.setPalette(p);
+    ::SetLabelRed(Find<QLabel>(label), red);
 }
 
 TToolDialog::TToolDialog(QWidget* owner)
@@ -317,10 +197,7 @@ TToolDialog::TToolDialog(QWidget* owner)
     layout.addLayout(&buttons);
     AddOkCancelRow(
         pool_, *this, layout, [this] { BitBtnOKClick(); }, [this] { BitBtnCancelClick(); });
-    for (std::size_t v = 0; v < RezPodNames.size(); ++v) {
-        rezEdits_[v] = &Find<QLineEdit>(RezPodNames[v].Edit);
-        rezLabels_[v] = &Find<QLabel>(RezPodNames[v].Label);
-    }
+    rezPod_.Bind(*this);
     Connect();
 }
 
@@ -426,26 +303,7 @@ void TToolDialog::BuildInfoGeoPage(QWidget& page) {
     auto& tid = pool_.Make<QLabel>(&page);
     tid.setObjectName("LabToolTID");
     tid.setVisible(false);
-    const auto edit = [&](const char* name, const char* labelName, const char* caption) {
-        auto& l = pool_.Make<QLabel>(QString::fromUtf8(caption), &page);
-        if (labelName != nullptr) {
-            l.setObjectName(labelName);
-        }
-        auto& e = pool_.Make<QLineEdit>(&page);
-        e.setObjectName(name);
-        form.addRow(&l, &e);
-    };
-    edit("EditToolJmNastroje", nullptr, "Název nástroje");
-    edit("EditToolMatNastroje", nullptr, "Materiál nástroje");
-    edit("EditToolTnum", "LabToolTnum", "T");
-    edit("EditToolDnum", "LabToolDnum", "D");
-    auto& type = pool_.Make<QComboBox>(&page);
-    type.setObjectName("CboxToolTType");
-    form.addRow(&pool_.Make<QLabel>(QString::fromUtf8("Typ nástroje"), &page), &type);
-    for (const TGeoCtl& g : GeoCtls) {
-        edit(g.Edit, g.Label, g.Caption);
-    }
-    edit("EditToolPocetBritu", "LabToolPocetBritu", "Počet břitů");
+    BuildToolGeoRows(page, pool_, form, {"Název nástroje", "Materiál nástroje", "Typ nástroje"});
     layout.addLayout(&form);
     auto& picture = pool_.Make<QLabel>(&page);
     picture.setObjectName("ImgToolNastroj");
@@ -467,45 +325,7 @@ void TToolDialog::BuildInfoGeoPage(QWidget& page) {
 
 void TToolDialog::BuildTechPage(QWidget& page) {
     auto& layout = pool_.Make<QVBoxLayout>(&page);
-    auto& form = pool_.Make<QFormLayout>();
-    const auto edit = [&](const char* name, const char* labelName, const char* caption,
-                          const char* units) {
-        auto& l = pool_.Make<QLabel>(QString::fromUtf8(caption), &page);
-        l.setObjectName(labelName);
-        auto& e = pool_.Make<QLineEdit>(&page);
-        e.setObjectName(name);
-        if (units == nullptr) {
-            form.addRow(&l, &e);
-            return;
-        }
-        auto& row = pool_.Make<QHBoxLayout>();
-        row.addWidget(&e);
-        auto& u = pool_.Make<QPushButton>(QString::fromUtf8(StrMm), &page);
-        u.setObjectName(units);
-        u.setToolTip(QString::fromUtf8(StrUnitsHint));
-        row.addWidget(&u);
-        form.addRow(&l, &row);
-    };
-    for (const TTechIntCtl& c : TechIntCtls) {
-        edit(c.Edit, c.Label, c.Caption, nullptr);
-    }
-    for (const TTechNumCtl& c : TechNumCtls) {
-        const std::string_view n = c.Edit;
-        edit(c.Edit, c.Label, c.Caption,
-             n == "EditToolAp"   ? "SbtnToolApUnits"
-             : n == "EditToolAe" ? "SBtnToolAeUnits"
-                                 : nullptr);
-    }
-    layout.addLayout(&form);
-    auto& method = pool_.Make<QGroupBox>(QStringLiteral("Způsob frézování"), &page);
-    auto& ml = pool_.Make<QHBoxLayout>(&method);
-    const std::array<const char*, 3> methodCaptions = {"Obousměrně", "Sousledně", "Nesousledně"};
-    for (std::size_t k = 0; k < MillMethodButtons.size(); ++k) {
-        auto& b = pool_.Make<QRadioButton>(QString::fromUtf8(methodCaptions[k]), &method);
-        b.setObjectName(MillMethodButtons[k]);
-        ml.addWidget(&b);
-    }
-    layout.addWidget(&method);
+    BuildToolTechRows(page, pool_, layout, {"Obousměrně", "Sousledně", "Nesousledně"});
     auto& picture = pool_.Make<QLabel>(&page);
     picture.setObjectName("ImgToolRezPod");
     layout.addWidget(&picture);
@@ -522,64 +342,17 @@ void TToolDialog::BuildPlungePage(QWidget& page) {
     layout.addWidget(plungeTabs_);
     auto& row = pool_.Make<QHBoxLayout>();
     auto& ctls = pool_.Make<QWidget>(&page);
-    BuildPlungeControls(ctls, pool_);
+    BuildToolHelixRows(ctls, pool_);
     row.addWidget(&ctls);
     auto& picture = pool_.Make<QLabel>(&page);
     picture.setObjectName("ImgToolPlunge");
     row.addWidget(&picture);
     layout.addLayout(&row);
-    // The hole diameter the helix mills, shown beside the helix diameter; never stored.
-    auto& helix = Find<QGroupBox>("GrBoxToolPlungeSpiral");
-    auto* helixForm = qobject_cast<QFormLayout*>(helix.layout());
-    Q_ASSERT(helixForm != nullptr);
-    auto& radLabel =
-        *qobject_cast<QLabel*>(helixForm->labelForField(&Find<QLineEdit>("EditToolSpiralRad")));
-    radLabel.setObjectName("LabToolSpiralRad");
-    qobject_cast<QLabel*>(helixForm->labelForField(&Find<QLineEdit>("EditToolSpiralPitch")))
-        ->setObjectName("LabToolSpiralPitch");
-    qobject_cast<QLabel*>(helixForm->labelForField(&Find<QLineEdit>("EditToolSpiralAngle")))
-        ->setObjectName("LabToolSpiralAngle");
-    auto& hole = pool_.Make<QLineEdit>(&helix);
-    hole.setObjectName("EditToolHoleRad");
-    auto& holeLabel = pool_.Make<QLabel>(QString::fromUtf8("D2 - Průměr obrobení  (mm)"), &helix);
-    holeLabel.setObjectName("LabToolHoleRad");
-    helixForm->addRow(&holeLabel, &hole);
 }
 
 void TToolDialog::BuildOutputsPage(QWidget& page) {
     auto& layout = pool_.Make<QVBoxLayout>(&page);
-    const auto group = [&](const char* name, const char* caption) -> QFormLayout& {
-        auto& g = pool_.Make<QGroupBox>(QString::fromUtf8(caption), &page);
-        g.setObjectName(name);
-        layout.addWidget(&g);
-        return pool_.Make<QFormLayout>(&g);
-    };
-    const auto check = [&](QFormLayout& f, const char* name, const char* caption) {
-        auto& c = pool_.Make<QCheckBox>(QString::fromUtf8(caption), f.parentWidget());
-        c.setObjectName(name);
-        f.addRow(&c);
-    };
-    const auto edit = [&](QFormLayout& f, const char* name, const char* label,
-                          const char* caption) {
-        auto& l = pool_.Make<QLabel>(QString::fromUtf8(caption), f.parentWidget());
-        l.setObjectName(label);
-        auto& e = pool_.Make<QLineEdit>(f.parentWidget());
-        e.setObjectName(name);
-        f.addRow(&l, &e);
-    };
-    QFormLayout& laser = group("GrBoxToolLaser", "Laser");
-    check(laser, "ChBoxToolLaser", "Použít");
-    edit(laser, OutNumCtls[0].Edit, OutNumCtls[0].Label, OutNumCtls[0].Caption);
-    QFormLayout& coolant = group("GrBoxToolCoolant", "Chlazení");
-    auto& type = pool_.Make<QComboBox>(coolant.parentWidget());
-    type.setObjectName("CBoxToolCoolantType");
-    coolant.addRow(&type);
-    edit(coolant, OutNumCtls[1].Edit, OutNumCtls[1].Label, OutNumCtls[1].Caption);
-    check(coolant, "ChBoxToolCoolCross", "Chladit i při přejezdech");
-    QFormLayout& air = group("GrBoxToolAirBlow", "Ofuk nástroje");
-    check(air, "ChBoxToolOfukUse", "Použít");
-    edit(air, "EditToolOfukCount", "LabToolOfukCount", "Počet");
-    edit(air, OutNumCtls[2].Edit, OutNumCtls[2].Label, OutNumCtls[2].Caption);
+    BuildToolOutputsRows(page, pool_, layout);
     layout.addStretch(1);
 }
 
@@ -680,7 +453,7 @@ void TToolDialog::showEvent(QShowEvent* event) {
 
 void TToolDialog::FormShow() {
     LogAdd("Sys:ToolDg Open");
-    ShowPicture("ImgToolRezPod", Picture("ImgToolTech"));
+    ShowPicture("ImgToolRezPod", StylePicture("ImgToolTech"));
     filling_ = true;
     if (selectLayer_ != 0) {
         tabs_->setCurrentIndex(selectLayer_ - 1);
@@ -694,9 +467,7 @@ void TToolDialog::FormShow() {
         ToolCopy = Glob.Tool;
     }
     const bool perMin = Glob.SpolParObr.VelUnit == MmPerMin;
-    QString vf = Find<QLabel>("LabToolVf").text();
-    vf.replace(perMin ? StrMmPerSec : StrMmPerMin, perMin ? StrMmPerMin : StrMmPerSec);
-    Find<QLabel>("LabToolVf").setText(vf);
+    ShowFeedUnit(*this);
     for (int t = 0; t <= MillTypeMax && static_cast<std::size_t>(t) < Glob.MillToolType.size();
          ++t) {
         type.addItem(Q(Glob.MillToolType[static_cast<std::size_t>(t)].Name));
@@ -718,8 +489,7 @@ void TToolDialog::FormShow() {
 }
 
 void TToolDialog::ShowPicture(const char* label, const std::string& file) {
-    // A missing picture leaves the label empty; what it illustrates still applies.
-    Find<QLabel>(label).setPixmap(QPixmap(Q(file)));
+    ::ShowPicture(*this, label, file);
 }
 
 void TToolDialog::ToolToEdit(int Num, bool LayPar) {
@@ -796,25 +566,25 @@ void TToolDialog::EditToTool(int Num, bool LayPar) {
     TTool& t = ToolCopy[Num];
     t.JmNastroje = Text("EditToolJmNastroje").toStdString();
     t.MatNastroje = Text("EditToolMatNastroje").toStdString();
-    if (!ReadInt(Text("EditToolTnum"), t.Tnum)) {
+    if (!ReadTypedInt(Text("EditToolTnum"), t.Tnum)) {
         WrongNumber(Find<QLabel>("LabToolTnum").text().toStdString());
     }
-    ReadInt(Text("EditToolDnum"), t.Dnum);
+    ReadTypedInt(Text("EditToolDnum"), t.Dnum);
     const int type = Find<QComboBox>("CboxToolTType").currentIndex();
     if (type >= 0) {
         t.ToolType = type;
     }
     for (const TGeoCtl& g : GeoCtls) {
-        ReadNumber(Text(g.Edit), t.*g.Field);
+        ReadTypedNumber(Text(g.Edit), t.*g.Field);
     }
-    ReadInt(Text("EditToolPocetBritu"), t.PocetBritu);
+    ReadTypedInt(Text("EditToolPocetBritu"), t.PocetBritu);
     if (LayPar) {
         for (const TLayNumCtl& c : LayNumCtls) {
-            ReadNumber(Text(c.Edit), t.*c.Field);
+            ReadTypedNumber(Text(c.Edit), t.*c.Field);
         }
-        ReadInt(Text("EditLayOfukCount"), t.OfukCount);
+        ReadTypedInt(Text("EditLayOfukCount"), t.OfukCount);
         Extended rapid = 0;
-        if (ReadNumber(Text("EditLayHloubkaRychloposuvem"), rapid)) {
+        if (ReadTypedNumber(Text("EditLayHloubkaRychloposuvem"), rapid)) {
             t.HloubkaRychloposuvem = std::fabs(rapid);
         }
         for (std::size_t k = 0; k < CoolButtons.size(); ++k) {
@@ -845,54 +615,8 @@ void TToolDialog::EditToTool(int Num, bool LayPar) {
 }
 
 void TToolDialog::ToolTypeToEdit(int t) {
-    ShowPicture("ImgToolNastroj", Picture("ImgTool" + std::to_string(t)));
-    Find<QLabel>("LabToolBrit")
-        .setText(
-            QString::fromUtf8(t == ThreadMillToolType ? "B =  Max. hloubka" : "B  =  Délka břitu"));
-    // A type the list does not hold (a drawing's or a short type file's) keeps the page as it is.
-    if (t < 0 || static_cast<std::size_t>(t) >= Glob.MillToolType.size()) {
-        return;
-    }
-    const TToolType& tt = Glob.MillToolType[static_cast<std::size_t>(t)];
-    struct TEna {
-        const char* Edit;
-        const char* Label;
-        bool Ena;
-        Extended Val;
-        bool Whole;
-    };
-    const std::array<TEna, 16> ena = {{
-        {"EditToolDSpodni", "LabToolDSpodni", tt.GeoEnaDSpodni, tt.GeoValDSpodni, false},
-        {"EditToolR", "LabToolR", tt.GeoEnaR, tt.GeoValR, false},
-        {"EditToolU", "LabToolU", tt.GeoEnaU, tt.GeoValU, false},
-        {"EditToolV", "LabToolV", tt.GeoEnaV, tt.GeoValV, false},
-        {"EditToolDHorni", "LabToolDHorni", tt.GeoEnaDHorni, tt.GeoValDHorni, false},
-        {"EditToolBrit", "LabToolBrit", tt.GeoEnaBrit, tt.GeoValBrit, false},
-        {"EditToolPocetBritu", "LabToolPocetBritu", tt.GeoEnaPocetBritu, tt.GeoValPocetBritu,
-         false},
-        {"EditToolMaxSpindlePower", "LabToolMaxSpindlePower", tt.TechEnaMaxSpPw, tt.TechValMaxSpPw,
-         true},
-        {"EditToolMaxSpindleSpeed", "LabToolMaxSpindleSpeed", tt.TechEnaMaxSpRev,
-         tt.TechValMaxSpRev, true},
-        {"EditToolN", "LabToolN", tt.TechEnaN, tt.TechValN, true},
-        {"EditToolVc", "LabToolVc", tt.TechEnaVc, tt.TechValVc, false},
-        {"EditToolFz", "LabToolFz", tt.TechEnaFz, tt.TechValFz, false},
-        {"EditToolFn", "LabToolFn", tt.TechEnaFn, tt.TechValFn, false},
-        {"EditToolVf", "LabToolVf", tt.TechEnaVf, tt.TechValVf, false},
-        {"EditToolAp", "LabToolAp", tt.TechEnaAp, tt.TechValAp, false},
-        {"EditToolAe", "LabToolAe", tt.TechEnaAe, tt.TechValAe, false},
-    }};
     filling_ = true;
-    for (const TEna& e : ena) {
-        Find<QLineEdit>(e.Edit).setEnabled(e.Ena);
-        Find<QLabel>(e.Label).setEnabled(e.Ena);
-        if (e.Val >= 0) {
-            SetText(e.Edit, e.Whole ? std::to_string(static_cast<long long>(std::trunc(e.Val)))
-                                    : FloatTrimmed(e.Val));
-        } else if (e.Val <= -2) {
-            SetText(e.Edit, StrNotApplicable);
-        }
-    }
+    ToolTypeToControls(*this, t);
     filling_ = false;
 }
 
@@ -964,7 +688,7 @@ void TToolDialog::EditToToolTech(int Tindex) {
     TToolTech& tech = ToolCopy[Tindex].Material.Tech;
     const auto label = [this](const char* name) { return Find<QLabel>(name).text().toStdString(); };
     for (const TTechIntCtl& c : TechIntCtls) {
-        if (Find<QLineEdit>(c.Edit).isEnabled() && !ReadIntPart(Text(c.Edit), tech.*c.Field)) {
+        if (Find<QLineEdit>(c.Edit).isEnabled() && !ReadTypedIntPart(Text(c.Edit), tech.*c.Field)) {
             WrongNumber(label(c.Label));
         }
     }
@@ -978,7 +702,7 @@ void TToolDialog::EditToToolTech(int Tindex) {
                 }
             }
         }
-        if (Find<QLineEdit>(c.Edit).isEnabled() && !ReadNumber(Text(c.Edit), tech.*c.Field)) {
+        if (Find<QLineEdit>(c.Edit).isEnabled() && !ReadTypedNumber(Text(c.Edit), tech.*c.Field)) {
             WrongNumber(label(c.Label));
         }
     }
@@ -1011,7 +735,7 @@ void TToolDialog::EditToToolOuts(int Tindex) {
     o.LaserUse = Find<QCheckBox>("ChBoxToolLaser").isChecked();
     const auto seconds = [this](const TOutNumCtl& c, Extended& field) {
         Extended v = 0;
-        if (ReadNumber(Text(c.Edit), v)) {
+        if (ReadTypedNumber(Text(c.Edit), v)) {
             field = std::trunc(v); // whole seconds
         } else {
             WrongNumber(Find<QLabel>(c.Label).text().toStdString());
@@ -1025,7 +749,7 @@ void TToolDialog::EditToToolOuts(int Tindex) {
     seconds(OutNumCtls[1], o.CoolantTime);
     o.CoolantRapid = Find<QCheckBox>("ChBoxToolCoolCross").isChecked();
     o.OfukUse = Find<QCheckBox>("ChBoxToolOfukUse").isChecked();
-    if (!ReadIntPart(Text("EditToolOfukCount"), o.OfukCount)) {
+    if (!ReadTypedIntPart(Text("EditToolOfukCount"), o.OfukCount)) {
         WrongNumber(Find<QLabel>("LabToolOfukCount").text().toStdString());
     }
     seconds(OutNumCtls[2], o.OfukTime);
@@ -1151,7 +875,7 @@ void TToolDialog::BtnCopyToolClick() {
     }
     int n = 0;
     // Only a tool layer is shown; T0, T65 or a number beyond 32 bits changes nothing.
-    if (ReadIntPart(Q(text), n) && TToolArr::InRange(n)) {
+    if (ReadTypedIntPart(Q(text), n) && TToolArr::InRange(n)) {
         ToolToEdit(n, true);
     }
 }
@@ -1234,7 +958,7 @@ void TToolDialog::ObrobClick() {
 
 void TToolDialog::UnitsClick(bool ap) {
     Extended d = 0;
-    if (!ReadNumber(Text("EditToolDSpodni"), d)) {
+    if (!ReadTypedNumber(Text("EditToolDSpodni"), d)) {
         d = 0;
     }
     TToolTech& tech = ToolCopy[CurrentLayer()].Material.Tech;
@@ -1242,7 +966,7 @@ void TToolDialog::UnitsClick(bool ap) {
     const char* edit = ap ? "EditToolAp" : "EditToolAe";
     auto& button = Find<QPushButton>(ap ? "SbtnToolApUnits" : "SBtnToolAeUnits");
     Extended v = 0;
-    if (!ReadNumber(Text(edit), v)) {
+    if (!ReadTypedNumber(Text(edit), v)) {
         return;
     }
     if (!percent) {
@@ -1323,90 +1047,19 @@ void TToolDialog::SetPlunge() {
 }
 
 void TToolDialog::ShowToolPlungeImage(int kind, int method) {
-    static constexpr std::array<const char*, 3> Straight = {"ImgPlungeVert", "ImgPlungeTang",
-                                                            "ImgPlungeRamp"};
-    if (method >= pmVert && method < pmHeli) {
-        ShowPicture("ImgToolPlunge", Picture(Straight[static_cast<std::size_t>(method)]));
-        return;
-    }
-    if (method != pmHeli) {
-        return;
-    }
-    struct TShown {
-        bool Rad, Hole, Pitch, Angle, Checks;
-    };
-    TShown shown{};
-    std::string picture;
-    switch (kind) {
-    case pkPoint:
-        picture = Find<QCheckBox>("ChBoxToolSpiralupward").isChecked() ? "ImgPlungeHelixUpPoint"
-                                                                       : "ImgPlungeHelixDnPoint";
-        shown = {true, true, true, false, true};
-        break;
-    case pkCont:
-    case pkPockFin:
-        picture = "ImgPlungeHelixCont";
-        shown = {false, false, false, true, false};
-        break;
-    case pkPockRough:
-        picture = "ImgPlungeHelixPock";
-        shown = {true, false, false, true, false};
-        break;
-    default:
-        return; // open paths and surfaces keep the picture and the fields
-    }
-    ShowPicture("ImgToolPlunge", Picture(picture));
-    for (const char* n : {"EditToolSpiralRad", "LabToolSpiralRad", "SbtnToolSpiralRadUnits"}) {
-        Find<QWidget>(n).setVisible(shown.Rad);
-    }
-    for (const char* n : {"EditToolHoleRad", "LabToolHoleRad"}) {
-        Find<QWidget>(n).setVisible(shown.Hole);
-    }
-    for (const char* n : {"EditToolSpiralPitch", "LabToolSpiralPitch"}) {
-        Find<QWidget>(n).setVisible(shown.Pitch);
-    }
-    for (const char* n : {"EditToolSpiralAngle", "LabToolSpiralAngle"}) {
-        Find<QWidget>(n).setVisible(shown.Angle);
-    }
-    for (const char* n : {"ChBoxToolSpiralupward", "ChBoxToolSpiralLeft"}) {
-        Find<QWidget>(n).setVisible(shown.Checks);
-    }
+    ShowPlungeMethodControls(*this, kind, method);
 }
 
 void TToolDialog::HelixDiaToHoleDia() {
-    Extended s = 0;
-    Extended d = 0;
-    if (ReadNumber(Text("EditToolDSpodni"), d)) {
-        helixToolDia_ = d;
-    }
-    const bool percent = Find<QPushButton>("SbtnToolSpiralRadUnits").text() == StrPercent;
-    Extended D2 = 0;
-    const bool ok =
-        ReadNumber(Text("EditToolSpiralRad"), s) && HelixToHoleDia(s, helixToolDia_, percent, D2);
-    SetLabelRed("LabToolSpiralRad", !ok);
-    if (ok) {
-        filling_ = true;
-        SetText("EditToolHoleRad", RezPodText(D2));
-        filling_ = false;
-    }
+    filling_ = true;
+    ::HelixDiaToHoleDia(*this, helixToolDia_);
+    filling_ = false;
 }
 
 void TToolDialog::HoleDiaToHelixDia() {
-    Extended d = 0;
-    if (ReadNumber(Text("EditToolDSpodni"), d)) {
-        helixToolDia_ = d;
-    }
-    const bool percent = Find<QPushButton>("SbtnToolSpiralRadUnits").text() == StrPercent;
-    Extended h = 0;
-    Extended D1 = 0;
-    const bool ok =
-        ReadNumber(Text("EditToolHoleRad"), h) && HoleToHelixDia(h, helixToolDia_, percent, D1);
-    SetLabelRed("LabToolHoleRad", !ok);
-    if (ok) {
-        filling_ = true;
-        SetText("EditToolSpiralRad", RezPodText(D1));
-        filling_ = false;
-    }
+    filling_ = true;
+    ::HoleDiaToHelixDia(*this, helixToolDia_);
+    filling_ = false;
 }
 
 void TToolDialog::SbtnToolSpiralRadUnitsClick() {
@@ -1414,7 +1067,7 @@ void TToolDialog::SbtnToolSpiralRadUnitsClick() {
     const Extended D = t.SpodniPrumer;
     bool& F = t.Material.Zapich[static_cast<std::size_t>(PlungeTab)].SpiralRadPercent;
     Extended v = 0;
-    if (!ReadNumber(Text("EditToolSpiralRad"), v)) {
+    if (!ReadTypedNumber(Text("EditToolSpiralRad"), v)) {
         return;
     }
     auto& button = Find<QPushButton>("SbtnToolSpiralRadUnits");
@@ -1440,7 +1093,7 @@ void TToolDialog::FeedButtonClick(bool percent) {
         return;
     }
     Extended v = 0;
-    if (!ReadNumber(Text("EditToolPlungeFeed"), v)) {
+    if (!ReadTypedNumber(Text("EditToolPlungeFeed"), v)) {
         Find<QRadioButton>(percent ? "RBtnToolFeedTime" : "RBtnToolFeedPercent").setChecked(true);
         return;
     }
@@ -1457,29 +1110,9 @@ void TToolDialog::FeedButtonClick(bool percent) {
 }
 
 void TToolDialog::RecalcRezPod(int field) {
-    TRezPodFields f;
-    f.VelUnit = Glob.SpolParObr.VelUnit;
-    f.ApPercent = Find<QPushButton>("SbtnToolApUnits").text() == StrPercent;
-    f.AePercent = Find<QPushButton>("SBtnToolAeUnits").text() == StrPercent;
-    for (std::size_t v = 0; v < rezEdits_.size(); ++v) {
-        f.Edits[v].Text = rezEdits_[v]->text().toStdString();
-        f.Edits[v].Enabled = rezEdits_[v]->isEnabled();
-    }
-    const TRezPodFields before = f;
-    RecalcRezPodFields(f, field);
     filling_ = true;
-    for (std::size_t v = 0; v < rezEdits_.size(); ++v) {
-        const TRezPodEdit& e = f.Edits[v];
-        if (e.Text != before.Edits[v].Text) {
-            rezEdits_[v]->setText(Q(e.Text));
-        }
-        if (e.LabelRed && *e.LabelRed != rezRed_[v]) {
-            rezRed_[v] = *e.LabelRed;
-            SetLabelRed(*rezLabels_[v], rezRed_[v]);
-        }
-    }
+    pageFlags_ = rezPod_.Recalc(*this, field);
     filling_ = false;
-    pageFlags_ = f.PageFlags;
     PaintPageFlags();
 }
 
@@ -1568,10 +1201,13 @@ void TToolDialog::BtnSaveToolClick(bool shift) {
 void TToolDialog::SaveToolToLib(int La) {
     // The comparisons and the library take the working copy as the dialog shows it.
     EditToTool(La, false);
+    const auto yes = [](const std::string& question) {
+        return TheUi().MessageDlg(question, DlgType::Confirmation, DlgButtons::YesNo) == mrYes;
+    };
     int t = -1;
+    bool saved = true;
     if (FindLibTool(La, true, t)) {
-        if (TheUi().MessageDlg(Msg[MsgEditingLibTool] + "\r\n\r\n" + Msg[MsgSaveAsNew],
-                               DlgType::Confirmation, DlgButtons::YesNo) == mrYes) {
+        if (yes(Msg[MsgEditingLibTool] + "\r\n\r\n" + Msg[MsgSaveAsNew])) {
             SaveAsNewLibTool(La, t);
         } else {
             OverwriteLibTool(La, t);
@@ -1579,21 +1215,25 @@ void TToolDialog::SaveToolToLib(int La) {
     } else if (FindLibTool(La, false, t)) {
         const TToolLib& lib = Glob.ToolLib[static_cast<std::size_t>(t)];
         const TMaterial* job = JobMaterial();
+        const std::string jobName = job != nullptr ? job->Jmeno : std::string();
         if (MaterialIndexOfMID(lib.Material, Glob.MID) >= 0) {
-            if (TheUi().MessageDlg(Msg[MsgEditingLibTool] + "\r\n" + StrOverwriteLibMaterial +
-                                       (job != nullptr ? job->Jmeno : std::string()),
-                                   DlgType::Confirmation, DlgButtons::YesNo) == mrYes) {
+            saved = yes(Msg[MsgEditingLibTool] + "\r\n" + StrOverwriteLibMaterial + jobName);
+            if (saved) {
                 OverwriteLibTool(La, t);
             }
-        } else if (TheUi().MessageDlg(Msg[MsgEditingLibTool] + "\r\n" + Msg[MsgNoJobMaterial] +
-                                          (job != nullptr ? job->Jmeno : std::string()) +
-                                          "\r\n\r\n" + Msg[MsgAddJobMaterial],
-                                      DlgType::Confirmation, DlgButtons::YesNo) == mrYes) {
-            AddMaterialToLibTool(t);
+        } else {
+            saved = yes(Msg[MsgEditingLibTool] + "\r\n" + Msg[MsgNoJobMaterial] + jobName +
+                        "\r\n\r\n" + Msg[MsgAddJobMaterial]);
+            if (saved) {
+                AddMaterialToLibTool(t);
+            }
         }
     } else {
         SaveAsNewLibTool(La, -1);
         TheUi().MessageDlg(Msg[MsgSavedToLib], DlgType::Information, DlgButtons::Ok);
+    }
+    if (saved) {
+        ReleaseDamagedToolLib();
     }
     // The new TID is the tool's now.
     Find<QLabel>("LabToolTID").setText(QString::number(ToolCopy[La].TID));

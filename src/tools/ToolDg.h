@@ -5,6 +5,7 @@
 
 #include "platform/qt/WidgetPool.h"
 #include "tools/ToolLocDg.h"
+#include "tools/ToolPagesDg.h"
 #include "tools/ToolPassGrid.h"
 #include "tools/UniRezPod.h"
 
@@ -98,7 +99,6 @@ private:
     QString Text(const char* edit) const;
     void SetText(const char* edit, const std::string& text);
     void SetLabelRed(const char* label, bool red);
-    void SetLabelRed(QLabel& label, bool red);
 
     TWidgetPool pool_;
     QTabBar* tabs_ = nullptr;
@@ -109,10 +109,7 @@ private:
     int selectLayer_ = 0;       // the layer to show at the next showing; 0 keeps the tab
     Extended helixToolDia_ = 0; // the lower diameter the helix coupling read last
     std::array<bool, RezPodPageCount> pageFlags_{}; // the calculator's pages to draw red
-    // The calculator's controls, bound once by name, and the colour each label has now.
-    std::array<QLineEdit*, RezPodValueCount> rezEdits_{};
-    std::array<QLabel*, RezPodValueCount> rezLabels_{};
-    std::array<bool, RezPodValueCount> rezRed_{};
+    TRezPodBinding rezPod_;                         // the calculator on this dialog's controls
 };
 
 // The dialog of the run (made by InstallToolDialog); null before.

@@ -454,6 +454,16 @@ bool ToolLibToFile(const std::filesystem::path& FileName) {
     return SaveToolFile(LibContent, FileName, out, ToolLibKeptFile);
 }
 
+void ReleaseDamagedToolLib() {
+    if (ToolLibKeptFile.empty()) {
+        return;
+    }
+    TheUi().MessageDlg(Msg[MsgLibDamaged] + "\r\n" + StrDamagedLibReplaced, DlgType::Warning,
+                       DlgButtons::Ok);
+    LogAdd("Sys:Damaged tool library released (" + ToolLibKeptFile.string() + ")");
+    ToolLibKeptFile.clear();
+}
+
 void CreateToolMatLib() {
     InitMaterial();
     InitToolLib();

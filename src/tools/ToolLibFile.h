@@ -18,6 +18,11 @@ TToolFileRead FileToToolLib(const std::filesystem::path& FileName);
 // not written (a write failure, or the file is kept because it was damaged at start).
 bool ToolLibToFile(const std::filesystem::path& FileName);
 
+// The first commit into the library (its dialog's OK, a tool saved into it) after the file was
+// found damaged at start: warns once that the file will be replaced at exit, and from then on
+// lets it be written, so that the commits are not lost.
+void ReleaseDamagedToolLib();
+
 // The library dialog's creation: the default materials and library, the file over them, then
 // the layer tools from the material list.
 void CreateToolMatLib();

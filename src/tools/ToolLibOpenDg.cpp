@@ -183,11 +183,5 @@ QWidget& TopWindow(QWidget& w) {
 }
 
 TToolLibOpenDialog& ToolLibOpenDialog(QWidget& owner) {
-    QWidget& top = TopWindow(owner);
-    auto* d = top.findChild<TToolLibOpenDialog*>();
-    if (d == nullptr) {
-        // The main window keeps it for the rest of the run.
-        d = std::make_unique<TToolLibOpenDialog>(&top).release();
-    }
-    return *d;
+    return DialogOfRun<TToolLibOpenDialog>(owner);
 }

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <array>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -41,5 +42,16 @@ private:
 
 // The top window above w (the main window for the dialogs of the run).
 QWidget& TopWindow(QWidget& w);
+// The dialog T of the run, made on first use as a child of owner's top window, which keeps it
+// for the rest of the run.
+template <typename T>
+T& DialogOfRun(QWidget& owner) {
+    QWidget& top = TopWindow(owner);
+    auto* d = top.findChild<T*>();
+    if (d == nullptr) {
+        d = std::make_unique<T>(&top).release();
+    }
+    return *d;
+}
 // The dialog of the run, made on first use as a child of owner's top window.
 TToolLibOpenDialog& ToolLibOpenDialog(QWidget& owner);

@@ -88,11 +88,5 @@ void TToolLocDialog::done(int result) {
 }
 
 TToolLocDialog& ToolLocDialog(QWidget& owner) {
-    QWidget& top = TopWindow(owner);
-    auto* d = top.findChild<TToolLocDialog*>();
-    if (d == nullptr) {
-        // The main window keeps it for the rest of the run.
-        d = std::make_unique<TToolLocDialog>(&top).release();
-    }
-    return *d;
+    return DialogOfRun<TToolLocDialog>(owner);
 }

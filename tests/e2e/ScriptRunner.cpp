@@ -114,7 +114,10 @@ void SetControl(QWidget* w, const std::string& value) {
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
         m->setPlainText(v);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-        c->setCurrentText(v);
+        // "#N" picks item N (from 0), for items with blanks.
+        bool byIndex = false;
+        const int index = v.startsWith('#') ? v.mid(1).toInt(&byIndex) : -1;
+        byIndex ? c->setCurrentIndex(index) : c->setCurrentText(v);
     } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
         s->setValue(v.toInt());
     } else if (auto* d = qobject_cast<QDoubleSpinBox*>(w)) {

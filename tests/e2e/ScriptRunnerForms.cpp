@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <sstream>
 
 namespace {
@@ -39,15 +40,18 @@ int TabIndex(const QTabBar& bar, const QString& value) {
     return ok ? i : -1;
 }
 
-// A tree node by its captions from the top, "/" between levels.
+// A tree node by its captions from the top, "/" between levels; "#N" is the level's node N
+// (from 0), for captions with blanks.
 QTreeWidgetItem* TreeNode(const QTreeWidget& tree, const QString& path) {
     QTreeWidgetItem* node = nullptr;
     for (const QString& caption : path.split('/')) {
         QTreeWidgetItem* next = nullptr;
         const int n = node == nullptr ? tree.topLevelItemCount() : node->childCount();
+        bool byIndex = false;
+        const int index = caption.startsWith('#') ? caption.mid(1).toInt(&byIndex) : -1;
         for (int i = 0; i < n && next == nullptr; ++i) {
             QTreeWidgetItem* c = node == nullptr ? tree.topLevelItem(i) : node->child(i);
-            if (c->text(0) == caption) {
+            if (byIndex ? i == index : c->text(0) == caption) {
                 next = c;
             }
         }
@@ -117,6 +121,19 @@ bool ScriptRunner::FormCellText(QWidget& form, const std::string& control, std::
     int row = 0;
     int col = 0;
     if (!SplitCell(control, name, row, col)) {
+        // A tree: every node, one a line, indented by its level.
+        if (const auto* tree = form.findChild<QTreeWidget*>(QString::fromStdString(control))) {
+            text.clear();
+            for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it != nullptr; ++it) {
+                int depth = 0;
+                for (const QTreeWidgetItem* p = (*it)->parent(); p != nullptr; p = p->parent()) {
+                    ++depth;
+                }
+                text += (text.empty() ? "" : "\n  ") + std::string(2 * depth, ' ') +
+                        (*it)->text(0).toStdString();
+            }
+            return true;
+        }
         // A list: its rows, one a line.
         const auto* list = form.findChild<QListWidget*>(QString::fromStdString(control));
         if (list == nullptr) {

@@ -1206,7 +1206,7 @@ void TToolMatLibDialog::SbtnDeleteClick() {
         DeleteLibToolMaterial(t, LibToolMaterialIndex(t, sel_.Mat, view_));
     } else if (sel_.Mat >= 0 && At(sel_.Mat) < MatCopy.size() && sel_.Page >= lpTech &&
                sel_.Page <= lpOuts) {
-        const std::string question = Msg[MsgMaterialPrefix] + MatCopy[At(sel_.Mat)].Jmeno + "\n\r" +
+        const std::string question = Msg[MsgMaterialPrefix] + MatCopy[At(sel_.Mat)].Jmeno + "\r\n" +
                                      Msg[MsgDeletedEverywhere];
         if (TheUi().MessageDlg(question, DlgType::Confirmation, DlgButtons::YesNo) != mrYes) {
             return;

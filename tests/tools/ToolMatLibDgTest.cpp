@@ -1,0 +1,248 @@
+// The library dialog's pages: what each stores from its controls, the checks that keep a record
+// whole, the tool type's hold on the fields, the helix coupling and the unit buttons.
+#include "tools/ToolMatLibDg.h"
+
+#include "mainwin/Texts.h"
+#include "model/Global.h"
+#include "support/Fixture.h"
+#include "support/ModalAnswer.h"
+#include "tools/ToolData.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class ToolMatLibDgTest : public LumenarchTest {
+protected:
+    void SetUp() override {
+        LumenarchTest::SetUp();
+        Dialog = std::make_unique<TToolMatLibDialog>(nullptr);
+        // Showing makes the working copies and fills the tree and the lists.
+        Dialog->show();
+    }
+    void TearDown() override {
+        Dialog.reset();
+        LumenarchTest::TearDown();
+    }
+
+    template <typename T>
+    T& Ctl(const char* name) {
+        return FormChild<T>(*Dialog, name);
+    }
+    void Set(const char* edit, const char* text) { Ctl<QLineEdit>(edit).setText(text); }
+    QString Text(const char* edit) { return Ctl<QLineEdit>(edit).text(); }
+    // The node of the tree path of child indices.
+    void Select(std::initializer_list<int> path) {
+        auto& tree = Ctl<QTreeWidget>("TrVLibList");
+        QTreeWidgetItem* item = nullptr;
+        for (int i : path) {
+            item = item == nullptr ? tree.topLevelItem(i) : item->child(i);
+        }
+        tree.setCurrentItem(item);
+    }
+    TMaterial& LibMat(int t, int m) {
+        return LibCopy[static_cast<std::size_t>(t)].Material[static_cast<std::size_t>(m)];
+    }
+
+    std::unique_ptr<TToolMatLibDialog> Dialog;
+};
+
+// "Ze zdola nahoru" went into SpiralDownStep unchanged, while the tool dialog and the program
+// writers take a set SpiralDownStep as a downward helix.
+TEST_F(ToolMatLibDgTest, UpwardHelixIsTheOppositeOfADownwardOne) {
+    for (const bool down : {true, false}) {
+        SCOPED_TRACE(down);
+        LibMat(0, 0).Zapich[pkPoint].SpiralDownStep = down;
+        Dialog->PlunToEdit(0, 0, lvToolMat, pkPoint);
+        auto& upward = Ctl<QCheckBox>("ChBoxToolSpiralupward");
+        EXPECT_EQ(upward.isChecked(), !down);
+        upward.setChecked(down);
+        ASSERT_TRUE(Dialog->EditToPlunTmp(pkPoint));
+        Dialog->PlunTmpToMaterial(0, 0, lvToolMat);
+        EXPECT_EQ(LibMat(0, 0).Zapich[pkPoint].SpiralDownStep, !down);
+    }
+}
+
+TEST_F(ToolMatLibDgTest, CuttingDataPageRoundsAndStoresFieldsTheTypeDisablesAsZero) {
+    Glob.MillToolType[0].TechEnaFz = false;
+    Dialog->TechToEdit(0, 0, lvToolMat);
+    Set("EditToolVc", "120,6");
+    Set("EditToolN", "12000.5");
+    Set("EditToolFz", "7");
+    Ctl<QRadioButton>("RBtnToolConvMill").setChecked(true);
+    ASSERT_TRUE(Dialog->EditToTech(0, 0, lvToolMat));
+    const TToolTech& t = LibMat(0, 0).Tech;
+    EXPECT_EQ(t.Vc, 121);
+    EXPECT_EQ(t.N, 12000); // half to even
+    EXPECT_EQ(t.Fz, 0);
+    EXPECT_EQ(t.Method, 2);
+
+    // A material of the list has every field, whatever the last tool's type disabled.
+    MatCopy[0].Tech.Fz = 0.5L;
+    Dialog->TechToEdit(-1, 0, lvMatTool);
+    EXPECT_TRUE(Ctl<QLineEdit>("EditToolFz").isEnabled());
+    ASSERT_TRUE(Dialog->EditToTech(-1, 0, lvMatTool));
+    EXPECT_EQ(MatCopy[0].Tech.Fz, 0.5L);
+}
+
+TEST_F(ToolMatLibDgTest, AWrongNumberChangesNothingAndNamesTheField) {
+    struct TCase {
+        const char* Edit;
+        const char* Text;
+        std::string Message;
+    };
+    const TCase cases[] = {
+        {"EditToolAe", "abc", Msg[97] + "Ae - Boční zatížení"},
+        {"EditToolMaxSpindlePower", "1e99", Msg[97] + "Max zatížení vřetene (W)"},
+        {"EditToolN", "99999999999", Msg[97] + "n - otáčky nástroje (ot/min)"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Edit);
+        const TToolTech before = LibMat(0, 0).Tech;
+        Dialog->TechToEdit(0, 0, lvToolMat);
+        Set("EditToolVc", "55");
+        Set(c.Edit, c.Text);
+        Ui.Messages.clear();
+        EXPECT_FALSE(Dialog->EditToTech(0, 0, lvToolMat));
+        EXPECT_EQ(LibMat(0, 0).Tech, before);
+        ASSERT_EQ(Ui.Messages.size(), 1U);
+        EXPECT_EQ(Ui.Messages[0], c.Message);
+    }
+    // The tool numbers are named by their messages.
+    Dialog->ToolGeoToEdit(0);
+    Set("EditToolTnum", "T1");
+    Ui.Messages.clear();
+    EXPECT_FALSE(Dialog->EditToToolGeo(0));
+    ASSERT_EQ(Ui.Messages.size(), 1U);
+    EXPECT_EQ(Ui.Messages[0], Msg[97] + Msg[98]);
+}
+
+TEST_F(ToolMatLibDgTest, ToolTypeDisablesGeometryAndWritesItsFixedValues) {
+    TToolType& tt = Glob.MillToolType[3];
+    tt.GeoEnaR = false;
+    tt.GeoValR = 0.5L;
+    tt.GeoValU = -1;
+    tt.GeoValV = -2;
+    Dialog->ToolGeoToEdit(0);
+    Set("EditToolU", "30");
+    Dialog->SetToolType(3);
+    EXPECT_FALSE(Ctl<QLineEdit>("EditToolR").isEnabled());
+    EXPECT_FALSE(Ctl<QLabel>("LabToolR").isEnabled());
+    EXPECT_EQ(Text("EditToolR"), "0.5");
+    EXPECT_EQ(Text("EditToolU"), "30");
+    EXPECT_EQ(Text("EditToolV"), "---");
+    // The disabled field is stored as 0; "---" in an enabled field is a wrong number.
+    Ctl<QComboBox>("CboxToolTType").setCurrentIndex(3);
+    Set("EditToolV", "4");
+    Set("EditToolPocetBritu", "3,5");
+    ASSERT_TRUE(Dialog->EditToToolGeo(0));
+    const TTool& t = LibCopy[0].Tool;
+    EXPECT_EQ(t.ToolType, 3);
+    EXPECT_EQ(t.Radius, 0);
+    EXPECT_EQ(t.UhelSpicky, 30);
+    EXPECT_EQ(t.PocetBritu, 4);
+    // The type 6 names the cutting length as the greatest depth.
+    Dialog->SetToolType(ThreadMillToolType);
+    EXPECT_EQ(Ctl<QLabel>("LabToolBrit").text(), QString::fromUtf8("B =  Max. hloubka"));
+}
+
+TEST_F(ToolMatLibDgTest, OutputTimesAreStoredInWholeSecondsHalfToEven) {
+    struct TCase {
+        const char* Typed;
+        Extended Stored;
+    };
+    const TCase cases[] = {{"1.5", 2}, {"2.5", 2}, {"2,6", 3}, {"0", 0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        Dialog->OutsToEdit(0, 0, lvToolMat);
+        Set("EditToolLaserTime", c.Typed);
+        Set("EditToolOfukTime", c.Typed);
+        ASSERT_TRUE(Dialog->EditToOuts(0, 0, lvToolMat));
+        EXPECT_EQ(LibMat(0, 0).Vystup.LaserTime, c.Stored);
+        EXPECT_EQ(LibMat(0, 0).Vystup.OfukTime, c.Stored);
+    }
+}
+
+TEST_F(ToolMatLibDgTest, HelixDiametersFollowEachOther) {
+    struct TCase {
+        const char* Name;
+        bool Percent;
+        const char* D1;
+        const char* D2;
+    };
+    // D2 = d + D1, or d + d * D1 / 100 with D1 in percent of the lower diameter d = 6.
+    const TCase cases[] = {
+        {"percent", true, "50", "9"},
+        {"millimetres", false, "2", "8"},
+    };
+    Dialog->ToolGeoToEdit(0);
+    Set("EditToolDSpodni", "6");
+    Dialog->PlunToEdit(0, 0, lvToolMat, pkPoint);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Ctl<QPushButton>("SbtnToolSpiralRadUnits").setText(c.Percent ? "(%)" : "(mm)");
+        Set("EditToolSpiralRad", c.D1);
+        EXPECT_EQ(Text("EditToolHoleRad"), c.D2);
+        Set("EditToolHoleRad", "");
+        Set("EditToolHoleRad", c.D2);
+        EXPECT_EQ(Text("EditToolSpiralRad"), c.D1);
+    }
+    // A hole no wider than the tool turns its label red and leaves D1.
+    Set("EditToolHoleRad", "5");
+    EXPECT_EQ(Text("EditToolSpiralRad"), "2");
+    EXPECT_EQ(Ctl<QLabel>("LabToolHoleRad").palette().color(QPalette::WindowText), QColor(Qt::red));
+}
+
+TEST_F(ToolMatLibDgTest, AeUnitButtonConvertsWithTheSelectedToolsDiameter) {
+    LibCopy[0].Tool.SpodniPrumer = 6;
+    LibMat(0, 0).Tech.Ae = 3;
+    LibMat(0, 0).Tech.AePercent = false;
+    const auto plunges = LibMat(0, 0).Zapich;
+    Select({0, 1, 0}); // "Řezné pod." of the first tool's material
+    EXPECT_EQ(Text("EditToolAe"), "3");
+    Ctl<QPushButton>("SBtnToolAeUnits").click();
+    EXPECT_EQ(Text("EditToolAe"), "50");
+    EXPECT_EQ(Ctl<QPushButton>("SBtnToolAeUnits").text(), "(%)");
+    EXPECT_TRUE(LibMat(0, 0).Tech.AePercent);
+    EXPECT_EQ(LibMat(0, 0).Zapich, plunges);
+
+    // Without a diameter the switch to percent is refused.
+    LibCopy[0].Tool.SpodniPrumer = 0;
+    Ctl<QPushButton>("SBtnToolAeUnits").click();
+    Ctl<QPushButton>("SBtnToolAeUnits").click();
+    EXPECT_EQ(Ctl<QPushButton>("SBtnToolAeUnits").text(), "(mm)");
+    EXPECT_EQ(Text("EditToolAe"), "0");
+}
+
+TEST_F(ToolMatLibDgTest, WrongNumberKeepsTheSelectionAndThePlungeTabStillChanges) {
+    Select({0, 1, 0});
+    Set("EditToolVc", "x");
+    Select({0, 0}); // "Geometrie"
+    ASSERT_EQ(Ui.Messages.size(), 1U);
+    EXPECT_EQ(Ui.Messages[0], Msg[97] + "Vc - Řezná rychlost (m/min)");
+    EXPECT_EQ(Ctl<QTreeWidget>("TrVLibList").currentItem()->text(0),
+              QString::fromUtf8("Řezné pod."));
+
+    Set("EditToolVc", "100");
+    Select({0, 1, 1}); // "Zápich"
+    const TToolPlunge before = LibMat(0, 0).Zapich[pkPoint];
+    Set("EditToolRampAngle", "?");
+    Ui.Messages.clear();
+    Ctl<QTabBar>("TabControlToolPlunge").setCurrentIndex(pkCont);
+    ASSERT_EQ(Ui.Messages.size(), 1U);
+    EXPECT_EQ(Ui.Messages[0], Msg[97] + "A - Úhel rampy (°)");
+    EXPECT_EQ(Ctl<QTabBar>("TabControlToolPlunge").currentIndex(), pkCont);
+    Select({0, 0});
+    EXPECT_EQ(LibMat(0, 0).Zapich[pkPoint], before);
+}
+
+} // namespace

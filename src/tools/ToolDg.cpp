@@ -407,16 +407,8 @@ void TToolDialog::Connect() {
             }
         });
     };
-    const std::array<const char*, RezPodFieldCount> calcEdits = {"EditToolMaxSpindleSpeed",
-                                                                 "EditToolN",
-                                                                 "EditToolVc",
-                                                                 "EditToolFz",
-                                                                 "EditToolFn",
-                                                                 "EditToolVf",
-                                                                 "EditToolAp",
-                                                                 "EditToolAe"};
     for (int f = 0; f < RezPodFieldCount; ++f) {
-        typed(calcEdits[static_cast<std::size_t>(f)], [this, f] { RecalcRezPod(f); });
+        typed(RezPodFieldEdits[static_cast<std::size_t>(f)], [this, f] { RecalcRezPod(f); });
     }
     typed("EditToolPlungeFeed", [this] { RecalcRezPod(rfAp); });
     for (const TGeoCtl& g : GeoCtls) {
@@ -499,18 +491,7 @@ void TToolDialog::ToolToEdit(int Num, bool LayPar) {
     const TTool& t = ToolCopy[Num];
     filling_ = true;
     Find<QLabel>("LabToolTID").setText(QString::number(t.TID));
-    SetText("EditToolJmNastroje", t.JmNastroje);
-    SetText("EditToolMatNastroje", t.MatNastroje);
-    SetText("EditToolTnum", std::to_string(t.Tnum));
-    SetText("EditToolDnum", std::to_string(t.Dnum));
-    auto& type = Find<QComboBox>("CboxToolTType");
-    if (t.ToolType >= 0 && t.ToolType < type.count()) {
-        type.setCurrentIndex(t.ToolType);
-    }
-    for (const TGeoCtl& g : GeoCtls) {
-        SetText(g.Edit, FloatToGeneralText(t.*g.Field));
-    }
-    SetText("EditToolPocetBritu", std::to_string(t.PocetBritu));
+    GeoToControls(*this, t);
     filling_ = false;
     ToolTypeToEdit(t.ToolType);
     if (!LayPar) {
@@ -665,19 +646,8 @@ void TToolDialog::TechToEdit(int Tindex) {
     if (!TToolArr::InRange(Tindex)) {
         return;
     }
-    const TToolTech& tech = ToolCopy[Tindex].Material.Tech;
     filling_ = true;
-    for (const TTechIntCtl& c : TechIntCtls) {
-        SetText(c.Edit, std::to_string(tech.*c.Field));
-    }
-    for (const TTechNumCtl& c : TechNumCtls) {
-        SetText(c.Edit, FloatToGeneralText(tech.*c.Field));
-    }
-    if (tech.Method < MillMethodButtons.size()) {
-        Find<QRadioButton>(MillMethodButtons[tech.Method]).setChecked(true);
-    }
-    Find<QPushButton>("SbtnToolApUnits").setText(tech.ApPercent ? StrPercent : StrMm);
-    Find<QPushButton>("SBtnToolAeUnits").setText(tech.AePercent ? StrPercent : StrMm);
+    TechToControls(*this, ToolCopy[Tindex].Material.Tech);
     filling_ = false;
 }
 
@@ -712,18 +682,8 @@ void TToolDialog::OutsToEdit(int Tindex) {
     if (!TToolArr::InRange(Tindex)) {
         return;
     }
-    const TToolOutputs& o = ToolCopy[Tindex].Material.Vystup;
     filling_ = true;
-    Find<QCheckBox>("ChBoxToolLaser").setChecked(o.LaserUse);
-    for (const TOutNumCtl& c : OutNumCtls) {
-        SetText(c.Edit, FloatToGeneralText(o.*c.Field));
-    }
-    if (o.CoolantType < CoolantCount) {
-        Find<QComboBox>("CBoxToolCoolantType").setCurrentIndex(o.CoolantType);
-    }
-    Find<QCheckBox>("ChBoxToolCoolCross").setChecked(o.CoolantRapid);
-    Find<QCheckBox>("ChBoxToolOfukUse").setChecked(o.OfukUse);
-    SetText("EditToolOfukCount", std::to_string(o.OfukCount));
+    OutsToControls(*this, ToolCopy[Tindex].Material.Vystup);
     filling_ = false;
 }
 

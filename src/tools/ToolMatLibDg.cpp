@@ -155,13 +155,6 @@ std::string FieldLabel(const QWidget& edit) {
     return {};
 }
 
-void UncheckAll(QAbstractButton& b) {
-    // An exclusive button that is checked cannot be unchecked while it is exclusive.
-    b.setAutoExclusive(false);
-    b.setChecked(false);
-    b.setAutoExclusive(true);
-}
-
 } // namespace
 
 TToolMatLibDialog::TToolMatLibDialog(QWidget* owner)
@@ -339,16 +332,8 @@ void TToolMatLibDialog::Connect() {
             }
         });
     };
-    const std::array<const char*, RezPodFieldCount> calcEdits = {"EditToolMaxSpindleSpeed",
-                                                                 "EditToolN",
-                                                                 "EditToolVc",
-                                                                 "EditToolFz",
-                                                                 "EditToolFn",
-                                                                 "EditToolVf",
-                                                                 "EditToolAp",
-                                                                 "EditToolAe"};
     for (int f = 0; f < RezPodFieldCount; ++f) {
-        typed(calcEdits[At(f)], [this, f] { RecalcRezPod(f); });
+        typed(RezPodFieldEdits[At(f)], [this, f] { RecalcRezPod(f); });
     }
     typed("EditToolDSpodni", [this] {
         if (!newMode_) {
@@ -601,21 +586,7 @@ void TToolMatLibDialog::ShowPage(int page) {
 
 void TToolMatLibDialog::GeoToControls(const TTool& t) {
     filling_ = true;
-    const auto set = [this](const char* edit, const std::string& text) {
-        PageCtl<QLineEdit>(*this, edit).setText(Q(text));
-    };
-    set("EditToolJmNastroje", t.JmNastroje);
-    set("EditToolMatNastroje", t.MatNastroje);
-    set("EditToolTnum", std::to_string(t.Tnum));
-    set("EditToolDnum", std::to_string(t.Dnum));
-    auto& type = PageCtl<QComboBox>(*this, "CboxToolTType");
-    if (t.ToolType >= 0 && t.ToolType < type.count()) {
-        type.setCurrentIndex(t.ToolType);
-    }
-    for (const TGeoCtl& g : GeoCtls) {
-        set(g.Edit, FloatToGeneralText(t.*g.Field));
-    }
-    set("EditToolPocetBritu", std::to_string(t.PocetBritu));
+    ::GeoToControls(*this, t);
     filling_ = false;
 }
 
@@ -717,35 +688,19 @@ void TToolMatLibDialog::TechToEdit(int t, int m, int View) {
     if (mat == nullptr) {
         return;
     }
-    const TToolTech& tech = mat->Tech;
     filling_ = true;
-    for (const TTechIntCtl& c : TechIntCtls) {
-        auto& e = PageCtl<QLineEdit>(*this, c.Edit);
-        e.setText(QString::number(tech.*c.Field));
-        if (t < 0) {
-            // A material of the list has all its fields, whatever tool was shown before.
-            e.setEnabled(true);
+    TechToControls(*this, mat->Tech);
+    if (t < 0) {
+        // A material of the list has all its fields, whatever tool was shown before.
+        for (const TTechIntCtl& c : TechIntCtls) {
+            PageCtl<QLineEdit>(*this, c.Edit).setEnabled(true);
+            PageCtl<QLabel>(*this, c.Label).setEnabled(true);
+        }
+        for (const TTechNumCtl& c : TechNumCtls) {
+            PageCtl<QLineEdit>(*this, c.Edit).setEnabled(true);
             PageCtl<QLabel>(*this, c.Label).setEnabled(true);
         }
     }
-    for (const TTechNumCtl& c : TechNumCtls) {
-        auto& e = PageCtl<QLineEdit>(*this, c.Edit);
-        e.setText(Q(FloatToGeneralText(tech.*c.Field)));
-        if (t < 0) {
-            e.setEnabled(true);
-            PageCtl<QLabel>(*this, c.Label).setEnabled(true);
-        }
-    }
-    for (std::size_t k = 0; k < MillMethodButtons.size(); ++k) {
-        auto& b = PageCtl<QRadioButton>(*this, MillMethodButtons[k]);
-        if (k == tech.Method) {
-            b.setChecked(true);
-        } else if (b.isChecked()) {
-            UncheckAll(b);
-        }
-    }
-    PageCtl<QPushButton>(*this, "SbtnToolApUnits").setText(tech.ApPercent ? StrPercent : StrMm);
-    PageCtl<QPushButton>(*this, "SBtnToolAeUnits").setText(tech.AePercent ? StrPercent : StrMm);
     filling_ = false;
 }
 
@@ -812,29 +767,35 @@ bool TToolMatLibDialog::SelectedToolDia(Extended& d) const {
     return true;
 }
 
+bool TToolMatLibDialog::SwitchUnits(const char* Edit, const char* Button, Extended d,
+                                    std::string (*Format)(Extended), bool& Percent) {
+    auto& edit = PageCtl<QLineEdit>(*this, Edit);
+    auto& button = PageCtl<QPushButton>(*this, Button);
+    Extended v = 0;
+    if (!ReadTypedNumber(edit.text(), v)) {
+        return false;
+    }
+    const bool toPercent = button.text() != StrPercent;
+    // A share of a tool without a diameter has no meaning: the switch is refused.
+    if (toPercent && !(d > 0)) {
+        return false;
+    }
+    filling_ = true;
+    edit.setText(Q(Format(toPercent ? v * 100 / d : v * d / 100)));
+    filling_ = false;
+    button.setText(toPercent ? StrPercent : StrMm);
+    Percent = toPercent;
+    return true;
+}
+
 void TToolMatLibDialog::UnitsClick(bool ap) {
     Extended d = 0;
     TMaterial* mat = PageMaterial(sel_.Tool, sel_.Mat, view_);
     if (!SelectedToolDia(d) || mat == nullptr) {
         return;
     }
-    auto& edit = PageCtl<QLineEdit>(*this, ap ? "EditToolAp" : "EditToolAe");
-    auto& button = PageCtl<QPushButton>(*this, ap ? "SbtnToolApUnits" : "SBtnToolAeUnits");
-    bool& percent = ap ? mat->Tech.ApPercent : mat->Tech.AePercent;
-    Extended v = 0;
-    if (!ReadTypedNumber(edit.text(), v)) {
-        return;
-    }
-    const bool toPercent = button.text() != StrPercent;
-    // A share of a tool without a diameter has no meaning: the switch is refused.
-    if (toPercent && !(d > 0)) {
-        return;
-    }
-    filling_ = true;
-    edit.setText(Q(RezPodText(toPercent ? v * 100 / d : v * d / 100)));
-    filling_ = false;
-    button.setText(toPercent ? StrPercent : StrMm);
-    percent = toPercent;
+    SwitchUnits(ap ? "EditToolAp" : "EditToolAe", ap ? "SbtnToolApUnits" : "SBtnToolAeUnits", d,
+                RezPodText, ap ? mat->Tech.ApPercent : mat->Tech.AePercent);
 }
 
 void TToolMatLibDialog::RecalcRezPod(int field) {
@@ -941,7 +902,7 @@ void TToolMatLibDialog::SetPlungeControls(int t, int k) {
     const TToolType* tt = lib != nullptr ? TypeRec(lib->Tool.ToolType) : nullptr;
     for (std::size_t m = 0; m < PlungeMethodButtons.size(); ++m) {
         auto& b = PageCtl<QRadioButton>(*this, PlungeMethodButtons[m]);
-        UncheckAll(b);
+        UncheckButton(b);
         const bool on =
             lib != nullptr ? TypeEnables(tt, PlunEnaField[At(k)][m]) : MaterialMethods[At(k)][m];
         b.setEnabled(on);
@@ -981,25 +942,11 @@ void TToolMatLibDialog::SpiralFromHole() {
 
 void TToolMatLibDialog::SbtnSpiralRadUnitsClick() {
     Extended d = 0;
-    if (!SelectedToolDia(d)) {
-        return;
+    if (SelectedToolDia(d) &&
+        SwitchUnits("EditToolSpiralRad", "SbtnToolSpiralRadUnits", d, FloatToGeneralText,
+                    plunTmp_[At(plunEntry_)].SpiralRadPercent)) {
+        HoleFromSpiral();
     }
-    auto& edit = PageCtl<QLineEdit>(*this, "EditToolSpiralRad");
-    auto& button = PageCtl<QPushButton>(*this, "SbtnToolSpiralRadUnits");
-    Extended v = 0;
-    if (!ReadTypedNumber(edit.text(), v)) {
-        return;
-    }
-    const bool toPercent = button.text() != StrPercent;
-    if (toPercent && !(d > 0)) {
-        return;
-    }
-    filling_ = true;
-    edit.setText(Q(FloatToGeneralText(toPercent ? v * 100 / d : v * d / 100)));
-    filling_ = false;
-    button.setText(toPercent ? StrPercent : StrMm);
-    plunTmp_[At(plunEntry_)].SpiralRadPercent = toPercent;
-    HoleFromSpiral();
 }
 
 // ---- the outputs page
@@ -1010,18 +957,8 @@ void TToolMatLibDialog::OutsToEdit(int t, int m, int View) {
     if (mat == nullptr) {
         return;
     }
-    const TToolOutputs& o = mat->Vystup;
     filling_ = true;
-    PageCtl<QCheckBox>(*this, "ChBoxToolLaser").setChecked(o.LaserUse);
-    for (const TOutNumCtl& c : OutNumCtls) {
-        PageCtl<QLineEdit>(*this, c.Edit).setText(Q(FloatToGeneralText(o.*c.Field)));
-    }
-    if (o.CoolantType < CoolantCount) {
-        PageCtl<QComboBox>(*this, "CBoxToolCoolantType").setCurrentIndex(o.CoolantType);
-    }
-    PageCtl<QCheckBox>(*this, "ChBoxToolCoolCross").setChecked(o.CoolantRapid);
-    PageCtl<QCheckBox>(*this, "ChBoxToolOfukUse").setChecked(o.OfukUse);
-    PageCtl<QLineEdit>(*this, "EditToolOfukCount").setText(QString::number(o.OfukCount));
+    OutsToControls(*this, mat->Vystup);
     filling_ = false;
 }
 

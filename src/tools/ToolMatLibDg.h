@@ -80,6 +80,10 @@ private:
     void SetCaptions(const char* word);
     void EnableCommands(bool on);
     void UnitsClick(bool ap);
+    // The edit's value between millimetres and percent of d, by the unit button's caption;
+    // false, changing nothing, for no number or a switch to percent without a diameter.
+    bool SwitchUnits(const char* Edit, const char* Button, Extended d,
+                     std::string (*Format)(Extended), bool& Percent);
     void SbtnSpiralRadUnitsClick();
     void SetPlunge();
     void TabControlPlungeChange(int index);

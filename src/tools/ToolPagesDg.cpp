@@ -57,6 +57,15 @@ const std::array<TOutNumCtl, 3> OutNumCtls = {{
     {"EditToolOfukTime", "LabToolOfukTime", "Délka ofuku (s)", &TToolOutputs::OfukTime},
 }};
 
+const std::array<const char*, RezPodFieldCount> RezPodFieldEdits = {"EditToolMaxSpindleSpeed",
+                                                                    "EditToolN",
+                                                                    "EditToolVc",
+                                                                    "EditToolFz",
+                                                                    "EditToolFn",
+                                                                    "EditToolVf",
+                                                                    "EditToolAp",
+                                                                    "EditToolAe"};
+
 const std::array<const char*, 3> MillMethodButtons = {"RbtnToolBothMill", "RBtnToolClimbMill",
                                                       "RBtnToolConvMill"};
 const std::array<const char*, 4> PlungeMethodButtons = {"RbtnToolVert", "RBtnToolTang",
@@ -261,6 +270,61 @@ void BuildToolHelixRows(QWidget& Page, TWidgetPool& Pool) {
     auto& holeLabel = Pool.Make<QLabel>(QString::fromUtf8("D2 - Průměr obrobení  (mm)"), &helix);
     holeLabel.setObjectName("LabToolHoleRad");
     helixForm->addRow(&holeLabel, &hole);
+}
+
+void GeoToControls(QWidget& Frm, const TTool& t) {
+    SetEditText(Frm, "EditToolJmNastroje", t.JmNastroje);
+    SetEditText(Frm, "EditToolMatNastroje", t.MatNastroje);
+    SetEditText(Frm, "EditToolTnum", std::to_string(t.Tnum));
+    SetEditText(Frm, "EditToolDnum", std::to_string(t.Dnum));
+    auto& type = PageCtl<QComboBox>(Frm, "CboxToolTType");
+    if (t.ToolType >= 0 && t.ToolType < type.count()) {
+        type.setCurrentIndex(t.ToolType);
+    }
+    for (const TGeoCtl& g : GeoCtls) {
+        SetEditText(Frm, g.Edit, FloatToGeneralText(t.*g.Field));
+    }
+    SetEditText(Frm, "EditToolPocetBritu", std::to_string(t.PocetBritu));
+}
+
+void UncheckButton(QAbstractButton& b) {
+    // A checked button of an exclusive group cannot be unchecked while it is exclusive.
+    const bool exclusive = b.autoExclusive();
+    b.setAutoExclusive(false);
+    b.setChecked(false);
+    b.setAutoExclusive(exclusive);
+}
+
+void TechToControls(QWidget& Frm, const TToolTech& tech) {
+    for (const TTechIntCtl& c : TechIntCtls) {
+        SetEditText(Frm, c.Edit, std::to_string(tech.*c.Field));
+    }
+    for (const TTechNumCtl& c : TechNumCtls) {
+        SetEditText(Frm, c.Edit, FloatToGeneralText(tech.*c.Field));
+    }
+    for (std::size_t k = 0; k < MillMethodButtons.size(); ++k) {
+        auto& b = PageCtl<QRadioButton>(Frm, MillMethodButtons[k]);
+        if (k == tech.Method) {
+            b.setChecked(true);
+        } else if (b.isChecked()) {
+            UncheckButton(b);
+        }
+    }
+    PageCtl<QPushButton>(Frm, "SbtnToolApUnits").setText(tech.ApPercent ? StrPercent : StrMm);
+    PageCtl<QPushButton>(Frm, "SBtnToolAeUnits").setText(tech.AePercent ? StrPercent : StrMm);
+}
+
+void OutsToControls(QWidget& Frm, const TToolOutputs& o) {
+    PageCtl<QCheckBox>(Frm, "ChBoxToolLaser").setChecked(o.LaserUse);
+    for (const TOutNumCtl& c : OutNumCtls) {
+        SetEditText(Frm, c.Edit, FloatToGeneralText(o.*c.Field));
+    }
+    if (o.CoolantType < CoolantCount) {
+        PageCtl<QComboBox>(Frm, "CBoxToolCoolantType").setCurrentIndex(o.CoolantType);
+    }
+    PageCtl<QCheckBox>(Frm, "ChBoxToolCoolCross").setChecked(o.CoolantRapid);
+    PageCtl<QCheckBox>(Frm, "ChBoxToolOfukUse").setChecked(o.OfukUse);
+    SetEditText(Frm, "EditToolOfukCount", std::to_string(o.OfukCount));
 }
 
 void ToolTypeToControls(QWidget& Frm, int t) {

@@ -11,45 +11,32 @@
 #include <array>
 #include <string>
 
+class QAbstractButton;
 class QBoxLayout;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
 class TWidgetPool;
 
-// The geometry edits with their labels and the fields they show.
-struct TGeoCtl {
+// An edit with its label and the record field it shows.
+template <typename Rec, typename V>
+struct TFieldCtl {
     const char* Edit;
     const char* Label;
     const char* Caption;
-    Extended TTool::*Field;
+    V Rec::*Field;
 };
+using TGeoCtl = TFieldCtl<TTool, Extended>;
+using TTechIntCtl = TFieldCtl<TToolTech, int>;
+using TTechNumCtl = TFieldCtl<TToolTech, Extended>;
+using TOutNumCtl = TFieldCtl<TToolOutputs, Extended>; // the outputs page's times
+
 extern const std::array<TGeoCtl, 6> GeoCtls;
-
-struct TTechIntCtl {
-    const char* Edit;
-    const char* Label;
-    const char* Caption;
-    int TToolTech::*Field;
-};
 extern const std::array<TTechIntCtl, 3> TechIntCtls;
-
-struct TTechNumCtl {
-    const char* Edit;
-    const char* Label;
-    const char* Caption;
-    Extended TToolTech::*Field;
-};
 extern const std::array<TTechNumCtl, 6> TechNumCtls;
-
-// The outputs page's time edits.
-struct TOutNumCtl {
-    const char* Edit;
-    const char* Label;
-    const char* Caption;
-    Extended TToolOutputs::*Field;
-};
 extern const std::array<TOutNumCtl, 3> OutNumCtls;
+// The edits whose change recalculates the cutting conditions, by TRezPodField.
+extern const std::array<const char*, RezPodFieldCount> RezPodFieldEdits;
 
 extern const std::array<const char*, 3> MillMethodButtons;   // Method 0, 1, 2
 extern const std::array<const char*, 4> PlungeMethodButtons; // TPlungeMethod order
@@ -100,6 +87,14 @@ void BuildToolOutputsRows(QWidget& Page, TWidgetPool& Pool, QBoxLayout& Layout);
 // The plunge controls with the machined diameter D2 beside the helix diameter, and labels named
 // LabToolSpiralRad, LabToolSpiralPitch, LabToolSpiralAngle, LabToolHoleRad.
 void BuildToolHelixRows(QWidget& Page, TWidgetPool& Pool);
+
+// The pages' records shown in their controls (numbers in the general format; a milling method
+// outside the buttons checks none).
+void GeoToControls(QWidget& Frm, const TTool& T);
+void TechToControls(QWidget& Frm, const TToolTech& Tech);
+void OutsToControls(QWidget& Frm, const TToolOutputs& O);
+// Unchecks a button of an exclusive group.
+void UncheckButton(QAbstractButton& B);
 
 // The tool type's picture, cutting-length label, enabled fields and fixed values. A type that
 // the list does not hold keeps the fields as they are.

@@ -7,6 +7,7 @@
 #include "commands/ClipCmds.h"
 #include "commands/Dispatcher.h"
 #include "commands/EditRelink.h"
+#include "mainwin/SmallDlgs.h"
 #include "mainwin/Texts.h"
 #include "model/Geom.h"
 #include "model/Global.h"
@@ -829,13 +830,9 @@ void TToolDialog::ApplyToolToLay(int La, int Par, int Plun) {
 
 void TToolDialog::BtnCopyToolClick() {
     LogAdd("Usr:copy tool par");
-    std::string text;
-    if (!TheUi().InputQuery("Kopírovat nastavení hladiny", "Kopírovat z T", text)) {
-        return;
-    }
-    int n = 0;
-    // Only a tool layer is shown; T0, T65 or a number beyond 32 bits changes nothing.
-    if (ReadTypedIntPart(Q(text), n) && TToolArr::InRange(n)) {
+    // T0, T65 or anything but a tool layer changes nothing (the dialog has said why).
+    const int n = AskCopyFromLayer();
+    if (TToolArr::InRange(n)) {
         ToolToEdit(n, true);
     }
 }

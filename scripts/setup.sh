@@ -17,8 +17,8 @@ packages=(
     qt6-translations-l10n
     # tests: the real window under an X server driven by synthetic key presses and taken as a
     # screenshot, the judge of printed PDF files and that of written DXF files
-    # (tests/judges/dxf_judge.py)
-    xvfb xauth xdotool imagemagick netpbm poppler-utils python3-ezdxf
+    # (tests/judges/dxf_judge.py), and that of written plotter files (tests/support/Hp2xxJudge.h)
+    xvfb xauth xdotool imagemagick netpbm poppler-utils python3-ezdxf hp2xx
     # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer run-times
     clang-14 libclang-rt-14-dev
 )

@@ -6,6 +6,7 @@
 #include "commands/UndoRing.h"
 #include "formats/DxfIn.h"
 #include "formats/HPIn.h"
+#include "formats/HPOut.h"
 #include "formats/UniDXF.h"
 #include "formats/UniHPGL.h"
 #include "formats/UniMDF.h"
@@ -122,6 +123,7 @@ struct TFormats {
 bool ReadDxfPlaced(const std::string& name, bool& keepOrigin, Osy& mn, Osy& mx);
 bool WriteDxfAsked(const std::string& name, bool all);
 bool ReadHpglPlaced(const std::string& name, bool& keepOrigin, Osy& mn, Osy& mx);
+bool WriteHpglAsked(const std::string& name, bool all);
 
 // Drill data and G-code keep their machine coordinates and have no dialog.
 bool ReadDrillData(const std::string& name, bool&, Osy& mn, Osy& mx) {
@@ -140,7 +142,7 @@ TFormats& Formats() {
                        {DrlExtension, ReadDrillData},
                        {GcodeExtension, ReadGcode},
                        {".mnc", ReadGcode}},
-                      {{".dxf", WriteDxfAsked}}};
+                      {{".dxf", WriteDxfAsked}, {".plt", WriteHpglAsked}}};
     return f;
 }
 
@@ -274,6 +276,16 @@ bool WriteDxfAsked(const std::string& name, bool all) {
         return false;
     }
     SaveDXF(name, all);
+    return true;
+}
+
+// The plotter files' dialog, then the files; false when cancelled.
+bool WriteHpglAsked(const std::string& name, bool all) {
+    const auto& form = FileForms().HpglOutput;
+    if (!form || form() != mrOk) {
+        return false;
+    }
+    SaveHPGL(name, all);
     return true;
 }
 
@@ -739,6 +751,7 @@ bool ComSaveAs() {
 }
 
 void ComExport() {
+    HPOutDgHideSkew();
     TMainVars.ComCnt = -1;
     LogAdd("Sys:ComExport Start");
     const fs::path file = AskExportFile(ExportEntries.size());
@@ -749,6 +762,7 @@ void ComExport() {
 }
 
 void ComExportSel() {
+    HPOutDgHideSkew();
     if (TMainVars.ComCnt == 0) {
         LogAdd("Sys:ComExportSel Start");
         AskSelection();

@@ -47,6 +47,7 @@ struct TFileForms {
     std::function<int()> DxfOutput;       // TDxfOutDialog
     std::function<int()> Sinumeric;       // TSinumericDialog, before the ".mpf" writer
     std::function<int()> HpglInput;       // THPInputDialog
+    std::function<int()> HpglOutput;      // THPOutputDialog
 };
 TFileForms& FileForms();
 

@@ -17,7 +17,8 @@ void HPInDgCancel() {
     LogAdd("Usr:cancel");
 }
 
-// The Part's own form of the line: "PosY;" and no closing parenthesis.
+// The line keeps its "PosY;" and has no closing parenthesis: the log's readers know it in this
+// form.
 void HPInDgClose() {
     LogAdd("Sys:HpglInDg Close (ScaleX:" + HPInputCtl.EditXscale +
            " ScaleY:" + HPInputCtl.EditYscale + " PosX:" + HPInputDialog.EditXdest + " PosY;" +

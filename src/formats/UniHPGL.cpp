@@ -21,7 +21,6 @@ namespace {
 
 constexpr int MsgBadFile = 26;
 constexpr int MsgUnequalAxes = 27;
-constexpr int MsgWrongNumber = 28;
 constexpr int MsgNoInput = 29;
 constexpr std::uint8_t OrigLayer = 68;
 constexpr int PenLayers = 8;
@@ -342,28 +341,28 @@ private:
     bool Stop = false;
 };
 
+} // namespace
+
 // A dialog value: false after its log line (and, for the scales, a value not above 0).
-bool DialogValue(const std::string& text, const char* what, bool scale, Extended& v) {
+bool HpglDialogValue(const std::string& text, const char* what, bool scale, Extended& v) {
     Extended r = 0;
     if (!EvalExpr(text, r, false) || (scale && !(r > 0))) {
         LogAdd(std::string("Err:Wrong ") + what + " (" + text + ")");
-        TheUi().ShowMessage(Msg[MsgWrongNumber]);
+        TheUi().ShowMessage(Msg[MsgNumberNotSaved]);
         return false;
     }
     v = r;
     return true;
 }
 
-} // namespace
-
 void LoadHPGL(const std::string& FileName, Osy& Min, Osy& Max) {
     LogAdd("Sys:load HPGL Start (" + FileName + ")");
     Extended sx = 0;
     Extended sy = 0;
-    if (!DialogValue(HPInputCtl.EditXscale, "scale X", true, sx) ||
-        !DialogValue(HPInputCtl.EditYscale, "scale Y", true, sy) ||
-        !DialogValue(HPInputDialog.EditXdest, "pos X", false, Glob.Dest.x) ||
-        !DialogValue(HPInputDialog.EditYdest, "pos Y", false, Glob.Dest.y)) {
+    if (!HpglDialogValue(HPInputCtl.EditXscale, "scale X", true, sx) ||
+        !HpglDialogValue(HPInputCtl.EditYscale, "scale Y", true, sy) ||
+        !HpglDialogValue(HPInputDialog.EditXdest, "pos X", false, Glob.Dest.x) ||
+        !HpglDialogValue(HPInputDialog.EditYdest, "pos Y", false, Glob.Dest.y)) {
         LogAdd("Sys:Load HPGL End");
         return;
     }

@@ -5,6 +5,7 @@
 #include "commands/Dispatcher.h"
 #include "commands/FileCmds.h"
 #include "commands/UndoRing.h"
+#include "formats/HPOut.h"
 #include "mainwin/FormHost.h"
 #include "mainwin/FormState.h"
 #include "mainwin/LayerTable.h"
@@ -178,6 +179,7 @@ void FormCreate(const TStartEnv& Env) {
 
     InitCamOps();
     DimTextStyle = TextStyle;
+    HPOutDgStartTable();
 }
 
 void LoadShpFontFolder(const std::string& Folder) {

@@ -17,6 +17,7 @@
 #include "formats/DxfInDg.h"
 #include "formats/DxfOutDg.h"
 #include "formats/HPInDg.h"
+#include "formats/HPOutDg.h"
 #include "mainwin/ConfDg.h"
 #include "mainwin/CopyFromToolDg.h"
 #include "mainwin/EndDg.h"
@@ -155,6 +156,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallDxfInputDialog(this);
     InstallDxfOutDialog(this);
     InstallHPInputDialog(this);
+    InstallHPOutputDialog(this);
     InstallFiltrDialog(this);
     InstallLengthDialog(this);
     InstallConfirmDialog(this);

@@ -17,6 +17,8 @@ constexpr int SpecialLayerCount = 4; // layers 65..68
 // any other failure of the write.
 constexpr int MsgNoSpace = 24;
 constexpr int MsgNotWritten = 25;
+// A number a file cannot take, and the file not written: "Špatné číslo - neuloženo".
+constexpr int MsgNumberNotSaved = 28;
 
 // Words of the status line, the menus, the about box and the layer hover hint.
 extern std::string StrLayer, StrDir, StrSort, StrToolUp, StrToolDn, StrOn, StrOff;

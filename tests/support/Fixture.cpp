@@ -3,6 +3,7 @@
 #include "formats/DxfIn.h"
 #include "formats/DxfOut.h"
 #include "formats/HPIn.h"
+#include "formats/HPOut.h"
 #include "model/Global.h"
 #include "model/UniLog.h"
 #include "output/SinumericDgState.h"
@@ -17,6 +18,8 @@ void LumenarchTest::SetUp() {
     DxfOutDialog = TDxfOutState{};
     SinumericDialog = TSinumericDgState{};
     HPInputDialog = THPInputState{};
+    HPOutputDialog = THPOutputState{};
+    HPOutDgStartTable();
     std::string pattern =
         (std::filesystem::temp_directory_path() / "lumenarch-test-XXXXXX").string();
     ProgramDir = mkdtemp(pattern.data());

@@ -316,15 +316,7 @@ void TDxfWriter::WriteText(Adresa a) {
 
 // Its horizontal segments, as the 2-D polyline (or point) they make.
 void TDxfWriter::WriteSpace(Adresa a) {
-    Adresa flat = TEnSpace::Only2D(a);
-    if (flat == nullptr) {
-        return;
-    }
-    Adresa first = nullptr;
-    Adresa last = nullptr;
-    ListAppend(flat, first, last);
-    WriteEntity(flat);
-    ListFree(first, last);
+    TEnSpace::WithOnly2D(a, [this](Adresa flat) { WriteEntity(flat); });
 }
 
 void CollectFonts(Adresa first, std::vector<std::string>& fonts) {

@@ -269,15 +269,7 @@ void THpglWriter::Text(Adresa a) {
 
 // Its horizontal segments, as the 2-D polyline (or point) they make.
 void THpglWriter::Space(Adresa a) {
-    Adresa flat = TEnSpace::Only2D(a);
-    if (flat == nullptr) {
-        return;
-    }
-    Adresa first = nullptr;
-    Adresa last = nullptr;
-    ListAppend(flat, first, last);
-    Entity(flat);
-    ListFree(first, last);
+    TEnSpace::WithOnly2D(a, [this](Adresa flat) { Entity(flat); });
 }
 
 // Which tool layers hold an entity, groups included, asked once per export and layer.

@@ -409,6 +409,18 @@ Adresa To2D(Adresa adr) {
     return NewRecordOf(XYChain(*AsSpace(adr), TChain::Every));
 }
 
+void WithOnly2D(Adresa adr, const std::function<void(Adresa)>& f) {
+    Adresa flat = Only2D(adr);
+    if (flat == nullptr) {
+        return;
+    }
+    Adresa first = nullptr;
+    Adresa last = nullptr;
+    ListAppend(flat, first, last);
+    f(flat);
+    ListFree(first, last);
+}
+
 } // namespace TEnSpace
 
 // ---- 3-D builder ------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "platform/Canvas.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace TEnSpace {
 
@@ -50,6 +51,9 @@ bool FindDir(Adresa adr);
 // or every segment; a point record when no segment remains.
 Adresa Only2D(Adresa adr);
 Adresa To2D(Adresa adr);
+// Calls f with the Only2D record for the time of the call (the writers that put a 3-D polyline
+// out as its horizontal segments); nothing when there is none.
+void WithOnly2D(Adresa adr, const std::function<void(Adresa)>& f);
 
 } // namespace TEnSpace
 

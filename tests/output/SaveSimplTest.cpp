@@ -259,6 +259,33 @@ TEST_F(SimplTest, PlungeFeedFromThePlungeSettings) {
                      "  SetFeedTechnology finishing=600 approach=900 plunge=180"}));
 }
 
+// The plunge settings of a -1 plunge feed follow the object's kind: object by object each
+// sequence has its object's; pass by pass the pass's one feed line has those of the layer's
+// first object (an object of another layer before it does not count).
+TEST_F(SimplTest, PlungeSettingsByTheObjectsKind) {
+    TTool& t = SetTool(1, 2, {{1, -1, 10, 12000}});
+    t.Material.Zapich[pkPoint].FeedPercent = true;
+    t.Material.Zapich[pkPoint].FeedPct = 50;
+    t.Material.Zapich[pkCont].FeedPercent = false;
+    t.Material.Zapich[pkCont].FeedTime = 7;
+    SetTool(2, 2, {{1, 2, 10, 12000}});
+    AddPoint(2, {50, 50});
+    AddSquare(1, {0, 0}, 10);
+    AddPoint(1, {20, 0});
+    const std::string square = "  SetFeedTechnology finishing=600 approach=2100 plunge=420";
+    const std::string point = "  SetFeedTechnology finishing=600 approach=1500 plunge=300";
+    Lines l = Export();
+    Lines feeds = Starting(l, "  SetFeedTechnology");
+    ASSERT_EQ(feeds.size(), 5u);
+    EXPECT_EQ(Lines(feeds.begin(), feeds.begin() + 3), (Lines{square, square, point}));
+
+    t.Obrob = CelyPruchod;
+    l = Export();
+    feeds = Starting(l, "  SetFeedTechnology");
+    ASSERT_EQ(feeds.size(), 4u);
+    EXPECT_EQ(Lines(feeds.begin(), feeds.begin() + 2), (Lines{square, square}));
+}
+
 // Mended: the tool name keeps to its quotes and its line; Czech letters pass in the file's code
 // page; a very long name is cut so that the line keeps its speed.
 TEST_F(SimplTest, ToolNamesKeepToTheirQuotes) {

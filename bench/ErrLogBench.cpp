@@ -1,5 +1,6 @@
 // The log viewer open while 10,000 lines are written: each is formatted, appended live and the
 // oldest shown line dropped (the box keeps the last 800).
+#include "BenchApp.h"
 #include "mainwin/FormState.h"
 #include "mainwin/SmallDlgs.h"
 #include "model/ErrLogDg.h"
@@ -14,19 +15,6 @@
 namespace {
 
 constexpr int Lines = 10000;
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "lumenarch_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    // Left to the end of the process: Qt's own statics are gone by the time a static would be
-    // destroyed.
-    static QApplication* app = std::make_unique<QApplication>(argc, argv).release();
-    return *app;
-}
 
 TErrLogDialog& ViewerOf(QWidget& owner) {
     return *owner.findChild<TErrLogDialog*>();

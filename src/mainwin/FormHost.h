@@ -23,6 +23,10 @@ public:
     virtual void SetOsnapGlyphs(const std::array<std::string, 6>& /*Files*/) {}
     // The view's background picture from the file; false when it does not load.
     virtual bool LoadBackgroundPicture(const std::string& /*File*/) { return false; }
+    // The download panel shown from its plain state (DownloadPanel).
+    virtual void SyncDownloadPanel() {}
+    // Closes the main window the normal way, with its question about an unsaved drawing.
+    virtual void CloseWindow() {}
 };
 
 // The installed host, or null (start-up before the form exists, most tests).

@@ -6,6 +6,7 @@
 #include "model/UniLog.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtCanvas.h"
+#include "services/UniUpdate.h"
 #include "tools/ToolSection.h"
 
 #include <QKeyEvent>
@@ -26,7 +27,6 @@ constexpr const char* DateLine = "Datum: 25.04.2025";
 constexpr const char* InfoFile = "Info";
 constexpr const char* ChangelogFile = "Changelog.txt";
 constexpr int ShownHeight = 450;
-constexpr int UnknownColor = 0x00FFFF; // yellow
 
 QString Text(const std::string& s) {
     return QString::fromStdString(s);
@@ -87,7 +87,9 @@ THelpDialog::THelpDialog(QWidget* owner) : TLoggedDialog(owner, "HelpDialog", "H
             SmallDialogs().SysLog();
         }
     });
-    ShowUpdateState(StrUnknown, UnknownColor);
+    const TUpdateStatus& status = UpdateStatus();
+    ShowUpdateState(status.Text.empty() ? StrUnknown : status.Text,
+                    status.Text.empty() ? UpdateYellow : status.Color);
 }
 
 void THelpDialog::ShowUpdateState(const std::string& Text, int Color) {

@@ -24,6 +24,7 @@
 #include "services/SetDgState.h"
 #include "services/UniLang.h"
 #include "services/UniPlg.h"
+#include "services/UniUpdate.h"
 #include "tools/ToolLibFile.h"
 #include "tools/ToolTypeFile.h"
 
@@ -252,6 +253,7 @@ void Timer2Timer() {
     TMainVars.StyleType = !IsDarkStyle(Glob.GuiStyle);
     ComZoomLimits();
     InitOsnapIco();
+    RunUpdateCheck({});
 }
 
 void MaxWin() {

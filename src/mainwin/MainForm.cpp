@@ -46,6 +46,7 @@
 #include "platform/Ui.h"
 #include "platform/qt/QtCanvas.h"
 #include "services/SetDg.h"
+#include "services/UniUpdate.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolMatLibDg.h"
 
@@ -126,6 +127,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     BuildDebugPanel();
     BuildMenu();
     BuildOsnapBar();
+    BuildDownloadPanel();
     WatchComLabels();
     setCentralWidget(&client_);
     // Keys reach the command line from whichever widget of the window has the focus.
@@ -139,6 +141,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     connect(&timer2_, &QTimer::timeout, this, &TMainForm::Timer2Fired);
 
     SetFormHost(this);
+    SetHttpClient(&http_);
     PanelHooks().UpdateLayPanel = ::UpdateLayPanel;
     DialogForms().Layer = [this] {
         return viewDialog_.exec() == QDialog::Accepted ? mrOk : mrCancel;
@@ -188,6 +191,9 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
 TMainForm::~TMainForm() {
     if (FormHost() == this) {
         SetFormHost(nullptr);
+    }
+    if (HttpClient() == &http_) {
+        SetHttpClient(nullptr);
     }
     SetHistoryWindow(nullptr);
     PanelHooks().UpdateLayPanel = nullptr;
@@ -361,6 +367,7 @@ void TMainForm::SyncControls() {
     debugControls_.Sync();
     SyncUndoMnu();
     SyncOsnap();
+    SyncDownloadPanel();
     SyncPanels();
     layRows_.Sync();
     icons_.Sync();
@@ -421,6 +428,41 @@ bool TMainForm::LoadBackgroundPicture(const std::string& File) {
     MainForm.PodsviceniWidth = picture.width();
     MainForm.PodsviceniHeight = picture.height();
     return true;
+}
+
+void TMainForm::BuildDownloadPanel() {
+    panelDownload_.setParent(&comPanel_);
+    panelDownload_.setObjectName("PanelDownload");
+    labProgress_.setParent(&panelDownload_);
+    labProgress_.setObjectName("LabProgress");
+    progressBar1_.setParent(&panelDownload_);
+    progressBar1_.setObjectName("ProgressBar1");
+    progressBar1_.setRange(0, 100);
+    btnDownCancel_.setParent(&panelDownload_);
+    btnDownCancel_.setObjectName("BtnDownCancel");
+    btnDownCancel_.setText("Cancel");
+    btnDownCancel_.setFocusPolicy(Qt::NoFocus);
+    downloadLayout_.setContentsMargins(2, 0, 2, 0);
+    downloadLayout_.addWidget(&labProgress_);
+    downloadLayout_.addWidget(&progressBar1_, 1);
+    downloadLayout_.addWidget(&btnDownCancel_);
+    panelDownload_.setLayout(&downloadLayout_);
+    comLayout_.addWidget(&panelDownload_, 3, 0, 1, 4);
+    panelDownload_.hide();
+    connect(&btnDownCancel_, &QPushButton::clicked, this, [] { BtnDownCancelClick(); });
+}
+
+void TMainForm::SyncDownloadPanel() {
+    const TDownloadPanel& p = DownloadPanel();
+    panelDownload_.setVisible(p.Visible);
+    labProgress_.setText(Text(p.LabProgress));
+    progressBar1_.setValue(p.ProgressBar1);
+    btnDownCancel_.setEnabled(p.BtnDownCancelEnabled);
+}
+
+void TMainForm::CloseWindow() {
+    // After the update check's callback has returned.
+    QTimer::singleShot(0, this, [this] { close(); });
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

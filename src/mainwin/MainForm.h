@@ -12,6 +12,7 @@
 #include "mainwin/ViewDg.h"
 #include "mainwin/ViewWidget.h"
 #include "platform/qt/QtCaptions.h"
+#include "platform/qt/QtHttpClient.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -19,6 +20,8 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
@@ -56,6 +59,8 @@ public:
     void ApplyFont(const std::string& Name, int Size) override;
     void SetOsnapGlyphs(const std::array<std::string, 6>& Files) override;
     bool LoadBackgroundPicture(const std::string& File) override;
+    void SyncDownloadPanel() override;
+    void CloseWindow() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -150,4 +155,12 @@ private:
     TIconsPanel icons_;
     // ---- PRINT's dialog and printer.
     TPrinting printing_;
+    // ---- The update check: its HTTP client and the download panel of the command panel.
+    TQtHttpClient http_;
+    QFrame panelDownload_;
+    QLabel labProgress_;
+    QProgressBar progressBar1_;
+    QPushButton btnDownCancel_;
+    QHBoxLayout downloadLayout_;
+    void BuildDownloadPanel();
 };

@@ -21,6 +21,7 @@
 #include "services/SetDgFileHist.h"
 #include "services/UniLang.h"
 #include "services/UniPlg.h"
+#include "services/UniUpdate.h"
 #include "tools/ToolData.h"
 
 #include <filesystem>
@@ -75,4 +76,5 @@ void ResetGlobals() {
     ResetFileHist();
     ResetLanguage();
     UnloadUserPlugin();
+    ResetUpdateCheck();
 }

@@ -18,7 +18,7 @@ void ReapEnded() {
 } // namespace
 
 bool StartProgram(const std::string& Program, const std::vector<std::string>& Args,
-                  const std::string& WorkDir, std::string& Error) {
+                  const std::string& WorkDir, std::string& Error, int* Pid) {
     ReapEnded();
     std::vector<std::string> args;
     args.push_back(Program);
@@ -39,6 +39,9 @@ bool StartProgram(const std::string& Program, const std::vector<std::string>& Ar
     if (rc != 0) {
         Error = std::strerror(rc);
         return false;
+    }
+    if (Pid != nullptr) {
+        *Pid = static_cast<int>(pid);
     }
     return true;
 }

@@ -6,6 +6,6 @@
 #include <vector>
 
 // Starts Program with Args in the folder WorkDir and does not wait for it; false (with the
-// reason in Error) when it could not be started.
+// reason in Error) when it could not be started. Pid, when given, receives the process id.
 bool StartProgram(const std::string& Program, const std::vector<std::string>& Args,
-                  const std::string& WorkDir, std::string& Error);
+                  const std::string& WorkDir, std::string& Error, int* Pid = nullptr);

@@ -7,3 +7,6 @@ constexpr const char* ComGridEqualMsg = "Název v menu ani zkrácený název nes
 constexpr const char* ComGridBlankMsg = "Zkrácený název ani zkratka nesmí obsahovat mezeru.";
 constexpr const char* BakFolderTitle = "Vyberte adresář pro BAK soubory";
 constexpr const char* BitmapPickTitle = "Obrázek pro podsvícení";
+// The downloaded installer's signature did not verify: it is not started.
+constexpr const char* UpdateNotVerifiedMsg =
+    "Stažený instalátor nemá platný podpis vydavatele, nebude spuštěn.";

@@ -245,4 +245,26 @@ TEST_F(ToolMatLibDgTest, WrongNumberKeepsTheSelectionAndThePlungeTabStillChanges
     EXPECT_EQ(LibMat(0, 0).Zapich[pkPoint], before);
 }
 
+// The tree and its map once held 1000 nodes at most; a larger library is shown whole and its
+// last nodes select what they name.
+TEST_F(ToolMatLibDgTest, LibraryBeyondAThousandNodesIsShownWhole) {
+    for (int i = 0; i < 60; ++i) {
+        TToolLib lib = LibCopy[0];
+        lib.Tool.JmNastroje = "T" + std::to_string(i);
+        lib.Material.push_back(LibCopy[0].Material[0]);
+        lib.Material.back().Tech.N = 1000 + i;
+        LibCopy.push_back(lib);
+    }
+    Dialog->FillLibList(lvToolMat, true, 0);
+    // 65 tools: 5 with one material (8 nodes), 60 with two (12 nodes), and the new-tool root.
+    ASSERT_EQ(Dialog->NodeCount(), 5 * 8 + 60 * 12 + 1);
+    auto& tree = Ctl<QTreeWidget>("TrVLibList");
+    ASSERT_EQ(tree.topLevelItemCount(), 66);
+    Select({64, 2, 0}); // the last tool's second material, "Řezné pod."
+    EXPECT_EQ(Text("EditToolN"), "1059");
+    Set("EditToolN", "2222");
+    Select({64, 0});
+    EXPECT_EQ(LibCopy[64].Material[1].Tech.N, 2222);
+}
+
 } // namespace

@@ -2,10 +2,19 @@
 
 #include "cam/ContourDgState.h"
 #include "model/Global.h"
+#include "model/TypedInput.h"
+#include "platform/Ui.h"
 #include "platform/qt/ClickFilter.h"
 #include "platform/qt/OkCancelRow.h"
 #include "tools/ToolData.h"
+#include "tools/ToolDg.h"
+#include "tools/ToolGeoFile.h"
+#include "tools/ToolLibOpenDg.h"
+#include "tools/ToolLibPick.h"
+#include "tools/ToolLocDg.h"
+#include "tools/ToolPasses.h"
 #include "tools/ToolPlungeDg.h"
+#include "tools/ToolRegen.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -128,4 +137,75 @@ bool ShowLayerTool(QWidget& form, int La, const char* toolName, const char* shap
     FindCtl<QLabel>(form, layerName).setText(QString::fromStdString(layer.Name));
     FindCtl<QFrame>(form, shape).setStyleSheet(ColourCss(layer.Color));
     return true;
+}
+
+namespace {
+
+// A library tool onto the layer chosen for it: the library pick of the tool-source dialog or
+// the library pick dialog, by ToolLoc; false when nothing was picked.
+bool PickLibraryTool(QDialog& form, const TOpToolChoice& c) {
+    bool picked = false;
+    if (Glob.ToolLoc == 0) {
+        ToolLocOpen = true;
+        TToolLocSteps steps;
+        int& La = c.La;
+        steps.OpenFile = [&La] { OpenToolGeo(La); };
+        picked = ToolLocDialog(form).Run("Otevřít nástroj", steps, La) == QDialog::Accepted;
+    } else if (Glob.ToolLoc == 1) {
+        picked = ToolLibOpenDialog(form).exec() == QDialog::Accepted;
+    }
+    if (!picked || PickedLibTool < 0 ||
+        static_cast<std::size_t>(PickedLibTool) >= Glob.ToolLib.size()) {
+        return false;
+    }
+    c.TID = Glob.ToolLib[static_cast<std::size_t>(PickedLibTool)].Tool.TID;
+    ChooseOpLayer(c.La, {c.TID, c.OrigLa, c.Depth, c.OrigDepth});
+    if (c.LibPicked) {
+        c.LibPicked(PickedLibTool);
+    }
+    // The library tool with the job material's data; the layer keeps its passes.
+    const TToolPasses passes = ToolCopy[c.La].Pruchod;
+    LibToolToRecord(PickedLibTool, ToolCopy[c.La]);
+    ToolCopy[c.La].Pruchod = passes;
+    return true;
+}
+
+void EditInToolDialog(QDialog& form, const TOpToolChoice& c, TToolDialog& tools) {
+    const int shown = c.La >= 1 && c.La <= ToolLayerCount ? c.La : 1;
+    const TToolPasses passes = ToolCopy[shown].Pruchod;
+    if (Glob.AutoApplyToolOpen) {
+        DepthToTool(c.Depth, static_cast<std::uint8_t>(shown), true);
+    }
+    if (c.PlungeKind >= 0) {
+        EditToToolPlunge(shown, c.PlungeKind, form, ToolCopy);
+    }
+    if (ShowToolDialog(shown) != mrOk) {
+        ToolCopy[shown].Pruchod = passes;
+        return;
+    }
+    c.La = tools.CurrentLayer();
+    Glob.LayerDraw = static_cast<std::uint8_t>(c.La);
+    if (c.PlungeKind >= 0) {
+        PlungeToEdit(c.La, c.PlungeKind, form, ToolCopy);
+    }
+}
+
+} // namespace
+
+void ChooseOpTool(QDialog& form, const TOpToolChoice& c) {
+    auto& depthField = FindCtl<QLineEdit>(form, "EditDepth");
+    if (!EvalExpr(depthField.text().toStdString(), c.Depth, false)) {
+        c.Depth = -1.0L;
+    }
+    if (Glob.AutoLayNum) {
+        ChooseOpLayer(c.La, {c.TID, c.OrigLa, c.Depth, c.OrigDepth});
+        PickLibraryTool(form, c);
+    } else if (TToolDialog* tools = ToolDialogForm(); tools != nullptr) {
+        EditInToolDialog(form, c, *tools);
+    }
+    c.Show(c.La);
+    Extended deepest = 0;
+    MaxDepth(static_cast<std::uint8_t>(ToolLayerOr1(c.La)), deepest, true);
+    c.Depth = deepest;
+    depthField.setText(QString::fromStdString(FloatToGeneralText(deepest)));
 }

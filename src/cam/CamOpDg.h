@@ -3,6 +3,7 @@
 // one dialog object the main window owns for the run.
 #pragma once
 
+#include "model/Types.h"
 #include "platform/qt/WidgetPool.h"
 #include "tools/ToolRec.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -56,6 +58,30 @@ void ShowPlungeMethod(QWidget& form, const char* helixPicture,
 // AutoLayNum, else from the job); false, showing nothing, for a layer without a tool.
 bool ShowLayerTool(QWidget& form, int La, const char* toolName, const char* shape,
                    const char* layerName);
+
+// The tool choice of an operation dialog (a click on its tool box). With AutoLayNum a library
+// tool (through the tool-source dialog or the library pick dialog, by ToolLoc) goes onto the
+// layer ChooseOpLayer finds for it, keeping that layer's passes; without it the tool dialog
+// opens on the operation's layer, and its OK makes the layer it shows the operation's layer
+// and the drawing layer, while Cancel gives that layer its passes back. The depth comes from
+// EditDepth (-1, the deepest pass, when it is no number) and goes back there as the deepest
+// pass of the layer chosen.
+struct TOpToolChoice {
+    int& La;
+    int& TID;
+    int OrigLa = 1;
+    // The operation's depth as the choice reads it; OrigDepth as in TOpLayerKey.
+    Extended& Depth;
+    std::optional<Extended> OrigDepth = std::nullopt;
+    // The plunge record (TPlungeObjects index) the plunge controls show, stored before the tool
+    // dialog opens and shown again after its OK; -1 when the controls are left alone.
+    int PlungeKind = -1;
+    // Shows the layer's tool on the dialog.
+    std::function<void(int La)> Show = nullptr;
+    // Told which library entry was picked (the contour dialog keeps it).
+    std::function<void(int LibIndex)> LibPicked = nullptr;
+};
+void ChooseOpTool(QDialog& form, const TOpToolChoice& c);
 
 // A picture file of the program folder's subfolder into a label (nothing when it is missing).
 void ShowPicture(QWidget& form, const char* label, const char* folder, const std::string& file);

@@ -12,6 +12,7 @@ struct TOpsPanelItem {
     int OpNum = 0;
     std::string Name;
     std::uint32_t Colour = 0;
+    bool operator==(const TOpsPanelItem&) const = default;
 };
 
 struct TOpsPanelState {

@@ -10,11 +10,6 @@
 #include "platform/qt/ClickFilter.h"
 #include "platform/qt/OkCancelRow.h"
 #include "tools/ToolData.h"
-#include "tools/ToolDg.h"
-#include "tools/ToolGeoFile.h"
-#include "tools/ToolLibOpenDg.h"
-#include "tools/ToolLibPick.h"
-#include "tools/ToolLocDg.h"
 #include "tools/ToolPasses.h"
 #include "tools/ToolPlungeDg.h"
 #include "tools/ToolRegen.h"
@@ -291,54 +286,15 @@ void TContourDialog::done(int result) {
 
 void TContourDialog::BtnToolSelectClick() {
     LogAdd("Usr:Tool select");
-    Extended depth = 0;
-    if (!EvalExpr(Find<QLineEdit>("EditDepth").text().toStdString(), depth, false)) {
-        depth = -1.0L;
-    }
-    ContourVars.ContourDepth = depth;
-    int& La = ContourVars.ContourLa;
-    if (Glob.AutoLayNum) {
-        ChooseOpLayer(La);
-        bool picked = false;
-        if (Glob.ToolLoc == 0) {
-            ToolLocOpen = true;
-            TToolLocSteps steps;
-            steps.OpenFile = [&La] { OpenToolGeo(La); };
-            picked = ToolLocDialog(*this).Run("Otevřít nástroj", steps, La) == QDialog::Accepted;
-        } else if (Glob.ToolLoc == 1) {
-            picked = ToolLibOpenDialog(*this).exec() == QDialog::Accepted;
-        }
-        if (picked && PickedLibTool >= 0 &&
-            static_cast<std::size_t>(PickedLibTool) < Glob.ToolLib.size()) {
-            ChooseOpLayer(La);
-            ContourVars.ContourLibIndex = PickedLibTool;
-            ContourVars.ContourTID = Glob.ToolLib[static_cast<std::size_t>(PickedLibTool)].Tool.TID;
-            // The library tool with the job material's data; the layer keeps its passes.
-            const TToolPasses passes = ToolCopy[La].Pruchod;
-            LibToolToRecord(PickedLibTool, ToolCopy[La]);
-            ToolCopy[La].Pruchod = passes;
-        }
-        LayToolToDg(La);
-    } else if (TToolDialog* tools = ToolDialogForm(); tools != nullptr) {
-        const int shown = La <= ToolLayerCount ? La : 1;
-        const TToolPasses passes = ToolCopy[shown].Pruchod;
-        if (Glob.AutoApplyToolOpen) {
-            DepthToTool(depth, static_cast<std::uint8_t>(shown), true);
-        }
-        EditToToolPlunge(shown, ContourPlunge, *this, ToolCopy);
-        if (ShowToolDialog(shown) == mrOk) {
-            La = tools->CurrentLayer();
-            Glob.LayerDraw = static_cast<std::uint8_t>(La);
-            PlungeToEdit(La, ContourPlunge, *this, ToolCopy);
-            LayToolToDg(La);
-        } else {
-            ToolCopy[shown].Pruchod = passes;
-        }
-    }
-    Extended deepest = 0;
-    MaxDepth(static_cast<std::uint8_t>(ToolLayerOr1(La)), deepest, true);
-    ContourVars.ContourDepth = deepest;
-    Find<QLineEdit>("EditDepth").setText(Q(FloatToGeneralText(deepest)));
+    TContourDgVars& v = ContourVars;
+    ChooseOpTool(*this, {.La = v.ContourLa,
+                         .TID = v.ContourTID,
+                         .OrigLa = v.ContourOrigLa,
+                         .Depth = v.ContourDepth,
+                         .OrigDepth = v.ContourOrigDepth,
+                         .PlungeKind = ContourPlunge,
+                         .Show = [this](int La) { LayToolToDg(La); },
+                         .LibPicked = [](int k) { ContourVars.ContourLibIndex = k; }});
 }
 
 void TContourDialog::EditDepthKeyUp() {

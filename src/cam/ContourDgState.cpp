@@ -156,20 +156,19 @@ int NextOpLayer() {
 
 } // namespace
 
-void ChooseOpLayer(int& La) {
-    const TContourDgVars& v = ContourVars;
+void ChooseOpLayer(int& La, const TOpLayerKey& Key) {
     if (!Glob.AutoLayNum && !Glob.OpEdit) {
         La = ToolLayerOr1(Glob.LayerDraw);
         return;
     }
     if (La >= 1 && La <= ToolLayerCount && Glob.AutoApplyToolOpen) {
-        DepthToTool(v.ContourDepth, static_cast<std::uint8_t>(La), true);
+        DepthToTool(Key.Depth, static_cast<std::uint8_t>(La), true);
     }
     La = ToolLayerOr1(La);
-    const bool sameDepth = v.ContourDepth == v.ContourOrigDepth;
+    const bool sameDepth = !Key.OrigDepth || Key.Depth == *Key.OrigDepth;
     if (!Glob.OpEdit) {
         const int last = ToolLayerOr1(TOpList.LastLa);
-        if (TOpList.LastTID >= 0 && TOpList.LastTID != v.ContourTID) {
+        if (TOpList.LastTID >= 0 && TOpList.LastTID != Key.TID) {
             La = NextOpLayer();
         } else if (sameDepth) {
             La = last;
@@ -178,15 +177,20 @@ void ChooseOpLayer(int& La) {
         }
         return;
     }
-    const int orig = ToolLayerOr1(v.ContourOrigLa);
+    const int orig = ToolLayerOr1(Key.OrigLa);
     const bool shared = OpsCountOfLayer(orig) > 1;
-    if (shared && ToolCopy[orig].TID != v.ContourTID) {
+    if (shared && ToolCopy[orig].TID != Key.TID) {
         La = NextOpLayer();
     } else if (sameDepth) {
         La = orig;
     } else {
         La = shared ? NextOpLayer() : orig;
     }
+}
+
+void ChooseOpLayer(int& La) {
+    const TContourDgVars& v = ContourVars;
+    ChooseOpLayer(La, {v.ContourTID, v.ContourOrigLa, v.ContourDepth, v.ContourOrigDepth});
 }
 
 bool CheckContourDgParam(const TContourDgCtl& c, int La) {

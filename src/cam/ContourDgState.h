@@ -8,6 +8,7 @@
 #include "tools/ToolRec.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,9 +106,20 @@ bool CheckPlungeFields(TPlungeMethod Method, const std::string& Feed, const std:
 // A layer number the operation can use: a tool layer, else 1.
 int ToolLayerOr1(int La);
 
-// Chooses the operation layer for the stored depth and tool: with AutoLayNum a new layer after
+// What the choice of an operation's layer weighs: the operation's tool, the layer it was
+// edited from, and the depth against the depth it began with (none: the depth does not count).
+struct TOpLayerKey {
+    int TID = -1;
+    int OrigLa = 1;
+    Extended Depth = 0;
+    std::optional<Extended> OrigDepth;
+};
+
+// Chooses the operation layer for the depth and tool of Key: with AutoLayNum a new layer after
 // the last one used when the tool or the depth would change what another operation uses, else
 // the layer in use; without it the drawing layer. The result is always a tool layer.
+void ChooseOpLayer(int& La, const TOpLayerKey& Key);
+// The same for the contour dialog's own variables.
 void ChooseOpLayer(int& La);
 
 // The dialog's validation on OK: every check runs, each failure logs its line and shows its

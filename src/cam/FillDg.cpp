@@ -10,9 +10,11 @@
 #include "platform/Ui.h"
 #include "platform/qt/OkCancelRow.h"
 #include "tools/ToolData.h"
+#include "tools/ToolDg.h"
 #include "tools/ToolPasses.h"
 #include "tools/ToolPlungeDg.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QFrame>
@@ -102,9 +104,14 @@ void TFillDialog::BuildMachiningPanel(QWidget& panel) {
     layout.addLayout(&form);
 
     auto& types = pool_.Make<QHBoxLayout>();
-    radio(types, "RBtnMeandr", "Meandry");
-    radio(types, "RBtnOffset", "Offsety");
-    radio(types, "RbtnSpiral", "Spirálně")->setVisible(false);
+    // The fill types and the strategies share their panel: each set is a group of its own, or
+    // checking a strategy would clear the fill type.
+    auto& typeGroup = pool_.Make<QButtonGroup>(this);
+    typeGroup.addButton(radio(types, "RBtnMeandr", "Meandry"));
+    typeGroup.addButton(radio(types, "RBtnOffset", "Offsety"));
+    QRadioButton* spiral = radio(types, "RbtnSpiral", "Spirálně");
+    typeGroup.addButton(spiral);
+    spiral->setVisible(false);
     layout.addLayout(&types);
     auto& strategy = pool_.Make<QFormLayout>();
     auto& single = pool_.Make<QRadioButton>(QStringLiteral("Jedním nástrojem"), &panel);
@@ -393,11 +400,24 @@ void TFillDialog::done(int result) {
     QDialog::done(result);
 }
 
-// The tool choices (the tool dialog and the library pick dialogs) are not part of the program
-// yet: the operation keeps its layers' tools.
 void TFillDialog::GrBoxMainToolMouseDown() {
     LogAdd("Usr:Select main tool");
-    FillDgShowTools(FillVars.FillLa1, FillVars.FillLa2);
+    TFillDgVars& v = FillVars;
+    Extended depth = 0;
+    ChooseOpTool(*this, {.La = v.FillLa1,
+                         .TID = v.FillTID1,
+                         .OrigLa = v.FillOrigLa1,
+                         .Depth = depth,
+                         .Show = [this](int La) {
+                             // A plunge tab shows the record of the tool now chosen.
+                             if (plungeTab_ != 0 && TToolArr::InRange(PlungeLayer(plungeTab_))) {
+                                 PlungeToEdit(PlungeLayer(plungeTab_),
+                                              plungeTab_ == 1 ? pkPockRough : pkPockFin, *this,
+                                              ToolCopy);
+                             }
+                             FillDgShowTools(La, FillVars.FillLa2);
+                         }});
+    RestoreOpFlags();
 }
 
 void TFillDialog::GrBoxSmallToolMouseDown() {
@@ -405,14 +425,19 @@ void TFillDialog::GrBoxSmallToolMouseDown() {
         return;
     }
     LogAdd("Usr:Select rest tool");
-    // The rest tool is the tool of FillLa2: the rest layer setting follows it, so that the
-    // fill and the dialog name one tool.
     TFillDgVars& v = FillVars;
+    if (TToolDialog* tools = ToolDialogForm(); tools != nullptr) {
+        ShowToolDialog(ToolLayerOr1(Glob.SmallTool));
+        // The rest tool is the tool of FillLa2: the rest layer setting follows it, so that
+        // the fill and the dialog name one tool.
+        v.FillLa2 = tools->CurrentLayer();
+    }
     if (TToolArr::InRange(v.FillLa2)) {
         Glob.SmallTool = v.FillLa2;
         v.FillTID2 = Glob.Tool[v.FillLa2].TID;
     }
     FillDgShowTools(v.FillLa1, v.FillLa2);
+    RestoreOpFlags();
 }
 
 void InstallFillDialog(QWidget* mainWindow) {

@@ -4,6 +4,7 @@
 #include "cam/CamOpDg.h"
 #include "cam/ContourDgState.h"
 #include "cam/SurfaceDgState.h"
+#include "commands/Dispatcher.h"
 #include "model/Global.h"
 #include "model/TypedInput.h"
 #include "model/UniLog.h"
@@ -232,10 +233,22 @@ void TSurfaceDialog::done(int result) {
     QDialog::done(result);
 }
 
-// The tool choices come with the tool dialog: until then the operation keeps its layer's tool.
 void TSurfaceDialog::GrBoxToolMouseDown() {
     LogAdd("Usr:Select tool");
-    SurfaceDlgShowTool(SurfaceVars.SurfaceLa);
+    TSurfaceDgVars& v = SurfaceVars;
+    const std::uint8_t layerDraw = Glob.LayerDraw;
+    Extended depth = 0;
+    ChooseOpTool(*this, {.La = v.SurfaceLa,
+                         .TID = v.SurfaceTID,
+                         .OrigLa = v.SurfaceOrigLa,
+                         .Depth = depth,
+                         .PlungeKind = pkSurf,
+                         .Show = [this](int La) { SurfaceDlgShowTool(La); }});
+    if (!Glob.OpEdit) {
+        Glob.LayerDraw = layerDraw;
+    }
+    RefreshPanel(PanelHooks().UpdateLayPanel);
+    RestoreOpFlags();
 }
 
 void InstallSurfaceDialog(QWidget* mainWindow) {

@@ -10,6 +10,7 @@
 #include "commands/DrawCmds.h"
 #include "commands/FileCmds.h"
 #include "mainwin/Redraw.h"
+#include "mainwin/SmallDlgs.h"
 #include "mainwin/Texts.h"
 #include "model/Area.h"
 #include "model/EntityOps.h"
@@ -407,8 +408,10 @@ int MainOpOf(int k) {
     return IsSubOp(TOpList.Cam[k].OpType) && master >= 0 && master < TOpList.CamCnt ? master : k;
 }
 
+constexpr int ChoiceRefused = -2;
+
 // The operation the selected entities belong to: the only one, or the one chosen among all of
-// them; -1 when none is used or the choice is refused.
+// them; -1 when none is used, ChoiceRefused when the choice is cancelled.
 int OpOfSelection() {
     std::vector<int> ops;
     int selected = 0;
@@ -434,17 +437,12 @@ int OpOfSelection() {
     if (selected == 1 && ops.size() == 1) {
         return ops.front();
     }
-    std::vector<std::string> names;
-    for (int op : ops) {
-        names.push_back(TOpList.Cam[op].Name);
-    }
-    const int chosen = SelOpsChoice() ? SelOpsChoice()(names) : -1;
-    if (chosen < 0 || chosen >= static_cast<int>(ops.size())) {
+    if (!ChooseCamOp(ops)) {
         LogAdd("Usr:No");
-        return -1;
+        return ChoiceRefused;
     }
     LogAdd("Usr:Yes");
-    return ops[static_cast<std::size_t>(chosen)];
+    return TOpList.Index;
 }
 
 void SelectParents(int op) {
@@ -491,11 +489,6 @@ void OpEditEnd() {
 
 } // namespace
 
-TSelOpsChoice& SelOpsChoice() {
-    static TSelOpsChoice choice;
-    return choice;
-}
-
 void ComCamOpEdit() {
     if (TMainVars.ComCnt == 0) {
         AutoSaveDrawing();
@@ -518,9 +511,11 @@ void ComCamOpEdit() {
         TOpList.Index = OpOfSelection();
     }
     if (TOpList.Index < 0 || TOpList.Index >= TOpList.CamCnt) {
+        if (TOpList.Index != ChoiceRefused) {
+            LogAdd("Err:CamOpEdit FAILED, no op selected");
+            TheUi().ShowMessage(Msg[MsgNoOpSelected]);
+        }
         TOpList.Index = -1;
-        LogAdd("Err:CamOpEdit FAILED, no op selected");
-        TheUi().ShowMessage(Msg[MsgNoOpSelected]);
         UnmarkSelectedRec(TMainVars.DataStart);
         ComRedraw();
         OpEditEnd();
@@ -562,6 +557,8 @@ void ComCamOpDelete() {
     }
     CamOpDeleteChilds(op);
     DeleteCamOp(op);
+    // The panel's click may have left the operation's sources highlighted.
+    Glob.HighLightAdrArr.clear();
     TMainVars.LastCom = "OPDELETE";
     TOpList.Index = -1;
     Glob.OpEdit = false;

@@ -2,10 +2,6 @@
 // generator, and BRIDGE, which cuts holding bridges into toolpaths.
 #pragma once
 
-#include <functional>
-#include <string>
-#include <vector>
-
 // CONTOUR: a selection step, then the contour generator on copies of the selected points and
 // polylines (members of selected groups included). With Glob.OpEdit set (editing or
 // regenerating an operation) the selection step is skipped.
@@ -33,11 +29,6 @@ void ComCamOpEdit();
 // OPDELETE: the operation chosen in the panel (or the current one) deleted with its
 // sub-operations and toolpaths.
 void ComCamOpDelete();
-
-// The choice among several operations of OPEDIT (the choice dialog "Výběr"): the index of the
-// chosen name, -1 for none. Unset, no operation is chosen.
-using TSelOpsChoice = std::function<int(const std::vector<std::string>& names)>;
-TSelOpsChoice& SelOpsChoice();
 
 // Regenerates operation OpNum from its record by its own command in regeneration mode: its
 // paths deleted (those of its sub-operations first), exactly its sources selected, the

@@ -18,18 +18,6 @@ constexpr int MarkOffset = 2; // the active mark's offset inside the colour circ
 constexpr std::array<const char*, LayPanelSpecialCount> SpecialSuffix = {"Mat", "Upin", "Koty",
                                                                          "Orig"};
 
-// Picture 0 a grey check mark for a layer without entities, picture 1 a black one.
-QPixmap CheckPicture(const QColor& color) {
-    QPixmap pm(CheckSize, CheckSize);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(color, 2));
-    p.drawLine(QPointF(2.5, 6.5), QPointF(5.5, 9.5));
-    p.drawLine(QPointF(5.5, 9.5), QPointF(10.5, 3.5));
-    return pm;
-}
-
 // A row's text in white on dark layer colours (red, blue, magenta), in black on light ones.
 QColor TextColorOn(const QColor& back) {
     constexpr double DarkLuma = 140;
@@ -49,6 +37,17 @@ TLayButton ButtonOf(Qt::MouseButton b) {
 }
 
 } // namespace
+
+QPixmap CheckPicture(const QColor& color) {
+    QPixmap pm(CheckSize, CheckSize);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(color, 2));
+    p.drawLine(QPointF(2.5, 6.5), QPointF(5.5, 9.5));
+    p.drawLine(QPointF(5.5, 9.5), QPointF(10.5, 3.5));
+    return pm;
+}
 
 TLayPanel::TLayPanel(QFrame& panel, QScrollArea& scroll, QWidget& hintParent, TRunInput run)
     : panel_(panel), scroll_(scroll), run_(std::move(run)) {

@@ -16,6 +16,10 @@
 #include <functional>
 #include <map>
 
+// The panels' check mark on white, in that colour: the layer rows show a grey one for a layer
+// without entities and a black one otherwise.
+QPixmap CheckPicture(const QColor& color);
+
 class TLayPanel : public QObject {
     Q_OBJECT
 public:

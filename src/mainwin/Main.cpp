@@ -237,6 +237,7 @@ void FormShow(const std::vector<std::string>& Params) {
     ApplyPanelModes();
     // The rows show the layers the settings file has just set; until now they were empty.
     RefreshPanel(PanelHooks().UpdateLayPanel);
+    RefreshPanel(PanelHooks().CamOpsToPanel);
     TMainVars.FileSaved = true;
     SetCursorShape();
     MainForm.Ready = true;

@@ -101,15 +101,18 @@ void ShowStatusPanel(QLabel* label, const TStatusPanel& panel) {
 
 TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     : params_(std::move(Params)), client_(this), iconsPanel_(&client_), opsPanel_(&client_),
-      listBoxOps_(&opsPanel_), view_(&client_), layPanel_(&client_), scrollBoxLay_(&layPanel_),
-      comPanel_(&client_), comLine1_(&comPanel_), comLine2_(&comPanel_), labelParam_(&comPanel_),
+      view_(&client_), layPanel_(&client_), scrollBoxLay_(&layPanel_), comPanel_(&client_),
+      comLine1_(&comPanel_), comLine2_(&comPanel_), labelParam_(&comPanel_),
       labelCoord_(&comPanel_), panelInfo_(&comPanel_), panelSelect_(&panelInfo_),
       panelDraw_(&panelInfo_), panelLD_(&panelInfo_), panelOrtho_(&panelInfo_),
       panelSnap_(&panelInfo_), panelASnap_(&panelInfo_), panelDebug_(&client_),
       labCsize1_(&panelDebug_), labObjAdr_(&panelDebug_), labMosPosPX_(&client_),
-      memoDebugOps_(&panelDebug_), clientLayout_(&client_), opsLayout_(&opsPanel_),
-      comLayout_(&comPanel_), infoLayout_(&panelInfo_), debugLayout_(&panelDebug_),
+      memoDebugOps_(&panelDebug_), clientLayout_(&client_), comLayout_(&comPanel_),
+      infoLayout_(&panelInfo_), debugLayout_(&panelDebug_),
       debugControls_(&panelDebug_, memoDebugOps_, [this] { SyncControls(); }),
+      opsRows_(
+          opsPanel_, [this](const std::function<void()>& Input) { RunInput(Input); },
+          [this](const std::string& Keyword) { EnterKeyword(Keyword); }),
       layRows_(layPanel_, scrollBoxLay_, client_,
                [this](const std::function<void()>& Input) { RunInput(Input); }),
       viewDialog_(this), icons_(iconsPanel_, *menuBar(),
@@ -143,6 +146,10 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     SetFormHost(this);
     SetHttpClient(&http_);
     PanelHooks().UpdateLayPanel = ::UpdateLayPanel;
+    PanelHooks().CamOpsToPanel = [this] {
+        ::CamOpsToPanel();
+        opsRows_.Sync();
+    };
     DialogForms().Layer = [this] {
         return viewDialog_.exec() == QDialog::Accepted ? mrOk : mrCancel;
     };
@@ -197,6 +204,7 @@ TMainForm::~TMainForm() {
     }
     SetHistoryWindow(nullptr);
     PanelHooks().UpdateLayPanel = nullptr;
+    PanelHooks().CamOpsToPanel = nullptr;
     DialogForms().Layer = nullptr;
     // The small dialogs die with the window.
     SmallDialogs() = {};
@@ -235,9 +243,6 @@ void TMainForm::BuildClient() {
     clientLayout_.addWidget(&comPanel_, 2, 0, 1, 3);
     clientLayout_.setRowStretch(1, 1);
     clientLayout_.setColumnStretch(1, 1);
-    listBoxOps_.setObjectName("ListBoxOps");
-    opsLayout_.setContentsMargins(0, 0, 0, 0);
-    opsLayout_.addWidget(&listBoxOps_);
     scrollBoxLay_.setObjectName("ScrollBoxLay");
 }
 
@@ -324,8 +329,7 @@ void TMainForm::SyncPanels() {
     apply(&opsPanel_, MainForm.OpsPanel, false);
     apply(&layPanel_, MainForm.LayPanel, false);
     apply(&iconsPanel_, MainForm.IconsPanel, true);
-    listBoxOps_.setVisible(MainForm.OpsPanel.Expanded);
-    listBoxOps_.setEnabled(MainForm.OpsPanel.Expanded);
+    opsRows_.SetExpanded(MainForm.OpsPanel.Expanded);
     scrollBoxLay_.setVisible(MainForm.LayPanel.Expanded);
     menuBar()->setVisible(MainForm.MenuAttached);
     comPanel_.setFixedHeight(MainForm.ComPanelHeight);
@@ -369,6 +373,7 @@ void TMainForm::SyncControls() {
     SyncOsnap();
     SyncDownloadPanel();
     SyncPanels();
+    opsRows_.Sync();
     layRows_.Sync();
     icons_.Sync();
 }

@@ -8,6 +8,7 @@
 #include "mainwin/IconsPanel.h"
 #include "mainwin/LayPanel.h"
 #include "mainwin/Main.h"
+#include "mainwin/OpsPanel.h"
 #include "mainwin/PrintDg.h"
 #include "mainwin/ViewDg.h"
 #include "mainwin/ViewWidget.h"
@@ -115,7 +116,6 @@ private:
     QWidget client_;
     QFrame iconsPanel_;
     QFrame opsPanel_;
-    QListWidget listBoxOps_;
     TViewWidget view_;
     QFrame layPanel_;
     QScrollArea scrollBoxLay_;
@@ -128,7 +128,6 @@ private:
     QLabel labCsize1_, labObjAdr_, labMosPosPX_;
     QPlainTextEdit memoDebugOps_;
     QGridLayout clientLayout_;
-    QVBoxLayout opsLayout_;
     QGridLayout comLayout_;
     QGridLayout infoLayout_;
     QVBoxLayout debugLayout_;
@@ -147,6 +146,8 @@ private:
     QGridLayout osnapLayout_;
     QAction* onsapOnMnu_ = nullptr;
 
+    // ---- Operation panel: its filters, buttons and list inside OpsPanel.
+    TOpsPanel opsRows_;
     // ---- Layer panel: the rows inside LayPanel and ScrollBoxLay.
     TLayPanel layRows_;
     // ---- The layer and display dialog, shown by LAYER.

@@ -329,6 +329,8 @@ void ScriptRunner::Step(int lineNo, const std::string& line) {
         ui_.FilterIndexes.push_back(std::atoi(rest.c_str()));
     } else if (word == "form") {
         QueueForm(lineNo, rest);
+    } else if (word == "item") {
+        ListItem(lineNo, rest);
     } else if (word == "regen") {
         Regen(lineNo, rest);
     } else if (word == "gcode") {

@@ -97,6 +97,9 @@ private:
     void Port(int lineNo, const std::string& what);
     void QueueForm(int lineNo, const std::string& formLine);
     void Settle();
+    // The operation panel: a list row clicked or hovered, the panel shown (ScriptRunnerFills.cpp).
+    void ListItem(int lineNo, const std::string& what);
+    void ShowOpsPanel();
     // Lines for the layer panel, menus, modeless forms and shortcuts (ScriptRunnerLayers.cpp).
     bool ShowMore(const std::string& what);
     void ShowLayers();

@@ -34,6 +34,10 @@ bool ScriptRunner::ShowMore(const std::string& what) {
         ShowLayers();
         return true;
     }
+    if (what == "panel") {
+        ShowOpsPanel();
+        return true;
+    }
     if (what == "icons") {
         // The set shown and its visible item buttons: hint, and the down state of a toggle.
         std::string line = "icons: set " + std::to_string(MainForm.IconSet);

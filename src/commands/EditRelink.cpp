@@ -1,5 +1,6 @@
 #include "commands/EditRelink.h"
 
+#include "commands/CamCmds.h"
 #include "commands/Dispatcher.h"
 #include "model/Global.h"
 
@@ -77,11 +78,7 @@ void QueueMovedEntity(Adresa adr, bool markPaths, TOpsArray& queue) {
 }
 
 TRegenOp& EditRegenHook() {
-    static TRegenOp hook = [](int opNum) {
-        if (opNum >= 0 && opNum < TOpList.CamCnt) {
-            TOpList.Cam[opNum].Status = OpStatusSourcesEdited;
-        }
-    };
+    static TRegenOp hook = RegenOpByNum;
     return hook;
 }
 

@@ -47,6 +47,6 @@ void QueueMovedEntity(Adresa adr, bool markPaths, TOpsArray& queue);
 // EditRegenHook) and the operations panel is refreshed.
 void SolveEditedOps(const TOpsArray& queue);
 
-// What regenerating one operation means after an edit. The default marks it "sources edited",
-// as without AutoRegen; the machining commands or a test put their own here.
+// What regenerating one operation means after an edit under AutoRegen: RegenOpByNum, unless a
+// test puts its own here.
 TRegenOp& EditRegenHook();

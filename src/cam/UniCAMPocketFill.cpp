@@ -347,7 +347,10 @@ bool RestFill(Adresa Group, bool Meander, Adresa& DataStart, Adresa& DataEnd, bo
     PutOnLayer(f2f, T.La2);
     PutOnLayer(cf, T.La2);
     AddToSubOp(Sub.Rough, f1f);
-    AddToSubOp(Sub.Rough, f2f);
+    // Where the main tool reaches everywhere the rest tool has nothing to rough.
+    if (f2f != nullptr) {
+        AddToSubOp(Sub.Rough, f2f);
+    }
     AddToSubOp(Sub.Fin, cf);
     ListConcat(f2f, f2l, cf, cl);
     MadeRest = WrapInto(f2f, f2l, DataStart, DataEnd);

@@ -1,11 +1,10 @@
 // A contour operation regenerated from its record: the crossing check of the sources, nesting,
 // the offsets with their start change and the crossing count of the paths.
+#include "SignOutlines.h"
 #include "cam/CamOp.h"
 #include "cam/UniCAM.h"
 #include "model/Geom.h"
 #include "model/Global.h"
-#include "model/TextParams.h"
-#include "model/TrueTypeText.h"
 #include "model/UniPline.h"
 #include "tools/ToolData.h"
 
@@ -14,39 +13,10 @@
 
 namespace {
 
-// The sign: 300 x 200 mm, five rows of ten letters 30 mm high.
-constexpr int SignRows = 5;
-constexpr Extended SignLetterHeight = 30;
-constexpr Extended SignRowPitch = 38;
-// Ten letters a row, with no kerned pair whose outlines touch.
-const char* const SignRowsText[SignRows] = {"LUMENARCHS", "WORKSHOPAB", "MILLINGCNC", "QUALITIBOX",
-                                            "PRECISIONW"};
-
 // The board: 30 x 30 traces, each a stadium outline (two sides and two round ends).
 constexpr int TraceSide = 30;
 constexpr Extended TracePitch = 10;
 constexpr Extended TraceHalfWidth = 0.4L;
-
-void SignSources(Adresa& first, Adresa& last) {
-    for (int r = 0; r < SignRows; ++r) {
-        ParText p;
-        p.JmFontu = "DejaVu Sans";
-        p.Text = SignRowsText[r];
-        p.Vyska = SignLetterHeight;
-        p.Justify = JustifyTrueType;
-        Adresa g = TrueTypeText::OutlineGroup(p, 68);
-        TGroupRec& grp = *AsGroup(g);
-        while (grp.First != nullptr) {
-            Adresa m = grp.First;
-            ListRemove(m, grp.First, grp.Last);
-            m->Layer = 68;
-            TEnPline::Move(m, {5, 5 + r * SignRowPitch});
-            TEnPline::FindDir(m);
-            ListAppend(m, first, last);
-        }
-        FreeLoneRec(g);
-    }
-}
 
 void TraceSources(Adresa& first, Adresa& last) {
     for (int i = 0; i < TraceSide; ++i) {
@@ -116,7 +86,7 @@ void RegenerateContour(benchmark::State& state, void (*make)(Adresa&, Adresa&)) 
 }
 
 void BM_ContourSign50Letters(benchmark::State& state) {
-    RegenerateContour(state, SignSources);
+    RegenerateContour(state, SignOutlines::Letters);
 }
 BENCHMARK(BM_ContourSign50Letters)->Unit(benchmark::kMillisecond);
 

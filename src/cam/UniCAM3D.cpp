@@ -7,12 +7,14 @@
 #include "model/PlineBuild.h"
 #include "model/PlineCross.h"
 #include "model/PlineOffset.h"
+#include "model/SegIndex.h"
 #include "model/TypedInput.h"
 #include "model/UniLog.h"
 #include "model/UniPline.h"
 #include "model/UniSpace.h"
 #include "tools/ToolPasses.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -149,9 +151,34 @@ void Trim3DPlines(Adresa X, Adresa Y, bool Self) {
     LogAdd(std::string(name) + " End");
 }
 
-bool TouchesSource(const Osy& P, Adresa srcFirst) {
+// A source contour with its box widened by a reach: a point outside the box lies farther than
+// the reach from the contour, so its distance need not be measured.
+struct TSourceBox {
+    Adresa Src = nullptr;
+    TBoxXY Box;
+};
+
+std::vector<TSourceBox> SourceBoxes(Adresa srcFirst, Extended Reach) {
+    std::vector<TSourceBox> boxes;
     for (Adresa s = srcFirst; s != nullptr; s = s->Next) {
-        const TPlineRec& p = *AsPline(s);
+        Osy mn;
+        Osy mx;
+        TEnPline::Envelope(s, mn, mx);
+        boxes.push_back({s, {{mn.x - Reach, mn.y - Reach}, {mx.x + Reach, mx.y + Reach}}});
+    }
+    return boxes;
+}
+
+bool InBox(const Osy& P, const TBoxXY& B) {
+    return P.x >= B.Min.x && P.x <= B.Max.x && P.y >= B.Min.y && P.y <= B.Max.y;
+}
+
+bool TouchesSource(const Osy& P, const std::vector<TSourceBox>& Sources) {
+    for (const TSourceBox& b : Sources) {
+        if (!InBox(P, b.Box)) {
+            continue;
+        }
+        const TPlineRec& p = *AsPline(b.Src);
         if (SamePoint(P, p.Start)) {
             return true;
         }
@@ -164,21 +191,22 @@ bool TouchesSource(const Osy& P, Adresa srcFirst) {
     return false;
 }
 
-// Whether the piece lies where the tip of radius R would touch the source.
-bool PieceRejected(Adresa piece, Adresa srcFirst, Extended R) {
+// Whether the piece lies where the tip of radius R would touch the source. The source boxes
+// reach at least R (and the coincidence tolerance) beyond their contours.
+bool PieceRejected(Adresa piece, const std::vector<TSourceBox>& Sources, Extended R) {
     const TPlineRec& p = *AsPline(piece);
-    if (TouchesSource(p.Start, srcFirst)) {
+    if (TouchesSource(p.Start, Sources)) {
         return true;
     }
     for (std::size_t k = 0; k < p.V.size(); ++k) {
-        if (TouchesSource(p.V[k].P, srcFirst)) {
+        if (TouchesSource(p.V[k].P, Sources)) {
             return true;
         }
         Osy mid;
         ArcMidPoint(TEnPline::SegmentStart(p, k), p.V[k].P, p.V[k].Angle, mid);
-        for (Adresa s = srcFirst; s != nullptr; s = s->Next) {
+        for (const TSourceBox& b : Sources) {
             TSegRef near = 0;
-            if (TEnPline::DistPoint(s, mid, near) < R - TipMargin) {
+            if (InBox(mid, b.Box) && TEnPline::DistPoint(b.Src, mid, near) < R - TipMargin) {
                 return true;
             }
         }
@@ -275,9 +303,10 @@ void OffsetOffsets(bool Inside, Adresa srcFirst, Extended R, std::uint8_t La, Ad
         e = next;
     }
     TEnPline::PlineTrunc(lf, ll);
+    const std::vector<TSourceBox> sources = SourceBoxes(srcFirst, std::max(R, Epsilon) + Epsilon);
     for (Adresa e = lf; e != nullptr;) {
         Adresa next = e->Next;
-        if (e->Kind != ekPline || PieceRejected(e, srcFirst, R)) {
+        if (e->Kind != ekPline || PieceRejected(e, sources, R)) {
             EntDelete(e, lf, ll);
         }
         e = next;

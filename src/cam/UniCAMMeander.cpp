@@ -2,11 +2,13 @@
 #include "model/Geom.h"
 #include "model/Intersect.h"
 #include "model/PlineBuild.h"
+#include "model/SegIndex.h"
 #include "model/UniLog.h"
 #include "model/UniPline.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,42 +31,129 @@ bool InBox(const Osy& P, const Osy& Min, const Osy& Max) {
     return P.x >= Min.x && P.x <= Max.x && P.y >= Min.y && P.y <= Max.y;
 }
 
-// Crossings of the straight A -> B with every segment of the contours, other than A and B.
-std::vector<Osy> StrokeCrossings(const Osy& A, const Osy& B, Adresa BoundFirst) {
-    std::vector<Osy> x;
-    for (Adresa c = BoundFirst; c != nullptr; c = c->Next) {
-        const TPlineRec& p = *AsPline(c);
-        for (std::size_t k = 0; k < p.V.size(); ++k) {
-            const Osy s = TEnPline::SegmentStart(p, k);
+// The segments of the boundary contours in an index of their boxes, so that a stroke is tested
+// only against the segments its box touches. Without an index (a box not finite) every segment
+// is tested.
+class TBoundarySegments {
+public:
+    explicit TBoundarySegments(Adresa BoundFirst) {
+        std::vector<std::pair<TBoxXY, std::size_t>> boxes;
+        bool finite = true;
+        for (Adresa c = BoundFirst; c != nullptr; c = c->Next) {
+            const TPlineRec& p = *AsPline(c);
+            for (std::size_t k = 0; k < p.V.size(); ++k) {
+                const std::optional<TBoxXY> box = SegSlackBoxOf(p, k);
+                finite = finite && box.has_value();
+                boxes.emplace_back(box.value_or(TBoxXY{}), Segs.size());
+                Segs.push_back({&p, k});
+            }
+        }
+        if (finite) {
+            Index.emplace(boxes);
+        }
+    }
+
+    // Crossings of the straight A -> B with every segment, other than A and B, nearest A first.
+    std::vector<Osy> Crossings(const Osy& A, const Osy& B) {
+        std::vector<Osy> x;
+        const auto cross = [&](const TSeg& g) {
+            const TPlineRec& p = *g.Pline;
+            const Osy s = TEnPline::SegmentStart(p, g.K);
             Osy i[2];
-            const int n = IsStraight(p.V[k].Angle)
-                              ? IntersectLineLine(A, B, s, p.V[k].P, i[0], i[1])
-                              : IntersectLineArc(A, B, s, p.V[k].P, p.V[k].Angle, i[0], i[1]);
+            const int n = IsStraight(p.V[g.K].Angle)
+                              ? IntersectLineLine(A, B, s, p.V[g.K].P, i[0], i[1])
+                              : IntersectLineArc(A, B, s, p.V[g.K].P, p.V[g.K].Angle, i[0], i[1]);
             for (int j = 0; j < n; ++j) {
                 if (!SamePoint(i[j], A) && !SamePoint(i[j], B)) {
                     x.push_back(i[j]);
                 }
             }
+        };
+        const std::optional<TBoxXY> stroke = SegSlackBox(A, B, 0);
+        if (Index && stroke) {
+            Index->Query(*stroke, Keys);
+            for (const std::size_t k : Keys) {
+                cross(Segs[k]);
+            }
+        } else {
+            for (const TSeg& g : Segs) {
+                cross(g);
+            }
         }
+        std::sort(x.begin(), x.end(),
+                  [&A](const Osy& p, const Osy& q) { return Dist(A, p) < Dist(A, q); });
+        return x;
     }
-    std::sort(x.begin(), x.end(),
-              [&A](const Osy& p, const Osy& q) { return Dist(A, p) < Dist(A, q); });
-    return x;
-}
 
-// Splits the piece of the boundary that passes through X there, unless X already ends it.
-void SplitBoundaryAt(const Osy& X, Adresa& BoundFirst, Adresa& BoundLast) {
-    for (Adresa c = BoundFirst; c != nullptr; c = c->Next) {
-        TSegRef seg = 0;
-        if (TEnPline::DistPoint(c, X, seg) > Epsilon) {
-            continue;
+private:
+    struct TSeg {
+        const TPlineRec* Pline;
+        std::size_t K;
+    };
+    std::vector<TSeg> Segs;
+    std::optional<TBoxIndex> Index;
+    std::vector<std::size_t> Keys;
+};
+
+// The pieces of the boundary by their boxes, in list order: BreakPlineOnPoint appends the two
+// halves of a piece at the end of the list, so ascending keys are the list's order and the first
+// piece found through X is the one a walk of the list finds.
+class TBoundaryPieces {
+public:
+    TBoundaryPieces(Adresa& BoundFirst, Adresa& BoundLast) : First(BoundFirst), Last(BoundLast) {
+        for (Adresa c = First; c != nullptr; c = c->Next) {
+            Add(c);
         }
-        if (!SamePoint(X, TEnPline::StartPt(c)) && !SamePoint(X, TEnPline::EndPt(c))) {
-            TEnPline::BreakPlineOnPoint(X, c, seg, BoundFirst, BoundLast);
-        }
-        return;
     }
-}
+
+    // Splits the piece that passes through X there, unless X already ends it.
+    void SplitAt(const Osy& X) {
+        Index.Query({X, X}, Keys);
+        for (const std::size_t k : Keys) {
+            Adresa c = Pieces[k];
+            TSegRef seg = 0;
+            if (TEnPline::DistPoint(c, X, seg) > Epsilon) {
+                continue;
+            }
+            if (!SamePoint(X, TEnPline::StartPt(c)) && !SamePoint(X, TEnPline::EndPt(c))) {
+                Break(c, k, seg, X);
+            }
+            return;
+        }
+    }
+
+private:
+    // The piece's box, widened by the distance within which a point counts as on it.
+    static TBoxXY BoxOf(Adresa c) {
+        Osy mn;
+        Osy mx;
+        TEnPline::Envelope(c, mn, mx);
+        return {{mn.x - Epsilon, mn.y - Epsilon}, {mx.x + Epsilon, mx.y + Epsilon}};
+    }
+
+    void Add(Adresa c) {
+        const TBoxXY box = BoxOf(c);
+        Index.Insert(box, Pieces.size());
+        Boxes.push_back(box);
+        Pieces.push_back(c);
+    }
+
+    void Break(Adresa c, std::size_t k, TSegRef seg, const Osy& X) {
+        Index.Remove(Boxes[k], k);
+        Adresa before = c == Last ? c->Prev : Last;
+        TEnPline::BreakPlineOnPoint(X, c, seg, First, Last);
+        for (Adresa n = before != nullptr ? before->Next : First; n != nullptr; n = n->Next) {
+            Add(n);
+        }
+    }
+
+    Adresa& First;
+    Adresa& Last;
+    TBoxIndex Index;
+    std::vector<Adresa> Pieces; // by key; a broken piece's key is not queried again
+    std::vector<TBoxXY> Boxes;
+    std::vector<std::size_t> Keys;
+};
 
 void DeleteStrokesIf(Adresa& First, Adresa& Last, const auto& Pred) {
     for (Adresa s = First; s != nullptr;) {
@@ -108,6 +197,7 @@ void SplitStrokes(Adresa& BoundFirst, Adresa& BoundLast, Adresa& StrokeFirst, st
     Adresa outFirst = nullptr;
     Adresa outLast = nullptr;
     std::vector<Osy> cuts;
+    TBoundarySegments segments(BoundFirst);
     while (StrokeFirst != nullptr) {
         Adresa s = StrokeFirst;
         const Osy a = TEnPline::StartPt(s);
@@ -118,7 +208,7 @@ void SplitStrokes(Adresa& BoundFirst, Adresa& BoundLast, Adresa& StrokeFirst, st
         }
         // The pieces of one stroke stay together and in its order.
         Osy from = a;
-        for (const Osy& x : StrokeCrossings(a, b, BoundFirst)) {
+        for (const Osy& x : segments.Crossings(a, b)) {
             cuts.push_back(x);
             if (!PointsCoincide(from, x)) {
                 TEnPline::LineAdd(from, x, La, outFirst, outLast);
@@ -131,8 +221,9 @@ void SplitStrokes(Adresa& BoundFirst, Adresa& BoundLast, Adresa& StrokeFirst, st
     }
     StrokeFirst = outFirst;
     StrokeLast = outLast;
+    TBoundaryPieces pieces(BoundFirst, BoundLast);
     for (const Osy& x : cuts) {
-        SplitBoundaryAt(x, BoundFirst, BoundLast);
+        pieces.SplitAt(x);
     }
 }
 

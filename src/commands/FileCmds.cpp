@@ -8,6 +8,7 @@
 #include "formats/HPIn.h"
 #include "formats/HPOut.h"
 #include "formats/UniDXF.h"
+#include "formats/UniEPS.h"
 #include "formats/UniHPGL.h"
 #include "formats/UniMDF.h"
 #include "mainwin/FormState.h"
@@ -124,6 +125,7 @@ bool ReadDxfPlaced(const std::string& name, bool& keepOrigin, Osy& mn, Osy& mx);
 bool WriteDxfAsked(const std::string& name, bool all);
 bool ReadHpglPlaced(const std::string& name, bool& keepOrigin, Osy& mn, Osy& mx);
 bool WriteHpglAsked(const std::string& name, bool all);
+bool ReadEpsPlaced(const std::string& name, bool& keepOrigin, Osy& mn, Osy& mx);
 
 // Drill data and G-code keep their machine coordinates and have no dialog.
 bool ReadDrillData(const std::string& name, bool&, Osy& mn, Osy& mx) {
@@ -141,7 +143,10 @@ TFormats& Formats() {
                        {".plt", ReadHpglPlaced},
                        {DrlExtension, ReadDrillData},
                        {GcodeExtension, ReadGcode},
-                       {".mnc", ReadGcode}},
+                       {".mnc", ReadGcode},
+                       {".eps", ReadEpsPlaced},
+                       {".prn", ReadEpsPlaced},
+                       {".ai", ReadEpsPlaced}},
                       {{".dxf", WriteDxfAsked}, {".plt", WriteHpglAsked}}};
     return f;
 }
@@ -276,6 +281,18 @@ bool WriteDxfAsked(const std::string& name, bool all) {
         return false;
     }
     SaveDXF(name, all);
+    return true;
+}
+
+// The PostScript file's dialog, then the file, placed by its lower-left corner; false when
+// cancelled. The dialog sets Glob.Dest.
+bool ReadEpsPlaced(const std::string& name, bool& keepOrigin, Osy& mn, Osy& mx) {
+    const auto& form = FileForms().EpsInput;
+    if (!form || form() != mrOk) {
+        return false;
+    }
+    keepOrigin = false;
+    LoadEPS(name, mn, mx);
     return true;
 }
 

@@ -48,6 +48,7 @@ struct TFileForms {
     std::function<int()> Sinumeric;       // TSinumericDialog, before the ".mpf" writer
     std::function<int()> HpglInput;       // THPInputDialog
     std::function<int()> HpglOutput;      // THPOutputDialog
+    std::function<int()> EpsInput;        // TEpsInputDialog
 };
 TFileForms& FileForms();
 

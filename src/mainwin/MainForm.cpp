@@ -16,6 +16,7 @@
 #include "commands/ListForm.h"
 #include "formats/DxfInDg.h"
 #include "formats/DxfOutDg.h"
+#include "formats/EpsInDg.h"
 #include "formats/HPInDg.h"
 #include "formats/HPOutDg.h"
 #include "mainwin/ConfDg.h"
@@ -167,6 +168,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallDxfOutDialog(this);
     InstallHPInputDialog(this);
     InstallHPOutputDialog(this);
+    InstallEpsInputDialog(this);
     InstallFiltrDialog(this);
     InstallLengthDialog(this);
     InstallConfirmDialog(this);

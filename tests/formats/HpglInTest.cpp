@@ -3,11 +3,13 @@
 #include "MdfFixture.h"
 #include "formats/HPIn.h"
 #include "formats/UniHPGL.h"
+#include "model/EntityOps.h"
 #include "model/Geom.h"
 #include "services/SetDgCfg.h"
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <optional>
 
 namespace {
@@ -218,6 +220,54 @@ TEST_F(HpglInTest, MissingFileIsReported) {
     LoadHPGL(File("none.plt"), mn, mx);
     ExpectNear(mn, {1, 2});
     EXPECT_EQ(Ui.Messages, std::vector<std::string>{Msg[29]});
+}
+
+} // namespace
+
+namespace {
+
+// Plotter files of other programs: pstoedit's HPGL driver (IN;SC;, PW, truncated coordinates at
+// 40 steps per mm, "EC;PG1;EC1;OE" at the end) of a 50 mm square from (20, 30) mm, and hp2xx's
+// own HPGL (decimal coordinates, the pen lifted and put down again every few chords) of arcs.plt's
+// half circle of radius 10 about (10, 10) with its line to (0, 0) on pen 1 and a clockwise
+// quarter about (30, 10) from (30, 0) on pen 3.
+TEST_F(HpglInTest, FilesOfOtherProgramsLandOnTheirGeometry) {
+    HPInputCtl.EditXscale = "40";
+    HPInputCtl.EditYscale = "40";
+    const struct {
+        const char* File;
+        std::map<int, std::pair<Osy, Osy>> Boxes; // per layer
+        Extended Tol;
+    } cases[] = {
+        {"pstoedit-square.plt", {{1, {{20, 30}, {70, 80}}}}, 0.025L},
+        {"hp2xx-arcs.plt", {{1, {{0, 0}, {20, 20}}}, {3, {{20, 0}, {30, 10}}}}, 0.01L},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        Ui.Messages.clear();
+        LoadHPGL(std::string(LUMENARCH_TEST_DATA) + "/hpgl/" + c.File, Min, Max);
+        EXPECT_TRUE(Ui.Messages.empty());
+        std::map<int, std::pair<Osy, Osy>> got;
+        for (Adresa a : Drawing()) {
+            Osy lo, hi;
+            ASSERT_TRUE(EntityOps::Envelope(a, lo, hi));
+            auto [it, fresh] = got.try_emplace(a->Layer, std::pair{lo, hi});
+            if (!fresh) {
+                it->second.first = {std::min(it->second.first.x, lo.x),
+                                    std::min(it->second.first.y, lo.y)};
+                it->second.second = {std::max(it->second.second.x, hi.x),
+                                     std::max(it->second.second.y, hi.y)};
+            }
+        }
+        ASSERT_EQ(got.size(), c.Boxes.size());
+        for (const auto& [layer, box] : c.Boxes) {
+            SCOPED_TRACE("layer " + std::to_string(layer));
+            ASSERT_EQ(got.count(layer), 1u);
+            ExpectNear(got[layer].first, box.first, static_cast<double>(c.Tol));
+            ExpectNear(got[layer].second, box.second, static_cast<double>(c.Tol));
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "formats/DxfIn.h"
 #include "formats/DxfOut.h"
+#include "formats/EpsIn.h"
 #include "formats/HPIn.h"
 #include "formats/HPOut.h"
 #include "model/Global.h"
@@ -20,6 +21,7 @@ void LumenarchTest::SetUp() {
     HPInputDialog = THPInputState{};
     HPOutputDialog = THPOutputState{};
     HPOutDgStartTable();
+    EpsInputDialog = TEpsInputState{};
     std::string pattern =
         (std::filesystem::temp_directory_path() / "lumenarch-test-XXXXXX").string();
     ProgramDir = mkdtemp(pattern.data());

@@ -403,10 +403,10 @@ TEST_F(FileCmdsTest, ImportOfDrillDataKeepsItsCoordinates) {
     ASSERT_EQ(TMainVars.DataEnd->Kind, ekPoint);
     EXPECT_EQ(AsPoint(TMainVars.DataEnd)->P, (Osy{3, 4}));
     // A known extension without its reader imports nothing, and says why in the log.
-    Ui.FileNames.push_back((ProgramDir / "a.eps").string());
+    Ui.FileNames.push_back((ProgramDir / "a.pcb").string());
     TMainVars.ComCnt = 0;
     EXPECT_FALSE(ComImport());
-    EXPECT_EQ(LogMessages()[LogMessages().size() - 2], "Err:Import of .eps not available");
+    EXPECT_EQ(LogMessages()[LogMessages().size() - 2], "Err:Import of .pcb not available");
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "model/TextParams.h"
 #include "model/UniLog.h"
 #include "platform/Ui.h"
+#include "services/FirstRunDgState.h"
 #include "services/SetDgCfg.h"
 #include "services/SetDgFileHist.h"
 #include "services/SetDgState.h"
@@ -229,7 +230,11 @@ void FormShow(const std::vector<std::string>& Params) {
         if (ReadsFileHistory(Params)) {
             LoadFileHist();
         }
-        // The first-run and new-job wizards join here with their dialogs.
+        // The marker goes first, so that a wizard broken off is not offered again.
+        if (TakeFirstRunMarker() && ServiceForms().FirstRun) {
+            ServiceForms().FirstRun();
+        }
+        // The new-job wizard joins here with its dialog.
         ComZoomLimits();
     }
     MainForm.AppTitle = Glob.JmSouboru;
@@ -254,7 +259,7 @@ void Timer2Timer() {
     TMainVars.StyleType = !IsDarkStyle(Glob.GuiStyle);
     ComZoomLimits();
     InitOsnapIco();
-    RunUpdateCheck({});
+    RunUpdateCheck(ShowNewsIfAny);
 }
 
 void MaxWin() {

@@ -46,6 +46,8 @@
 #include "output/UniSinumericOutDg.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtCanvas.h"
+#include "services/FirstRunDg.h"
+#include "services/FirstRunDgState.h"
 #include "services/SetDg.h"
 #include "services/UniUpdate.h"
 #include "tools/ToolDg.h"
@@ -180,6 +182,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallErrLogDialog(this);
     InstallSinumericDialog(this);
     InstallSetDialog(this);
+    InstallFirstRunDialogs(this);
     ::FormCreate(Env);
     // The text dialog lists the fonts the start-up has just loaded.
     InstallTextDialog(this);
@@ -214,6 +217,7 @@ TMainForm::~TMainForm() {
     InfoDialogForm() = {};
     FileForms().Sinumeric = nullptr;
     FileForms().Settings = nullptr;
+    ServiceForms() = {};
 }
 
 // The icon bar along the top, the operations and layer panels either side of the view, the

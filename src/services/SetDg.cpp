@@ -3,6 +3,7 @@
 #include "commands/FileCmds.h"
 #include "model/TextDgFields.h"
 #include "platform/Ui.h"
+#include "platform/qt/PressWidget.h"
 #include "services/SetDgState.h"
 
 #include <QApplication>
@@ -42,10 +43,10 @@ QString Utf8(const char* s) {
 }
 
 // A colour field: a mouse press opens the colour dialog.
-class TColorShape : public QFrame {
+class TColorShape : public TPressWidget<QFrame> {
 public:
     TColorShape(QWidget* parent, std::function<void()> onPress)
-        : QFrame(parent), onPress_(std::move(onPress)) {
+        : TPressWidget<QFrame>(parent, std::move(onPress)) {
         setFrameShape(QFrame::Box);
         setFixedSize(ShapeWidth, ShapeHeight);
         setAutoFillBackground(true);
@@ -55,15 +56,6 @@ public:
         pal.setColor(QPalette::Window, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
         setPalette(pal);
     }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        QFrame::mousePressEvent(event);
-        onPress_();
-    }
-
-private:
-    std::function<void()> onPress_;
 };
 
 // The buttons of a pair or group: the Items' names, or Name + index for a radio group.

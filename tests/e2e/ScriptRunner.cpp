@@ -349,6 +349,16 @@ void ScriptRunner::Step(int lineNo, const std::string& line) {
         form_->close();
     } else if (word == "files") {
         WatchFiles(rest);
+    } else if (word == "copy") {
+        // A file of the program folder copied under another name there (a marker or a news
+        // file that only the next start may find).
+        const auto [from, to] = SplitWord(rest);
+        std::error_code ec;
+        std::filesystem::copy_file(programDir_ / from, programDir_ / to,
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) {
+            errors_.push_back("line " + std::to_string(lineNo) + ": cannot copy " + rest);
+        }
     } else if (word == "wait" && std::atoi(rest.c_str()) > 0) {
         QTest::qWait(std::atoi(rest.c_str()));
     } else {

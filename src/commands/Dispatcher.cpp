@@ -4,10 +4,12 @@
 #include "commands/CamCmds.h"
 #include "commands/ClipCmds.h"
 #include "commands/ComTable.h"
+#include "commands/DimCmds.h"
 #include "commands/DrawCmds.h"
 #include "commands/EditCmds.h"
 #include "commands/FileCmds.h"
 #include "commands/History.h"
+#include "commands/MeasureCmds.h"
 #include "commands/PlineCmd.h"
 #include "commands/PlineEditCmds.h"
 #include "commands/UndoRing.h"
@@ -60,6 +62,12 @@ const std::vector<std::string> InstantComs = {
     "REDRAW", "ZOOMIN", "ZOOMPR", "ZOOMOBJ", "ZOOMLIM", "LAYER",
     "GRID",   "ORTHO",  "SNAP",   "SNAPUP",  "SNAPDN",
 };
+
+// DIMHOR, DIMVERT and DIMROT are one procedure in three modes.
+void DimLinear(TDimLinMode Mode) {
+    TMainVars.DimLinearMode = Mode;
+    ComDimLinear();
+}
 
 // The procedures built so far. Every other keyword of the dispatch order ends at once when
 // started, so that the line returns to the idle prompt until its command exists.
@@ -147,6 +155,15 @@ std::unordered_map<std::string, TComProc> BuiltInProcs() {
         {"ALIGN", ComAlign},
         {"RECTARR", ComArrRect},
         {"POLARARR", ComArrPolar},
+        {"DIST", ComDist},
+        {"INFO", ComInfo},
+        {"MARK", ComMark},
+        {"DIMSTYLE", ComDimStyle},
+        {"DIMHOR", [] { DimLinear(Horizontal); }},
+        {"DIMVERT", [] { DimLinear(Vertical); }},
+        {"DIMROT", [] { DimLinear(Rotated); }},
+        {"DIMANGLE", ComDimAngle},
+        {"DIMLEADER", ComDimLeader},
     };
 }
 

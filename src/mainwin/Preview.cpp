@@ -9,11 +9,11 @@
 #include "model/EntityOps.h"
 #include "model/Geom.h"
 #include "model/Selection.h"
+#include "model/TypedInput.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -398,21 +398,7 @@ bool ApertureShown() {
 } // namespace
 
 std::string FormatDecNum(Extended Value, const std::string& Format) {
-    int decimals = 0;
-    const std::size_t point = Format.find('.');
-    if (point != std::string::npos) {
-        for (std::size_t i = point + 1; i < Format.size() && (Format[i] == '0' || Format[i] == '#');
-             ++i) {
-            ++decimals;
-        }
-    }
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "%.*Lf", decimals, Value);
-    std::string s = buf;
-    if (s.front() == '-' && s.find_first_not_of("-0.") == std::string::npos) {
-        s.erase(0, 1);
-    }
-    return s;
+    return FormatDecimal(Value, Format);
 }
 
 Extended PickBoxHalf() {

@@ -20,8 +20,7 @@ constexpr int CrosshairGap = 20;
 // The number format of the coordinates a click enters while grid snap is off.
 constexpr const char* ClickNumberFormat = "0.000000";
 
-// Value in a number format such as "0.000" (as many decimals as the format has digits after its
-// point), always with a decimal point; a value that rounds to zero has no minus sign.
+// Value in a number format such as "0.000", written by FormatDecimal.
 std::string FormatDecNum(Extended Value, const std::string& Format);
 
 // The repaint's last layer; makes the mouse modes the command asked for current.

@@ -1,12 +1,17 @@
-// The text parameters record: the body of a text entity and the form in which texts are handed over.
+// The text parameters record: the body of a text entity and the form in which texts are handed
+// over.
 #pragma once
-
-#include <cstdint>
-#include <string>
 
 #include "model/Types.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 struct TEntityRec;
+
+// A text entity holds at most this many characters.
+constexpr std::size_t MaxTextChars = 255;
 
 // Bits of ParText::Justify above the position 0..8 (row * 3 + column).
 constexpr std::uint8_t JustifyPositionMask = 0x0F;
@@ -21,13 +26,13 @@ struct ParText {
     Extended Rotate = 0;      // base-line direction, radians in [0, 2 pi]
     Extended Zkos = 0;        // SHP: slant in radians; TrueType: extra spacing in % of the height
     bool MirrorY = false;
-    Osy Origin;               // insertion point, where the Justify point of the text box lies
+    Osy Origin; // insertion point, where the Justify point of the text box lies
     std::uint8_t Justify = 0;
-    Osy WinMin, WinMax;       // envelope of what the text draws
+    Osy WinMin, WinMax;             // envelope of what the text draws
     Osy EnvP1, EnvP2, EnvP3, EnvP4; // corners of the text box
-    std::string JmFontu;      // SHP slot name ("MF01.SHP") or TrueType family name
-    std::string Text;         // the characters, UTF-8
-    Extended MeziRadky = 0;   // line spacing of multi-line input; not kept in a text entity
+    std::string JmFontu;            // SHP slot name ("MF01.SHP") or TrueType family name
+    std::string Text;               // the characters, UTF-8
+    Extended MeziRadky = 0;         // line spacing of multi-line input; not kept in a text entity
     TEntityRec* AdrGroup = nullptr; // owned outline group of a TrueType text, or none
 };
 

@@ -20,6 +20,10 @@ constexpr const char* Operators = "+-*/";
 constexpr int SignificantDigits = 18;
 // The platform's general number format.
 constexpr int GeneralDigits = 15;
+// A number format's decimals, and the largest value times 10^decimals that is rounded to a whole
+// number of 64 bits.
+constexpr int MaxFormatDecimals = 18;
+constexpr Extended MaxScaledDecimal = 9e18L;
 
 void CommaToPoint(std::string& s) {
     std::replace(s.begin(), s.end(), ',', '.');
@@ -415,6 +419,41 @@ void FloatToTrimText(Extended Value, std::string& S) {
     if (S.back() == '.') {
         S += '0';
     }
+}
+
+std::string FormatDecimal(Extended Value, const std::string& Format) {
+    int decimals = 0;
+    int required = 0;
+    const std::size_t point = Format.find('.');
+    if (point != std::string::npos) {
+        for (std::size_t i = point + 1; i < Format.size() && decimals < MaxFormatDecimals; ++i) {
+            if (Format[i] == '0') {
+                ++decimals;
+                required = decimals;
+            } else if (Format[i] == '#') {
+                ++decimals;
+            }
+        }
+    }
+    long long scale = 1;
+    for (int i = 0; i < decimals; ++i) {
+        scale *= 10;
+    }
+    const Extended scaled = Value * scale;
+    std::string s;
+    if (!(std::fabs(scaled) < MaxScaledDecimal)) {
+        // Beyond the whole numbers the rounding can hold: written as it is.
+        FloatToTrimText(Value, s);
+        return s;
+    }
+    const long long n = RoundHalfEven(scaled);
+    const long long whole = n < 0 ? -n : n;
+    std::string frac = std::to_string(whole % scale + scale).substr(1);
+    while (static_cast<int>(frac.size()) > required && frac.back() == '0') {
+        frac.pop_back();
+    }
+    s = (n < 0 ? "-" : "") + std::to_string(whole / scale);
+    return frac.empty() ? s : s + "." + frac;
 }
 
 std::string FloatToGeneralText(Extended Value) {

@@ -35,6 +35,11 @@ void FloatToTrimText(Extended Value, std::string& S);
 // fixed notation with a point: an exponent would not read back, since EvalExpr takes its sign
 // for an operator.
 std::string FloatToGeneralText(Extended Value);
+// The number formats of the settings (DecNum, DimDecForm): "0.000" writes three decimals, a "#"
+// after the point a decimal written only where it is not zero ("0.00#": 1.5 -> "1.50", 1.125 ->
+// "1.125"). Rounded half to even, always with a decimal point; a value that rounds to zero has
+// no minus sign.
+std::string FormatDecimal(Extended Value, const std::string& Format);
 // The same as a value, for building messages and log lines.
 inline std::string FloatTrimmed(Extended Value) {
     std::string s;

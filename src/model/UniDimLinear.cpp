@@ -4,6 +4,7 @@
 #include "model/EntityOps.h"
 #include "model/Geom.h"
 #include "model/TextParams.h"
+#include "model/TypedInput.h"
 #include "model/UniPline.h"
 #include "model/UniText.h"
 
@@ -97,7 +98,9 @@ TDimMembers DimBegin() {
     TDimMembers m;
     m.Layer = Glob.DimLayerKot ? LayerKoty : Glob.LayerDraw;
     if (WorkText.Text.empty()) {
-        WorkText.Text = "?";
+        // One character by count: GCC 12 warns falsely about a one-letter literal here (its bug
+        // 105329).
+        WorkText.Text.assign(1, '?');
     }
     return m;
 }
@@ -181,32 +184,7 @@ Extended DimLinearValue(TDimLinMode Mode, const Osy& P1, const Osy& P2) {
 }
 
 std::string DimValueText(Extended Value) {
-    const std::string& form = Glob.DimDecForm;
-    int decimals = 0;
-    int required = 0;
-    const std::size_t point = form.find('.');
-    if (point != std::string::npos) {
-        for (std::size_t i = point + 1; i < form.size(); ++i) {
-            if (form[i] == '0') {
-                ++decimals;
-                required = decimals;
-            } else if (form[i] == '#') {
-                ++decimals;
-            }
-        }
-    }
-    long long scale = 1;
-    for (int i = 0; i < decimals; ++i) {
-        scale *= 10;
-    }
-    const long long n = RoundHalfEven(Value * scale);
-    const long long whole = n < 0 ? -n : n;
-    std::string frac = std::to_string(whole % scale + scale).substr(1);
-    while (static_cast<int>(frac.size()) > required && frac.back() == '0') {
-        frac.pop_back();
-    }
-    std::string s = (n < 0 ? "-" : "") + std::to_string(whole / scale);
-    return frac.empty() ? s : s + "." + frac;
+    return FormatDecimal(Value, Glob.DimDecForm);
 }
 
 } // namespace Dims

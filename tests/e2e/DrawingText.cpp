@@ -113,6 +113,20 @@ std::vector<std::string> DrawingLines(Adresa first) {
 
 namespace {
 
+void CollectTexts(Adresa first, const std::string& prefix, std::vector<std::string>& out) {
+    int n = 0;
+    for (Adresa a = first; a != nullptr; a = a->Next) {
+        const std::string place = prefix + std::to_string(++n);
+        if (a->Kind == ekText) {
+            std::vector<std::string> line;
+            AddEntity(a, "", line);
+            out.push_back(place + ": " + line.front());
+        } else if (a->Kind == ekGroup) {
+            CollectTexts(AsGroup(a)->First, place + ".", out);
+        }
+    }
+}
+
 void CollectPlaces(Adresa first, const std::string& prefix,
                    std::unordered_map<Adresa, std::string>& places) {
     int n = 0;
@@ -126,6 +140,12 @@ void CollectPlaces(Adresa first, const std::string& prefix,
 }
 
 } // namespace
+
+std::vector<std::string> TextLines(Adresa first) {
+    std::vector<std::string> out;
+    CollectTexts(first, "", out);
+    return out;
+}
 
 std::unordered_map<Adresa, std::string> DrawingPlaces(Adresa first) {
     std::unordered_map<Adresa, std::string> places;

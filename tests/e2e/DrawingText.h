@@ -16,5 +16,8 @@ std::string NumberText(Extended v);
 // the second member of the third record).
 std::unordered_map<Adresa, std::string> DrawingPlaces(Adresa first);
 
+// The line of every text of the list, group members included, behind its place: "3.2: TEXT ...".
+std::vector<std::string> TextLines(Adresa first);
+
 // "no entities" for an empty list.
 std::vector<std::string> DrawingLines(Adresa first);

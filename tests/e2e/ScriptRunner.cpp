@@ -127,6 +127,8 @@ void SetControl(QWidget* w, const std::string& value) {
     }
 }
 
+} // namespace
+
 QString ControlText(QWidget* w) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         return e->text();
@@ -151,8 +153,6 @@ QString ControlText(QWidget* w) {
     }
     return {};
 }
-
-} // namespace
 
 // Answers every modal dialog once it is shown, from inside its own event loop.
 class TModalWatch : public QObject {

@@ -35,6 +35,10 @@ using TSections = std::map<std::string, std::vector<std::string>>;
 TSections ParseSections(const std::string& text);
 std::string SectionsText(const TSections& sections);
 
+// The text a control shows: an edit's or label's text, a button's checked state, a table's rows
+// (TableText), a progress bar's recorded values.
+QString ControlText(QWidget* w);
+
 class QTableWidget;
 // A table's rows, one line each: the cells' texts joined by " | ", a cell's colour
 // (0x00BBGGRR, kept in its Qt::UserRole) in brackets behind its text (GcodeLines.cpp).
@@ -103,6 +107,7 @@ private:
     // Lines for the layer panel, menus, modeless forms and shortcuts (ScriptRunnerLayers.cpp).
     bool ShowMore(const std::string& what);
     void ShowLayers();
+    void ShowFormControls(const std::string& what);
     void PressWidget(int lineNo, const std::string& name, const std::string& button);
     void Shortcut(int lineNo, const std::string& keys);
     std::string LabelText(const char* name) const;
@@ -116,6 +121,8 @@ private:
     // `files NAME...`: files of the program folder shown in [files] when the script ends.
     void WatchFiles(const std::string& names);
     std::vector<std::string> FilesSection() const;
+    // The lines of a file of the program folder, "NAME" or "NAME:FIRST-LAST", as [files] shows it.
+    std::vector<std::string> FileLines(const std::string& watched) const;
 
     ScriptedUi& ui_;
     std::filesystem::path programDir_;

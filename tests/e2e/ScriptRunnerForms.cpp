@@ -165,33 +165,38 @@ void ScriptRunner::WatchFiles(const std::string& names) {
 std::vector<std::string> ScriptRunner::FilesSection() const {
     std::vector<std::string> out;
     for (const std::string& watched : files_) {
-        // NAME:FIRST-LAST shows those lines (from 1) only.
-        std::string n = watched;
-        int first = 1;
-        int last = -1;
-        if (const std::size_t colon = n.rfind(':'); colon != std::string::npos) {
-            const std::string range = n.substr(colon + 1);
-            n.resize(colon);
-            first = std::atoi(range.c_str());
-            const std::size_t dash = range.find('-');
-            last = dash == std::string::npos ? first : std::atoi(range.c_str() + dash + 1);
+        const std::vector<std::string> lines = FileLines(watched);
+        out.insert(out.end(), lines.begin(), lines.end());
+    }
+    return out;
+}
+
+std::vector<std::string> ScriptRunner::FileLines(const std::string& watched) const {
+    // NAME:FIRST-LAST shows those lines (from 1) only.
+    std::string n = watched;
+    int first = 1;
+    int last = -1;
+    if (const std::size_t colon = n.rfind(':'); colon != std::string::npos) {
+        const std::string range = n.substr(colon + 1);
+        n.resize(colon);
+        first = std::atoi(range.c_str());
+        const std::size_t dash = range.find('-');
+        last = dash == std::string::npos ? first : std::atoi(range.c_str() + dash + 1);
+    }
+    std::string contents;
+    if (!ReadWholeFile(programDir_ / n, contents)) {
+        return {n + ": missing"};
+    }
+    std::vector<std::string> out{watched + ":"};
+    std::istringstream lines(AnsiToUtf8(contents));
+    int no = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++no;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
         }
-        std::string contents;
-        if (!ReadWholeFile(programDir_ / n, contents)) {
-            out.push_back(n + ": missing");
-            continue;
-        }
-        out.push_back(watched + ":");
-        std::istringstream lines(AnsiToUtf8(contents));
-        int no = 0;
-        for (std::string line; std::getline(lines, line);) {
-            ++no;
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-            if (no >= first && (last < 0 || no <= last)) {
-                out.push_back("  " + line);
-            }
+        if (no >= first && (last < 0 || no <= last)) {
+            out.push_back("  " + line);
         }
     }
     return out;

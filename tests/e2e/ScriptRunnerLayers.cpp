@@ -1,4 +1,5 @@
 // Script lines for the layer panel, the menu items, modeless forms and keyboard shortcuts.
+#include "e2e/DrawingText.h"
 #include "e2e/ScriptRunner.h"
 #include "mainwin/FormState.h"
 #include "mainwin/MainForm.h"
@@ -11,9 +12,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <cstdio>
+#include <sstream>
 
 namespace {
 
@@ -74,34 +75,51 @@ bool ScriptRunner::ShowMore(const std::string& what) {
                          (item->isEnabled() ? " enabled" : " disabled"));
         return true;
     }
-    if (kind == "form" && !rest.empty()) {
-        const std::size_t sp = rest.find(' ');
-        const QString formName = QString::fromStdString(rest.substr(0, sp));
-        const QString control =
-            sp == std::string::npos ? QString() : QString::fromStdString(rest.substr(sp + 1));
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->objectName() != formName || !top->isVisible()) {
-                continue;
-            }
-            QWidget* w = top->findChild<QWidget*>(control);
-            QString text = "<missing>";
-            if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
-                text = e->toPlainText();
-            } else if (auto* l = qobject_cast<QLabel*>(w)) {
-                text = l->text();
-            } else if (auto* le = qobject_cast<QLineEdit*>(w)) {
-                text = le->text();
-            }
-            shown_.push_back("form " + rest + ":");
-            for (const QString& line : text.split('\n')) {
-                shown_.push_back("  " + line.toStdString());
-            }
-            return true;
+    if (what == "texts") {
+        for (const std::string& line : TextLines(TMainVars.DataStart)) {
+            shown_.push_back("text " + line);
         }
-        shown_.push_back("form " + rest + ": not shown");
+        return true;
+    }
+    if (kind == "file" && !rest.empty()) {
+        const std::vector<std::string> lines = FileLines(rest);
+        shown_.insert(shown_.end(), lines.begin(), lines.end());
+        return true;
+    }
+    if (kind == "form" && !rest.empty()) {
+        ShowFormControls(rest);
         return true;
     }
     return false;
+}
+
+// show form NAME CONTROL...: each control's text, a line each, under "form NAME CONTROL:".
+void ScriptRunner::ShowFormControls(const std::string& what) {
+    std::istringstream in(what);
+    std::string formName;
+    in >> formName;
+    std::vector<std::string> controls;
+    for (std::string c; in >> c;) {
+        controls.push_back(c);
+    }
+    QWidget* form = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QString::fromStdString(formName) && top->isVisible()) {
+            form = top;
+        }
+    }
+    if (form == nullptr) {
+        shown_.push_back("form " + what + ": not shown");
+        return;
+    }
+    for (const std::string& control : controls) {
+        QWidget* w = form->findChild<QWidget*>(QString::fromStdString(control));
+        const QString text = w != nullptr ? ControlText(w) : QString("<missing>");
+        shown_.push_back("form " + formName + " " + control + ":");
+        for (const QString& line : text.split('\n')) {
+            shown_.push_back("  " + line.toStdString());
+        }
+    }
 }
 
 // Each row as the panel shows it: label, colour, shown, used (the black check), active mark.

@@ -266,3 +266,27 @@ TEST_F(TypedInputTest, BoolToLowerText) {
 }
 
 } // namespace
+
+// The settings' number formats (DecNum of DIST, DimDecForm of the dimensions) share one routine;
+// values and formats beyond what a 64-bit rounding holds must still give a readable number.
+TEST_F(TypedInputTest, FormatDecimalKeepsToTheFormatAndNeverOverflows) {
+    struct TCase {
+        const char* Name;
+        Extended Value;
+        const char* Format;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {"three decimals", 5, "0.000", "5.000"},
+        {"angle", 53.130102354L, "0.000", "53.130"},
+        {"negative", -1, "0.000", "-1.000"},
+        {"minus zero dropped", -0.0001L, "0.000", "0.000"},
+        {"optional decimal", 1.5L, "0.0#", "1.5"},
+        {"no point", 2.5L, "0", "2"},
+        {"huge value", 1e20L, "0.000", "100000000000000000000.0"},
+        {"too many decimals", 0.5L, "0.0000000000000000000000000", "0.500000000000000000"},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(FormatDecimal(c.Value, c.Format), c.Text) << c.Name;
+    }
+}

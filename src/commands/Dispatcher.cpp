@@ -12,6 +12,7 @@
 #include "commands/MeasureCmds.h"
 #include "commands/PlineCmd.h"
 #include "commands/PlineEditCmds.h"
+#include "commands/TextCmds.h"
 #include "commands/UndoRing.h"
 #include "mainwin/FormState.h"
 #include "mainwin/Panels.h"
@@ -164,6 +165,12 @@ std::unordered_map<std::string, TComProc> BuiltInProcs() {
         {"DIMROT", [] { DimLinear(Rotated); }},
         {"DIMANGLE", ComDimAngle},
         {"DIMLEADER", ComDimLeader},
+        {"STYLE", ComStyle},
+        {"TEXT", ComNewText},
+        {"EDITTEXT", ComEditText},
+        {"TEXTTOPLINE", ComTextToPline},
+        {"ADDCHAR", ComAddChar},
+        {"CHANGETEXTS", ComChangeTexts},
     };
 }
 

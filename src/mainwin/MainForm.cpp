@@ -7,6 +7,8 @@
 #include "cam/SortDg.h"
 #include "cam/SurfaceDg.h"
 #include "commands/ArrayDg.h"
+#include "commands/ChTextDg.h"
+#include "commands/ChTextDgState.h"
 #include "commands/ClipCmds.h"
 #include "commands/DialogCmds.h"
 #include "commands/Dispatcher.h"
@@ -172,6 +174,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallHPOutputDialog(this);
     InstallEpsInputDialog(this);
     InstallFiltrDialog(this);
+    InstallChangeTextDialog(this);
     InstallLengthDialog(this);
     InstallConfirmDialog(this);
     InstallCopyFromToolDialog(this);
@@ -215,6 +218,7 @@ TMainForm::~TMainForm() {
     SmallDialogs() = {};
     TextDialogForm() = {};
     InfoDialogForm() = {};
+    SetChangeTextDgShow(nullptr);
     FileForms().Sinumeric = nullptr;
     FileForms().Settings = nullptr;
     ServiceForms() = {};

@@ -274,8 +274,13 @@ int TTextDialog::Execute(bool OriginEnabled) {
     LogAdd("Sys:TextDg Open");
     editOriginX_->setEnabled(OriginEnabled);
     editOriginY_->setEnabled(OriginEnabled);
+    opened_ = WorkText;
     FillFields();
-    return exec();
+    const int result = exec();
+    // Every repaint while the dialog was open, up to its closing, loaded the work record with a
+    // text it drew: the record is set only now, to what OK committed or to what it was.
+    WorkText = result == mrOk ? committed_ : opened_;
+    return result;
 }
 
 void TTextDialog::FillFields() {
@@ -318,8 +323,9 @@ void TTextDialog::CommitFields() {
             f.Position = static_cast<int>(pos);
         }
     }
+    committed_ = opened_;
     FieldsToText(f, rowPicked_ ? RowName() : std::string(), bold_->isChecked(),
-                 italic_->isChecked(), WorkText);
+                 italic_->isChecked(), committed_);
 }
 
 void TTextDialog::DrawPreview() {

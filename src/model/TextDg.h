@@ -46,7 +46,9 @@ private:
     int row_ = 0;            // the font row chosen last; it survives between uses
     bool rowPicked_ = false; // this use's font is the row's (not one the list lacks)
     bool filling_ = false;
-    ParText copy_; // what the preview shows while the dialog is open
+    ParText copy_;      // what the preview shows while the dialog is open
+    ParText opened_;    // the work record the dialog was opened with
+    ParText committed_; // the fields OK committed onto it
     QImage preview_;
     std::string slantCaption_ = "Zkosení";
     std::string spaceCaption_ = "Proložka % Vv";

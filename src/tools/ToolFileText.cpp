@@ -283,6 +283,28 @@ bool SameKey(const std::string& written, const std::string& upperKey) {
     return Upper(written) == upperKey;
 }
 
+bool IsUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = c < 0x80         ? 1
+                              : (c >> 5) == 6  ? 2
+                              : (c >> 4) == 14 ? 3
+                              : (c >> 3) == 30 ? 4
+                                               : 0;
+        if (n == 0 || i + n > s.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < n; ++k) {
+            if (!IsUtf8Continuation(s[i + k])) {
+                return false;
+            }
+        }
+        i += n;
+    }
+    return true;
+}
+
 std::string AnsiToUtf8(std::string_view s) {
     return Convert(s, MemoryCodePage, FileCodePage, false);
 }

@@ -160,6 +160,8 @@ bool ReadFieldBlock(TKeyLines& lines, const std::vector<TFieldDef<Rec>>& table, 
 // other side cannot hold becomes "?".
 std::string AnsiToUtf8(std::string_view s);
 std::string Utf8ToAnsi(std::string_view s);
+// Whether s is well-formed UTF-8 (an 8-bit text with accented letters rarely is).
+bool IsUtf8(std::string_view s);
 
 // The same between UTF-8 and any 8-bit code page iconv knows by that name ("CP1252"). A
 // character the code page cannot hold is written as unmappable makes it (as "?" without one).

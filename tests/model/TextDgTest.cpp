@@ -204,3 +204,32 @@ TEST_F(TextDgTest, ThePreviewDrawsTheTextAndLeavesTheRecord) {
 }
 
 } // namespace
+
+// Every repaint while the dialog is open (and while it closes) loads the work record with a text
+// it draws; neither OK nor Cancel may hand that text to the command that opened the dialog.
+TEST_F(TextDgTest, ARepaintWhileOpenDoesNotReachTheWorkRecord) {
+    ParText drawn;
+    drawn.Text = "drawn";
+    drawn.JmFontu = "Other";
+    drawn.Vyska = 2;
+    drawn.Origin = {99, 99};
+    OnNextModal([&drawn](QDialog& d) {
+        Set(d, "EditVyska", "8");
+        WorkText = drawn;
+        Press(d, "BitBtnOK");
+    });
+    ASSERT_TRUE(EditTextParams());
+    EXPECT_EQ(WorkText.Text, "ABC");
+    EXPECT_EQ(WorkText.JmFontu, "MF01.SHP");
+    EXPECT_EQ(WorkText.Vyska, 8);
+    EXPECT_EQ(WorkText.Origin.x, 10);
+
+    const ParText before = WorkText;
+    OnNextModal([&drawn](QDialog& d) {
+        WorkText = drawn;
+        Press(d, "BitBtnCancel");
+    });
+    EXPECT_FALSE(EditTextParams());
+    EXPECT_EQ(WorkText.Text, before.Text);
+    EXPECT_EQ(WorkText.Vyska, before.Vyska);
+}

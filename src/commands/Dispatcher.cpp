@@ -8,6 +8,7 @@
 #include "commands/DrawCmds.h"
 #include "commands/EditCmds.h"
 #include "commands/FileCmds.h"
+#include "commands/HatchCmds.h"
 #include "commands/History.h"
 #include "commands/MeasureCmds.h"
 #include "commands/PlineCmd.h"
@@ -171,6 +172,8 @@ std::unordered_map<std::string, TComProc> BuiltInProcs() {
         {"TEXTTOPLINE", ComTextToPline},
         {"ADDCHAR", ComAddChar},
         {"CHANGETEXTS", ComChangeTexts},
+        {"HATCH", ComHatch},
+        {"INTELIHATCH", ComInteliHatch},
     };
 }
 

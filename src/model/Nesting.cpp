@@ -114,19 +114,38 @@ void MoveChild(Adresa c, Adresa& FromFirst, Adresa& FromLast, Adresa& ToFirst, A
 }
 
 // Every record left in the input that lies inside a group's outer contour joins the first such
-// group.
+// group, in the input's order. The records' reference points are indexed, so that a group tests
+// only those that lie in its outer contour's box: a board of many letters would otherwise test
+// every letter against every outline.
 void GatherIslands(Adresa GFirst, Adresa& First, Adresa& Last) {
+    std::vector<Adresa> items;
+    std::vector<Osy> points;
+    std::vector<std::pair<TBoxXY, std::size_t>> boxes;
+    for (Adresa e = First; e != nullptr; e = e->Next) {
+        Osy p;
+        ContourRefPoint(e, p);
+        boxes.emplace_back(TBoxXY{p, p}, items.size());
+        items.push_back(e);
+        points.push_back(p);
+    }
+    const TBoxIndex index(boxes);
+    std::vector<bool> taken(items.size(), false);
+    std::vector<std::size_t> keys;
     for (Adresa g = GFirst; g != nullptr; g = g->Next) {
         TGroupRec& grp = *AsGroup(g);
-        Adresa e = First;
-        while (e != nullptr) {
-            const Adresa next = e->Next;
-            Osy p;
-            ContourRefPoint(e, p);
-            if (Contains(grp.First, p)) {
-                MoveChild(e, First, Last, grp.First, grp.Last);
+        if (grp.First->Kind != ekPline) {
+            continue;
+        }
+        TBoxXY b;
+        TEnPline::Envelope(grp.First, b.Min, b.Max);
+        b.Min = {b.Min.x - Epsilon, b.Min.y - Epsilon};
+        b.Max = {b.Max.x + Epsilon, b.Max.y + Epsilon};
+        index.Query(b, keys);
+        for (std::size_t k : keys) {
+            if (!taken[k] && Contains(grp.First, points[k])) {
+                taken[k] = true;
+                MoveChild(items[k], First, Last, grp.First, grp.Last);
             }
-            e = next;
         }
     }
 }

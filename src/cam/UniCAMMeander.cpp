@@ -10,6 +10,8 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -165,21 +167,226 @@ void DeleteStrokesIf(Adresa& First, Adresa& Last, const auto& Pred) {
     }
 }
 
-// The boundary piece that runs from E to P, or the one from P to E turned round; null when none.
-Adresa LinkPiece(const Osy& E, const Osy& P, Adresa PieceFirst) {
-    for (Adresa c = PieceFirst; c != nullptr; c = c->Next) {
-        if (SamePoint(TEnPline::StartPt(c), E) && SamePoint(TEnPline::EndPt(c), P)) {
-            return c;
+// The starts of the strokes still to be linked, for the join's search of the nearest one: a grid
+// of cells about as many as the strokes, searched ring by ring outwards from the end point. Ties
+// go to the stroke first in the list, as a walk of the list would find it.
+class TStrokeStarts {
+public:
+    explicit TStrokeStarts(Adresa First) {
+        for (Adresa s = First; s != nullptr; s = s->Next) {
+            Seq.emplace(s, Strokes.size());
+            Strokes.push_back({s, TEnPline::StartPt(s), true});
+        }
+        if (Strokes.empty()) {
+            return;
+        }
+        Min = Max = Strokes.front().P;
+        for (const TStart& t : Strokes) {
+            Min = {std::min(Min.x, t.P.x), std::min(Min.y, t.P.y)};
+            Max = {std::max(Max.x, t.P.x), std::max(Max.y, t.P.y)};
+        }
+        const Extended side = std::max(Max.x - Min.x, Max.y - Min.y);
+        if (!(side < MaxSide)) {
+            // Starts far apart or not finite: every query walks them all.
+            Plain = true;
+            Live = Strokes.size();
+            return;
+        }
+        const auto perSide = static_cast<long long>(std::sqrt(static_cast<double>(Strokes.size())));
+        Cell = std::max(side / static_cast<Extended>(std::max(1LL, perSide)), MinCell);
+        Cols = CellOf(Max.x, Min.x) + 1;
+        Rows = CellOf(Max.y, Min.y) + 1;
+        Cells.resize(static_cast<std::size_t>(Cols * Rows));
+        for (std::size_t i = 0; i < Strokes.size(); ++i) {
+            const TStart& t = Strokes[i];
+            Cells[static_cast<std::size_t>(CellOf(t.P.y, Min.y) * Cols + CellOf(t.P.x, Min.x))]
+                .push_back(i);
+        }
+        Live = Strokes.size();
+    }
+
+    void Remove(Adresa s) {
+        const auto it = Seq.find(s);
+        if (it != Seq.end() && Strokes[it->second].Live) {
+            Strokes[it->second].Live = false;
+            --Live;
         }
     }
-    for (Adresa c = PieceFirst; c != nullptr; c = c->Next) {
-        if (SamePoint(TEnPline::StartPt(c), P) && SamePoint(TEnPline::EndPt(c), E)) {
+
+    // The stroke whose start lies nearest E, null when none is left (or none is nearer than
+    // NoStrokeNear).
+    Adresa Nearest(const Osy& E) const {
+        if (Live == 0) {
+            return nullptr;
+        }
+        Extended bestDist = NoStrokeNear;
+        std::size_t best = Strokes.size();
+        const auto take = [&](std::size_t i) {
+            const TStart& t = Strokes[i];
+            if (!t.Live) {
+                return;
+            }
+            const Extended d = Dist(E, t.P);
+            if (d < bestDist || (d == bestDist && best < Strokes.size() && i < best)) {
+                bestDist = d;
+                best = i;
+            }
+        };
+        if (Plain || !(std::fabs(E.x - Min.x) < MaxSide && std::fabs(E.y - Min.y) < MaxSide)) {
+            for (std::size_t i = 0; i < Strokes.size(); ++i) {
+                take(i);
+            }
+            return best < Strokes.size() ? Strokes[best].S : nullptr;
+        }
+        const long long cx = CellOf(E.x, Min.x);
+        const long long cy = CellOf(E.y, Min.y);
+        // The rings nearer E than the grid's own cells hold nothing.
+        const auto outside = [](long long c, long long n) {
+            return c < 0 ? -c : (c >= n ? c - n + 1 : 0);
+        };
+        const long long first = std::max(outside(cx, Cols), outside(cy, Rows));
+        const long long last = first + std::max(Cols, Rows);
+        for (long long r = first; r <= last; ++r) {
+            // Everything in ring r and beyond lies at least r - 1 cells from E.
+            if (best < Strokes.size() && bestDist < static_cast<Extended>(r - 1) * Cell) {
+                break;
+            }
+            for (long long y = std::max(0LL, cy - r); y <= std::min(Rows - 1, cy + r); ++y) {
+                const auto cell = [&](long long x) {
+                    if (x >= 0 && x < Cols) {
+                        for (const std::size_t i : Cells[static_cast<std::size_t>(y * Cols + x)]) {
+                            take(i);
+                        }
+                    }
+                };
+                if (y == cy - r || y == cy + r) {
+                    for (long long x = std::max(0LL, cx - r); x <= std::min(Cols - 1, cx + r);
+                         ++x) {
+                        cell(x);
+                    }
+                } else {
+                    cell(cx - r);
+                    cell(cx + r);
+                }
+            }
+        }
+        return best < Strokes.size() ? Strokes[best].S : nullptr;
+    }
+
+private:
+    struct TStart {
+        Adresa S;
+        Osy P;
+        bool Live;
+    };
+    static constexpr Extended MinCell = 0.001L;
+    static constexpr Extended MaxSide = 1e9L;
+
+    long long CellOf(Extended v, Extended from) const {
+        return static_cast<long long>(std::floor((v - from) / Cell));
+    }
+
+    std::vector<TStart> Strokes;
+    std::unordered_map<Adresa, std::size_t> Seq;
+    std::vector<std::vector<std::size_t>> Cells;
+    Osy Min{};
+    Osy Max{};
+    Extended Cell = 1;
+    long long Cols = 0;
+    long long Rows = 0;
+    std::size_t Live = 0;
+    bool Plain = false;
+};
+
+// The boundary pieces by their start points, for the join's search of the piece between two
+// stroke ends: hashed by the start rounded to KeyCell, which is wider than the coincidence
+// tolerance, so a point's neighbours lie in at most four cells. Ties go to the piece first in
+// the list, as a walk of the list would find it.
+class TPieceStarts {
+public:
+    explicit TPieceStarts(Adresa First) {
+        for (Adresa c = First; c != nullptr; c = c->Next) {
+            const std::size_t i = Pieces.size();
+            Pieces.push_back({c, true});
+            Seq.emplace(c, i);
+            const Osy p = TEnPline::StartPt(c);
+            if (Keyed(p)) {
+                Cells[Key(p.x, p.y)].push_back(i);
+            } else {
+                Odd.push_back(i);
+            }
+        }
+    }
+
+    // The piece that runs from E to P, or the one from P to E turned round; null when none.
+    Adresa Link(const Osy& E, const Osy& P) {
+        if (Adresa c = Find(E, P); c != nullptr) {
+            return c;
+        }
+        Adresa c = Find(P, E);
+        if (c != nullptr) {
             TEnPline::ChangeDir(c);
-            return c;
+        }
+        return c;
+    }
+
+    void Remove(Adresa c) {
+        if (const auto it = Seq.find(c); it != Seq.end()) {
+            Pieces[it->second].Live = false;
         }
     }
-    return nullptr;
-}
+
+private:
+    struct TPiece {
+        Adresa C;
+        bool Live;
+    };
+    using TKey = std::pair<long long, long long>;
+    struct TKeyHash {
+        std::size_t operator()(const TKey& k) const {
+            return std::hash<long long>()(k.first) * 31 + std::hash<long long>()(k.second);
+        }
+    };
+    static constexpr Extended KeyCell = 1e-6L;
+    // Farther out (or not finite) a start is no key of a cell; it is looked at every time.
+    static constexpr Extended MaxKeyed = 1e9L;
+
+    static bool Keyed(const Osy& p) {
+        return std::fabs(p.x) < MaxKeyed && std::fabs(p.y) < MaxKeyed;
+    }
+
+    static long long Round(Extended v) { return static_cast<long long>(std::floor(v / KeyCell)); }
+    static TKey Key(Extended x, Extended y) { return {Round(x), Round(y)}; }
+
+    Adresa Find(const Osy& From, const Osy& To) const {
+        std::size_t best = Pieces.size();
+        const auto take = [&](const std::vector<std::size_t>& candidates) {
+            for (const std::size_t i : candidates) {
+                const TPiece& p = Pieces[i];
+                if (p.Live && i < best && SamePoint(TEnPline::StartPt(p.C), From) &&
+                    SamePoint(TEnPline::EndPt(p.C), To)) {
+                    best = i;
+                }
+            }
+        };
+        if (Keyed(From)) {
+            for (long long x = Round(From.x - Epsilon); x <= Round(From.x + Epsilon); ++x) {
+                for (long long y = Round(From.y - Epsilon); y <= Round(From.y + Epsilon); ++y) {
+                    if (const auto it = Cells.find({x, y}); it != Cells.end()) {
+                        take(it->second);
+                    }
+                }
+            }
+        }
+        take(Odd);
+        return best < Pieces.size() ? Pieces[best].C : nullptr;
+    }
+
+    std::vector<TPiece> Pieces;
+    std::unordered_map<Adresa, std::size_t> Seq;
+    std::unordered_map<TKey, std::vector<std::size_t>, TKeyHash> Cells;
+    std::vector<std::size_t> Odd; // starts that are not Keyed
+};
 
 void AddVertices(Adresa A) {
     const TPlineRec& p = *AsPline(A);
@@ -230,30 +437,26 @@ void SplitStrokes(Adresa& BoundFirst, Adresa& BoundLast, Adresa& StrokeFirst, st
 void JoinMeanderStrokes(bool FromFirst, Adresa& StrokeFirst, Adresa& StrokeLast, std::uint8_t La,
                         Adresa& OutFirst, Adresa& OutLast, Adresa& PieceFirst, Adresa& PieceLast) {
     LogAdd("CAM:Mea join Start");
+    TStrokeStarts starts(StrokeFirst);
+    TPieceStarts pieces(PieceFirst);
     while (StrokeFirst != nullptr) {
         Adresa s = FromFirst ? StrokeFirst : StrokeLast;
         PlineBegin(TEnPline::StartPt(s));
         AddVertices(s);
         Osy e = TEnPline::EndPt(s);
+        starts.Remove(s);
         EntDelete(s, StrokeFirst, StrokeLast);
         while (StrokeFirst != nullptr) {
-            Adresa best = nullptr;
-            Extended bestDist = NoStrokeNear;
-            for (Adresa c = StrokeFirst; c != nullptr; c = c->Next) {
-                const Extended d = Dist(e, TEnPline::StartPt(c));
-                if (d < bestDist) {
-                    bestDist = d;
-                    best = c;
-                }
-            }
-            Adresa piece =
-                best != nullptr ? LinkPiece(e, TEnPline::StartPt(best), PieceFirst) : nullptr;
+            Adresa best = starts.Nearest(e);
+            Adresa piece = best != nullptr ? pieces.Link(e, TEnPline::StartPt(best)) : nullptr;
             if (piece == nullptr) {
                 break;
             }
             AddVertices(piece);
             AddVertices(best);
             e = TEnPline::EndPt(best);
+            pieces.Remove(piece);
+            starts.Remove(best);
             EntDelete(piece, PieceFirst, PieceLast);
             EntDelete(best, StrokeFirst, StrokeLast);
         }

@@ -187,10 +187,6 @@ std::uint8_t DrlToolLayer(std::string_view rest) {
     return static_cast<std::uint8_t>(n);
 }
 
-bool IsBlankOrControl(char c) {
-    return static_cast<unsigned char>(c) <= ' ' || c == '\x7F';
-}
-
 bool IsNumberChar(char c) {
     return (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
@@ -247,20 +243,8 @@ bool TMachineLines::Next(std::string_view& Line) {
 }
 
 std::string PrepareMachineLine(std::string_view Raw) {
-    std::size_t b = 0;
-    std::size_t e = Raw.size();
-    while (b < e && IsBlankOrControl(Raw[b])) {
-        ++b;
-    }
-    while (e > b && IsBlankOrControl(Raw[e - 1])) {
-        --e;
-    }
-    std::string s(Raw.substr(b, e - b));
-    for (char& ch : s) {
-        if (ch >= 'a' && ch <= 'z') {
-            ch = static_cast<char>(ch - 'a' + 'A');
-        }
-    }
+    std::string s;
+    UpperAscii(TrimBlanksAndControls(std::string(Raw)), s);
     return s;
 }
 

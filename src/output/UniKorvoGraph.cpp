@@ -152,15 +152,9 @@ void WriteExpSpace(TOutRun& Run, Adresa Adr, int Pass) {
     if (Adr->Layer != Run.CurLayer) {
         return;
     }
-    Adresa flat = TEnSpace::Only2D(Adr);
-    if (flat == nullptr) {
-        return;
-    }
-    Adresa first = nullptr;
-    Adresa last = nullptr;
-    ListAppend(flat, first, last);
-    WriteObject(Run, flat, Pass, {WriteExpPoint, WriteExpPline, WriteExpSpace});
-    ListFree(first, last);
+    TEnSpace::WithOnly2D(Adr, [&](Adresa flat) {
+        WriteObject(Run, flat, Pass, {WriteExpPoint, WriteExpPline, WriteExpSpace});
+    });
 }
 
 constexpr TObjectWriters ExpWriters = {WriteExpPoint, WriteExpPline, WriteExpSpace};

@@ -353,11 +353,23 @@ private:
 // boxes in an index and the segment indexes of the long ones kept until they are cut.
 class TTruncator {
 public:
+    // The polylines there are to begin with, in list order: their boxes go into the index at
+    // once, packed.
+    explicit TTruncator(const std::vector<Adresa>& Recs) {
+        std::vector<std::pair<TBoxXY, std::size_t>> keyed;
+        keyed.reserve(Recs.size());
+        for (Adresa rec : Recs) {
+            const TBoxXY box = BoxOf(rec);
+            Boxes.emplace(NextSeq, TBoxRec{rec, box});
+            keyed.emplace_back(box, NextSeq);
+            ++NextSeq;
+            Segments += AsPline(rec)->V.size();
+        }
+        BoxIndex = TBoxIndex(keyed);
+    }
+
     void Add(Adresa rec) {
-        Osy lo;
-        Osy hi;
-        TEnPline::Envelope(rec, lo, hi);
-        const TBoxXY box{lo, hi};
+        const TBoxXY box = BoxOf(rec);
         Boxes.emplace(NextSeq, TBoxRec{rec, box});
         BoxIndex.Insert(box, NextSeq);
         // A piece made while the head waits is one of its later partners when their boxes
@@ -437,6 +449,13 @@ private:
     };
     using TBoxes = std::map<std::size_t, TBoxRec>;
     static constexpr std::size_t NoSeq = std::numeric_limits<std::size_t>::max();
+
+    static TBoxXY BoxOf(Adresa rec) {
+        Osy lo;
+        Osy hi;
+        TEnPline::Envelope(rec, lo, hi);
+        return {lo, hi};
+    }
 
     // A polyline's prepared segments, and the index of them when it is long, kept until it is
     // cut or finished.
@@ -583,15 +602,10 @@ void PlineTrunc(Adresa& StartAdr, Adresa& EndAdr) {
         ListAppend(plines.front(), StartAdr, EndAdr);
         return;
     }
-    TTruncator trunc;
-    for (Adresa r = StartAdr; r != nullptr;) {
-        Adresa next = r->Next;
-        if (IsPline(r)) {
-            ListRemove(r, StartAdr, EndAdr);
-            trunc.Add(r);
-        }
-        r = next;
+    for (Adresa r : plines) {
+        ListRemove(r, StartAdr, EndAdr);
     }
+    TTruncator trunc(plines);
     Adresa rf = nullptr;
     Adresa rl = nullptr;
     trunc.Run(rf, rl);

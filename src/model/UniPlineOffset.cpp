@@ -381,9 +381,17 @@ void OpenGuides(const TPlineRec& src, Extended Side, Extended Dist, std::uint8_t
 class TPieceSet {
 public:
     TPieceSet(Adresa& First, Adresa& Last) : InFirst(First), InLast(Last) {
+        // The pieces there are to begin with go into the indexes at once, packed.
+        std::vector<std::pair<TBoxXY, std::size_t>> starts;
+        std::vector<std::pair<TBoxXY, std::size_t>> ends;
         for (Adresa r = First; r != nullptr; r = r->Next) {
-            Register(r);
+            const std::size_t seq = NextSeq++;
+            Recs.emplace(seq, r);
+            starts.emplace_back(PointBox(TEnPline::StartPt(r)), seq);
+            ends.emplace_back(PointBox(TEnPline::EndPt(r)), seq);
         }
+        Starts = TBoxIndex(starts);
+        Ends = TBoxIndex(ends);
     }
 
     const std::map<std::size_t, Adresa>& All() const { return Recs; }

@@ -106,7 +106,10 @@ const std::vector<TMenuDef> Table = {
       K("SortMnu", "Automatické třídění", "SORT")},
      nullptr},
     {"mHelpMnu", "Help", {}, nullptr},
-    {"mSpecMnu", "Speciál", {}, "SPEC"},
+    {"mSpecMnu",
+     "Speciál",
+     {D("SpecZeltraMnu", "Speciál Zeltra"), D("SpecOxbridMnu", "Oxbrid")},
+     nullptr},
 };
 
 } // namespace

@@ -16,6 +16,10 @@
 #include "commands/FiltrDg.h"
 #include "commands/History.h"
 #include "commands/ListForm.h"
+#include "commands/SpecOxbrid.h"
+#include "commands/SpecOxbridDg.h"
+#include "commands/SpecZeltra.h"
+#include "commands/SpecZeltraDg.h"
 #include "formats/DxfInDg.h"
 #include "formats/DxfOutDg.h"
 #include "formats/EpsInDg.h"
@@ -175,6 +179,8 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallEpsInputDialog(this);
     InstallFiltrDialog(this);
     InstallChangeTextDialog(this);
+    InstallZeltraDialog(this);
+    InstallOxbridDialog(this);
     InstallLengthDialog(this);
     InstallConfirmDialog(this);
     InstallCopyFromToolDialog(this);
@@ -216,6 +222,8 @@ TMainForm::~TMainForm() {
     DialogForms().Layer = nullptr;
     // The small dialogs die with the window.
     SmallDialogs() = {};
+    SetZeltraShow(nullptr);
+    SetOxbridShow(nullptr);
     TextDialogForm() = {};
     InfoDialogForm() = {};
     SetChangeTextDgShow(nullptr);

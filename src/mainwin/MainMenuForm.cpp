@@ -4,6 +4,8 @@
 #include "commands/DialogCmds.h"
 #include "commands/Dispatcher.h"
 #include "commands/MenuTable.h"
+#include "commands/SpecOxbrid.h"
+#include "commands/SpecZeltra.h"
 #include "mainwin/FormState.h"
 #include "mainwin/Main.h"
 #include "mainwin/MainForm.h"
@@ -57,15 +59,26 @@ void ToolMatLibMnuClick() {
 
 const std::map<std::string, void (*)()>& DirectRuns() {
     static const std::map<std::string, void (*)()> runs = {
-        {"RedrawMnu", RedrawMnuClick},    {"ZoomWindowMnu", ZoomWindowMnuClick},
-        {"ZoomInMnu", ComZoomIn},         {"ZoomPreviewMnu", ComZoomPreview},
-        {"ZoomObjectMnu", ComZoomObject}, {"ZoomLimitsMnu", ComZoomLimits},
-        {"LayerMnu", LayerFromMenu},      {"GridOnMnu", ComGrid},
-        {"OrthoOnMnu", ComOrtho},         {"SnapOnMnu", ComSnap},
-        {"SnapUpMnu", ComSnapUp},         {"SnapDnMnu", ComSnapDn},
-        {"ASnapOnMnu", ComASnap},         {"ASnapUpMnu", ComASnapUp},
-        {"ASnapDnMnu", ComASnapDn},       {"ReloadFontsMnu", ReloadFontsMnuClick},
-        {"mHelpMnu", HelpMnuClick},       {"Knihovnanstroj1", ToolMatLibMnuClick},
+        {"RedrawMnu", RedrawMnuClick},
+        {"ZoomWindowMnu", ZoomWindowMnuClick},
+        {"ZoomInMnu", ComZoomIn},
+        {"ZoomPreviewMnu", ComZoomPreview},
+        {"ZoomObjectMnu", ComZoomObject},
+        {"ZoomLimitsMnu", ComZoomLimits},
+        {"LayerMnu", LayerFromMenu},
+        {"GridOnMnu", ComGrid},
+        {"OrthoOnMnu", ComOrtho},
+        {"SnapOnMnu", ComSnap},
+        {"SnapUpMnu", ComSnapUp},
+        {"SnapDnMnu", ComSnapDn},
+        {"ASnapOnMnu", ComASnap},
+        {"ASnapUpMnu", ComASnapUp},
+        {"ASnapDnMnu", ComASnapDn},
+        {"ReloadFontsMnu", ReloadFontsMnuClick},
+        {"mHelpMnu", HelpMnuClick},
+        {"Knihovnanstroj1", ToolMatLibMnuClick},
+        {"SpecZeltraMnu", ShowZeltraDialog},
+        {"SpecOxbridMnu", ShowOxbridDialog},
     };
     return runs;
 }

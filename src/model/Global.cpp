@@ -9,6 +9,8 @@
 #include "commands/ComTable.h"
 #include "commands/Dispatcher.h"
 #include "commands/FiltrDgState.h"
+#include "commands/SpecOxbrid.h"
+#include "commands/SpecZeltra.h"
 #include "commands/UndoRing.h"
 #include "mainwin/FormState.h"
 #include "mainwin/Texts.h"
@@ -66,6 +68,8 @@ void ResetGlobals() {
     ResetComProcs();
     ResetContourDg();
     ResetFiltrDg();
+    ResetZeltra();
+    ResetOxbrid();
     ResetArrayDialogs();
     ResetFillDg();
     ResetSurfaceDg();

@@ -1,7 +1,7 @@
 // The centre-point specials: points at the centres of circles by diameter range, and short closed
 // polylines moved to a layer and marked at their middle.
-#include "commands/SpecOxbrid.h"
-#include "commands/SpecZeltra.h"
+#include "commands/SpecialOxbrid.h"
+#include "commands/SpecialZeltra.h"
 #include "mainwin/LayerTable.h"
 #include "model/Geom.h"
 #include "model/Global.h"

@@ -1,4 +1,4 @@
-#include "commands/SpecZeltra.h"
+#include "commands/SpecialZeltra.h"
 
 #include "mainwin/Redraw.h"
 #include "model/Entity.h"

@@ -1,6 +1,6 @@
-#include "commands/SpecZeltraDg.h"
+#include "commands/SpecialZeltraDg.h"
 
-#include "commands/SpecZeltra.h"
+#include "commands/SpecialZeltra.h"
 
 #include <QHeaderView>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "commands/SpecOxbrid.h"
+#include "commands/SpecialOxbrid.h"
 
 #include "mainwin/Redraw.h"
 #include "mainwin/Texts.h"

@@ -1,6 +1,6 @@
-#include "commands/SpecOxbridDg.h"
+#include "commands/SpecialOxbridDg.h"
 
-#include "commands/SpecOxbrid.h"
+#include "commands/SpecialOxbrid.h"
 
 TOxbridDialog::TOxbridDialog(QWidget* owner)
     : QDialog(owner), layout_(this), labMaxLen_(QString::fromUtf8(OxbridMaxLenLabel), this),

@@ -6,6 +6,7 @@
 #include "model/EntityOps.h"
 #include "model/Global.h"
 #include "model/TextParams.h"
+#include "model/TypedInput.h"
 #include "model/UniLog.h"
 #include "model/UniText.h"
 #include "platform/SafeFile.h"
@@ -13,7 +14,6 @@
 #include "tools/ToolFileText.h"
 #include "tools/ToolSection.h"
 
-#include <charconv>
 #include <cstdint>
 #include <limits>
 
@@ -29,23 +29,6 @@ constexpr int MsgRowsLeft = 51;
 constexpr int MsgNoInput = 29;
 constexpr const char* Utf8Bom = "\xEF\xBB\xBF";
 constexpr const char* TableFilter = "Textové soubory (*.txt)|*.txt|Všechny soubory (*.*)|*.*";
-
-// An integer as the dialog's edits hold it: optional sign and digits, blanks around allowed,
-// within the 32-bit range.
-bool ReadInteger(const std::string& Text, std::int32_t& Value) {
-    std::size_t b = Text.find_first_not_of(' ');
-    const std::size_t e = Text.find_last_not_of(' ');
-    if (b == std::string::npos) {
-        return false;
-    }
-    if (Text[b] == '+') {
-        ++b;
-    }
-    const char* first = Text.data() + b;
-    const char* last = Text.data() + e + 1;
-    const auto r = std::from_chars(first, last, Value);
-    return r.ec == std::errc() && r.ptr == last;
-}
 
 // Walks the selected entities of a list (all of a selected group's members) in order: f gets
 // each text with the groups that hold it, from the top level down. Every visited entity loses

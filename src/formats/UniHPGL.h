@@ -16,8 +16,9 @@ void LoadHPGL(const std::string& FileName, Osy& Min, Osy& Max);
 // dialog (HPOutputDialog, the scales of HPOutputCtl): a file per column of the pen table that
 // names a shown, non-empty tool layer, FileName with the column's letter before its extension,
 // or FileName itself for the first such column when ChBoxOnlyOne is ticked. Failures are
-// reported by log lines and messages; a file not written is left as it was.
-void SaveHPGL(const std::string& FileName, bool All);
+// reported by log lines and messages; a file not written is left as it was, and the result is
+// then false (also for a scale that is no number). Nothing to write is no failure.
+bool SaveHPGL(const std::string& FileName, bool All);
 
 // A value of the import or export dialog read with EvalExpr; false after its "Err:Wrong " +
 // What + " (" + Text + ")" line and message 28. A scale must be above 0.

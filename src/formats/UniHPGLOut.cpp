@@ -340,14 +340,15 @@ bool WriteColumn(const TWriterSetup& Setup, const TPenLayers& Layers,
 
 } // namespace
 
-void SaveHPGL(const std::string& FileName, bool All) {
+bool SaveHPGL(const std::string& FileName, bool All) {
     LogAdd("sys:Save HPGL Start (" + FileName + ")");
     TWriterSetup s;
     s.All = All;
     Extended degrees = 0;
     s.Skew = EvalExpr(HPOutputDialog.EditPexlin, degrees, false) ? degrees * Pi / 180 : 0;
-    if (HpglDialogValue(HPOutputCtl.EditXscale, "scale X", true, s.ScaleX) &&
-        HpglDialogValue(HPOutputCtl.EditYscale, "scale Y", true, s.ScaleY)) {
+    bool written = HpglDialogValue(HPOutputCtl.EditXscale, "scale X", true, s.ScaleX) &&
+                   HpglDialogValue(HPOutputCtl.EditYscale, "scale Y", true, s.ScaleY);
+    if (written) {
         s.ArcsToLines = HPOutputDialog.ChBoxExplodeArc || std::fabs(s.ScaleX - s.ScaleY) > Epsilon;
         s.ChordTol = 1 / (2 * std::sqrt(s.ScaleX * s.ScaleY));
         TUsedLayers used;
@@ -356,11 +357,12 @@ void SaveHPGL(const std::string& FileName, bool All) {
             if (!WritableLayers(column, used, layers)) {
                 continue;
             }
-            if (!WriteColumn(s, layers, ColumnTarget(FileName, column)) ||
-                HPOutputDialog.ChBoxOnlyOne) {
+            written = WriteColumn(s, layers, ColumnTarget(FileName, column));
+            if (!written || HPOutputDialog.ChBoxOnlyOne) {
                 break;
             }
         }
     }
     LogAdd("Sys:Save HPGL End");
+    return written;
 }

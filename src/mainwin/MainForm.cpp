@@ -18,6 +18,8 @@
 #include "commands/ListForm.h"
 #include "commands/SpecialOxbrid.h"
 #include "commands/SpecialOxbridDg.h"
+#include "commands/SpecialPexlin.h"
+#include "commands/SpecialPexlinDg.h"
 #include "commands/SpecialZeltra.h"
 #include "commands/SpecialZeltraDg.h"
 #include "formats/DxfInDg.h"
@@ -181,6 +183,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallChangeTextDialog(this);
     InstallZeltraDialog(this);
     InstallOxbridDialog(this);
+    InstallPexlinDialog(this);
     InstallLengthDialog(this);
     InstallConfirmDialog(this);
     InstallCopyFromToolDialog(this);
@@ -224,6 +227,7 @@ TMainForm::~TMainForm() {
     SmallDialogs() = {};
     SetZeltraShow(nullptr);
     SetOxbridShow(nullptr);
+    SetPexlinShow(nullptr);
     TextDialogForm() = {};
     InfoDialogForm() = {};
     SetChangeTextDgShow(nullptr);

@@ -5,6 +5,7 @@
 #include "commands/Dispatcher.h"
 #include "commands/MenuTable.h"
 #include "commands/SpecialOxbrid.h"
+#include "commands/SpecialPexlin.h"
 #include "commands/SpecialZeltra.h"
 #include "mainwin/FormState.h"
 #include "mainwin/Main.h"
@@ -79,6 +80,7 @@ const std::map<std::string, void (*)()>& DirectRuns() {
         {"Knihovnanstroj1", ToolMatLibMnuClick},
         {"SpecZeltraMnu", ShowZeltraDialog},
         {"SpecOxbridMnu", ShowOxbridDialog},
+        {"SpecPexlinMnu", ShowPexlinDialog},
     };
     return runs;
 }

@@ -19,6 +19,7 @@
 #include "model/TextParams.h"
 #include "model/UniLog.h"
 #include "output/ErrorDgState.h"
+#include "platform/Ui.h"
 #include "services/SetDgCfg.h"
 #include "services/SetDgFileHist.h"
 #include "services/UniLang.h"
@@ -70,6 +71,7 @@ void ResetGlobals() {
     ResetFiltrDg();
     ResetZeltra();
     ResetOxbrid();
+    ResetChosenFileFolder();
     ResetArrayDialogs();
     ResetFillDg();
     ResetSurfaceDg();

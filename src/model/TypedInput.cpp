@@ -307,6 +307,21 @@ bool NearlyZero(Extended Value) {
 
 } // namespace
 
+bool ReadInteger(const std::string& Text, std::int32_t& Value) {
+    std::size_t b = Text.find_first_not_of(' ');
+    const std::size_t e = Text.find_last_not_of(' ');
+    if (b == std::string::npos) {
+        return false;
+    }
+    if (Text[b] == '+') {
+        ++b;
+    }
+    const char* first = Text.data() + b;
+    const char* last = Text.data() + e + 1;
+    const auto r = std::from_chars(first, last, Value);
+    return r.ec == std::errc() && r.ptr == last;
+}
+
 // The usual case of a number to read: an optional "-", digits and decimals after a point or a
 // comma, 18 digits at most. n / 10^d of two exact values is rounded once, as the decimal
 // conversion rounds, so the result is the one Evaluate gives.

@@ -4,6 +4,7 @@
 
 #include "model/Types.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,10 @@ bool EvalExpr(std::string S, Extended& Res, bool ShowInvalid);
 // decimals after a point or a comma, 18 digits at most. False for anything else (which EvalExpr
 // may still read); Res is then left as it was.
 bool ReadPlainDecimal(std::string_view S, Extended& Res);
+
+// A whole number as a dialog's edit holds it: an optional sign and digits, blanks around allowed,
+// within the 32-bit range.
+bool ReadInteger(const std::string& Text, std::int32_t& Value);
 
 // Reads a point typed as two numbers separated by a blank: "x y" absolute, "@dx dy" relative to
 // Base, "<d a" (or "@<d a") at distance d and angle a (degrees, counter-clockwise) from Base.

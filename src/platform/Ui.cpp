@@ -1,14 +1,14 @@
 #include "platform/Ui.h"
 
+#include <filesystem>
+
 namespace {
 
 class SilentUi : public Ui {
 public:
     void ShowMessage(const std::string&) override {}
     int MessageDlg(const std::string&, DlgType, DlgButtons) override { return mrCancel; }
-    bool InputQuery(const std::string&, const std::string&, std::string&) override {
-        return false;
-    }
+    bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
     bool OpenFileDialog(const std::string&, const std::string&, std::string&) override {
         return false;
     }
@@ -19,6 +19,7 @@ public:
 
 SilentUi silentUi;
 Ui* installed = &silentUi;
+std::string chosenFolder;
 
 } // namespace
 
@@ -28,4 +29,16 @@ Ui& TheUi() {
 
 void SetUi(Ui* ui) {
     installed = ui != nullptr ? ui : &silentUi;
+}
+
+std::string ChosenFileFolder() {
+    return chosenFolder;
+}
+
+void NoteChosenFile(const std::string& fileName) {
+    chosenFolder = std::filesystem::path(fileName).parent_path().string();
+}
+
+void ResetChosenFileFolder() {
+    chosenFolder.clear();
 }

@@ -63,3 +63,10 @@ public:
 // The installed implementation. Before one is installed a silent one answers mrCancel.
 Ui& TheUi();
 void SetUi(Ui* ui);
+
+// The program's current working folder: the folder of the last file a file dialog returned (a
+// file dialog makes it current on the platform the program comes from); empty before the first.
+// Every Ui implementation reports the files its open and save dialogs return.
+std::string ChosenFileFolder();
+void NoteChosenFile(const std::string& fileName);
+void ResetChosenFileFolder();

@@ -12,6 +12,15 @@ bool Take(std::deque<T>& queue, T& out) {
     return true;
 }
 
+// A file dialog's answer, which becomes the current folder as the program's own dialogs make it.
+bool TakeFile(std::deque<std::string>& queue, std::string& fileName) {
+    if (!Take(queue, fileName)) {
+        return false;
+    }
+    NoteChosenFile(fileName);
+    return true;
+}
+
 } // namespace
 
 void ScriptedUi::ShowMessage(const std::string& text) {
@@ -30,18 +39,18 @@ bool ScriptedUi::InputQuery(const std::string&, const std::string&, std::string&
 }
 
 bool ScriptedUi::OpenFileDialog(const std::string&, const std::string&, std::string& fileName) {
-    return Take(FileNames, fileName);
+    return TakeFile(FileNames, fileName);
 }
 
 bool ScriptedUi::SaveFileDialog(const std::string&, const std::string&, std::string& fileName) {
-    return Take(FileNames, fileName);
+    return TakeFile(FileNames, fileName);
 }
 
 bool ScriptedUi::OpenFileDialogAt(const std::string& filter, const std::string&,
                                   std::string& fileName, int& filterIndex) {
     DialogFilters.push_back(filter);
     Take(FilterIndexes, filterIndex);
-    return Take(FileNames, fileName);
+    return TakeFile(FileNames, fileName);
 }
 
 bool ScriptedUi::SaveFileDialogAt(const std::string& filter, const std::string& initialDir,

@@ -88,28 +88,6 @@ bool QtUi::InputQuery(const std::string& caption, const std::string& prompt, std
     return ok;
 }
 
-bool QtUi::OpenFileDialog(const std::string& filter, const std::string& initialDir,
-                          std::string& fileName) {
-    const QString f = QFileDialog::getOpenFileName(
-        parent_, ProductName, QString::fromStdString(initialDir), QtFilter(filter));
-    if (f.isEmpty()) {
-        return false;
-    }
-    fileName = f.toStdString();
-    return true;
-}
-
-bool QtUi::SaveFileDialog(const std::string& filter, const std::string& initialDir,
-                          std::string& fileName) {
-    const QString f = QFileDialog::getSaveFileName(
-        parent_, ProductName, QString::fromStdString(initialDir), QtFilter(filter));
-    if (f.isEmpty()) {
-        return false;
-    }
-    fileName = f.toStdString();
-    return true;
-}
-
 namespace {
 
 // A file dialog with its filter entry preselected and read back (1-based).
@@ -126,6 +104,7 @@ bool RunFileDialog(QWidget* parent, bool save, const std::string& filter,
         return false;
     }
     fileName = f.toStdString();
+    NoteChosenFile(fileName);
     if (const qsizetype at = filters.indexOf(selected); at >= 0) {
         filterIndex = static_cast<int>(at) + 1;
     }
@@ -133,6 +112,18 @@ bool RunFileDialog(QWidget* parent, bool save, const std::string& filter,
 }
 
 } // namespace
+
+bool QtUi::OpenFileDialog(const std::string& filter, const std::string& initialDir,
+                          std::string& fileName) {
+    int first = 1;
+    return RunFileDialog(parent_, false, filter, initialDir, fileName, first);
+}
+
+bool QtUi::SaveFileDialog(const std::string& filter, const std::string& initialDir,
+                          std::string& fileName) {
+    int first = 1;
+    return RunFileDialog(parent_, true, filter, initialDir, fileName, first);
+}
 
 bool QtUi::OpenFileDialogAt(const std::string& filter, const std::string& initialDir,
                             std::string& fileName, int& filterIndex) {

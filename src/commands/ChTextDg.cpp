@@ -114,6 +114,15 @@ void TChangeTextDialog::BitBtnOKClick() {
 }
 
 void TChangeTextDialog::BtnLoadFileClick() {
+    LoadTableInto(*table_);
+}
+
+void TChangeTextDialog::BtnClearClick() {
+    LogAdd("Usr:clear");
+    table_->clear();
+}
+
+void LoadTableInto(QPlainTextEdit& Table) {
     std::vector<std::string> rows;
     if (!ChangeTextLoadFile(rows)) {
         return;
@@ -122,12 +131,7 @@ void TChangeTextDialog::BtnLoadFileClick() {
     for (const std::string& row : rows) {
         lines << QString::fromStdString(row);
     }
-    table_->setPlainText(lines.join('\n'));
-}
-
-void TChangeTextDialog::BtnClearClick() {
-    LogAdd("Usr:clear");
-    table_->clear();
+    Table.setPlainText(lines.join('\n'));
 }
 
 void InstallChangeTextDialog(QWidget* mainWindow) {

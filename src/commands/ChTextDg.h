@@ -29,5 +29,9 @@ private:
     QPlainTextEdit* table_ = nullptr;
 };
 
+// The table forms' file button: the rows of the chosen file (ChangeTextLoadFile) become the
+// memo's lines; a file refused keeps the memo as it is.
+void LoadTableInto(QPlainTextEdit& Table);
+
 // Makes CHANGETEXTS show the form, owned by the main window.
 void InstallChangeTextDialog(QWidget* mainWindow);

@@ -1,6 +1,6 @@
 #include "commands/SpecialPexlinDg.h"
 
-#include "commands/ChTextDgState.h"
+#include "commands/ChTextDg.h"
 #include "commands/SpecialPexlin.h"
 #include "model/UniLog.h"
 
@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStringList>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -137,15 +136,7 @@ void TPexlinDialog::Output(bool OutputHpgl) {
 
 // The table file is read as CHANGETEXTS reads its own: UTF-8 when valid, else Windows-1250.
 void TPexlinDialog::BtnFromFileClick() {
-    std::vector<std::string> rows;
-    if (!ChangeTextLoadFile(rows)) {
-        return;
-    }
-    QStringList lines;
-    for (const std::string& row : rows) {
-        lines << Q(row);
-    }
-    table_->setPlainText(lines.join('\n'));
+    LoadTableInto(*table_);
 }
 
 void TPexlinDialog::BtnClearClick() {

@@ -25,6 +25,8 @@
 #include "formats/DxfInDg.h"
 #include "formats/DxfOutDg.h"
 #include "formats/EpsInDg.h"
+#include "formats/FormicaInDg.h"
+#include "formats/FormicaOutDg.h"
 #include "formats/HPInDg.h"
 #include "formats/HPOutDg.h"
 #include "mainwin/ConfDg.h"
@@ -179,6 +181,8 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallHPInputDialog(this);
     InstallHPOutputDialog(this);
     InstallEpsInputDialog(this);
+    InstallFormicaInDialog(this);
+    InstallFormicaOutDialog(this);
     InstallFiltrDialog(this);
     InstallChangeTextDialog(this);
     InstallZeltraDialog(this);
@@ -233,6 +237,8 @@ TMainForm::~TMainForm() {
     SetChangeTextDgShow(nullptr);
     FileForms().Sinumeric = nullptr;
     FileForms().Settings = nullptr;
+    RegisterImportReader(".pcb", nullptr);
+    RegisterExportWriter(".pcb", nullptr);
     ServiceForms() = {};
 }
 

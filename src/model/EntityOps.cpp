@@ -7,6 +7,7 @@
 #include "model/UniSpace.h"
 #include "model/UniText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace EntityOps {
@@ -366,6 +367,21 @@ bool Envelope(Adresa a, Osy& Min, Osy& Max) {
     default:
         return false;
     }
+}
+
+bool ListEnvelope(Adresa First, Osy& Min, Osy& Max) {
+    bool any = false;
+    for (Adresa c = First; c != nullptr; c = c->Next) {
+        Osy lo;
+        Osy hi;
+        if (!Envelope(c, lo, hi)) {
+            continue;
+        }
+        Min = any ? Osy{std::min(Min.x, lo.x), std::min(Min.y, lo.y)} : lo;
+        Max = any ? Osy{std::max(Max.x, hi.x), std::max(Max.y, hi.y)} : hi;
+        any = true;
+    }
+    return any;
 }
 
 Osy RotatedPoint(const Osy& P, const Osy& Base, Extended Angle) {

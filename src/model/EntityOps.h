@@ -39,6 +39,9 @@ void RawNpropScale(Adresa a, const Osy& Base, const Osy& Scale, Adresa& StartAdr
 // False, with Min and Max untouched, for a group without a box (no children with one) and for
 // a kind without a box.
 bool Envelope(Adresa a, Osy& Min, Osy& Max);
+// The box of every record of the list from First that has one; false, with Min and Max
+// untouched, when none has.
+bool ListEnvelope(Adresa First, Osy& Min, Osy& Max);
 
 // Geometry of the transforms, for one point.
 Osy RotatedPoint(const Osy& P, const Osy& Base, Extended Angle);

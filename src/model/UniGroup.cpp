@@ -23,11 +23,6 @@ void ForEachChild(Adresa adr, Op op) {
     }
 }
 
-void Widen(Osy& Min, Osy& Max, const Osy& lo, const Osy& hi) {
-    Min = {std::min(Min.x, lo.x), std::min(Min.y, lo.y)};
-    Max = {std::max(Max.x, hi.x), std::max(Max.y, hi.y)};
-}
-
 // A leaf's end point on Layer (first or last): points and polylines give one; the other kinds
 // do not end the layer walk.
 bool LeafEndPoint(Adresa c, std::uint8_t Layer, bool First, Osy& P) {
@@ -107,22 +102,7 @@ bool RawSelect(Adresa adr, const Osy& Min, const Osy& Max, bool Window) {
 }
 
 bool Envelope(Adresa adr, Osy& Min, Osy& Max) {
-    bool any = false;
-    for (Adresa c = G(adr).First; c != nullptr; c = c->Next) {
-        Osy lo;
-        Osy hi;
-        if (!EntityOps::Envelope(c, lo, hi)) {
-            continue;
-        }
-        if (any) {
-            Widen(Min, Max, lo, hi);
-        } else {
-            Min = lo;
-            Max = hi;
-            any = true;
-        }
-    }
-    return any;
+    return EntityOps::ListEnvelope(G(adr).First, Min, Max);
 }
 
 void Delete(Adresa adr, Adresa& StartAdr, Adresa& EndAdr) {

@@ -1,6 +1,7 @@
 #include "services/UniLang.h"
 
 #include "cam/GenParams.h"
+#include "formats/FormicaOut.h"
 #include "mainwin/Texts.h"
 #include "model/Global.h"
 #include "model/TypedInput.h"
@@ -392,6 +393,12 @@ const std::vector<TLangText>& TextVariables() {
         {"SinumericDg", "StrStartXYNote", &StrStartXYNote},
         {"SinumericDg", "StrSizeNote", &StrSizeNote},
         {"SinumericDg", "StrMaterialNote", &StrMaterialNote},
+        {"FormicaOutDg", "StrFormicaLayer", &FormicaOutTexts.StrFormicaLayer},
+        {"FormicaOutDg", "StrLumenLayer", &FormicaOutTexts.StrLumenLayer},
+        {"FormicaOutDg", "StrMin", &FormicaOutTexts.StrMin},
+        {"FormicaOutDg", "StrMax", &FormicaOutTexts.StrMax},
+        {"FormicaOutDg", "StrPadType", &FormicaOutTexts.StrPadType},
+        {"FormicaOutDg", "StrLineType", &FormicaOutTexts.StrLineType},
     };
     return texts;
 }

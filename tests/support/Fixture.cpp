@@ -3,6 +3,8 @@
 #include "formats/DxfIn.h"
 #include "formats/DxfOut.h"
 #include "formats/EpsIn.h"
+#include "formats/FormicaIn.h"
+#include "formats/FormicaOut.h"
 #include "formats/HPIn.h"
 #include "formats/HPOut.h"
 #include "model/Global.h"
@@ -22,6 +24,10 @@ void LumenarchTest::SetUp() {
     HPOutputDialog = THPOutputState{};
     HPOutDgStartTable();
     EpsInputDialog = TEpsInputState{};
+    FormicaInDialog = TFormicaInState{};
+    FormicaTables = TPcbTables{};
+    FormicaOutDialog = TFormicaOutState{};
+    FormicaOutTexts = TFormicaOutTexts{};
     std::string pattern =
         (std::filesystem::temp_directory_path() / "lumenarch-test-XXXXXX").string();
     ProgramDir = mkdtemp(pattern.data());

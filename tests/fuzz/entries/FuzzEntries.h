@@ -12,6 +12,8 @@ int ComSetFile(const std::uint8_t* Data, std::size_t Size);
 int ToolLibraryFile(const std::uint8_t* Data, std::size_t Size);
 // A DXF file imported into an empty drawing.
 int DxfFile(const std::uint8_t* Data, std::size_t Size);
+// A Formica PCB layout imported into an empty drawing, its traces outlined.
+int FormicaFile(const std::uint8_t* Data, std::size_t Size);
 int ToolTypeFile(const std::uint8_t* Data, std::size_t Size);
 int ShpSource(const std::uint8_t* Data, std::size_t Size);
 int ShapeBytes(const std::uint8_t* Data, std::size_t Size);

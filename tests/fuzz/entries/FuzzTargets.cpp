@@ -19,6 +19,7 @@ const std::vector<TTarget>& Targets() {
         {"trunc", PlineTrunc},
         {"trim", PlineTrim},
         {"dxf", DxfFile},
+        {"formica", FormicaFile},
     };
     return targets;
 }

@@ -3,6 +3,7 @@
 #include "FuzzEntries.h"
 #include "FuzzSupport.h"
 #include "commands/ComTable.h"
+#include "formats/FormicaIn.h"
 #include "formats/UniDXF.h"
 #include "model/Geom.h"
 #include "model/Global.h"
@@ -138,6 +139,24 @@ int DxfFile(const std::uint8_t* Data, std::size_t Size) {
     Osy mn, mx;
     LoadDXF((ScratchDir() / "fuzz.dxf").string(), mn, mx);
     CheckFiniteList(TMainVars.DataStart, "the imported polylines are finite");
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    return 0;
+}
+
+int FormicaFile(const std::uint8_t* Data, std::size_t Size) {
+    StartCleanFiles();
+    // The tables of one input must not reach the next.
+    FormicaTables = TPcbTables{};
+    FormicaInDialog = TFormicaInState{};
+    LoadInternalFont();
+    WriteScratch("fuzz.pcb", Data, Size);
+    Osy mn, mx;
+    LoadFormica((ScratchDir() / "fuzz.pcb").string(), mn, mx);
+    CheckFiniteList(TMainVars.DataStart, "the imported pads and outlines are finite");
+    for (Adresa a = TMainVars.DataStart; a != nullptr; a = a->Next) {
+        Check((a->Layer >= 1 && a->Layer <= PcbLayerCount) || a->Layer == LayerOrig,
+              "an imported entity lies on T1 to T24 or on Orig");
+    }
     ListFree(TMainVars.DataStart, TMainVars.DataEnd);
     return 0;
 }

@@ -108,8 +108,8 @@ const std::vector<TMenuDef> Table = {
     {"mHelpMnu", "Help", {}, nullptr},
     {"mSpecMnu",
      "Speciál",
-     {D("SpecZeltraMnu", "Speciál Zeltra"), D("SpecOxbridMnu", "Oxbrid"),
-      D("SpecPexlinMnu", "Záměna textu s exportem do MDF")},
+     {D("SpecVelmoraMnu", "Speciál Velmora"), D("SpecZeltraMnu", "Speciál Zeltra"),
+      D("SpecOxbridMnu", "Oxbrid"), D("SpecPexlinMnu", "Záměna textu s exportem do MDF")},
      nullptr},
 };
 

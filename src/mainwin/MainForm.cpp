@@ -20,6 +20,8 @@
 #include "commands/SpecialOxbridDg.h"
 #include "commands/SpecialPexlin.h"
 #include "commands/SpecialPexlinDg.h"
+#include "commands/SpecialVelmora.h"
+#include "commands/SpecialVelmoraDg.h"
 #include "commands/SpecialZeltra.h"
 #include "commands/SpecialZeltraDg.h"
 #include "formats/DxfInDg.h"
@@ -185,6 +187,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallFormicaOutDialog(this);
     InstallFiltrDialog(this);
     InstallChangeTextDialog(this);
+    InstallVelmoraDialog(this);
     InstallZeltraDialog(this);
     InstallOxbridDialog(this);
     InstallPexlinDialog(this);
@@ -229,6 +232,7 @@ TMainForm::~TMainForm() {
     DialogForms().Layer = nullptr;
     // The small dialogs die with the window.
     SmallDialogs() = {};
+    SetVelmoraShow(nullptr);
     SetZeltraShow(nullptr);
     SetOxbridShow(nullptr);
     SetPexlinShow(nullptr);

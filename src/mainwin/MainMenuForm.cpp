@@ -6,6 +6,7 @@
 #include "commands/MenuTable.h"
 #include "commands/SpecialOxbrid.h"
 #include "commands/SpecialPexlin.h"
+#include "commands/SpecialVelmora.h"
 #include "commands/SpecialZeltra.h"
 #include "mainwin/FormState.h"
 #include "mainwin/Main.h"
@@ -78,6 +79,7 @@ const std::map<std::string, void (*)()>& DirectRuns() {
         {"ReloadFontsMnu", ReloadFontsMnuClick},
         {"mHelpMnu", HelpMnuClick},
         {"Knihovnanstroj1", ToolMatLibMnuClick},
+        {"SpecVelmoraMnu", ShowVelmoraDialog},
         {"SpecZeltraMnu", ShowZeltraDialog},
         {"SpecOxbridMnu", ShowOxbridDialog},
         {"SpecPexlinMnu", ShowPexlinDialog},

@@ -10,6 +10,7 @@
 #include "commands/Dispatcher.h"
 #include "commands/FiltrDgState.h"
 #include "commands/SpecialOxbrid.h"
+#include "commands/SpecialVelmora.h"
 #include "commands/SpecialZeltra.h"
 #include "commands/UndoRing.h"
 #include "mainwin/FormState.h"
@@ -69,6 +70,7 @@ void ResetGlobals() {
     ResetComProcs();
     ResetContourDg();
     ResetFiltrDg();
+    ResetVelmora();
     ResetZeltra();
     ResetOxbrid();
     ResetChosenFileFolder();

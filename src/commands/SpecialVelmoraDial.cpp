@@ -51,10 +51,13 @@ struct TSector {
     Extended Ri = 0;
     Extended Ro = 0;
 
+    // A ring round the whole dial.
+    bool Full() const { return Sweep >= TwoPi - Epsilon; }
+
     // Whether the direction Theta (clockwise from 12 o'clock, in [0, 2pi)) lies in the sector;
     // a sector past 12 o'clock wraps, a full ring holds every direction.
     bool Holds(Extended Theta) const {
-        if (Sweep >= TwoPi - Epsilon) {
+        if (Full()) {
             return true;
         }
         const Extended e = S + Sweep;
@@ -188,8 +191,15 @@ private:
     }
 
     // The closed outline of the sector, counter-clockwise: in along the start edge, clockwise
-    // round the inner arc, out along the end edge and back round the outer arc.
+    // round the inner arc, out along the end edge and back round the outer arc. A full ring
+    // has no edges: walked that way its two edges would lie on each other, so it is the outer
+    // circle and the inner one reversed, and has no corners to round.
     Adresa SectorOutline(const TSector& s, Adresa& First, Adresa& Last) const {
+        if (s.Full()) {
+            Adresa outer = TEnPline::CircleAdd(C_, s.Ro, LayerOrig, First, Last);
+            TEnPline::ChangeDir(TEnPline::CircleAdd(C_, s.Ri, LayerOrig, First, Last));
+            return outer;
+        }
         const auto v = [this](Extended r, Extended t) { return PolarOsy(C_, r, HalfPi - t); };
         const Extended mid = s.S + s.Sweep / 2;
         const Extended e = s.S + s.Sweep;
@@ -256,14 +266,15 @@ private:
         Osy lo;
         Osy hi;
         TEnPline::Envelope(outline, lo, hi);
-        if (z.Radius > Epsilon) {
+        if (z.Radius > Epsilon && !s.Full()) {
             if (Adresa rounded = TEnPline::FilletAll(outline, z.Radius, false)) {
                 EntDelete(outline, pieces.First, pieces.Last);
                 ListAppend(rounded, pieces.First, pieces.Last);
-                outline = rounded;
             }
         }
-        TEnPline::Draw(outline, EntityStyle::FormCanvas());
+        for (Adresa r = pieces.First; r != nullptr; r = r->Next) {
+            TEnPline::Draw(r, EntityStyle::FormCanvas());
+        }
         // An obstacle off the sector's box could only add pieces, and cuts, that lie outside
         // the sector, all of which go again at once.
         std::vector<std::size_t> near;

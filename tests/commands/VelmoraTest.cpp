@@ -478,6 +478,49 @@ TEST_F(VelmoraTest, AZoneIsCutAroundATickWithAGapOfB) {
     }
 }
 
+// A zone round the whole dial is a ring: its outer circle and its inner one, here notched by a
+// tick reaching into it from inside.
+TEST_F(VelmoraTest, AZoneOfAFullTurnIsARing) {
+    for (const char* zone : {"Z0=0 360 84 6 1\n", "Z0=90 450 84 6 1\n"}) {
+        SCOPED_TRACE(zone);
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        ASSERT_TRUE(Load(std::string(DialBase) + "X0=0 5 1\n" + zone));
+        ASSERT_TRUE(VelmoraGenerate());
+        const std::vector<Adresa> zones = Members(Drawing()[0]);
+        const Adresa tick = Members(Drawing()[1])[0];
+        ASSERT_EQ(zones.size(), 2U);
+        int outer = 0;
+        for (Adresa z : zones) {
+            const bool ccw = AsPline(z)->DirFlags == DirClosed;
+            if (ccw) {
+                ++outer;
+                for (const Osy& p : Samples(z)) {
+                    EXPECT_NEAR(static_cast<double>(Dist({50, 50}, p)), 42, 1e-9);
+                }
+            } else {
+                EXPECT_EQ(AsPline(z)->DirFlags, DirClosed | DirClockwise);
+                EXPECT_NEAR(static_cast<double>(MinDistance(z, tick)), 0.5, 1e-6);
+            }
+        }
+        EXPECT_EQ(outer, 1);
+    }
+}
+
+// Zones with no area are left out, and said so in the log; the zones after them are drawn.
+TEST_F(VelmoraTest, AZoneWithNoAreaIsSkipped) {
+    for (const char* zone : {"Z0=10 10 84 6\n", "Z0=10 20 84 0\n", "Z0=10 20 84 50\n"}) {
+        SCOPED_TRACE(zone);
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        const std::size_t mark = LogMessages().size();
+        ASSERT_TRUE(Load(std::string(DialBase) + zone + "Z1=30 40 84 6\n"));
+        ASSERT_TRUE(VelmoraGenerate());
+        EXPECT_EQ(LogSince(mark),
+                  std::vector<std::string>{"Err:Velmora Z0: zone has no area, skipped"});
+        ASSERT_EQ(Drawing().size(), 1U);
+        EXPECT_EQ(Members(Drawing()[0]).size(), 1U);
+    }
+}
+
 // A later zone keeps the clearance from an earlier one.
 TEST_F(VelmoraTest, ALaterZoneKeepsClearOfAnEarlierOne) {
     ASSERT_TRUE(Load(std::string(DialBase) + "Z0=0 20 80 4\nZ1=10 30 82 4\n"));

@@ -253,7 +253,9 @@ void VelmoraReadProtocol(const std::string& Text) {
 
 bool VelmoraLoad() {
     std::string name;
-    if (!TheUi().OpenFileDialog(VelmoraFilter, Glob.ProgramDir, name)) {
+    // The dialog has no folder of its own: it opens in the working folder.
+    const std::string folder = ChosenFileFolder();
+    if (!TheUi().OpenFileDialog(VelmoraFilter, folder.empty() ? Glob.ProgramDir : folder, name)) {
         return false;
     }
     std::error_code ec;

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of tests/fuzz for SECONDS seconds each (default 60), at most
 # FUZZ_JOBS of them at a time (default 6), in a clang build of their own (build-fuzz, or
-# FUZZ_BUILD_DIR). Each target starts from its corpus in tests/fuzz/corpus/<target>; what it
-# learns goes to the run folder, never into the repository. A run keeps going past a fault:
-# every crash, hang (over 1 s) or broken invariant is kept as an input in the run folder, and the
-# script then fails. At the end it prints the executions of each target.
+# FUZZ_BUILD_DIR); FUZZ_TARGETS (names separated by blanks) runs only those. Each target starts
+# from its corpus in tests/fuzz/corpus/<target>; what it learns goes to the run folder, never
+# into the repository. A run keeps going past a fault: every crash, hang (over 1 s) or broken
+# invariant is kept as an input in the run folder, and the script then fails. At the end it
+# prints the executions of each target.
 set -euo pipefail
 
 seconds=${1:-60}
@@ -29,9 +30,13 @@ cmake --build "$build" --target fuzz_all -j "$jobs"
 run=$build/fuzz-runs/$(date -u +%Y%m%d-%H%M%S)
 mkdir -p "$run"
 targets=()
-for exe in "$build"/tests/fuzz/fuzz_*; do
-    targets+=("$(basename "$exe" | sed 's/^fuzz_//')")
-done
+if [ -n "${FUZZ_TARGETS:-}" ]; then
+    read -r -a targets <<<"$FUZZ_TARGETS"
+else
+    for exe in "$build"/tests/fuzz/fuzz_*; do
+        targets+=("$(basename "$exe" | sed 's/^fuzz_//')")
+    done
+fi
 echo "Fuzzing ${#targets[@]} targets for $seconds s each, $jobs at a time; results in $run"
 
 fuzz_one() {

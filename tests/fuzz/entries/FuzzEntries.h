@@ -10,13 +10,21 @@ namespace Fuzz {
 // shape bytes run by the shape interpreter.
 int ComSetFile(const std::uint8_t* Data, std::size_t Size);
 int ToolLibraryFile(const std::uint8_t* Data, std::size_t Size);
-// A DXF file imported into an empty drawing.
-int DxfFile(const std::uint8_t* Data, std::size_t Size);
-// A Formica PCB layout imported into an empty drawing, its traces outlined.
-int FormicaFile(const std::uint8_t* Data, std::size_t Size);
 int ToolTypeFile(const std::uint8_t* Data, std::size_t Size);
 int ShpSource(const std::uint8_t* Data, std::size_t Size);
 int ShapeBytes(const std::uint8_t* Data, std::size_t Size);
+
+// Files imported into an empty drawing (the plotter and PostScript readers take their options
+// from the first byte), the drawing file written and read back, and the language file.
+int DxfFile(const std::uint8_t* Data, std::size_t Size);
+// A Formica PCB layout, its traces outlined.
+int FormicaFile(const std::uint8_t* Data, std::size_t Size);
+int HpglFile(const std::uint8_t* Data, std::size_t Size);
+int EpsFile(const std::uint8_t* Data, std::size_t Size);
+int GcodeFile(const std::uint8_t* Data, std::size_t Size);
+int DrillFile(const std::uint8_t* Data, std::size_t Size);
+int MdfFile(const std::uint8_t* Data, std::size_t Size);
+int LanguageFile(const std::uint8_t* Data, std::size_t Size);
 
 // Typed numbers and points, and the number text of the files.
 int TypedNumbers(const std::uint8_t* Data, std::size_t Size);

@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include "cam/CamOp.h"
 #include "model/Geom.h"
 #include "model/Global.h"
 #include "model/IntFont.h"
@@ -109,7 +110,7 @@ const std::filesystem::path& ScratchDir() {
 
 void StartClean() {
     // The whole start-up state once (it takes a millisecond); after that each input frees what
-    // the one before left in the drawing lists, the fonts and the log.
+    // the one before left in the drawing lists, the operations, the fonts and the log.
     static const bool started = [] {
         ResetGlobals();
         SetUi(nullptr);
@@ -119,6 +120,7 @@ void StartClean() {
     (void)started;
     ListFree(TMainVars.DataStart, TMainVars.DataEnd);
     ListFree(TMainVars.SaveStart, TMainVars.SaveEnd);
+    InitCamOps();
     FontFreeMem();
     LogReset();
 }
@@ -135,6 +137,21 @@ void StartCleanFiles() {
 void WriteScratch(const std::string& File, const std::uint8_t* Data, std::size_t Size) {
     std::ofstream out(ScratchDir() / File, std::ios::binary);
     out.write(reinterpret_cast<const char*>(Data), static_cast<std::streamsize>(Size));
+}
+
+std::string WithoutKey(const std::string& Text, const std::string& Key) {
+    std::string out;
+    std::size_t from = 0;
+    while (from < Text.size()) {
+        const std::size_t end = std::min(Text.find('\n', from), Text.size() - 1) + 1;
+        const std::string line = Text.substr(from, end - from);
+        const std::size_t k = line.find_first_not_of(" \t");
+        if (k == std::string::npos || line.compare(k, Key.size() + 1, Key + "=") != 0) {
+            out += line;
+        }
+        from = end;
+    }
+    return out;
 }
 
 std::string ReadScratch(const std::string& File) {

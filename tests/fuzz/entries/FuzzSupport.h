@@ -44,8 +44,9 @@ void Check(bool Ok, const char* What, TDetail Detail) {
 // Two values for a detail.
 std::string Pair(const char* A, Extended a, const char* B, Extended b);
 
-// The start-up state and the silent user interface, with empty drawing lists, no fonts and an
-// empty log: each entry point starts from it so that no input depends on the one before.
+// The start-up state and the silent user interface, with empty drawing lists, no operations, no
+// fonts and an empty log: each entry point starts from it so that no input depends on the one
+// before.
 void StartClean();
 // StartClean with the start-up tool data and an empty program folder, for the file readers.
 void StartCleanFiles();
@@ -54,6 +55,8 @@ const std::filesystem::path& ScratchDir();
 // Writes the bytes to File in the program folder.
 void WriteScratch(const std::string& File, const std::uint8_t* Data, std::size_t Size);
 std::string ReadScratch(const std::string& File);
+// A file's text without the lines of the key Key ("Key=..." after any blanks).
+std::string WithoutKey(const std::string& Text, const std::string& Key);
 
 // Typed values taken from the front of the bytes; once they run out every value is 0.
 class TBytes {

@@ -20,6 +20,12 @@ const std::vector<TTarget>& Targets() {
         {"trim", PlineTrim},
         {"dxf", DxfFile},
         {"formica", FormicaFile},
+        {"hpgl", HpglFile},
+        {"eps", EpsFile},
+        {"gcode", GcodeFile},
+        {"drill", DrillFile},
+        {"mdf", MdfFile},
+        {"language", LanguageFile},
     };
     return targets;
 }

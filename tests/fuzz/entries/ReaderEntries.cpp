@@ -3,8 +3,6 @@
 #include "FuzzEntries.h"
 #include "FuzzSupport.h"
 #include "commands/ComTable.h"
-#include "formats/FormicaIn.h"
-#include "formats/UniDXF.h"
 #include "model/Geom.h"
 #include "model/Global.h"
 #include "model/IntFont.h"
@@ -27,22 +25,6 @@ constexpr std::size_t MaxFuzzShapes = 4;
 constexpr std::size_t MaxFuzzShapeBytes = 96;
 // Bytes at the front of a font input that place its text.
 constexpr std::size_t PlacementBytes = 8;
-
-// The file text without the lines of the key Key ("Key=..." after any blanks).
-std::string WithoutKey(const std::string& Text, const std::string& Key) {
-    std::string out;
-    std::size_t from = 0;
-    while (from < Text.size()) {
-        const std::size_t end = std::min(Text.find('\n', from), Text.size() - 1) + 1;
-        const std::string line = Text.substr(from, end - from);
-        const std::size_t k = line.find_first_not_of(" \t");
-        if (k == std::string::npos || line.compare(k, Key.size() + 1, Key + "=") != 0) {
-            out += line;
-        }
-        from = end;
-    }
-    return out;
-}
 
 // A tool file read from the bytes, written, read into a fresh start and written again: both
 // writes must be the same but for the lines of WriteOnlyKey, which the reader skips. Read and
@@ -130,34 +112,6 @@ int ComSetFile(const std::uint8_t* Data, std::size_t Size) {
     SaveComSet();
     LoadComSet();
     Check(ComSetText() == first, "the command table written reads back the same");
-    return 0;
-}
-
-int DxfFile(const std::uint8_t* Data, std::size_t Size) {
-    StartCleanFiles();
-    WriteScratch("fuzz.dxf", Data, Size);
-    Osy mn, mx;
-    LoadDXF((ScratchDir() / "fuzz.dxf").string(), mn, mx);
-    CheckFiniteList(TMainVars.DataStart, "the imported polylines are finite");
-    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
-    return 0;
-}
-
-int FormicaFile(const std::uint8_t* Data, std::size_t Size) {
-    StartCleanFiles();
-    // The tables of one input must not reach the next.
-    FormicaTables = TPcbTables{};
-    FormicaInDialog = TFormicaInState{};
-    LoadInternalFont();
-    WriteScratch("fuzz.pcb", Data, Size);
-    Osy mn, mx;
-    LoadFormica((ScratchDir() / "fuzz.pcb").string(), mn, mx);
-    CheckFiniteList(TMainVars.DataStart, "the imported pads and outlines are finite");
-    for (Adresa a = TMainVars.DataStart; a != nullptr; a = a->Next) {
-        Check((a->Layer >= 1 && a->Layer <= PcbLayerCount) || a->Layer == LayerOrig,
-              "an imported entity lies on T1 to T24 or on Orig");
-    }
-    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
     return 0;
 }
 

@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 
 TSetDialogCtl SetDialogCtl;
@@ -504,13 +506,17 @@ void SetContourSide() {
     c.RBtnOutside = !ContInsideFlag && ContOutsideFlag;
 }
 
-const TCfgKey* FindKey(const std::vector<TCfgKey>& keys, const std::string& upperKey) {
-    for (const TCfgKey& k : keys) {
-        if (Upper(k.Key) == upperKey) {
-            return &k;
+// The keys by their upper-case names, looked up once per line; a name in both tables is the
+// first table's.
+std::unordered_map<std::string, const TCfgKey*>
+KeysByUpperName(const std::vector<TCfgKey>& first, const std::vector<TCfgKey>& second) {
+    std::unordered_map<std::string, const TCfgKey*> out;
+    for (const auto* keys : {&first, &second}) {
+        for (const TCfgKey& k : *keys) {
+            out.emplace(Upper(k.Key), &k);
         }
     }
-    return nullptr;
+    return out;
 }
 
 void ReadBlock(const std::vector<std::string>& Lines, TCfgSource Source) {
@@ -528,6 +534,7 @@ void ReadBlock(const std::vector<std::string>& Lines, TCfgSource Source) {
     }
     const std::vector<TCfgKey> head = HeadKeys();
     const std::vector<TCfgKey> tail = TailKeys();
+    const auto byName = KeysByUpperName(head, tail);
     bool packed = false;
     for (++i; i < Lines.size(); ++i) {
         const bool hasValue = ReadSetupLine(Lines[i], key, value);
@@ -537,10 +544,8 @@ void ReadBlock(const std::vector<std::string>& Lines, TCfgSource Source) {
         if (key == PackedKey) {
             packed = true;
         } else if (hasValue) {
-            const TCfgKey* k = FindKey(head, key);
-            if (k == nullptr) {
-                k = FindKey(tail, key);
-            }
+            const auto found = byName.find(key);
+            const TCfgKey* k = found == byName.end() ? nullptr : found->second;
             if (k != nullptr) {
                 if (!k->DefaultCfgOnly || Source == TCfgSource::DefaultCfg) {
                     ReadValue(k->Enc, k->Field, value);

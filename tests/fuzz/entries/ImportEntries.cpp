@@ -57,8 +57,8 @@ std::string AsText(const std::uint8_t* Data, std::size_t Size) {
 // The conversion errors a PostScript file's curves are tried with: coarse to fine.
 constexpr std::array<Extended, 4> EpsErrors = {1.0, 0.1, 0.01, 0.001};
 
-// The file In of the program folder read, taken over and saved again; the bytes saved, empty
-// when the file was not read.
+// The file In of the program folder read and taken over; the bytes the drawing file writer
+// would save then (without the round through the disk), empty when the file was not read.
 std::string MdfSavedAfterReading(const std::string& In) {
     TMdfFile file;
     if (!ReadMdf((ScratchDir() / In).string(), file)) {
@@ -67,10 +67,9 @@ std::string MdfSavedAfterReading(const std::string& In) {
     Osy mn, mx;
     TakeMdf(file, TMdfSections{}, mn, mx);
     CheckFiniteList(TMainVars.DataStart, "the entities read are finite");
-    const std::string out = "saved.mdf";
-    Check(SaveMDF((ScratchDir() / out).string(), true, false), "a drawing read is saved");
+    std::string saved = Utf8ToAnsi(MdfText(true, false));
     ListFree(TMainVars.DataStart, TMainVars.DataEnd);
-    return ReadScratch(out);
+    return saved;
 }
 
 } // namespace

@@ -165,16 +165,21 @@ class Picture:
                 self.line(a, b, c, d)
 
     def bmp(self):
-        row_bytes = SIZE * 3
-        pad = (4 - row_bytes % 4) % 4
-        data = bytearray()
-        for y in range(SIZE - 1, -1, -1):
-            for (r, g, b) in self.px[y]:
-                data += bytes((b, g, r))
-            data += b"\0" * pad
-        header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-        info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-        return header + info + bytes(data)
+        return bmp_bytes(self.px)
+
+
+def bmp_bytes(px):
+    """A 24-bit BMP of rows of (r, g, b) pixels, the top row first."""
+    height, width = len(px), len(px[0])
+    pad = (4 - width * 3 % 4) % 4
+    data = bytearray()
+    for y in range(height - 1, -1, -1):
+        for (r, g, b) in px[y]:
+            data += bytes((b, g, r))
+        data += b"\0" * pad
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    return header + info + bytes(data)
 
 
 def write(folder, name, picture):

@@ -7,6 +7,7 @@
 #include "formats/DxfIn.h"
 #include "formats/HPIn.h"
 #include "formats/HPOut.h"
+#include "formats/NewFileDgState.h"
 #include "formats/UniDXF.h"
 #include "formats/UniEPS.h"
 #include "formats/UniHPGL.h"
@@ -593,6 +594,9 @@ void ComNew() {
     RefreshPanel(PanelHooks().CamOpsToPanel);
     FileIdentityChanged();
     ShowActiveLayer();
+    if (Glob.ShowNewFileDg) {
+        ShowNewFileDialog();
+    }
     LogAdd("Sys:ComNew End");
 }
 

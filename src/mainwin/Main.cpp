@@ -6,6 +6,7 @@
 #include "commands/FileCmds.h"
 #include "commands/UndoRing.h"
 #include "formats/HPOut.h"
+#include "formats/NewFileDgState.h"
 #include "mainwin/FormHost.h"
 #include "mainwin/FormState.h"
 #include "mainwin/LayerTable.h"
@@ -234,7 +235,13 @@ void FormShow(const std::vector<std::string>& Params) {
         if (TakeFirstRunMarker() && ServiceForms().FirstRun) {
             ServiceForms().FirstRun();
         }
-        // The new-job wizard joins here with its dialog.
+        if (Glob.ShowNewFileDg) {
+            ShowNewFileDialog();
+        }
+        // A reopened drawing keeps the job type it was saved with.
+        if (NewFileDialog.JobType != NewFileJobOpenExisting) {
+            Glob.JobType = NewFileDialog.JobType;
+        }
         ComZoomLimits();
     }
     MainForm.AppTitle = Glob.JmSouboru;
@@ -248,6 +255,19 @@ void FormShow(const std::vector<std::string>& Params) {
     MainForm.Ready = true;
     LoadUserPlugin();
     MainForm.Timer2Enabled = true;
+}
+
+void LoadExisting() {
+    const std::string chosen = NewFileHistPath(NewFileDialog.FileRow);
+    if (chosen.empty()) {
+        LogAdd("Err:No recent file chosen, nothing opened");
+        return;
+    }
+    fs::path file(chosen);
+    if (!file.has_extension()) {
+        file += DrawingExtension;
+    }
+    OpenDrawingFile(file.string());
 }
 
 void Timer2Timer() {

@@ -35,6 +35,10 @@ void LoadShpFontFolder(const std::string& Folder);
 void ReloadFontsMnuClick();
 
 void FormShow(const std::vector<std::string>& Params);
+// The new-job wizard's "Otevřít nedávno uložený": the recent drawing of its chosen row opened as
+// OPEN opens a file, so that a missing or damaged one leaves the drawing as it was. No row
+// chosen opens nothing.
+void LoadExisting();
 void Timer2Timer();
 void MaxWin();
 void FormResize();

@@ -31,6 +31,8 @@
 #include "formats/FormicaOutDg.h"
 #include "formats/HPInDg.h"
 #include "formats/HPOutDg.h"
+#include "formats/NewFileDg.h"
+#include "formats/NewFileDgState.h"
 #include "mainwin/ConfDg.h"
 #include "mainwin/CopyFromToolDg.h"
 #include "mainwin/EndDg.h"
@@ -202,6 +204,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallSinumericDialog(this);
     InstallSetDialog(this);
     InstallFirstRunDialogs(this);
+    InstallNewFileDialog(this);
     ::FormCreate(Env);
     // The text dialog lists the fonts the start-up has just loaded.
     InstallTextDialog(this);
@@ -244,6 +247,7 @@ TMainForm::~TMainForm() {
     RegisterImportReader(".pcb", nullptr);
     RegisterExportWriter(".pcb", nullptr);
     ServiceForms() = {};
+    NewFileDialogForm() = nullptr;
 }
 
 // The icon bar along the top, the operations and layer panels either side of the view, the

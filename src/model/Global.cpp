@@ -13,6 +13,7 @@
 #include "commands/SpecialVelmora.h"
 #include "commands/SpecialZeltra.h"
 #include "commands/UndoRing.h"
+#include "formats/NewFileDgState.h"
 #include "mainwin/FormState.h"
 #include "mainwin/Texts.h"
 #include "model/IntFont.h"
@@ -82,6 +83,7 @@ void ResetGlobals() {
     ResetOpsPanel();
     ResetSetDgCfg();
     ResetFileHist();
+    ResetNewFileDg();
     ResetLanguage();
     UnloadUserPlugin();
     ResetUpdateCheck();

@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -47,6 +48,8 @@ constexpr const char* TestDataMark = "{data}";
 constexpr const char* PressPrefix = "press:";
 // A form's button pressed, in its turn among the sets.
 constexpr const char* ClickMark = "\x01click";
+constexpr const char* DblClickMark = "\x01"
+                                     "dblclick";
 
 // The first word of a line and the rest, blanks around both removed.
 std::pair<std::string, std::string> SplitWord(const std::string& line) {
@@ -147,6 +150,9 @@ QString ControlText(QWidget* w) {
     }
     if (auto* t = qobject_cast<QTableWidget*>(w)) {
         return TableText(*t);
+    }
+    if (auto* pages = qobject_cast<QTabWidget*>(w)) {
+        return pages->tabText(pages->currentIndex());
     }
     if (w->property(ProgressTrace).isValid()) {
         return w->property(ProgressTrace).toStringList().join(' ');
@@ -593,6 +599,8 @@ void ScriptRunner::QueueForm(int lineNo, const std::string& formLine) {
             answer.Prints.push_back(w[i + 1]);
         } else if (w[i] == "click") {
             answer.Sets.emplace_back(w[i + 1], ClickMark);
+        } else if (w[i] == "dblclick") {
+            answer.Sets.emplace_back(w[i + 1], DblClickMark);
         } else {
             valid = false;
         }
@@ -625,7 +633,7 @@ void ScriptRunner::AnswerForm(QWidget* form) {
     forms_.pop_front();
     RecordProgress(form);
     for (const auto& [control, value] : answer.Sets) {
-        if (value != ClickMark) {
+        if (value != ClickMark && value != DblClickMark) {
             const std::string why = SetFormControl(*form, control, value);
             if (why.empty()) {
                 Settle();
@@ -642,7 +650,10 @@ void ScriptRunner::AnswerForm(QWidget* form) {
             continue;
         }
         auto* button = qobject_cast<QAbstractButton*>(w);
-        if (value == ClickMark && button != nullptr) {
+        if (value == DblClickMark) {
+            DoubleClickWidget(*w);
+            Settle();
+        } else if (value == ClickMark && button != nullptr) {
             button->click();
             Settle();
         } else if (value == ClickMark) {
@@ -663,6 +674,11 @@ void ScriptRunner::AnswerForm(QWidget* form) {
         for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
             shown_.push_back("  " + line.toStdString());
         }
+    }
+    // A form that one of its own clicks has closed (a double click that opens) is not closed
+    // again.
+    if (dialog != nullptr && !dialog->isVisible()) {
+        return;
     }
     if (answer.Close.rfind(PressPrefix, 0) == 0) {
         // The form's own button clicked, so that its handler runs as a user's click would.

@@ -118,6 +118,8 @@ private:
     static bool FormCellText(QWidget& form, const std::string& control, std::string& text);
     // A left click at the middle of a control that is no button (a label that chooses a tool).
     static void ClickWidget(QWidget& w);
+    // A list's current row, or else the widget's middle, double-clicked with the left button.
+    static void DoubleClickWidget(QWidget& w);
     // `files NAME...`: files of the program folder shown in [files] when the script ends.
     void WatchFiles(const std::string& names);
     std::vector<std::string> FilesSection() const;

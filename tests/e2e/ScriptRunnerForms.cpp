@@ -155,6 +155,19 @@ void ScriptRunner::ClickWidget(QWidget& w) {
     QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, w.rect().center());
 }
 
+void ScriptRunner::DoubleClickWidget(QWidget& w) {
+    QWidget* target = &w;
+    QPoint at = w.rect().center();
+    if (auto* list = qobject_cast<QListWidget*>(&w); list != nullptr && list->currentItem()) {
+        target = list->viewport();
+        at = list->visualItemRect(list->currentItem()).center();
+    }
+    // As a mouse sends it: a click, the second press that makes it double, its release.
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, at);
+}
+
 void ScriptRunner::WatchFiles(const std::string& names) {
     std::istringstream in(names);
     for (std::string n; in >> n;) {

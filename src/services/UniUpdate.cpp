@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int StatusOk = 200;
 constexpr long long MsPerSecond = 1000;
 constexpr long long BytesPerKb = 1024;
 // The download panel is shown again at most this often: a fast transfer reports every packet.

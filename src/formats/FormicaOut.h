@@ -21,9 +21,9 @@ using TFormicaGrid = std::array<std::array<std::string, Rows + 1>, Columns>;
 
 struct TFormicaOutState {
     // Cells[column][row], as the grids number their cells; row 0 holds the headers.
-    TFormicaGrid<FormicaLayerColumns, FormicaLayers> StrGridLayer{};
-    TFormicaGrid<FormicaTypeColumns, FormicaLineTypes> StrGridLineType{};
-    TFormicaGrid<FormicaTypeColumns, FormicaPadTypes> StrGridPadType{};
+    TFormicaGrid<FormicaLayerColumns, FormicaLayers> StrGridLayer;
+    TFormicaGrid<FormicaTypeColumns, FormicaLineTypes> StrGridLineType;
+    TFormicaGrid<FormicaTypeColumns, FormicaPadTypes> StrGridPadType;
     bool RBtnInch = true;     // else RBtnMetric
     std::string EditPadLayer; // names of the layers whose circles are pads
     Extended FormicaStep = FormicaInchStep;

@@ -202,8 +202,8 @@ void TFormicaWriter::MapLayers() {
             }
         }
     }
-    for (int row = 0; row < FormicaLayers; ++row) {
-        MapLayerNames(s.StrGridLayer[1][static_cast<std::size_t>(row) + 1], row, formicaLayer_);
+    for (std::size_t row = 0; row < FormicaLayers; ++row) {
+        MapLayerNames(s.StrGridLayer[1][row + 1], static_cast<int>(row), formicaLayer_);
     }
     MapLayerNames(s.EditPadLayer, PadLayer, padLayer_);
 }

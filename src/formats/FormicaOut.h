@@ -6,6 +6,7 @@
 #include "model/Types.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 constexpr Extended FormicaInchStep = 0.0254L;
@@ -20,7 +21,8 @@ template <int Columns, int Rows>
 using TFormicaGrid = std::array<std::array<std::string, Rows + 1>, Columns>;
 
 struct TFormicaOutState {
-    // Cells[column][row], as the grids number their cells; row 0 holds the headers.
+    // Cells[column][row], as the grids number their cells; row 0 holds the headers. The cells
+    // start empty without a "{}", which makes clang 14 (the fuzz build) crash.
     TFormicaGrid<FormicaLayerColumns, FormicaLayers> StrGridLayer;
     TFormicaGrid<FormicaTypeColumns, FormicaLineTypes> StrGridLineType;
     TFormicaGrid<FormicaTypeColumns, FormicaPadTypes> StrGridPadType;

@@ -8,6 +8,11 @@
 
 namespace {
 
+// A grid's rows: its header row and one per item.
+constexpr int GridRows(std::size_t Items) {
+    return static_cast<int>(Items) + 1;
+}
+
 // Row 0 holds the headers and column 0 the layer numbers and type names; they are not edited.
 void MakeCells(QTableWidget& Grid) {
     Grid.horizontalHeader()->hide();
@@ -46,10 +51,12 @@ void FromGrid(const QTableWidget& Grid, TCells& Cells) {
 } // namespace
 
 TFormicaOutDg::TFormicaOutDg(QWidget* owner)
-    : QDialog(owner), layout_(this), strGridLayer_(FormicaLayers + 1, FormicaLayerColumns, this),
-      strGridLineType_(FormicaLineTypes + 1, FormicaTypeColumns, this),
-      strGridPadType_(FormicaPadTypes + 1, FormicaTypeColumns, this), grBoxOut_(" Výstup ", this),
-      outLayout_(&grBoxOut_), rBtnInch_("Palcový ( 1krok=0,0254mm )", &grBoxOut_),
+    : QDialog(owner), layout_(this),
+      strGridLayer_(GridRows(FormicaLayers), FormicaLayerColumns, this),
+      strGridLineType_(GridRows(FormicaLineTypes), FormicaTypeColumns, this),
+      strGridPadType_(GridRows(FormicaPadTypes), FormicaTypeColumns, this),
+      grBoxOut_(" Výstup ", this), outLayout_(&grBoxOut_),
+      rBtnInch_("Palcový ( 1krok=0,0254mm )", &grBoxOut_),
       rBtnMetric_("Metrický ( 1krok=0,025mm )", &grBoxOut_),
       labPadSearch_("Hladiny pro hledání Padů", this), editPadLayer_(this), bitBtnOK_("OK", this),
       bitBtnCancel_("Storno", this) {

@@ -1,5 +1,6 @@
 #include "formats/UniBezier.h"
 
+#include "formats/UniBezierParts.h"
 #include "model/Geom.h"
 #include "model/Global.h"
 #include "model/PlineBuild.h"
@@ -9,48 +10,40 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
 namespace {
 
+using UniBezierParts::AcceptPiece;
+using UniBezierParts::FittedArcAngle;
+using UniBezierParts::Halve;
+using UniBezierParts::MaxFitHalvings;
+using UniBezierParts::MaxFlattenHalvings;
+using UniBezierParts::TChordDistance;
+using UniBezierParts::TCircleDistance;
+using UniBezierParts::TCubic;
+
 // The arc fitted through the half-length point is made this much flatter: a circular piece of
 // the curve then fits as one arc only when its shortfall stays within the fit tolerance.
 constexpr Extended ArcFlattening = 0.95L;
 
-// Deepest halving of a fit, counted from the curve handed in (a piece of 1/16384 of it), and
-// of one fine approximation. Halving alone ends on any finite tolerance only once the pieces
-// fall below Epsilon, which for a zero tolerance means billions of pieces; at this depth a
-// piece is taken as it is.
-constexpr int MaxFitHalvings = 14;
-constexpr int MaxFlattenHalvings = 24;
+bool LiesRight(const Osy& P, const Osy& A, const Osy& B) {
+    return (B.x - A.x) * (P.y - A.y) - (B.y - A.y) * (P.x - A.x) < 0;
+}
+
+// Moves each corner of the box out to Min's and Max's coordinates where they lie beyond it.
+void Widen(TEpsBox& box, const Osy& Min, const Osy& Max) {
+    box.Min = {std::min(box.Min.x, Min.x), std::min(box.Min.y, Min.y)};
+    box.Max = {std::max(box.Max.x, Max.x), std::max(box.Max.y, Max.y)};
+}
 
 constexpr const char* NonFiniteCurveErr = "Err:Bezier curve with non-finite values skipped";
 
-struct TCubic {
-    Osy P0, P1, P2, P3;
-};
-
-Osy Mid(const Osy& A, const Osy& B) {
-    return {(A.x + B.x) / 2, (A.y + B.y) / 2};
-}
-
-// De Casteljau at t = 1/2.
-std::array<TCubic, 2> Halve(const TCubic& c) {
-    const Osy l1 = Mid(c.P0, c.P1);
-    const Osy m = Mid(c.P1, c.P2);
-    const Osy r2 = Mid(c.P2, c.P3);
-    const Osy l2 = Mid(l1, m);
-    const Osy r1 = Mid(m, r2);
-    const Osy q = Mid(l2, r1);
-    return {TCubic{c.P0, l1, l2, q}, TCubic{q, r1, r2, c.P3}};
-}
-
-// Heron's formula; a triangle flatter or smaller than Epsilon has no area.
-Extended TriangleArea(const Osy& A, const Osy& B, const Osy& C) {
-    const Extended a = Dist(B, C);
-    const Extended b = Dist(A, C);
-    const Extended c = Dist(A, B);
+// Heron's formula on the side lengths; a triangle flatter or smaller than Epsilon has no area.
+Extended HeronArea(Extended a, Extended b, Extended c) {
     const Extended s = (a + b + c) / 2;
     if (s - a < Epsilon || s - b < Epsilon || s - c < Epsilon || std::fabs(s) < Epsilon) {
         return 0;
@@ -58,23 +51,26 @@ Extended TriangleArea(const Osy& A, const Osy& B, const Osy& C) {
     return std::sqrt(s * (s - a) * (s - b) * (s - c));
 }
 
+// The areas of the triangles P0 P1 P2 and P0 P2 P3, which share the diagonal P0 P2.
+Extended ControlArea(const TCubic& c) {
+    const Extended diagonal = Dist(c.P0, c.P2);
+    return HeronArea(Dist(c.P1, c.P2), diagonal, Dist(c.P0, c.P1)) +
+           HeronArea(Dist(c.P2, c.P3), Dist(c.P0, c.P3), diagonal);
+}
+
+// Hands each flat piece's end point to accept, with its halving depth and whether it was cut
+// at the depth limit rather than found flat.
 template <class Accept>
 void Flatten(const TCubic& c, Extended Tol, int Depth, Accept& accept) {
-    const Extended area = TriangleArea(c.P0, c.P1, c.P2) + TriangleArea(c.P0, c.P2, c.P3);
-    if (area > Tol && Depth < MaxFlattenHalvings) {
+    const Extended area = ControlArea(c);
+    const bool flat = !(area > Tol);
+    if (!flat && Depth < MaxFlattenHalvings) {
         const std::array<TCubic, 2> h = Halve(c);
         Flatten(h[0], Tol, Depth + 1, accept);
         Flatten(h[1], Tol, Depth + 1, accept);
         return;
     }
-    accept(c.P3);
-}
-
-// A produced piece ends at P: it joins the build and the box.
-void AcceptPiece(const Osy& P, Extended Alfa) {
-    UniBezier::UpdateEpsBox(P);
-    PlineAddVertex(P, Glob.InputFiltr, Alfa);
-    TMainVars.EpsLastPoint = P;
+    accept(c.P3, Depth, !flat);
 }
 
 // The fine approximation of the piece, built beside the build buffer: its points are filtered
@@ -82,7 +78,7 @@ void AcceptPiece(const Osy& P, Extended Alfa) {
 Adresa FineRecord(const TCubic& c, Extended FineTol) {
     std::vector<TVertex> vertices;
     Osy last = c.P0;
-    auto accept = [&](const Osy& P) {
+    auto accept = [&](const Osy& P, int, bool) {
         UniBezier::UpdateEpsBox(P);
         TMainVars.EpsLastPoint = P;
         if (!SamePoint(last, P)) {
@@ -97,139 +93,182 @@ Adresa FineRecord(const TCubic& c, Extended FineTol) {
     return EntNewPline(0, c.P0, std::move(vertices));
 }
 
-// Owns a fine approximation for the duration of one fit test.
-class TFineApprox {
-public:
-    TFineApprox(const TCubic& c, Extended FineTol) : First(FineRecord(c, FineTol)), Last(First) {}
-    ~TFineApprox() { ListFree(First, Last); }
-    TFineApprox(const TFineApprox&) = delete;
-    TFineApprox& operator=(const TFineApprox&) = delete;
+// Where a piece lies along the curve handed in, in fixed point: the whole curve is 2^62, so
+// every halving a fit and its fine approximations can make divides it exactly.
+constexpr std::uint64_t WholeCurve = std::uint64_t{1} << 62;
+static_assert(MaxFitHalvings + MaxFlattenHalvings < 62);
 
-    bool Empty() const { return First->Kind != ekPline; }
-    Adresa Rec() const { return First; }
-    // Whether every point lies within Tol of the candidate; stops at the first that does not.
+struct TSpan {
+    std::uint64_t Start = 0;
+    std::uint64_t End = WholeCurve;
+    int Depth = 0; // halvings from the curve handed in
+
+    std::array<TSpan, 2> Halves() const {
+        const std::uint64_t mid = Start + (End - Start) / 2;
+        return {TSpan{Start, mid, Depth + 1}, TSpan{mid, End, Depth + 1}};
+    }
+};
+
+// The end point of one flat piece of a fine approximation, and what a build of the whole
+// approximation makes of it: whether it is kept (not within Epsilon of the point kept before)
+// and, if so, the length of the segment to it.
+struct TFinePoint {
+    Osy P;
+    Extended Step = 0;
+    std::uint64_t End = 0; // where the flat piece ends along the curve
+    int Depth = 0;         // halvings from the curve handed in
+    bool Cut = false;      // taken at the depth limit, not flat
+    bool Kept = false;
+};
+
+// Fine points in order, from Start along the curve; Opening when they begin their
+// approximation (else the point before them is its own).
+struct TFine {
+    std::span<const TFinePoint> Points;
+    std::uint64_t Start = 0;
+    bool Opening = true;
+};
+
+// One conversion of a curve. Every piece is measured on a fine approximation of its own, as
+// if flattened afresh; but halving a piece gives bitwise the pieces its fine approximation
+// was halved into, so a piece reuses the fine points of the piece it was halved from. It is
+// flattened afresh only where those differ from its own: where a flat piece reaches across
+// its ends, or where one was cut at a depth limit that lies deeper for the smaller piece.
+class TFit {
+public:
+    TFit(Extended Fit, Extended Fine) : FitTol(Fit), FineTol(Fine) {}
+
+    void ToLines(const TCubic& c, const TSpan& s, const TFine& Outer) {
+        std::vector<TFinePoint> own;
+        const TFine fine = FineOf(c, s, Outer, own);
+        if (!Keep(c, fine)) {
+            return;
+        }
+        if (AllWithin(c.P0, TChordDistance(c.P0, c.P3)) || s.Depth >= MaxFitHalvings) {
+            AcceptPiece(c.P3, 0);
+            return;
+        }
+        EachHalf(c, s, fine, &TFit::ToLines);
+    }
+
+    void ToArcs(const TCubic& c, const TSpan& s, const TFine& Outer) {
+        std::vector<TFinePoint> own;
+        const TFine fine = FineOf(c, s, Outer, own);
+        if (!Keep(c, fine)) {
+            return;
+        }
+        Extended theta = 0;
+        const bool arc = FittedArcAngle(
+            c.P0,
+            TEnPline::PathHalfPoint(c.P0, KeptPath, [&](std::size_t k) { return KeptSteps[k]; }),
+            c.P3, theta);
+        if (!arc) {
+            UniBezier::UpdateEpsBox(c.P3);
+            ToLines(c, s, fine);
+            TMainVars.EpsLastPoint = c.P3;
+            return;
+        }
+        if (AllWithin(c.P0, TCircleDistance(c.P0, c.P3, theta))) {
+            AcceptPiece(c.P3, theta);
+            return;
+        }
+        if (s.Depth >= MaxFitHalvings) {
+            AcceptPiece(c.P3, 0);
+            return;
+        }
+        EachHalf(c, s, fine, &TFit::ToArcs);
+    }
+
+private:
+    using TConvert = void (TFit::*)(const TCubic&, const TSpan&, const TFine&);
+
+    // Converts the piece's halves, the first completely before the second.
+    void EachHalf(const TCubic& c, const TSpan& s, const TFine& fine, TConvert convert) {
+        const std::array<TCubic, 2> h = Halve(c);
+        const std::array<TSpan, 2> hs = s.Halves();
+        (this->*convert)(h[0], hs[0], fine);
+        (this->*convert)(h[1], hs[1], fine);
+    }
+
+    // The piece's fine points: Outer's within s, or else its own, flattened into Own.
+    TFine FineOf(const TCubic& c, const TSpan& s, const TFine& Outer,
+                 std::vector<TFinePoint>& Own) const {
+        const std::span<const TFinePoint> pts = Outer.Points;
+        const auto lo = std::partition_point(pts.begin(), pts.end(),
+                                             [&](const TFinePoint& p) { return p.End <= s.Start; });
+        const auto hi = std::partition_point(lo, pts.end(),
+                                             [&](const TFinePoint& p) { return p.End <= s.End; });
+        const bool startsOnPoint =
+            lo == pts.begin() ? Outer.Start == s.Start : (lo - 1)->End == s.Start;
+        const bool endsOnPoint = hi != lo && (hi - 1)->End == s.End;
+        const bool cutShort = std::any_of(lo, hi, [&](const TFinePoint& p) {
+            return p.Cut && p.Depth < s.Depth + MaxFlattenHalvings;
+        });
+        if (startsOnPoint && endsOnPoint && !cutShort) {
+            return {std::span<const TFinePoint>(lo, hi), s.Start,
+                    Outer.Opening && lo == pts.begin()};
+        }
+        std::uint64_t end = s.Start;
+        Osy last = c.P0;
+        TEpsBox box;
+        auto accept = [&](const Osy& P, int Depth, bool Cut) {
+            const int depth = s.Depth + Depth;
+            end += WholeCurve >> depth;
+            Widen(box, P, P);
+            const bool kept = !SamePoint(last, P);
+            Own.push_back({P, kept ? Dist(last, P) : 0, end, depth, Cut, kept});
+            last = kept ? P : last;
+        };
+        Flatten(c, FineTol, 0, accept);
+        // The points' box goes into the import's at once, which gives what widening it point by
+        // point would.
+        Widen(TMainVars.EpsBox, box.Min, box.Max);
+        return {Own, s.Start, true};
+    }
+
+    // The points a build of the piece's fine approximation would keep, into KeptPath, and their
+    // segments' lengths, into KeptSteps; the approximation leaves P3 as the last point. False when
+    // every point lies on P0. From the first point both keep on, the piece's build runs as the
+    // whole approximation's did, so its decisions and lengths are taken over.
+    bool Keep(const TCubic& c, const TFine& fine) {
+        TMainVars.EpsLastPoint = c.P3;
+        KeptPath.clear();
+        KeptSteps.clear();
+        bool same = fine.Opening || fine.Points.data()[-1].Kept;
+        Osy last = c.P0;
+        for (const TFinePoint& p : fine.Points) {
+            if (same) {
+                if (p.Kept) {
+                    KeptPath.push_back({0, p.P});
+                    KeptSteps.push_back(p.Step);
+                }
+            } else if (!SamePoint(last, p.P)) {
+                KeptPath.push_back({0, p.P});
+                KeptSteps.push_back(Dist(last, p.P));
+                last = p.P;
+                same = p.Kept;
+            }
+        }
+        return !KeptPath.empty();
+    }
+
+    // Whether P0 and every kept point lie within FitTol of the candidate; stops at the first
+    // that does not.
     template <class D>
-    bool AllWithin(Extended Tol, D distance) const {
-        const TPlineRec& p = *AsPline(First);
-        if (distance(p.Start) > Tol) {
+    bool AllWithin(const Osy& P0, D distance) const {
+        if (distance(P0) > FitTol) {
             return false;
         }
-        return std::all_of(p.V.begin(), p.V.end(),
-                           [&](const TVertex& v) { return distance(v.P) <= Tol; });
+        return std::all_of(KeptPath.begin(), KeptPath.end(),
+                           [&](const TVertex& v) { return distance(v.P) <= FitTol; });
     }
 
-private:
-    Adresa First;
-    Adresa Last;
+    Extended FitTol;
+    Extended FineTol;
+    // Of the piece under test, reused.
+    std::vector<TVertex> KeptPath;
+    std::vector<Extended> KeptSteps;
 };
-
-// Distance from the infinite line through the chord; a chord that closes on itself has no
-// direction, so there the distance from its point is taken (a loop never counts as straight).
-// Set up once per piece: the test runs over every point of the fine approximation.
-class TChordDistance {
-public:
-    TChordDistance(const Osy& From, const Osy& To) : A(From), Len(Dist(From, To)) {
-        if (Len >= Epsilon) {
-            Ux = (To.x - From.x) / Len;
-            Uy = (To.y - From.y) / Len;
-        }
-    }
-    Extended operator()(const Osy& P) const {
-        if (Len < Epsilon) {
-            return Dist(P, A);
-        }
-        return std::fabs(Ux * (P.y - A.y) - Uy * (P.x - A.x));
-    }
-
-private:
-    Osy A;
-    Extended Len;
-    Extended Ux = 0;
-    Extended Uy = 0;
-};
-
-// Distance from the full circle of the arc A->B with included angle Alfa.
-class TCircleDistance {
-public:
-    TCircleDistance(const Osy& A, const Osy& B, Extended Alfa) { ArcCenter(A, B, Alfa, C, R); }
-    Extended operator()(const Osy& P) const { return std::fabs(Dist(P, C) - R); }
-
-private:
-    Osy C;
-    Extended R = 0;
-};
-
-bool LiesRight(const Osy& P, const Osy& A, const Osy& B) {
-    return (B.x - A.x) * (P.y - A.y) - (B.y - A.y) * (P.x - A.x) < 0;
-}
-
-void ToLines(const TCubic& c, Extended FitTol, Extended FineTol, int Depth) {
-    bool fits = false;
-    {
-        const TFineApprox t(c, FineTol);
-        if (t.Empty()) {
-            return;
-        }
-        fits = t.AllWithin(FitTol, TChordDistance(c.P0, c.P3));
-    }
-    if (fits || Depth >= MaxFitHalvings) {
-        AcceptPiece(c.P3, 0);
-        return;
-    }
-    const std::array<TCubic, 2> h = Halve(c);
-    ToLines(h[0], FitTol, FineTol, Depth + 1);
-    ToLines(h[1], FitTol, FineTol, Depth + 1);
-}
-
-// Included angle of the arc from P0 to P3 fitted through H, or nothing when the piece is too
-// short or too straight for an arc.
-bool FittedArcAngle(const Osy& P0, const Osy& H, const Osy& P3, Extended& Theta) {
-    const Extended c = Dist(P0, P3);
-    const Extended a = Dist(P0, H);
-    const Extended b = Dist(H, P3);
-    if (c < Epsilon || a < Epsilon || b < Epsilon || a + b - c < Epsilon) {
-        return false;
-    }
-    // The angle at P0 between the chord and the way to H is a quarter of the sweep of the arc
-    // whose midpoint is H.
-    const Extended alfa = std::acos(std::clamp((a * a + c * c - b * b) / (2 * a * c), -1.0L, 1.0L));
-    Theta = 4 * alfa * ArcFlattening;
-    if (!LiesRight(H, P0, P3)) {
-        Theta = -Theta;
-    }
-    return true;
-}
-
-void ToArcs(const TCubic& c, Extended FitTol, Extended FineTol, int Depth) {
-    Extended theta = 0;
-    bool arc = false;
-    bool fits = false;
-    {
-        const TFineApprox t(c, FineTol);
-        if (t.Empty()) {
-            return;
-        }
-        arc = FittedArcAngle(c.P0, TEnPline::HalfPoint(t.Rec()), c.P3, theta);
-        fits = arc && t.AllWithin(FitTol, TCircleDistance(c.P0, c.P3, theta));
-    }
-    if (!arc) {
-        UniBezier::UpdateEpsBox(c.P3);
-        ToLines(c, FitTol, FineTol, Depth);
-        TMainVars.EpsLastPoint = c.P3;
-        return;
-    }
-    if (fits) {
-        AcceptPiece(c.P3, theta);
-        return;
-    }
-    if (Depth >= MaxFitHalvings) {
-        AcceptPiece(c.P3, 0);
-        return;
-    }
-    const std::array<TCubic, 2> h = Halve(c);
-    ToArcs(h[0], FitTol, FineTol, Depth + 1);
-    ToArcs(h[1], FitTol, FineTol, Depth + 1);
-}
 
 bool Finite(const Osy& P) {
     return std::isfinite(P.x) && std::isfinite(P.y);
@@ -253,7 +292,7 @@ void BezierToArcs(const Osy& P0, const Osy& P1, const Osy& P2, const Osy& P3, Ex
                   Extended FineTol) {
     const TCubic c{P0, P1, P2, P3};
     if (Usable(c, FitTol, FineTol)) {
-        ToArcs(c, FitTol, FineTol, 0);
+        TFit(FitTol, FineTol).ToArcs(c, TSpan{}, TFine{});
     }
 }
 
@@ -261,7 +300,7 @@ void BezierToLines(const Osy& P0, const Osy& P1, const Osy& P2, const Osy& P3, E
                    Extended FineTol) {
     const TCubic c{P0, P1, P2, P3};
     if (Usable(c, FitTol, FineTol)) {
-        ToLines(c, FitTol, FineTol, 0);
+        TFit(FitTol, FineTol).ToLines(c, TSpan{}, TFine{});
     }
 }
 
@@ -270,7 +309,7 @@ void BezierFlatten(const Osy& P0, const Osy& P1, const Osy& P2, const Osy& P3, E
     if (!Usable(c, Tol, Tol)) {
         return;
     }
-    auto accept = [](const Osy& P) { AcceptPiece(P, 0); };
+    auto accept = [](const Osy& P, int, bool) { AcceptPiece(P, 0); };
     Flatten(c, Tol, 0, accept);
 }
 
@@ -284,9 +323,34 @@ Adresa BezierToTempPline(const Osy& P0, const Osy& P1, const Osy& P2, const Osy&
 }
 
 void UpdateEpsBox(const Osy& P) {
-    TEpsBox& box = TMainVars.EpsBox;
-    box.Min = {std::min(box.Min.x, P.x), std::min(box.Min.y, P.y)};
-    box.Max = {std::max(box.Max.x, P.x), std::max(box.Max.y, P.y)};
+    Widen(TMainVars.EpsBox, P, P);
 }
 
 } // namespace UniBezier
+
+namespace UniBezierParts {
+
+bool FittedArcAngle(const Osy& P0, const Osy& H, const Osy& P3, Extended& Theta) {
+    const Extended c = Dist(P0, P3);
+    const Extended a = Dist(P0, H);
+    const Extended b = Dist(H, P3);
+    if (c < Epsilon || a < Epsilon || b < Epsilon || a + b - c < Epsilon) {
+        return false;
+    }
+    // The angle at P0 between the chord and the way to H is a quarter of the sweep of the arc
+    // whose midpoint is H.
+    const Extended alfa = std::acos(std::clamp((a * a + c * c - b * b) / (2 * a * c), -1.0L, 1.0L));
+    Theta = 4 * alfa * ArcFlattening;
+    if (!LiesRight(H, P0, P3)) {
+        Theta = -Theta;
+    }
+    return true;
+}
+
+void AcceptPiece(const Osy& P, Extended Alfa) {
+    UniBezier::UpdateEpsBox(P);
+    PlineAddVertex(P, Glob.InputFiltr, Alfa);
+    TMainVars.EpsLastPoint = P;
+}
+
+} // namespace UniBezierParts

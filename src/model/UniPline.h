@@ -3,11 +3,15 @@
 #pragma once
 
 #include "model/Entity.h"
+#include "model/Geom.h"
 #include "model/PlineDir.h"
 #include "model/Types.h"
 #include "platform/Canvas.h"
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // The screen polygon of one polyline, in view pixels; Cnt points of PtArr are stored.
@@ -138,6 +142,14 @@ bool PlineInside(Adresa adr, Adresa CloseLimPline);
 bool CrossTest(Adresa Adresa1, Adresa Adresa2, Osy& Cross);
 // The point at half the length.
 Osy HalfPoint(Adresa adr);
+// The same for a path held outside a record: from Start through V.
+Osy PathHalfPoint(const Osy& Start, std::span<const TVertex> V);
+// The same again, for a caller that has the segments' lengths already: SegLen(k) must give
+// exactly what SegmentLength gives for segment k.
+template <class SegLen>
+Osy PathHalfPoint(const Osy& Start, std::span<const TVertex> V, SegLen segLen);
+// The point Back short of the end of the segment from Q to v, whose length is Len.
+Osy PointBeforeEnd(const Osy& Q, const TVertex& v, Extended Len, Extended Back);
 // Cuts the polyline at the point nearest to Pt; the pieces go to the drawing list.
 void BreakPline(Adresa adr, const Osy& Pt);
 // A new closed polyline, linked into no list, equal to the closed polyline adr but starting at
@@ -154,3 +166,25 @@ void BreakKeptPlineOnPoint(const Osy& Pt, Adresa adr, TSegRef AdrSect, Adresa& S
                            Adresa& EndAdr);
 
 } // namespace TEnPline
+
+template <class SegLen>
+Osy TEnPline::PathHalfPoint(const Osy& Start, std::span<const TVertex> V, SegLen segLen) {
+    Extended total = 0;
+    for (std::size_t k = 0; k < V.size(); ++k) {
+        total += segLen(k);
+    }
+    const Extended h = total / 2;
+    Extended l = 0;
+    std::size_t k = 0;
+    for (; k < V.size() && l < h; ++k) {
+        l += segLen(k);
+    }
+    if (k == 0) {
+        return Start;
+    }
+    const TVertex& v = V[k - 1];
+    if (std::fabs(h - l) <= Epsilon) {
+        return v.P;
+    }
+    return PointBeforeEnd(k == 1 ? Start : V[k - 2].P, v, segLen(k - 1), l - h);
+}

@@ -243,28 +243,22 @@ bool CrossTest(Adresa Adresa1, Adresa Adresa2, Osy& Cross) {
 
 Osy HalfPoint(Adresa adr) {
     const TPlineRec& p = *AsPline(adr);
-    const Extended h = Length(adr) / 2;
-    Extended l = 0;
-    TSegRef k = 0;
-    for (; k < p.V.size() && l < h; ++k) {
-        l += SegmentLength(SegmentStart(p, k), p.V[k]);
-    }
-    if (k == 0) {
-        return p.Start;
-    }
-    const Osy q = SegmentStart(p, k - 1);
-    const TVertex& v = p.V[k - 1];
-    if (std::fabs(h - l) <= Epsilon) {
-        return v.P;
-    }
-    const Extended back = l - h;
+    return PathHalfPoint(p.Start, p.V);
+}
+
+Osy PathHalfPoint(const Osy& Start, std::span<const TVertex> V) {
+    return PathHalfPoint(
+        Start, V, [&](std::size_t k) { return SegmentLength(k == 0 ? Start : V[k - 1].P, V[k]); });
+}
+
+Osy PointBeforeEnd(const Osy& Q, const TVertex& v, Extended Len, Extended Back) {
     if (IsStraight(v.Angle)) {
-        const Extended t = back / Dist(q, v.P);
-        return {v.P.x - t * (v.P.x - q.x), v.P.y - t * (v.P.y - q.y)};
+        const Extended t = Back / Len;
+        return {v.P.x - t * (v.P.x - Q.x), v.P.y - t * (v.P.y - Q.y)};
     }
     Extended r = 0;
-    const Osy c = ArcCentre(q, v, r);
-    const Extended a = ArcEndAngle(q, v.P, v.Angle) - back / (std::fabs(v.Angle) * r) * v.Angle;
+    const Osy c = ArcCentre(Q, v, r);
+    const Extended a = ArcEndAngle(Q, v.P, v.Angle) - Back / (std::fabs(v.Angle) * r) * v.Angle;
     return PolarOsy(c, r, a);
 }
 

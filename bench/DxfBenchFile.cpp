@@ -1,9 +1,13 @@
 #include "DxfBenchFile.h"
 
+#include "BenchTempFile.h"
+#include "formats/UniDXF.h"
+#include "model/Entity.h"
+#include "model/Global.h"
+
 #include <cstdio>
-#include <fstream>
 #include <string>
-#include <unistd.h>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -73,8 +77,30 @@ fs::path WriteDxfBenchFile() {
     }
     d.Pair(0, "ENDSEC");
     d.Pair(0, "EOF");
-    const fs::path file =
-        fs::temp_directory_path() / ("lumenarch-bench-" + std::to_string(getpid()) + ".dxf");
-    std::ofstream(file, std::ios::binary) << d.Text;
-    return file;
+    return WriteBenchTempFile(d.Text, ".dxf");
+}
+
+void BenchDxfDrawingExport(benchmark::State& state, const std::string& Extension,
+                           const std::function<void()>& Setup,
+                           const std::function<void(const std::string&)>& Save) {
+    const fs::path in = WriteDxfBenchFile();
+    const fs::path out = fs::path(in).replace_extension(Extension);
+    ResetGlobals();
+    Glob.ProgramDir = fs::temp_directory_path().string();
+    for (auto& layer : Glob.TabLayer) {
+        layer.Show = true;
+    }
+    Setup();
+    Osy mn, mx;
+    LoadDXF(in.string(), mn, mx);
+    for (auto _ : state) {
+        Save(out.string());
+    }
+    std::error_code ec;
+    state.counters["MB"] = static_cast<double>(fs::file_size(out, ec)) / 1e6;
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    ResetGlobals();
+    std::error_code ignored;
+    fs::remove(in, ignored);
+    fs::remove(out, ignored);
 }

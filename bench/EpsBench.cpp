@@ -1,6 +1,7 @@
 // EPS/AI import of a page like pstoedit's AI file of 10-point lettering (about 1.5 MB): 6,000
 // glyph paths of 2 to 4 mm over a letter-size page, 18,000 curves and 28,000 lines in all,
 // converted "Na oblouky" within 0.01 mm.
+#include "BenchTempFile.h"
 #include "formats/EpsIn.h"
 #include "formats/UniEPS.h"
 #include "model/Entity.h"
@@ -9,9 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -60,10 +59,7 @@ fs::path WriteBenchFile() {
         }
     }
     t += "%%Trailer\n%EOF\n";
-    const fs::path file =
-        fs::temp_directory_path() / ("lumenarch-bench-" + std::to_string(getpid()) + ".ai");
-    std::ofstream(file, std::ios::binary) << t;
-    return file;
+    return WriteBenchTempFile(t, ".ai");
 }
 
 void BM_LoadEpsLetteringPage(benchmark::State& state) {

@@ -1,9 +1,9 @@
 // HPGL import of a plotter file of 1,000,000 coordinate pairs (about 12 MB): pen-down paths of
 // a hundred pairs each, on eight pens, at 40 steps per millimetre; and the export of the DXF
 // issue's drawing of 100,000 entities, arcs as AA, with the start table of pens.
+#include "BenchTempFile.h"
 #include "DxfBenchFile.h"
 #include "formats/HPOut.h"
-#include "formats/UniDXF.h"
 #include "formats/UniHPGL.h"
 #include "model/Entity.h"
 #include "model/Global.h"
@@ -11,9 +11,7 @@
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -32,10 +30,7 @@ fs::path WriteBenchFile() {
         }
     }
     t += "PU;";
-    const fs::path file =
-        fs::temp_directory_path() / ("lumenarch-bench-" + std::to_string(getpid()) + ".plt");
-    std::ofstream(file, std::ios::binary) << t;
-    return file;
+    return WriteBenchTempFile(t, ".plt");
 }
 
 void BM_LoadHpgl1MPairs(benchmark::State& state) {
@@ -60,29 +55,15 @@ void BM_LoadHpgl1MPairs(benchmark::State& state) {
 BENCHMARK(BM_LoadHpgl1MPairs)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SaveHpgl100kEntities(benchmark::State& state) {
-    const fs::path in = WriteDxfBenchFile();
-    const fs::path out = fs::path(in).replace_extension(".plt");
-    ResetGlobals();
-    Glob.ProgramDir = fs::temp_directory_path().string();
-    for (auto& layer : Glob.TabLayer) {
-        layer.Show = true;
-    }
-    HPOutputDialog = THPOutputState{};
-    HPOutDgStartTable();
-    HPOutputCtl.EditXscale = "40";
-    HPOutputCtl.EditYscale = "40";
-    Osy mn, mx;
-    LoadDXF(in.string(), mn, mx);
-    for (auto _ : state) {
-        SaveHPGL(out.string(), true);
-    }
-    std::error_code ec;
-    state.counters["MB"] = static_cast<double>(fs::file_size(out, ec)) / 1e6;
-    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
-    ResetGlobals();
-    std::error_code ignored;
-    fs::remove(in, ignored);
-    fs::remove(out, ignored);
+    BenchDxfDrawingExport(
+        state, ".plt",
+        [] {
+            HPOutputDialog = THPOutputState{};
+            HPOutDgStartTable();
+            HPOutputCtl.EditXscale = "40";
+            HPOutputCtl.EditYscale = "40";
+        },
+        [](const std::string& f) { SaveHPGL(f, true); });
 }
 BENCHMARK(BM_SaveHpgl100kEntities)->Unit(benchmark::kMillisecond)->Iterations(3);
 

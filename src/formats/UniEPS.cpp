@@ -1,6 +1,7 @@
 #include "formats/UniEPS.h"
 
 #include "formats/EpsIn.h"
+#include "formats/InputFile.h"
 #include "formats/UniBezier.h"
 #include "mainwin/Texts.h"
 #include "model/EntityStyle.h"
@@ -9,20 +10,16 @@
 #include "model/PlineBuild.h"
 #include "model/UniLog.h"
 #include "model/UniPline.h"
-#include "platform/SafeFile.h"
-#include "platform/Ui.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string_view>
 
 namespace {
 
-constexpr int MsgNoInput = 29;
 constexpr std::uint8_t OrigLayer = 68;
 constexpr Extended MmPerPoint = 25.4L / 72;
 // A converted point farther out on either axis is no drawing's: its line is ignored.
@@ -325,11 +322,7 @@ private:
 void LoadEPS(const std::string& FileName, Osy& Min, Osy& Max) {
     LogAdd("Sys:Load EPS Start (" + FileName + ")");
     std::string text;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(FileName, ec) || !ReadWholeFile(FileName, text)) {
-        LogAdd("Err:FAILED Load EPS, file not read");
-        TheUi().ShowMessage(Msg[MsgNoInput]);
-        LogAdd("Sys:Load EPS End");
+    if (!ReadInputFile(FileName, "EPS", "file not read", text)) {
         return;
     }
     const TLineEnds ends = LineEndsOf(text);

@@ -1,27 +1,25 @@
 #include "formats/UniHPGL.h"
 
 #include "formats/HPIn.h"
+#include "formats/InputFile.h"
 #include "mainwin/Texts.h"
 #include "model/Geom.h"
 #include "model/Global.h"
 #include "model/PlineBuild.h"
 #include "model/TypedInput.h"
 #include "model/UniLog.h"
-#include "platform/SafeFile.h"
 #include "platform/Ui.h"
 #include "services/SetDgCfg.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <string_view>
 
 namespace {
 
 constexpr int MsgBadFile = 26;
 constexpr int MsgUnequalAxes = 27;
-constexpr int MsgNoInput = 29;
 constexpr std::uint8_t OrigLayer = 68;
 constexpr int PenLayers = 8;
 constexpr Extended BoxStart = 1'000'000;
@@ -367,11 +365,7 @@ void LoadHPGL(const std::string& FileName, Osy& Min, Osy& Max) {
         return;
     }
     std::string text;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(FileName, ec) || !ReadWholeFile(FileName, text)) {
-        LogAdd("Err:FAILED Load HPGL, file not read");
-        TheUi().ShowMessage(Msg[MsgNoInput]);
-        LogAdd("Sys:Load HPGL End");
+    if (!ReadInputFile(FileName, "HPGL", "file not read", text)) {
         return;
     }
     THpglReader r(text, sx, sy);

@@ -1,5 +1,6 @@
 #include "output/UniDRL.h"
 
+#include "formats/InputFile.h"
 #include "mainwin/Texts.h"
 #include "model/Entity.h"
 #include "model/Global.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int MsgInputMissing = 29;
 // Codes of a hole: the diameter is the radius times 200, the centre times 100.
 constexpr Extended DiaPerRadius = 200;
 constexpr Extended CodesPerMm = 100;
@@ -299,12 +299,8 @@ void LoadDRL(const std::string& FileName, Osy& Min, Osy& Max) {
     (void)Min;
     (void)Max;
     LogAdd("Sys:Load DRL Start (" + FileName + ")");
-    std::error_code ec;
     std::string raw;
-    if (!std::filesystem::is_regular_file(FileName, ec) || !ReadWholeFile(FileName, raw)) {
-        LogAdd("Err:FAILED Load DRL, file not exist");
-        TheUi().ShowMessage(Msg[MsgInputMissing]);
-        LogAdd("Sys:Load DRL End");
+    if (!ReadInputFile(FileName, "DRL", "file not exist", raw)) {
         return;
     }
     TMachineLines lines(raw);

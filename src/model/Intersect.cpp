@@ -201,7 +201,11 @@ int LineLine(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4, TPath p
     if (BoxesApart(P1, P2, P3, P4)) {
         return 0;
     }
-    if (path == TPath::Fast && WhollyOnOneSide(P1, P2, P3, P4)) {
+    // Either segment wholly on one side of the other's line. The second way round holds too:
+    // a point the rules report lies within Epsilon of both lines, and along segment 1 (Epsilon
+    // beyond its ends included) the distance from line 2 cannot fall below 3 Epsilon.
+    if (path == TPath::Fast &&
+        (WhollyOnOneSide(P1, P2, P3, P4) || WhollyOnOneSide(P3, P4, P1, P2))) {
         return 0;
     }
     const bool joinedEnd = SamePoint(P2, P3);

@@ -152,6 +152,48 @@ TEST_F(SegmentFastPathTest, IntersectionsMatchThePlainRules) {
     EXPECT_LT(met, 54000);
 }
 
+// Lines whose ends lie a few Epsilon to either side of the other's line, some of them only a
+// few Epsilon long: where the one-sided rejections, taken either way round, are closest to
+// deciding what the frame test decides.
+TEST_F(SegmentFastPathTest, LineCrossingsNearTheToleranceMatchThePlainRules) {
+    const auto offLine = [&](const Osy& A, const Osy& B, Extended along, Extended side) {
+        const Extended a = DirAngle(A, B);
+        const Osy p = PolarOsy(A, along * Dist(A, B), a);
+        return PolarOsy(p, side * Epsilon, a + HalfPi);
+    };
+    static constexpr std::array<Extended, 6> Lengths = {2e-9L, 5e-9L, 1e-8L, 1e-3L, 1, 7};
+    int met = 0;
+    for (int t = 0; t < 40000; ++t) {
+        const Osy a = AnyPoint();
+        const Osy b = PolarOsy(a, Lengths[Pick(Lengths.size())], Uniform(0, TwoPi));
+        // Segment 2 from points near segment 1's line, within and just beyond its ends.
+        const Osy c = offLine(a, b, Uniform(-0.5L, 1.5L), Uniform(-9, 9));
+        const Osy d = Pick(2) == 0 ? offLine(a, b, Uniform(-0.5L, 1.5L), Uniform(-9, 9))
+                                   : PolarOsy(c, Lengths[Pick(Lengths.size())], Uniform(0, TwoPi));
+        const std::string what =
+            Describe(a) + "->" + Describe(b) + " / " + Describe(c) + "->" + Describe(d);
+        for (const bool swap : {false, true}) {
+            const Osy& p1 = swap ? c : a;
+            const Osy& p2 = swap ? d : b;
+            const Osy& p3 = swap ? a : c;
+            const Osy& p4 = swap ? b : d;
+            Osy i1;
+            Osy i2;
+            const int n = IntersectSegmentsPlain(p1, p2, 0, p3, p4, 0, i1, i2);
+            Osy f1;
+            Osy f2;
+            const int m = IntersectSegments(p1, p2, 0, p3, p4, 0, f1, f2);
+            ExpectSameResult(n, i1, i2, m, f1, f2, what);
+            met += n > 0 ? 1 : 0;
+        }
+        if (HasFailure()) {
+            return;
+        }
+    }
+    EXPECT_GT(met, 8000);
+    EXPECT_LT(met, 72000);
+}
+
 TEST_F(SegmentFastPathTest, NearnessAgreesWithTheProjections) {
     // Grid points and limits of whole and half millimetres put many feet and distances exactly
     // on the boundaries that the decisions must leave to the projections.

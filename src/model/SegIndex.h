@@ -78,7 +78,10 @@ private:
         bool operator()(const TEntry& a, const TEntry& b) const;
     };
     static TEntry ToEntry(const TBoxXY& b, std::size_t Key);
-    boost::geometry::index::rtree<TEntry, boost::geometry::index::rstar<16>, TCoarseOf, TSameEntry>
+    // The quadratic split: the mutual cutting inserts thousands of pieces, and R*'s inserts
+    // cost several times as much for hardly better queries.
+    boost::geometry::index::rtree<TEntry, boost::geometry::index::quadratic<16>, TCoarseOf,
+                                  TSameEntry>
         Tree;
     std::vector<TBoxXY> Loaded;
 };

@@ -22,7 +22,8 @@ struct TSeg {
     Extended Alfa;
 };
 
-TSeg SegmentOf(const TPlineRec& p, std::size_t k) {
+template <class TPl>
+TSeg SegmentOf(const TPl& p, std::size_t k) {
     return {k == 0 ? p.Start : p.V[k - 1].P, p.V[k].P, p.V[k].Angle};
 }
 
@@ -32,12 +33,14 @@ Extended SweepOf(const TVertex& v) {
 }
 
 // A segment of no length is a repeated vertex, as damaged files have them.
-bool HasLength(const TPlineRec& p, std::size_t k) {
+template <class TPl>
+bool HasLength(const TPl& p, std::size_t k) {
     return !SamePoint(SegmentOf(p, k).A, p.V[k].P);
 }
 
 // The first segments, up to Limit of them, that have a length.
-std::vector<std::size_t> WithLength(const TPlineRec& p, std::size_t Limit) {
+template <class TPl>
+std::vector<std::size_t> WithLength(const TPl& p, std::size_t Limit) {
     std::vector<std::size_t> found;
     for (std::size_t k = 0; k < p.V.size() && found.size() < Limit; ++k) {
         if (HasLength(p, k)) {
@@ -56,9 +59,10 @@ bool IsPline(Adresa adr) {
 // The polyline's segments, each prepared on first use (an arc's geometry then serves all its
 // pairs), or all at once for a scan that looks at every segment anyway. Lazily, a scan that
 // stops at an early crossing pays only for the segments it looked at.
+template <class TPl>
 class TSegments {
 public:
-    TSegments(const TPlineRec& p, bool all) : P(p) {
+    TSegments(const TPl& p, bool all) : P(p) {
         if (all) {
             Prepared = SegmentsOf(p);
         }
@@ -76,7 +80,7 @@ public:
     const std::vector<TSegment>& All() const { return Prepared; }
 
 private:
-    const TPlineRec& P;
+    const TPl& P;
     std::vector<TSegment> Prepared;
     std::unordered_map<std::size_t, TSegment> Lazy;
 };
@@ -93,9 +97,10 @@ struct TPairResult {
 // anything its neighbours do not, and the segments on either side of it meet at their common
 // vertex like neighbours. Everything is looked up where asked, so that a scan which stops early
 // pays for no more than it looked at.
+template <class TPl>
 class TLinks {
 public:
-    TLinks(const TPlineRec& p, bool closed) : P(p), Closed(closed) {
+    TLinks(const TPl& p, bool closed) : P(p), Closed(closed) {
         const std::size_t n = p.V.size();
         while (First < n && !Counts(First)) {
             ++First;
@@ -122,7 +127,7 @@ public:
     bool IsLast(std::size_t j) const { return j == Last; }
 
 private:
-    const TPlineRec& P;
+    const TPl& P;
     bool Closed;
     std::size_t First = 0;
     std::size_t Last = 0;
@@ -131,8 +136,9 @@ private:
 // Crossing of segments i < j as the self-crossing test counts it: neighbours meeting at their
 // common vertex, and the first and last segment meeting at the start of a closed outline, are
 // no crossing.
-TPairResult PairCrossing(const TPlineRec& p, TSegments& segs, const TLinks& links, std::size_t i,
-                         std::size_t j) {
+template <class TPl>
+TPairResult PairCrossing(const TPl& p, TSegments<TPl>& segs, const TLinks<TPl>& links,
+                         std::size_t i, std::size_t j) {
     if (!links.Counts(i) || !links.Counts(j)) {
         return {};
     }
@@ -158,7 +164,8 @@ TPairResult PairCrossing(const TPlineRec& p, TSegments& segs, const TLinks& link
     return r;
 }
 
-TPairResult FirstCrossingDirect(const TPlineRec& p, TSegments& segs, const TLinks& links) {
+template <class TPl>
+TPairResult FirstCrossingDirect(const TPl& p, TSegments<TPl>& segs, const TLinks<TPl>& links) {
     const std::size_t n = p.V.size();
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = i + 1; j < n; ++j) {
@@ -173,7 +180,8 @@ TPairResult FirstCrossingDirect(const TPlineRec& p, TSegments& segs, const TLink
 // The same scan order as the direct one (i ascending, then j ascending), but only over the
 // pairs whose boxes touch: pairs with apart boxes have no crossing and cannot be the first.
 // Index holds boxes that contain the segments' boxes, segment k under the key Offset + k.
-TPairResult FirstCrossingIndexed(const TPlineRec& p, TSegments& segs, const TLinks& links,
+template <class TPl>
+TPairResult FirstCrossingIndexed(const TPl& p, TSegments<TPl>& segs, const TLinks<TPl>& links,
                                  const TBoxIndex& index, std::size_t offset) {
     const std::size_t n = p.V.size();
     std::vector<std::size_t> keys;
@@ -205,7 +213,8 @@ TPairResult FirstCrossingIndexed(const TPlineRec& p, TSegments& segs, const TLin
 }
 
 // The same scan order again, over the touching pairs of the segments' boxes found at once.
-TPairResult FirstCrossingPaired(const TPlineRec& p, TSegments& segs, const TLinks& links,
+template <class TPl>
+TPairResult FirstCrossingPaired(const TPl& p, TSegments<TPl>& segs, const TLinks<TPl>& links,
                                 const TTouchingPairs& pairs) {
     const std::size_t n = p.V.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -220,7 +229,8 @@ TPairResult FirstCrossingPaired(const TPlineRec& p, TSegments& segs, const TLink
 
 // The slack boxes of all the polyline's segments (the index's own when it holds exactly
 // these), or nullopt when one is not finite.
-std::optional<std::vector<TBoxXY>> SegmentBoxes(TSegments& segs, std::size_t n,
+template <class TPl>
+std::optional<std::vector<TBoxXY>> SegmentBoxes(TSegments<TPl>& segs, std::size_t n,
                                                 const TBoxIndex* index) {
     std::vector<TBoxXY> boxes;
     boxes.reserve(n);
@@ -290,6 +300,59 @@ std::optional<Extended> TotalTurning(const TPlineRec& p, bool chords) {
         return std::nullopt;
     }
     return sum + closing;
+}
+
+// ---- Self-crossing of a whole polyline or of a piece seen in place ---------------------
+
+template <class TPl>
+int LoopTestOf(const TPl& p, const TBoxIndex* Index, std::size_t Offset, Osy& P1, Osy& P2,
+               TSegRef& AdrP) {
+    const std::size_t n = p.V.size();
+    const bool closed = n > 0 && SamePoint(p.Start, p.V.back().P);
+    if (n == 1 || (n == 2 && closed)) {
+        return 0;
+    }
+    if (n == 0) {
+        AdrP = 0;
+        return 0;
+    }
+    // Repeated vertices aside, the same rule again.
+    const std::size_t counted = WithLength(p, 3).size();
+    if (counted <= 1 || (counted == 2 && closed)) {
+        return 0;
+    }
+    const TLinks<TPl> links(p, closed);
+    // With no index, or one of exactly these segments, every segment will be looked at: their
+    // touching pairs are found at once. An index of more (a piece of what it was built for) is
+    // queried box by box.
+    const bool whole = Index == nullptr || (Offset == 0 && Index->Size() == n);
+    TSegments<TPl> segs(p, whole);
+    std::optional<TTouchingPairs> pairs;
+    if (whole && n > IndexMinSegments) {
+        if (const std::optional<std::vector<TBoxXY>> boxes = SegmentBoxes(segs, n, Index)) {
+            pairs = TTouchingPairs::Find(*boxes);
+        }
+    }
+    TPairResult r;
+    if (pairs) {
+        r = FirstCrossingPaired(p, segs, links, *pairs);
+    } else if (Index != nullptr) {
+        r = FirstCrossingIndexed(p, segs, links, *Index, Offset);
+    } else if (n <= IndexMinSegments) {
+        r = FirstCrossingDirect(p, segs, links);
+    } else if (const std::optional<TBoxIndex> own = SegmentIndex(segs.All())) {
+        r = FirstCrossingIndexed(p, segs, links, *own, 0);
+    } else {
+        r = FirstCrossingDirect(p, segs, links);
+    }
+    if (r.N == 0) {
+        AdrP = n;
+        return 0;
+    }
+    P1 = r.P1;
+    P2 = r.P2;
+    AdrP = r.Ref;
+    return r.N;
 }
 
 } // namespace
@@ -362,53 +425,12 @@ int LoopTestIndexed(Adresa adr, const TBoxIndex* Index, std::size_t Offset, Osy&
     if (!IsPline(adr)) {
         return 0;
     }
-    const TPlineRec& p = *AsPline(adr);
-    const std::size_t n = p.V.size();
-    const bool closed = n > 0 && SamePoint(p.Start, p.V.back().P);
-    if (n == 1 || (n == 2 && closed)) {
-        return 0;
-    }
-    if (n == 0) {
-        AdrP = 0;
-        return 0;
-    }
-    // Repeated vertices aside, the same rule again.
-    const std::size_t counted = WithLength(p, 3).size();
-    if (counted <= 1 || (counted == 2 && closed)) {
-        return 0;
-    }
-    const TLinks links(p, closed);
-    // With no index, or one of exactly these segments, every segment will be looked at: their
-    // touching pairs are found at once. An index of more (a piece of what it was built for) is
-    // queried box by box.
-    const bool whole = Index == nullptr || (Offset == 0 && Index->Size() == n);
-    TSegments segs(p, whole);
-    std::optional<TTouchingPairs> pairs;
-    if (whole && n > IndexMinSegments) {
-        if (const std::optional<std::vector<TBoxXY>> boxes = SegmentBoxes(segs, n, Index)) {
-            pairs = TTouchingPairs::Find(*boxes);
-        }
-    }
-    TPairResult r;
-    if (pairs) {
-        r = FirstCrossingPaired(p, segs, links, *pairs);
-    } else if (Index != nullptr) {
-        r = FirstCrossingIndexed(p, segs, links, *Index, Offset);
-    } else if (n <= IndexMinSegments) {
-        r = FirstCrossingDirect(p, segs, links);
-    } else if (const std::optional<TBoxIndex> own = SegmentIndex(segs.All())) {
-        r = FirstCrossingIndexed(p, segs, links, *own, 0);
-    } else {
-        r = FirstCrossingDirect(p, segs, links);
-    }
-    if (r.N == 0) {
-        AdrP = n;
-        return 0;
-    }
-    P1 = r.P1;
-    P2 = r.P2;
-    AdrP = r.Ref;
-    return r.N;
+    return LoopTestOf(*AsPline(adr), Index, Offset, P1, P2, AdrP);
+}
+
+int LoopTestPiece(const TPieceView& p, const TBoxIndex* Index, std::size_t Offset, Osy& P1, Osy& P2,
+                  TSegRef& AdrP) {
+    return LoopTestOf(p, Index, Offset, P1, P2, AdrP);
 }
 
 } // namespace TEnPline

@@ -6,12 +6,42 @@
 #include "model/Types.h"
 
 #include <cstddef>
+#include <optional>
 
 // A segment of a polyline is referred to by the index in TPlineRec::V of the vertex that ends
 // it; V.size() means "past the last segment".
 using TSegRef = std::size_t;
 
 class TBoxIndex;
+
+// The vertices of a piece of a polyline seen in place, without a copy: an optional first
+// vertex, a run of another polyline's vertices, and an optional last vertex. The cutting of a
+// long polyline at many points works on these and makes records of the pieces only at the end.
+struct TPieceVertices {
+    const TVertex* Run = nullptr;
+    std::size_t RunSize = 0;
+    std::optional<TVertex> First;
+    std::optional<TVertex> Last;
+
+    std::size_t size() const { return (First ? 1 : 0) + RunSize + (Last ? 1 : 0); }
+    bool empty() const { return size() == 0; }
+    const TVertex& operator[](std::size_t k) const {
+        if (First) {
+            if (k == 0) {
+                return *First;
+            }
+            --k;
+        }
+        return k < RunSize ? Run[k] : *Last;
+    }
+    const TVertex& back() const { return (*this)[size() - 1]; }
+};
+
+// A piece of a polyline seen in place: read like a polyline record's Start and V.
+struct TPieceView {
+    Osy Start;
+    TPieceVertices V;
+};
 
 namespace TEnPline {
 
@@ -40,5 +70,9 @@ int LoopTest(Adresa adr, Osy& P1, Osy& P2, TSegRef& AdrP);
 // segment k. A null Index makes it LoopTest.
 int LoopTestIndexed(Adresa adr, const TBoxIndex* Index, std::size_t Offset, Osy& P1, Osy& P2,
                     TSegRef& AdrP);
+
+// LoopTestIndexed of a piece seen in place.
+int LoopTestPiece(const TPieceView& p, const TBoxIndex* Index, std::size_t Offset, Osy& P1, Osy& P2,
+                  TSegRef& AdrP);
 
 } // namespace TEnPline

@@ -295,15 +295,6 @@ std::optional<TBoxIndex> SegmentIndex(const TPlineRec& p) {
     return SegmentIndex(SegmentsOf(p));
 }
 
-std::vector<TSegment> SegmentsOf(const TPlineRec& p) {
-    std::vector<TSegment> segs;
-    segs.reserve(p.V.size());
-    for (std::size_t k = 0; k < p.V.size(); ++k) {
-        segs.emplace_back(k == 0 ? p.Start : p.V[k - 1].P, p.V[k].P, p.V[k].Angle);
-    }
-    return segs;
-}
-
 std::optional<TBoxIndex> SegmentIndex(const std::vector<TSegment>& Segs) {
     std::vector<std::pair<TBoxXY, std::size_t>> boxes;
     boxes.reserve(Segs.size());

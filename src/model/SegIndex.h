@@ -109,5 +109,14 @@ std::optional<TBoxIndex> SegmentIndex(const TPlineRec& p);
 // crossing tests that follow.
 std::optional<TBoxIndex> SegmentIndex(const std::vector<TSegment>& Segs);
 
-// The polyline's segments, prepared for crossing tests, indexed by segment reference.
-std::vector<TSegment> SegmentsOf(const TPlineRec& p);
+// The polyline's segments, prepared for crossing tests, indexed by segment reference; of a
+// polyline record or of a piece seen in place (TPieceView).
+template <class TPl>
+std::vector<TSegment> SegmentsOf(const TPl& p) {
+    std::vector<TSegment> segs;
+    segs.reserve(p.V.size());
+    for (std::size_t k = 0; k < p.V.size(); ++k) {
+        segs.emplace_back(k == 0 ? p.Start : p.V[k - 1].P, p.V[k].P, p.V[k].Angle);
+    }
+    return segs;
+}

@@ -164,6 +164,9 @@ void BreakPlineOnPoint(const Osy& Pt, Adresa adr, TSegRef AdrSect, Adresa& Start
 // adr's vertices instead of copying them through the builder, which makes the same pieces.
 void BreakKeptPlineOnPoint(const Osy& Pt, Adresa adr, TSegRef AdrSect, Adresa& StartAdr,
                            Adresa& EndAdr);
+// The angles of the two parts into which Pt cuts the segment Q -> v: before and after it (both
+// 0 for a straight segment).
+void CutAngles(const Osy& Q, const TVertex& v, const Osy& Pt, Extended& Head, Extended& Tail);
 
 } // namespace TEnPline
 

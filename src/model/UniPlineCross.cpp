@@ -45,26 +45,33 @@ bool IsEndPoint(Adresa adr, const Osy& X) {
 // of long double. Only beyond a hundred kilometres of radius does it exceed Epsilon.
 constexpr Extended ArcPointPrecision = 1e-17L;
 
+// The start point of segment k of a polyline record or of a piece seen in place.
+template <class TPl>
+Osy StartOf(const TPl& p, TSegRef k) {
+    return k == 0 ? p.Start : p.V[k - 1].P;
+}
+
 // How far from a point computed on segment Sect a point may lie and still be that point: Epsilon,
 // or for an arc of enormous radius the round-off of points on it, which recomputing the arc of a
 // piece moves by more than Epsilon.
-Extended PointTolerance(const TPlineRec& p, TSegRef Sect) {
+template <class TPl>
+Extended PointTolerance(const TPl& p, TSegRef Sect) {
     const TVertex& v = p.V[Sect];
     if (IsStraight(v.Angle)) {
         return Epsilon;
     }
     Osy c;
     Extended r = 0;
-    ArcCenter(SegmentStart(p, Sect), v.P, v.Angle, c, r);
+    ArcCenter(StartOf(p, Sect), v.P, v.Angle, c, r);
     return std::max(Epsilon, ArcPointPrecision * r);
 }
 
-// Whether cutting adr at X on segment Sect would leave a piece of no length before or after X:
+// Whether cutting p at X on segment Sect would leave a piece of no length before or after X:
 // X is the start on the first segment or the end on the last, within the point tolerance. A
 // crossing that close to an end is the end itself; cutting there only makes specks, whose
 // recomputed arcs cross again a hair further on.
-bool CutLeavesSpeck(Adresa adr, const Osy& X, TSegRef Sect) {
-    const TPlineRec& p = *AsPline(adr);
+template <class TPl>
+bool CutLeavesSpeck(const TPl& p, const Osy& X, TSegRef Sect) {
     if (Sect >= p.V.size()) {
         return false;
     }
@@ -73,6 +80,10 @@ bool CutLeavesSpeck(Adresa adr, const Osy& X, TSegRef Sect) {
     const bool atEnd = Sect + 1 == p.V.size() && (SamePoint(X, p.V.back().P) ||
                                                   Dist(X, p.V.back().P) <= PointTolerance(p, Sect));
     return atStart || atEnd;
+}
+
+bool CutLeavesSpeck(Adresa adr, const Osy& X, TSegRef Sect) {
+    return CutLeavesSpeck(*AsPline(adr), X, Sect);
 }
 
 // Cuts rec (in no list) at X on segment Sect; returns its pieces as a list First/Last. Kept:
@@ -261,25 +272,64 @@ std::optional<TCrossing> FirstCrossing(Adresa a, Adresa b, const TPrepared& sa, 
 
 // ---- Dividing ------------------------------------------------------------------------------
 
-// What Divide knows of a piece: where its segments start in the source's numbering, whether it
-// is finished (no self-crossing, or nothing left to cut), and whether it keeps every vertex
+// The vertices first..last-1 of a piece seen in place, seen in place again.
+TPieceVertices Slice(const TPieceVertices& v, std::size_t first, std::size_t last) {
+    const std::size_t lead = v.First ? 1 : 0;
+    TPieceVertices s;
+    if (first >= last) {
+        return s;
+    }
+    if (lead == 1 && first == 0) {
+        s.First = v.First;
+    }
+    const std::size_t runFrom = std::max(first, lead) - lead;
+    const std::size_t runTo = std::min(last, lead + v.RunSize) - lead;
+    if (runFrom < runTo) {
+        s.Run = v.Run + runFrom;
+        s.RunSize = runTo - runFrom;
+    }
+    if (v.Last && last == v.size()) {
+        s.Last = v.Last;
+    }
+    return s;
+}
+
+// What Divide knows of a piece: the polyline it is, seen in place, and the record it is when no
+// cut has made it; where its segments start in the source's numbering; whether it is finished
+// (no self-crossing, or nothing left to cut), gone (cut), and whether it keeps every vertex
 // (every piece does that a cut made).
 struct TPiece {
+    TPieceView View;
+    Adresa Whole = nullptr;
     std::size_t Offset = 0;
     bool Finished = false;
+    bool Gone = false;
     bool Kept = true;
 };
 
+// Cuts a polyline at its self-crossings, one after another as the rules take them, on pieces
+// seen in place in the vertices of the polyline they were cut from: a cut copies and moves no
+// vertex, and the records of the pieces are made once, at the end. The pieces of a polyline that
+// does not keep every vertex come from the builder, which drops its repeated vertices.
 class TDivider {
 public:
-    explicit TDivider(Adresa copy) : First(copy), Last(copy) {
+    explicit TDivider(Adresa copy) : Layer(copy->Layer) {
         const TPlineRec& p = *AsPline(copy);
         Limit = CutLimit(p.V.size());
         const bool kept = TEnPline::KeepsEveryVertex(p);
         if (p.V.size() > IndexMinSegments && kept) {
             Index = SegmentIndex(p);
         }
-        Pieces[copy] = {0, false, kept};
+        AddWhole(copy, 0, false, kept);
+    }
+    TDivider(const TDivider&) = delete;
+    TDivider& operator=(const TDivider&) = delete;
+    ~TDivider() {
+        for (Adresa r : Retired) {
+            Adresa f = r;
+            Adresa l = r;
+            ListFree(f, l);
+        }
     }
 
     // Cuts until no piece crosses itself. The pieces before the one just cut were all found
@@ -287,63 +337,154 @@ public:
     // cut piece finds what a new scan from the head would find.
     void Run() {
         std::size_t cuts = 0;
-        for (Adresa cur = First; cur != nullptr;) {
-            TPiece& piece = Pieces[cur];
+        for (std::size_t k = 0; k < Pieces.size(); ++k) {
+            TPiece& piece = Pieces[k];
+            if (piece.Gone || piece.Finished) {
+                continue;
+            }
             Osy p1;
             Osy p2;
             TSegRef seg = 0;
-            if (piece.Finished || TEnPline::LoopTestIndexed(cur, Index ? &*Index : nullptr,
-                                                            piece.Offset, p1, p2, seg) == 0) {
-                piece.Finished = true;
-                cur = cur->Next;
-                continue;
-            }
-            if (CutLeavesSpeck(cur, p1, seg)) {
-                piece.Finished = true; // a cut there would change nothing
-                cur = cur->Next;
+            if (TEnPline::LoopTestPiece(piece.View, Index ? &*Index : nullptr, piece.Offset, p1, p2,
+                                        seg) == 0 ||
+                CutLeavesSpeck(piece.View, p1, seg)) {
+                piece.Finished = true; // a cut at a speck would change nothing
                 continue;
             }
             if (++cuts > Limit) {
                 LogAdd(DivideCutLimitErr);
                 return;
             }
-            cur = Cut(cur, p1, seg);
+            Cut(k, p1, seg);
         }
     }
 
-    Adresa First;
-    Adresa Last;
+    // The pieces as records, in order, into the list First/Last.
+    void TakePieces(Adresa& First, Adresa& Last) {
+        for (TPiece& piece : Pieces) {
+            if (piece.Gone) {
+                continue;
+            }
+            Adresa rec = piece.Whole;
+            if (rec == nullptr) {
+                const TPieceVertices& v = piece.View.V;
+                std::vector<TVertex> verts;
+                verts.reserve(v.size());
+                for (std::size_t i = 0; i < v.size(); ++i) {
+                    verts.push_back(v[i]);
+                }
+                rec = EntNewPline(Layer, piece.View.Start, std::move(verts));
+                TEnPline::FindDir(rec);
+            }
+            ListAppend(rec, First, Last);
+            piece.Gone = true;
+        }
+    }
 
 private:
-    // Cuts cur at X on segment seg, appends its pieces to the list and returns the record to go
-    // on with.
-    Adresa Cut(Adresa cur, const Osy& X, TSegRef seg) {
-        const TPiece piece = Pieces[cur];
-        const std::size_t n = AsPline(cur)->V.size();
-        Adresa next = cur->Next;
-        ListRemove(cur, First, Last);
-        Pieces.erase(cur);
-        Adresa pf = nullptr;
-        Adresa pl = nullptr;
-        CutIntoList(cur, X, seg, piece.Kept, pf, pl);
-        if (pf == nullptr) {
-            return next;
-        }
-        // The head keeps the numbering; the tail lost the segments before the cut point.
-        Pieces[pf] = {piece.Offset, false, true};
-        if (pl != pf) {
-            Pieces[pl] = {piece.Offset + n - AsPline(pl)->V.size(), false, true};
-        } else {
-            // Only a copy came back: cutting it again would change nothing.
-            Pieces[pf] = {piece.Offset, true, piece.Kept};
-        }
-        Adresa firstNew = pf;
-        ListConcat(First, Last, pf, pl);
-        return next != nullptr ? next : firstNew;
+    void AddWhole(Adresa rec, std::size_t offset, bool finished, bool kept) {
+        const TPlineRec& p = *AsPline(rec);
+        TPiece piece;
+        piece.View = {p.Start, {p.V.data(), p.V.size(), std::nullopt, std::nullopt}};
+        piece.Whole = rec;
+        piece.Offset = offset;
+        piece.Finished = finished;
+        piece.Kept = kept;
+        Pieces.push_back(piece);
     }
 
+    // Cuts piece k at X on segment seg; its pieces go to the end.
+    void Cut(std::size_t k, const Osy& X, TSegRef seg) {
+        Pieces[k].Gone = true;
+        const TPiece piece = Pieces[k];
+        if (!piece.Kept) {
+            CutByBuilder(piece, X, seg);
+            return;
+        }
+        const TPieceView& v = piece.View;
+        const std::size_t n = v.V.size();
+        if ((seg == 0 && SamePoint(X, v.Start)) || (seg + 1 == n && SamePoint(X, v.V.back().P))) {
+            // A cut at an end only copies.
+            Pieces.push_back(piece);
+            Pieces.back().Gone = false;
+            Pieces.back().Finished = true;
+            return;
+        }
+        if (piece.Whole != nullptr) {
+            Retired.push_back(piece.Whole); // its vertices stay the pieces' to look at
+        }
+        // As BreakKeptPlineOnPoint makes them: the head ends at X unless X is where the cut
+        // segment starts; the tail starts at X with the rest of the cut segment unless X is its
+        // end, and then without the vertices that X hides.
+        const Osy q = StartOf(v, seg);
+        const TVertex& cv = v.V[seg];
+        Extended head = 0;
+        Extended tail = 0;
+        TEnPline::CutAngles(q, cv, X, head, tail);
+        TPieceView h{v.Start, Slice(v.V, 0, seg)};
+        if (!SamePoint(X, q)) {
+            h.V.Last = TVertex{head, X};
+        }
+        TPieceView t{X, {}};
+        if (!SamePoint(X, cv.P)) {
+            t.V = Slice(v.V, seg + 1, n);
+            t.V.First = TVertex{tail, cv.P};
+        } else {
+            std::size_t from = seg + 1;
+            while (from < n && SamePoint(X, v.V[from].P)) {
+                ++from;
+            }
+            t.V = Slice(v.V, from, n);
+        }
+        const bool hasHead = !h.V.empty();
+        const bool hasTail = !t.V.empty();
+        if (hasHead && hasTail) {
+            // The head keeps the numbering; the tail lost the segments before the cut point.
+            AddView(h, piece.Offset, false);
+            AddView(t, piece.Offset + n - t.V.size(), false);
+        } else if (hasHead || hasTail) {
+            AddView(hasHead ? h : t, piece.Offset, true); // nothing left to cut
+        }
+    }
+
+    void AddView(const TPieceView& v, std::size_t offset, bool finished) {
+        TPiece piece;
+        piece.View = v;
+        piece.Offset = offset;
+        piece.Finished = finished;
+        Pieces.push_back(piece);
+    }
+
+    // A record that does not keep every vertex is cut through the builder; its pieces are
+    // records of their own.
+    void CutByBuilder(const TPiece& piece, const Osy& X, TSegRef seg) {
+        const std::size_t n = piece.View.V.size();
+        Adresa pf = nullptr;
+        Adresa pl = nullptr;
+        CutIntoList(piece.Whole, X, seg, false, pf, pl);
+        if (pf == nullptr) {
+            return;
+        }
+        if (pf == pl) {
+            // Only a copy came back: cutting it again would change nothing.
+            Adresa copy = pf;
+            ListRemove(copy, pf, pl);
+            AddWhole(copy, piece.Offset, true, piece.Kept);
+            return;
+        }
+        Adresa head = pf;
+        Adresa tailRec = pl;
+        ListRemove(head, pf, pl);
+        ListRemove(tailRec, pf, pl);
+        AddWhole(head, piece.Offset, false, true);
+        AddWhole(tailRec, piece.Offset + n - AsPline(tailRec)->V.size(), false, true);
+    }
+
+    std::uint8_t Layer;
     std::optional<TBoxIndex> Index;
-    std::unordered_map<Adresa, TPiece> Pieces;
+    std::vector<TPiece> Pieces;
+    // Records cut in place: the pieces' views look into them until they are made records.
+    std::vector<Adresa> Retired;
     std::size_t Limit = 0;
 };
 
@@ -547,13 +688,20 @@ void Divide(Adresa adr, Adresa& StartAdr, Adresa& EndAdr) {
     Adresa cf = nullptr;
     Adresa cl = nullptr;
     CopyIdent(adr, cf, cl);
-    TDivider divider(cf);
-    divider.Run();
+    const Adresa copy = cf;
+    ListRemove(copy, cf, cl);
+    Adresa pf = nullptr;
+    Adresa pl = nullptr;
+    {
+        TDivider divider(copy);
+        divider.Run();
+        divider.TakePieces(pf, pl);
+    }
     Adresa after = adr->Prev;
     EntDelete(adr, StartAdr, EndAdr);
-    while (divider.First != nullptr) {
-        Adresa piece = divider.First;
-        ListRemove(piece, divider.First, divider.Last);
+    while (pf != nullptr) {
+        Adresa piece = pf;
+        ListRemove(piece, pf, pl);
         ListInsertAfter(after, piece, StartAdr, EndAdr);
         after = piece;
     }

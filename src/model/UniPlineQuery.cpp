@@ -283,8 +283,9 @@ void BreakOnPoint(const Osy& Pt, Adresa adr, TSegRef AdrSect, Adresa& StartAdr, 
     }
     const Osy q = SegmentStart(p, AdrSect);
     const TVertex& v = p.V[AdrSect];
-    const Extended head = IsStraight(v.Angle) ? 0 : SweepToPoint(q, v, Pt);
-    const Extended tail = IsStraight(v.Angle) ? 0 : v.Angle - head;
+    Extended head = 0;
+    Extended tail = 0;
+    CutAngles(q, v, Pt, head, tail);
 
     PlineBegin(p.Start);
     AddVertices(p.V, 0, AdrSect);
@@ -309,6 +310,11 @@ void BreakOnPoint(const Osy& Pt, Adresa adr, TSegRef AdrSect, Adresa& StartAdr, 
 }
 
 } // namespace
+
+void CutAngles(const Osy& Q, const TVertex& v, const Osy& Pt, Extended& Head, Extended& Tail) {
+    Head = IsStraight(v.Angle) ? 0 : SweepToPoint(Q, v, Pt);
+    Tail = IsStraight(v.Angle) ? 0 : v.Angle - Head;
+}
 
 void BreakPlineOnPoint(const Osy& Pt, Adresa adr, TSegRef AdrSect, Adresa& StartAdr,
                        Adresa& EndAdr) {

@@ -7,6 +7,7 @@
 #include "model/UniPline.h"
 #include "support/Fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -76,21 +77,61 @@ protected:
         }
     }
 
+    // Whether a cut at X on segment k would only leave a speck: X is the start of the first
+    // segment or the end of the last, within Epsilon or, beside an arc of enormous radius, the
+    // round-off of points on it (1e-17 of the radius). Divide leaves such a piece as it is.
+    static bool CutLeavesSpeck(const TPlineRec& p, const Osy& X, TSegRef k) {
+        const TVertex& v = p.V[k];
+        Extended tol = Epsilon;
+        if (!IsStraight(v.Angle)) {
+            Osy c;
+            Extended r = 0;
+            ArcCenter(TEnPline::SegmentStart(p, k), v.P, v.Angle, c, r);
+            tol = std::max(tol, 1e-17L * r);
+        }
+        const auto near = [&](const Osy& E) { return SamePoint(X, E) || Dist(X, E) <= tol; };
+        return (k == 0 && near(p.Start)) || (k + 1 == p.V.size() && near(p.V.back().P));
+    }
+
     // The self-crossing division as a plain loop: test the pieces from the head, cut the first
-    // one that crosses itself, start again. Slow, but it fixes the order to compare with.
+    // one that crosses itself (unless the cut would only leave a speck), start again; at most
+    // 4 n^2 + 16 cuts for n segments. Slow, but it fixes the order to compare with.
     static void ReferenceDivide(Adresa adr, Adresa& first, Adresa& last) {
         TEnPline::CopyIdent(adr, first, last);
-        for (bool again = true; again;) {
+        const std::size_t n = AsPline(adr)->V.size();
+        std::size_t cuts = 0;
+        for (bool again = true; again && cuts < 4 * n * n + 16;) {
             again = false;
             for (Adresa r = first; r != nullptr; r = r->Next) {
                 Osy p1;
                 Osy p2;
                 TSegRef seg = 0;
-                if (TEnPline::LoopTest(r, p1, p2, seg) > 0) {
+                if (TEnPline::LoopTest(r, p1, p2, seg) > 0 &&
+                    !CutLeavesSpeck(*AsPline(r), p1, seg)) {
                     TEnPline::BreakPlineOnPoint(p1, r, seg, first, last);
+                    ++cuts;
                     again = true;
                     break;
                 }
+            }
+        }
+    }
+
+    // The same pieces in the same order, bit for bit.
+    static void ExpectIdenticalLists(Adresa a, Adresa b) {
+        const std::vector<Adresa> ra = Records(a);
+        const std::vector<Adresa> rb = Records(b);
+        ASSERT_EQ(ra.size(), rb.size());
+        for (std::size_t i = 0; i < ra.size(); ++i) {
+            const TPlineRec& pa = *AsPline(ra[i]);
+            const TPlineRec& pb = *AsPline(rb[i]);
+            EXPECT_EQ(pa.Layer, pb.Layer) << "piece " << i;
+            EXPECT_EQ(pa.DirFlags, pb.DirFlags) << "piece " << i;
+            EXPECT_EQ(pa.Start, pb.Start) << "piece " << i;
+            ASSERT_EQ(pa.V.size(), pb.V.size()) << "piece " << i;
+            for (std::size_t k = 0; k < pa.V.size(); ++k) {
+                EXPECT_EQ(pa.V[k].P, pb.V[k].P) << "piece " << i << " vertex " << k;
+                EXPECT_EQ(pa.V[k].Angle, pb.V[k].Angle) << "piece " << i << " vertex " << k;
             }
         }
     }
@@ -233,6 +274,50 @@ TEST_F(PlineCrossTest, DivideOfAManyCrossingPolylineKeepsThePlainOrder) {
     // The 24 upward crossings are left for the mutual cutting, two more pieces each.
     TEnPline::PlineTrunc(First, Last);
     EXPECT_EQ(ListCount(First), 1 + 2 * 49);
+}
+
+// Random polylines with arcs, most crossing themselves many times: grid walks (shared
+// vertices, collinear overlaps, crossings at vertices), free points, repeated vertices, arcs of
+// all sizes up to nearly full turns and of enormous radius; open and closed, short and long
+// enough for the index of segment boxes.
+TEST_F(PlineCrossTest, DivideMatchesThePlainLoopOnRandomPolylines) {
+    std::mt19937 rng(36);
+    const auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
+    static constexpr Extended Angles[] = {0.3L, -0.3L, HalfPi, -HalfPi, 3, -3, 6, 1e-8L, -2e-8L};
+    int cut = 0;
+    for (int it = 0; it < 3000; ++it) {
+        SCOPED_TRACE(it);
+        ListFree(First, Last);
+        ListFree(RefFirst, RefLast);
+        const bool grid = pick(2) == 0;
+        const auto point = [&]() -> Osy {
+            if (grid) {
+                return {Extended(pick(6)), Extended(pick(6))};
+            }
+            return {Extended(pick(100000)) / 9973, Extended(pick(100000)) / 9973};
+        };
+        Shape s{point(), {}};
+        const std::uint32_t n = 3 + (pick(4) == 0 ? pick(60) : pick(12));
+        for (std::uint32_t k = 0; k < n; ++k) {
+            const Extended a = pick(5) < 2 ? Angles[pick(9)] : 0;
+            Osy p = pick(20) == 0 && !s.v.empty() ? s.v.back().P : point();
+            if (k + 1 == n && pick(2) == 0) {
+                p = s.start;
+            }
+            s.v.push_back({a, p});
+        }
+        Adresa src = Add(s);
+        ReferenceDivide(src, RefFirst, RefLast);
+        TEnPline::Divide(src, First, Last);
+        ExpectIdenticalLists(First, RefFirst);
+        cut += ListCount(First) > 1 ? 1 : 0;
+        if (HasFailure()) {
+            return;
+        }
+    }
+    // Most of them are cut, some not at all.
+    EXPECT_GT(cut, 1500);
+    EXPECT_LT(cut, 2990);
 }
 
 TEST_F(PlineCrossTest, DivideEndsOnDamagedInput) {

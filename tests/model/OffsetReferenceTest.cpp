@@ -187,7 +187,7 @@ TOffsetCase RandomCase(std::mt19937& Gen, int K) {
     return c;
 }
 
-constexpr int RandomCount = 1500;
+constexpr int RandomCount = 3000;
 
 std::vector<TOffsetCase> Cases() {
     std::vector<TOffsetCase> out;

@@ -4,6 +4,7 @@
 #include "model/Intersect.h"
 #include "model/Nesting.h"
 #include "model/PlineBuild.h"
+#include "model/SegIndex.h"
 #include "model/UniLog.h"
 #include "model/UniPline.h"
 
@@ -193,6 +194,72 @@ bool SpikeRegion(const TGroupRec& F, const TGroupRec& H, Extended FlatR, Extende
     return ok;
 }
 
+// The points of the polyline at most Spacing apart along it: its start, every vertex and points
+// between them.
+std::vector<Osy> SamplePoints(const TPlineRec& p, Extended Spacing) {
+    std::vector<Osy> pts{p.Start};
+    for (TSegRef k = 0; k < p.V.size(); ++k) {
+        const Osy q = TEnPline::SegmentStart(p, k);
+        const TVertex& v = p.V[k];
+        const auto n = static_cast<long long>(std::ceil(TEnPline::SegmentLength(q, v) / Spacing));
+        Osy c;
+        Extended r = 0;
+        Extended a0 = 0;
+        if (!IsStraight(v.Angle)) {
+            ArcCenter(q, v.P, v.Angle, c, r);
+            a0 = ArcStartAngle(q, v.P, v.Angle);
+        }
+        for (long long j = 1; j < n; ++j) {
+            const Extended t = static_cast<Extended>(j) / static_cast<Extended>(n);
+            pts.push_back(IsStraight(v.Angle)
+                              ? Osy{q.x + (v.P.x - q.x) * t, q.y + (v.P.y - q.y) * t}
+                              : PolarOsy(c, r, a0 + v.Angle * t));
+        }
+        pts.push_back(v.P);
+    }
+    return pts;
+}
+
+// Whether every point of the half-step region H lies within Reach of the spiked full-step
+// contours from RFirst. Where the full-step offset lost a part of the region (an island or a
+// narrowing cut it off) no full-step contour runs along the half-step one there, and the spikes
+// do not clear the material between the two.
+bool HalfStepServed(const TGroupRec& H, Adresa RFirst, Extended Reach) {
+    std::vector<std::pair<const TPlineRec*, TSegRef>> segs;
+    std::vector<std::pair<TBoxXY, std::size_t>> boxes;
+    for (Adresa c = RFirst; c != nullptr; c = c->Next) {
+        const TPlineRec& p = *AsPline(c);
+        for (TSegRef k = 0; k < p.V.size(); ++k) {
+            if (const auto b = SegSlackBoxOf(p, k)) {
+                boxes.emplace_back(*b, segs.size());
+                segs.emplace_back(&p, k);
+            }
+        }
+    }
+    const TBoxIndex index(boxes);
+    std::vector<std::size_t> near;
+    for (Adresa h = H.First; h != nullptr; h = h->Next) {
+        for (const Osy& q : SamplePoints(*AsPline(h), Reach / 2)) {
+            index.Query({{q.x - Reach, q.y - Reach}, {q.x + Reach, q.y + Reach}}, near);
+            const bool served = std::any_of(near.begin(), near.end(), [&](std::size_t i) {
+                return TEnPline::DistSegment(*segs[i].first, segs[i].second, q) <= Reach;
+            });
+            if (!served) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// How far a half-step contour lies from the full-step contour it was made with: half a step
+// along the sides, more at a corner that turns by less than the spike limit (the corners that
+// turn by more get spikes reaching the half-step contour); a step at most.
+Extended HalfStepReach(Extended FlatR, Extended Step) {
+    const Extended c = std::cos(CornerLimitAngle(FlatR, Step) / 2);
+    return std::min(Step, Step / 2 / std::max(c, Extended{0.5L})) + Epsilon;
+}
+
 void OffsetGroups(Adresa Group, Extended Dist, std::uint8_t La, Adresa& First, Adresa& Last) {
     OffsetOffsets(true, AsGroup(Group)->First, Dist, La, First, Last);
     NestContours(First, Last, La);
@@ -332,6 +399,9 @@ void CreateOffsets(Adresa Group, Adresa& OutFirst, Adresa& OutLast, std::uint8_t
             }
         }
         if (found && ok) {
+            if (!HalfStepServed(hg, rf, HalfStepReach(FlatR, Step))) {
+                CopyList(hg.First, OutFirst, OutLast);
+            }
             ListConcat(OutFirst, OutLast, rf, rl);
             for (Adresa f = of; f != nullptr;) {
                 Adresa next = f->Next;

@@ -132,6 +132,8 @@ constexpr Extended GetPointsTol = 0.1L;
 Extended DistOnPline(Adresa adr, TSegRef AdrPt, const Osy& Pt);
 // Shortest distance from Pt to the polyline; AdrSect := the nearest segment.
 Extended DistPoint(Adresa adr, const Osy& Pt, TSegRef& AdrSect);
+// Shortest distance from Pt to segment k of the polyline.
+Extended DistSegment(const TPlineRec& p, TSegRef k, const Osy& Pt);
 // Whether Pt lies to the right of the polyline's direction.
 bool PointRight(Adresa adr, const Osy& Pt);
 // Whether Pt lies inside the closed polyline; the direction state must be current.

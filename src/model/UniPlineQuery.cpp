@@ -144,6 +144,16 @@ Extended DistOnPline(Adresa adr, TSegRef AdrPt, const Osy& Pt) {
     return l + std::fabs(SweepToPoint(q, v, Pt)) * r;
 }
 
+Extended DistSegment(const TPlineRec& p, TSegRef k, const Osy& Pt) {
+    Extended d = 0;
+    Osy f;
+    const Osy q = SegmentStart(p, k);
+    if (ProjectToSegment(Pt, q, p.V[k], d, f)) {
+        return d;
+    }
+    return std::min(Dist(q, Pt), Dist(p.V[k].P, Pt));
+}
+
 Extended DistPoint(Adresa adr, const Osy& Pt, TSegRef& AdrSect) {
     const TPlineRec& p = *AsPline(adr);
     const bool closed = (p.DirFlags & DirClosed) != 0;

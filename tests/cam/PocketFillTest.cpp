@@ -5,10 +5,14 @@
 
 #include "cam/CamOp.h"
 #include "cam/FillFixture.h"
+#include "cam/UniCAM.h"
 #include "cam/UniCAMFill.h"
 #include "cam/UniCAMFillRun.h"
 #include "model/Geom.h"
 #include "model/Global.h"
+#include "model/PlineDir.h"
+#include "model/TextParams.h"
+#include "model/TrueTypeText.h"
 #include "model/UniPline.h"
 #include "support/Fixture.h"
 
@@ -101,6 +105,30 @@ const std::vector<TPocketCase>& Outlines() {
              }
              Polygon(pts, f, l);
          }},
+        // A room with a slot running off it, a little wider than the tool.
+        {"ThinSlot",
+         [](Adresa& f, Adresa& l) {
+             Polygon({{0, 0}, {16, 0}, {16, 5}, {30, 5}, {30, 9.2L}, {16, 9.2L}, {16, 14}, {0, 14}},
+                     f, l);
+         }},
+        // A letter with a counter: curved strokes not much wider than the tool.
+        {"Text",
+         [](Adresa& f, Adresa& l) {
+             ParText p;
+             p.JmFontu = "DejaVu Sans";
+             p.Text = "e";
+             p.Vyska = 28;
+             p.Justify = JustifyTrueType;
+             Adresa g = TrueTypeText::OutlineGroup(p, La);
+             TGroupRec& grp = *AsGroup(g);
+             while (grp.First != nullptr) {
+                 Adresa m = grp.First;
+                 ListRemove(m, grp.First, grp.Last);
+                 TEnPline::FindDir(m);
+                 ListAppend(m, f, l);
+             }
+             FreeLoneRec(g);
+         }},
     };
     return cases;
 }
@@ -151,6 +179,12 @@ protected:
             }
         }
         const BFlatTree tree(segs);
+        // Paths of two tools have two flat radii: every segment within the larger one is asked,
+        // not only the nearest few, which may all be the smaller tool's.
+        double reach = 0;
+        for (const auto& [p, flat] : paths) {
+            reach = std::max(reach, static_cast<double>(flat));
+        }
         Osy lo;
         Osy hi;
         TEnPline::Envelope(AsGroup(GroupsFirst)->First, lo, hi);
@@ -160,12 +194,14 @@ protected:
             for (double y = static_cast<double>(lo.y); y <= static_cast<double>(hi.y);
                  y += Raster) {
                 const Osy P{x, y};
-                if (!InMaterial(P) || NearestDist(outline, {x, y}) <= Depth + Tol) {
+                if (NearestDist(outline, {x, y}) <= Depth + Tol || !InMaterial(P)) {
                     continue;
                 }
                 bool covered = false;
-                for (auto it = tree.qbegin(bgi::nearest(BPoint{x, y}, 4));
-                     it != tree.qend() && !covered; ++it) {
+                const bg::model::box<BPoint> around{{x - reach - Tol, y - reach - Tol},
+                                                    {x + reach + Tol, y + reach + Tol}};
+                for (auto it = tree.qbegin(bgi::intersects(around)); it != tree.qend() && !covered;
+                     ++it) {
                     covered = bg::distance(BPoint{x, y}, it->first) <= it->second + Tol;
                 }
                 if (!covered && uncovered == 0) {
@@ -232,10 +268,6 @@ constexpr Extended Widen = 0.03L;
 TEST_P(PocketFillTest, OneToolKeepsOffTheWallsAndLeavesNoMaterial) {
     const auto [index, fp] = GetParam();
     const TPocketCase& c = Outlines()[index];
-    if (c.Name == "RectangleWithIslands" && !fp.Meander && fp.Allowance > 0) {
-        GTEST_SKIP() << "known fault: where an island cuts a corner off the full-step ring, the "
-                        "offset fill spikes the ring but drops the half-step corner it replaces";
-    }
     Prepare(c);
     const Extended offset = R + fp.Allowance - Widen;
     const Extended finish = R - Widen;
@@ -258,10 +290,6 @@ TEST_P(PocketFillTest, OneToolKeepsOffTheWallsAndLeavesNoMaterial) {
 TEST_P(PocketFillTest, RestToolKeepsOffTheWallsAndLeavesNoMaterial) {
     const auto [index, fp] = GetParam();
     const TPocketCase& c = Outlines()[index];
-    if (c.Name == "RectangleWithIslands" || c.Name == "Star") {
-        GTEST_SKIP() << "known fault: the rest regions where the main tool's boundary merges "
-                        "round an island or cannot enter a narrowing are found only in part";
-    }
     Prepare(c);
     TRestTools t;
     t.La1 = 1;
@@ -315,7 +343,7 @@ std::string CaseName(const testing::TestParamInfo<PocketFillTest::ParamType>& in
 
 INSTANTIATE_TEST_SUITE_P(
     Outlines, PocketFillTest,
-    testing::Combine(testing::Range<std::size_t>(0, 4),
+    testing::Combine(testing::Range<std::size_t>(0, 6),
                      testing::Values(TFillParams{true, 0}, TFillParams{true, 0.2L},
                                      TFillParams{false, 0}, TFillParams{false, 0.2L})),
     CaseName);

@@ -706,6 +706,13 @@ void ScriptRunner::AnswerForm(QWidget* form) {
             answer.Close == "ok" ? dialog->accept() : dialog->reject();
         }
     }
+    // A form whose checks refuse its OK stays open and would wait for a user for ever.
+    Settle();
+    if (dialog != nullptr && dialog->isVisible()) {
+        errors_.push_back("form " + name + " stayed open after " + answer.Close +
+                          " (its checks refused it)");
+        dialog->reject();
+    }
 }
 
 void ScriptRunner::Settle() {

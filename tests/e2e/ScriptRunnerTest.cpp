@@ -1,0 +1,40 @@
+// The end-to-end runner's own failures: what makes it fail a script rather than wait.
+#include "e2e/ScriptRunner.h"
+
+#include "support/Fixture.h"
+
+#include <algorithm>
+
+namespace {
+
+class ScriptRunnerTest : public LumenarchTest {
+protected:
+    std::vector<std::string> ErrorsOf(const std::string& script) {
+        ScriptRunner runner(Ui, ProgramDir);
+        EXPECT_TRUE(runner.Started());
+        runner.Run(script);
+        return runner.Errors();
+    }
+};
+
+// A pocket dialog whose OK its checks refuse (a fill angle that is no number) stays open; the
+// runner closes it and fails the script with a line saying so. The same dialog with a valid
+// angle closes on OK and leaves no error.
+const std::string StayedOpen = "form FillDialog stayed open after ok (its checks refused it)";
+
+std::string Pocket(const std::string& angle) {
+    return "type RECTANGLE\ntype 0 0\ntype 30 20\ntype MEANDR\nclick left 0 10\n"
+           "form FillDialog set EditUhelSraf=" +
+           angle + " ok\nenter\n";
+}
+
+TEST_F(ScriptRunnerTest, FormThatStaysOpenAfterOkFailsTheScript) {
+    const std::vector<std::string> errors = ErrorsOf(Pocket("abc"));
+    EXPECT_NE(std::find(errors.begin(), errors.end(), StayedOpen), errors.end());
+}
+
+TEST_F(ScriptRunnerTest, FormThatClosesOnOkLeavesNoError) {
+    EXPECT_EQ(ErrorsOf(Pocket("30")), std::vector<std::string>{});
+}
+
+} // namespace

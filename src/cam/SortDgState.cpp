@@ -1,5 +1,7 @@
 #include "cam/SortDgState.h"
 
+#include "commands/EditRelink.h"
+#include "commands/PlineEdit.h"
 #include "model/Geom.h"
 #include "model/Global.h"
 #include "model/PlineJoin.h"
@@ -114,51 +116,38 @@ void ChainItems(std::vector<TSortItem>& W, Osy StartPt, bool Swap, const TSortPr
     }
 }
 
-} // namespace
-
-void SortLayer(std::uint8_t Layer, Adresa& StartAdr, Adresa& EndAdr, Osy StartPt,
-               const TSortOptions& Opt, const TSortProgress& Progress) {
-    Report(Progress, 0);
-    Adresa wf = nullptr;
-    Adresa wl = nullptr;
-    for (Adresa e = StartAdr; e != nullptr;) {
-        Adresa next = e->Next;
-        if (BelongsTo(e, Layer)) {
-            ListRemove(e, StartAdr, EndAdr);
-            ListAppend(e, wf, wl);
-        }
-        e = next;
-    }
-    if (wf == nullptr) {
-        return;
-    }
-    if (Opt.Join) {
-        MarkSelectedRec(wf);
-        TEnPline::Join(Layer, wf, wl);
-        UnmarkSelectedRec(wf);
-    }
-    std::vector<TSortItem> W;
-    std::vector<TSortItem> proxies;
-    for (Adresa e = wf; e != nullptr; e = e->Next) {
-        if (e->Kind == ekGroup && Opt.SortGroup) {
-            TGroupRec& g = *AsGroup(e);
-            SortLayer(Layer, g.First, g.Last, StartPt, Opt);
-        }
-        TSortItem it = ItemOf(e, Layer);
-        (e->Kind == ekGroup || e->Kind == ekText ? proxies : W).push_back(it);
-    }
-    W.insert(W.end(), proxies.begin(), proxies.end());
-    for (const TSortItem& it : W) {
-        ListRemove(it.Adr, wf, wl);
-    }
-    ChainItems(W, StartPt, Opt.PlineSwap, Progress);
-    for (const TSortItem& it : W) {
-        ListAppend(it.Adr, StartAdr, EndAdr);
-    }
-    Report(Progress, 100);
+// The links of the records the last step freed, as the edit table lists them, handed to their
+// replacements at once (a freed record's address may be given to a new one by the next step).
+// The paths are only reordered or joined end to end: no operation's paths count as edited.
+void RelinkReplaced(TOpsArray& Queue) {
+    RelinkEditedOps(TRelinkMode::Replace, false, Queue);
+    ClearEditTable();
 }
 
-void SortDivideGroups(Adresa Group, Adresa& StartAdr, Adresa& EndAdr) {
+// The joining of the working list: each polyline that went into a chain hands its links to the
+// chain, found as the one that passes through the polyline's middle.
+void JoinKeepingLinks(std::uint8_t Layer, Adresa& First, Adresa& Last, TOpsArray& Queue) {
+    ClearEditTable();
+    std::vector<std::pair<Adresa, Osy>> before;
+    for (Adresa a = First; a != nullptr; a = a->Next) {
+        if (a->Kind == ekPline && a->Layer == Layer) {
+            before.emplace_back(a, TEnPline::HalfPoint(a));
+        }
+    }
+    MarkSelectedRec(First);
+    TEnPline::Join(Layer, First, Last);
+    UnmarkSelectedRec(First);
+    std::vector<Adresa> after;
+    for (Adresa a = First; a != nullptr; a = a->Next) {
+        if (a->Kind == ekPline && a->Layer == Layer) {
+            after.push_back(a);
+        }
+    }
+    PlineEdit::AddJoinEntries(before, after);
+    RelinkReplaced(Queue);
+}
+
+void DivideGroups(Adresa Group, Adresa& StartAdr, Adresa& EndAdr, TOpsArray& Queue) {
     TGroupRec& g = *AsGroup(Group);
     Adresa kf = g.First;
     Adresa kl = g.Last;
@@ -167,10 +156,11 @@ void SortDivideGroups(Adresa Group, Adresa& StartAdr, Adresa& EndAdr) {
     for (Adresa c = kf; c != nullptr;) {
         Adresa next = c->Next;
         if (c->Kind == ekGroup) {
-            SortDivideGroups(c, kf, kl);
+            DivideGroups(c, kf, kl, Queue);
         }
         c = next;
     }
+    std::vector<Adresa> made;
     // Layer 0 too: a construction member must not be lost with the divided record.
     for (int L = 0; L < LayerCount && kf != nullptr; ++L) {
         Adresa nf = nullptr;
@@ -188,20 +178,74 @@ void SortDivideGroups(Adresa Group, Adresa& StartAdr, Adresa& EndAdr) {
         if (nf != nullptr) {
             Adresa ng = EntNewGroup(static_cast<std::uint8_t>(L), nf, nl, count);
             ListInsertAfter(nullptr, ng, StartAdr, EndAdr);
+            made.push_back(ng);
         }
     }
+    ClearEditTable();
+    AddEditEntry(Group, nullptr, std::move(made));
     EntDelete(Group, StartAdr, EndAdr);
+    RelinkReplaced(Queue);
+}
+
+} // namespace
+
+void SortLayer(std::uint8_t Layer, Adresa& StartAdr, Adresa& EndAdr, Osy StartPt,
+               const TSortOptions& Opt, const TSortProgress& Progress, TOpsArray* Queue) {
+    Report(Progress, 0);
+    Adresa wf = nullptr;
+    Adresa wl = nullptr;
+    for (Adresa e = StartAdr; e != nullptr;) {
+        Adresa next = e->Next;
+        if (BelongsTo(e, Layer)) {
+            ListRemove(e, StartAdr, EndAdr);
+            ListAppend(e, wf, wl);
+        }
+        e = next;
+    }
+    if (wf == nullptr) {
+        return;
+    }
+    if (Opt.Join) {
+        TOpsArray dropped;
+        JoinKeepingLinks(Layer, wf, wl, Queue != nullptr ? *Queue : dropped);
+    }
+    std::vector<TSortItem> W;
+    std::vector<TSortItem> proxies;
+    for (Adresa e = wf; e != nullptr; e = e->Next) {
+        if (e->Kind == ekGroup && Opt.SortGroup) {
+            TGroupRec& g = *AsGroup(e);
+            SortLayer(Layer, g.First, g.Last, StartPt, Opt, {}, Queue);
+        }
+        TSortItem it = ItemOf(e, Layer);
+        (e->Kind == ekGroup || e->Kind == ekText ? proxies : W).push_back(it);
+    }
+    W.insert(W.end(), proxies.begin(), proxies.end());
+    for (const TSortItem& it : W) {
+        ListRemove(it.Adr, wf, wl);
+    }
+    ChainItems(W, StartPt, Opt.PlineSwap, Progress);
+    for (const TSortItem& it : W) {
+        ListAppend(it.Adr, StartAdr, EndAdr);
+    }
+    Report(Progress, 100);
+}
+
+void SortDivideGroups(Adresa Group, Adresa& StartAdr, Adresa& EndAdr) {
+    TOpsArray queue;
+    DivideGroups(Group, StartAdr, EndAdr, queue);
+    SolveEditedOps(queue);
 }
 
 void SortStart(const TSortOptions& Opt, const bool (&Layers)[64], const TSortProgress& Progress) {
     const auto tf = [](bool b) { return b ? std::string("true") : std::string("false"); };
     LogAdd("Usr:Start sort (params:SortGroups:" + tf(Opt.SortGroup) + " DivGroups:" +
            tf(Opt.DivGroup) + " JoinPlines:" + tf(Opt.Join) + " ChDirPlines:" + tf(Opt.PlineSwap));
+    TOpsArray queue;
     if (Opt.DivGroup) {
         for (Adresa e = TMainVars.DataStart; e != nullptr;) {
             Adresa next = e->Next;
             if (e->Kind == ekGroup) {
-                SortDivideGroups(e, TMainVars.DataStart, TMainVars.DataEnd);
+                DivideGroups(e, TMainVars.DataStart, TMainVars.DataEnd, queue);
             }
             e = next;
         }
@@ -209,9 +253,15 @@ void SortStart(const TSortOptions& Opt, const bool (&Layers)[64], const TSortPro
     for (int L = 1; L <= ToolLayerCount; ++L) {
         if (Layers[L - 1]) {
             SortLayer(static_cast<std::uint8_t>(L), TMainVars.DataStart, TMainVars.DataEnd, {0, 0},
-                      Opt, Progress);
+                      Opt, Progress, &queue);
         }
     }
+    if (Opt.DivGroup || Opt.Join) {
+        // The highlighted records may be among those freed.
+        Glob.HighLightAdrArr.clear();
+    }
+    // Operations whose sources were joined are marked or regenerated once the order stands.
+    SolveEditedOps(queue);
 }
 
 namespace {

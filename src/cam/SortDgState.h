@@ -3,6 +3,7 @@
 // division of groups whose children lie on several layers.
 #pragma once
 
+#include "cam/CamOp.h"
 #include "model/Entity.h"
 #include "model/Types.h"
 
@@ -24,12 +25,16 @@ using TSortProgress = std::function<void(int)>;
 // Orders the entities of the list that belong to Layer (non-group entities on it, groups that
 // hold one at any depth) as a chain from StartPt, each next one the nearest by its start (or,
 // with PlineSwap, a polyline by its nearer end, reversed then). Afterwards they stand at the
-// end of the list in their new order; the others keep their order ahead of them.
+// end of the list in their new order; the others keep their order ahead of them. The joining
+// hands the links of the polylines it frees to the chains they went into; the operations whose
+// sources changed are added to Queue (when given) for the caller to solve once the order stands.
 void SortLayer(std::uint8_t Layer, Adresa& StartAdr, Adresa& EndAdr, Osy StartPt,
-               const TSortOptions& Opt, const TSortProgress& Progress = {});
+               const TSortOptions& Opt, const TSortProgress& Progress = {},
+               TOpsArray* Queue = nullptr);
 
 // Replaces the group record Group of the list StartAdr..EndAdr by one group per layer of its
-// children (nested groups divided first); the new groups stand at the head of the list.
+// children (nested groups divided first); the new groups stand at the head of the list and take
+// over the operation links of the record they replace.
 void SortDivideGroups(Adresa Group, Adresa& StartAdr, Adresa& EndAdr);
 
 // The dialog's Start: the division (with DivGroup), then the ordering of every checked tool

@@ -8,6 +8,8 @@
 #include "model/Global.h"
 #include "model/UniPline.h"
 
+#include <unordered_set>
+
 namespace PlineEdit {
 
 TPickBox PickBox(const Osy& P) {
@@ -102,6 +104,19 @@ void RelinkFreed() {
     // The edited records are gone; a repaint must not draw them as highlighted.
     Glob.HighLightAdrArr.clear();
     SolveEditedOps(queue);
+}
+
+void AddJoinEntries(const std::vector<std::pair<Adresa, Osy>>& Before,
+                    const std::vector<Adresa>& Joined) {
+    const std::unordered_set<Adresa> present(Joined.begin(), Joined.end());
+    const TPlineLocator locator(Joined);
+    for (const auto& [piece, half] : Before) {
+        if (!present.contains(piece)) {
+            Adresa chain = locator.Nearest(half);
+            AddEditEntry(piece, nullptr,
+                         chain == nullptr ? std::vector<Adresa>{} : std::vector{chain});
+        }
+    }
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "model/Types.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace PlineEdit {
@@ -80,6 +81,11 @@ private:
     std::vector<Adresa> plines_;
     TBoxIndex index_;
 };
+
+// The edit table entries of a join: each polyline of Before (with the point at its middle) that
+// is no longer among Joined went into the chain through that point, which takes its links.
+void AddJoinEntries(const std::vector<std::pair<Adresa, Osy>>& Before,
+                    const std::vector<Adresa>& Joined);
 
 // Moves the records of the list First..Last to the end of the drawing list.
 void AppendToDrawing(Adresa& First, Adresa& Last);

@@ -19,7 +19,6 @@
 #include "platform/Ui.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace {
 
@@ -88,16 +87,7 @@ void Join() {
         }
     }
     TEnPline::Join(0, TMainVars.DataStart, TMainVars.DataEnd);
-    const std::vector<Adresa> joined = PlineEdit::SelectedPlines();
-    const std::unordered_set<Adresa> present(joined.begin(), joined.end());
-    const PlineEdit::TPlineLocator locator(joined);
-    for (const auto& [piece, half] : before) {
-        if (!present.contains(piece)) {
-            Adresa chain = locator.Nearest(half);
-            AddEditEntry(piece, nullptr,
-                         chain == nullptr ? std::vector<Adresa>{} : std::vector{chain});
-        }
-    }
+    PlineEdit::AddJoinEntries(before, PlineEdit::SelectedPlines());
     RelinkEditedOps(TRelinkMode::Replace, true, queue);
     ClearEditTable();
     Glob.HighLightAdrArr.clear();

@@ -1,9 +1,12 @@
 // The machining order: each pick of the chain checked against a brute-force search, the
 // progress it reports, what it leaves where, and the division of groups by layer.
 
+#include "cam/CamOp.h"
 #include "cam/SortDgState.h"
 #include "model/Geom.h"
 #include "model/Global.h"
+#include "model/PlineBuild.h"
+#include "model/UniGroup.h"
 #include "model/UniPline.h"
 #include "model/UniPoint.h"
 #include "support/Fixture.h"
@@ -108,6 +111,100 @@ TEST_F(SortTest, DivisionMakesOneGroupPerLayerAndKeepsLayerZero) {
     EXPECT_EQ(First->Next->Layer, 1);
     EXPECT_EQ(ListCount(AsGroup(First->Next)->First), 2);
     EXPECT_EQ(Last->Layer, 0);
+}
+
+// The links of what the sort frees: a divided group's operation takes the group that replaced
+// it, a polyline joined into a chain hands its links to the chain. Only the operation whose
+// source was joined becomes out of date; reordered or joined paths are the same cut.
+class SortLinksTest : public LumenarchTest {
+protected:
+    void SetUp() override {
+        LumenarchTest::SetUp();
+        InitCamOps();
+    }
+    void TearDown() override {
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        LumenarchTest::TearDown();
+    }
+
+    static Adresa Line(const Osy& A, const Osy& B, std::uint8_t La, Adresa& First, Adresa& Last) {
+        PlineBegin(A);
+        PlineAddVertex(B, Epsilon, 0);
+        return PlineEnd(La, First, Last);
+    }
+
+    static int NewOp(const char* name) {
+        const int n = TOpList.CamCnt++;
+        TOpList.Cam[n].Name = name;
+        TOpList.Cam[n].OpType = 1;
+        TOpList.Cam[n].MasterOp = -1;
+        return n;
+    }
+
+    static bool InDrawing(Adresa a) {
+        for (Adresa e = TMainVars.DataStart; e != nullptr; e = e->Next) {
+            if (e == a) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(SortLinksTest, DividedGroupHandsItsLinksToTheGroupThatReplacesIt) {
+    Adresa mf = nullptr;
+    Adresa ml = nullptr;
+    Adresa a = Line({0, 0}, {5, 0}, 1, mf, ml);
+    Adresa b = Line({5, 5}, {9, 5}, 1, mf, ml);
+    Adresa g = GroupFromList(false, mf, ml);
+    ListAppend(g, TMainVars.DataStart, TMainVars.DataEnd);
+    const int op = NewOp("pocket");
+    const int sub = NewOp("rough");
+    CamOpAddChild(g, op);
+    CamOpAddChild(a, sub);
+    CamOpAddChild(b, sub);
+    bool layers[64] = {};
+    SortStart({false, true, false, false}, layers, {});
+    ASSERT_EQ(TOpList.Cam[op].ChilCnt, 1);
+    Adresa now = TOpList.Cam[op].Childs[0];
+    EXPECT_TRUE(InDrawing(now));
+    EXPECT_EQ(now->Kind, ekGroup);
+    EXPECT_EQ(AsGroup(now)->First, a);
+    // The members moved, they were not replaced.
+    EXPECT_EQ(TOpList.Cam[sub].ChilCnt, 2);
+    EXPECT_EQ(TOpList.Cam[op].Status, 0);
+}
+
+TEST_F(SortLinksTest, JoinedPolylinesHandTheirLinksToTheChain) {
+    Adresa& f = TMainVars.DataStart;
+    Adresa& l = TMainVars.DataEnd;
+    Adresa p1 = Line({0, 0}, {5, 0}, 1, f, l);
+    Adresa p2 = Line({5, 0}, {5, 5}, 1, f, l);
+    Adresa s1 = Line({20, 0}, {25, 0}, 2, f, l);
+    Adresa s2 = Line({25, 0}, {25, 5}, 2, f, l);
+    Adresa lone = Line({40, 0}, {45, 0}, 2, f, l);
+    const int paths = NewOp("paths");
+    const int sources = NewOp("sources");
+    const int other = NewOp("other");
+    CamOpAddChild(p1, paths);
+    CamOpAddChild(p2, paths);
+    CamOpAddParent(s1, sources);
+    CamOpAddParent(s2, sources);
+    CamOpAddParent(lone, other);
+    bool layers[64] = {};
+    layers[0] = layers[1] = true;
+    SortStart({false, false, true, false}, layers, {});
+    EXPECT_EQ(ListCount(TMainVars.DataStart), 3);
+    ASSERT_EQ(TOpList.Cam[paths].ChilCnt, 1);
+    EXPECT_TRUE(InDrawing(TOpList.Cam[paths].Childs[0]));
+    EXPECT_EQ(AsPline(TOpList.Cam[paths].Childs[0])->V.size(), 2u);
+    EXPECT_EQ(TOpList.Cam[paths].Status, 0);
+    ASSERT_EQ(TOpList.Cam[sources].ParCnt, 1);
+    EXPECT_TRUE(InDrawing(TOpList.Cam[sources].Parents[0]));
+    EXPECT_EQ(TOpList.Cam[sources].Status, OpStatusSourcesEdited);
+    ASSERT_EQ(TOpList.Cam[other].ParCnt, 1);
+    EXPECT_EQ(TOpList.Cam[other].Parents[0], lone);
+    EXPECT_EQ(TOpList.Cam[other].Status, 0);
 }
 
 } // namespace

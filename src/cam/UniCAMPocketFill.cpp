@@ -156,6 +156,12 @@ bool ThinErrFill(Adresa Group, bool Meander, Adresa& DataStart, Adresa& DataEnd,
     Adresa ff = nullptr;
     Adresa fl = nullptr;
     CreateFills(bf, Meander, La, ff, fl, FlatR, Angle, Step, false);
+    if (!ThinStep) {
+        // Without finishing contours (surfacing) nothing else runs along the edges: the strokes
+        // end on the boundary, but the first and the last one may lie nearly a step inside it,
+        // and that band is cleared only by a run round the boundary itself.
+        CopyList(bf, ff, fl);
+    }
     ListFree(bf, bl);
     Adresa cf = nullptr;
     Adresa cl = nullptr;

@@ -16,10 +16,12 @@
 #include "model/UniPline.h"
 #include "support/Fixture.h"
 
+#include <algorithm>
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/segment.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -117,7 +119,7 @@ const std::vector<TPocketCase>& Outlines() {
              ParText p;
              p.JmFontu = "DejaVu Sans";
              p.Text = "e";
-             p.Vyska = 28;
+             p.Vyska = 40;
              p.Justify = JustifyTrueType;
              Adresa g = TrueTypeText::OutlineGroup(p, La);
              TGroupRec& grp = *AsGroup(g);
@@ -159,19 +161,24 @@ protected:
         Sub.Fin = PrepareSubOp(0, 2, OpTypePocketFin, "Pocket fin", La);
     }
 
-    BTree OutlineTree() const {
+    std::vector<BSegment> OutlineSegments() const {
         std::vector<BSegment> segs;
         for (Adresa m = AsGroup(GroupsFirst)->First; m != nullptr; m = m->Next) {
             const auto s = Segments(m);
             segs.insert(segs.end(), s.begin(), s.end());
         }
-        return BTree(segs);
+        return segs;
     }
 
+    BTree OutlineTree() const { return BTree(OutlineSegments()); }
+
     // Points deeper in the material than Depth, each within reach of the flat bottom of a path.
+    // The raster is walked row by row along the stretches inside the outline (even-odd, so the
+    // islands fall out), and only an uncovered point is measured against the outline.
     void ExpectCovered(Extended Depth, const std::vector<std::pair<Adresa, Extended>>& paths,
                        const std::string& name) const {
-        const BTree outline = OutlineTree();
+        const std::vector<BSegment> outlineSegs = OutlineSegments();
+        const BTree outline(outlineSegs);
         std::vector<BFlatSeg> segs;
         for (const auto& [p, flat] : paths) {
             for (const BSegment& s : Segments(p)) {
@@ -188,43 +195,42 @@ protected:
         Osy lo;
         Osy hi;
         TEnPline::Envelope(AsGroup(GroupsFirst)->First, lo, hi);
+        const double x0 = static_cast<double>(lo.x);
         int uncovered = 0;
         Osy first;
-        for (double x = static_cast<double>(lo.x); x <= static_cast<double>(hi.x); x += Raster) {
-            for (double y = static_cast<double>(lo.y); y <= static_cast<double>(hi.y);
-                 y += Raster) {
-                const Osy P{x, y};
-                if (NearestDist(outline, {x, y}) <= Depth + Tol || !InMaterial(P)) {
-                    continue;
+        std::vector<double> xs;
+        for (double y = static_cast<double>(lo.y); y <= static_cast<double>(hi.y); y += Raster) {
+            xs.clear();
+            for (const BSegment& s : outlineSegs) {
+                const double y1 = s.first.y();
+                const double y2 = s.second.y();
+                if ((y1 <= y) != (y2 <= y)) {
+                    xs.push_back(s.first.x() + (y - y1) * (s.second.x() - s.first.x()) / (y2 - y1));
                 }
-                bool covered = false;
-                const bg::model::box<BPoint> around{{x - reach - Tol, y - reach - Tol},
-                                                    {x + reach + Tol, y + reach + Tol}};
-                for (auto it = tree.qbegin(bgi::intersects(around)); it != tree.qend() && !covered;
-                     ++it) {
-                    covered = bg::distance(BPoint{x, y}, it->first) <= it->second + Tol;
+            }
+            std::sort(xs.begin(), xs.end());
+            for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+                for (double x = x0 + std::ceil((xs[i] - x0) / Raster) * Raster; x < xs[i + 1];
+                     x += Raster) {
+                    bool covered = false;
+                    const bg::model::box<BPoint> around{{x - reach - Tol, y - reach - Tol},
+                                                        {x + reach + Tol, y + reach + Tol}};
+                    for (auto it = tree.qbegin(bgi::intersects(around));
+                         it != tree.qend() && !covered; ++it) {
+                        covered = bg::distance(BPoint{x, y}, it->first) <= it->second + Tol;
+                    }
+                    if (covered || NearestDist(outline, {x, y}) <= Depth + Tol) {
+                        continue;
+                    }
+                    if (uncovered == 0) {
+                        first = {x, y};
+                    }
+                    ++uncovered;
                 }
-                if (!covered && uncovered == 0) {
-                    first = P;
-                }
-                uncovered += covered ? 0 : 1;
             }
         }
         EXPECT_EQ(uncovered, 0) << name << ", first at " << static_cast<double>(first.x) << " "
                                 << static_cast<double>(first.y);
-    }
-
-    bool InMaterial(const Osy& P) const {
-        Adresa outer = AsGroup(GroupsFirst)->First;
-        if (!TEnPline::PointInside(outer, P)) {
-            return false;
-        }
-        for (Adresa i = outer->Next; i != nullptr; i = i->Next) {
-            if (TEnPline::PointInside(i, P)) {
-                return false;
-            }
-        }
-        return true;
     }
 
     // No point of the operation's paths of sub-operation op nearer the outline than Offset.
@@ -334,6 +340,28 @@ TEST_P(PocketFillTest, RestToolKeepsOffTheWallsAndLeavesNoMaterial) {
     ExpectCovered(t.R2 + fp.Allowance - Widen, paths, name);
 }
 
+// Surfacing: the area inside each outline faced by meander strokes with no finishing pass, the
+// tool centre Offset (its radius and the distance from the edge, Allowance here) inside the
+// outline. No path comes nearer, and the edges parallel to the strokes are cleared too.
+using SurfaceFillTest = PocketFillTest;
+
+TEST_P(SurfaceFillTest, StrokesAndBoundaryLeaveNoBandAtTheEdges) {
+    const auto [index, fp] = GetParam();
+    const TPocketCase& c = Outlines()[index];
+    Prepare(c);
+    Sub.Fin = -1;
+    const Extended offset = FlatR + fp.Allowance;
+    // Strokes along X without a distance from the edge, along Y with one.
+    const Extended angle = fp.Allowance > 0 ? Pi / 2 : 0;
+    Adresa made = nullptr;
+    ThinErrFill(GroupsFirst, true, DataFirst, DataLast, true, false, La, false, 0, 0.9L * 2 * R,
+                FlatR, angle, Step, offset, 0, Sub, made);
+    const std::string name = c.Name + (angle > 0 ? " along Y" : " along X");
+    ASSERT_NE(made, nullptr) << name;
+    ExpectKeepsOff(Sub.Rough, offset, name);
+    ExpectCovered(offset, PathsOf(Sub.Rough, FlatR), name);
+}
+
 std::string CaseName(const testing::TestParamInfo<PocketFillTest::ParamType>& info) {
     const std::size_t i = std::get<0>(info.param);
     const TFillParams fp = std::get<1>(info.param);
@@ -347,5 +375,11 @@ INSTANTIATE_TEST_SUITE_P(
                      testing::Values(TFillParams{true, 0}, TFillParams{true, 0.2L},
                                      TFillParams{false, 0}, TFillParams{false, 0.2L})),
     CaseName);
+
+INSTANTIATE_TEST_SUITE_P(Outlines, SurfaceFillTest,
+                         testing::Combine(testing::Range<std::size_t>(0, 6),
+                                          testing::Values(TFillParams{true, 0},
+                                                          TFillParams{true, 0.2L})),
+                         CaseName);
 
 } // namespace

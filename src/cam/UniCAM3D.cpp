@@ -6,6 +6,7 @@
 #include "model/Nesting.h"
 #include "model/PlineBuild.h"
 #include "model/PlineCross.h"
+#include "model/PlineDir.h"
 #include "model/PlineOffset.h"
 #include "model/SegIndex.h"
 #include "model/TypedInput.h"
@@ -214,7 +215,96 @@ bool PieceRejected(Adresa piece, const std::vector<TSourceBox>& Sources, Extende
     return false;
 }
 
+// The chain of dropped pieces from the piece First on, each the piece that starts where the last
+// one ended, until it reaches a point of the result contours; as one polyline on La, or null
+// when it gets nowhere. The pieces taken are marked used.
+Adresa CollapsedChain(Adresa First, const std::vector<Adresa>& Pieces, std::vector<bool>& Used,
+                      Adresa OutFirst, std::uint8_t La) {
+    std::vector<TVertex> v = AsPline(First)->V;
+    const Osy start = AsPline(First)->Start;
+    for (std::size_t steps = 0; steps < Pieces.size(); ++steps) {
+        if (AtContourPoint(v.back().P, OutFirst)) {
+            Adresa chain = EntNewPline(La, start, std::move(v));
+            TEnPline::FindDir(chain);
+            return chain;
+        }
+        std::size_t next = Pieces.size();
+        for (std::size_t k = 0; k < Pieces.size() && next == Pieces.size(); ++k) {
+            if (!Used[k] && SamePoint(AsPline(Pieces[k])->Start, v.back().P)) {
+                next = k;
+            }
+        }
+        if (next == Pieces.size()) {
+            return nullptr;
+        }
+        Used[next] = true;
+        const TPlineRec& p = *AsPline(Pieces[next]);
+        v.insert(v.end(), p.V.begin(), p.V.end());
+    }
+    return nullptr;
+}
+
+// The collapsed pieces where the offset region has no width left: where the offset of a thin
+// passage between two parts of the region comes nearer the source than its distance, its
+// pieces run from a point of the result contours through the passage to another one, from
+// either wall, so two chains join the same two points in opposite directions. Such pairs go to
+// Rest, the two pieces of a pair one after the other; the dropped pieces are freed. A thin dead
+// end runs back to its own start, often through the source's own corners: it gives none.
+void CollapsedPieces(Adresa& DropFirst, Adresa& DropLast, Adresa OutFirst, std::uint8_t La,
+                     Adresa& RestStart, Adresa& RestEnd) {
+    std::vector<Adresa> pieces;
+    for (Adresa d = DropFirst; d != nullptr; d = d->Next) {
+        if (!AsPline(d)->V.empty()) {
+            pieces.push_back(d);
+        }
+    }
+    std::vector<bool> used(pieces.size(), false);
+    std::vector<Adresa> chains;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        if (!used[k] && AtContourPoint(AsPline(pieces[k])->Start, OutFirst)) {
+            used[k] = true;
+            if (Adresa c = CollapsedChain(pieces[k], pieces, used, OutFirst, La)) {
+                chains.push_back(c);
+            }
+        }
+    }
+    ListFree(DropFirst, DropLast);
+    std::vector<bool> paired(chains.size(), false);
+    for (std::size_t i = 0; i < chains.size(); ++i) {
+        const Osy s = TEnPline::StartPt(chains[i]);
+        const Osy e = TEnPline::EndPt(chains[i]);
+        if (paired[i] || SamePoint(s, e)) {
+            continue;
+        }
+        for (std::size_t j = i + 1; j < chains.size() && !paired[i]; ++j) {
+            if (!paired[j] && SamePoint(TEnPline::StartPt(chains[j]), e) &&
+                SamePoint(TEnPline::EndPt(chains[j]), s)) {
+                paired[i] = paired[j] = true;
+                ListAppend(chains[i], RestStart, RestEnd);
+                ListAppend(chains[j], RestStart, RestEnd);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < chains.size(); ++i) {
+        if (!paired[i]) {
+            FreeLoneRec(chains[i]);
+        }
+    }
+}
+
 } // namespace
+
+bool AtContourPoint(const Osy& P, Adresa First) {
+    for (Adresa c = First; c != nullptr; c = c->Next) {
+        const TPlineRec& p = *AsPline(c);
+        if (SamePoint(P, p.Start) || std::any_of(p.V.begin(), p.V.end(), [&](const TVertex& v) {
+                return SamePoint(P, v.P);
+            })) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Turns the 2-D loops of List into trimmed 3-D paths; List holds them afterwards. With a limit
 // angle below the tolerance List keeps its loops.
@@ -304,16 +394,24 @@ void OffsetOffsets(bool Inside, Adresa srcFirst, Extended R, std::uint8_t La, Ad
     }
     TEnPline::PlineTrunc(lf, ll);
     const std::vector<TSourceBox> sources = SourceBoxes(srcFirst, std::max(R, Epsilon) + Epsilon);
+    Adresa df = nullptr;
+    Adresa dl = nullptr;
     for (Adresa e = lf; e != nullptr;) {
         Adresa next = e->Next;
-        if (e->Kind != ekPline || PieceRejected(e, sources, R)) {
+        if (e->Kind != ekPline) {
             EntDelete(e, lf, ll);
+        } else if (PieceRejected(e, sources, R)) {
+            ListRemove(e, lf, ll);
+            ListAppend(e, df, dl);
         }
         e = next;
     }
+    Adresa firstOut = OutEnd;
     TEnPline::OffsPlineJoin(false, lf, ll, OutStart, OutEnd);
     TEnPline::OffsPlineJoin(true, lf, ll, OutStart, OutEnd);
     ListConcat(RestStart, RestEnd, lf, ll);
+    CollapsedPieces(df, dl, firstOut != nullptr ? firstOut->Next : OutStart, La, RestStart,
+                    RestEnd);
     LogAdd("CAM:Offset offsets End");
 }
 

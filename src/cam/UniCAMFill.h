@@ -60,10 +60,15 @@ void JoinMeanderStrokes(bool FromFirst, Adresa& StrokeFirst, Adresa& StrokeLast,
 // Whether two stroke ends are one point for the meander.
 bool PointsCoincide(const Osy& A, const Osy& B);
 
-// OffsetOffsets that also hands over the collapsed pieces: the open pieces left when the offset
-// pieces could not be joined into closed contours, where the offset region has no width left.
+// OffsetOffsets that also hands over the collapsed pieces, where the offset region has no width
+// left: the open pieces left when the offset pieces could not be joined into closed contours, and
+// pairs of pieces that run through a thin passage between the same two points of the contours in
+// opposite directions.
 void OffsetOffsets(bool Inside, Adresa srcFirst, Extended R, std::uint8_t La, Adresa& OutStart,
                    Adresa& OutEnd, Adresa& RestStart, Adresa& RestEnd);
+
+// Whether P is the start point or a vertex of one of the polylines from First.
+bool AtContourPoint(const Osy& P, Adresa First);
 
 // Turns the closed loops of List into 3-D paths that rise into every corner sharper than A
 // (radians) with the conical tool of La; List holds them afterwards. Nothing changes when A is

@@ -221,18 +221,20 @@ std::vector<Osy> SamplePoints(const TPlineRec& p, Extended Spacing) {
 }
 
 // Whether every point of the half-step region H lies within Reach of the spiked full-step
-// contours from RFirst. Where the full-step offset lost a part of the region (an island or a
-// narrowing cut it off) no full-step contour runs along the half-step one there, and the spikes
-// do not clear the material between the two.
-bool HalfStepServed(const TGroupRec& H, Adresa RFirst, Extended Reach) {
+// contours from RFirst or of the centre lines from LineFirst. Where the full-step offset lost a
+// part of the region (an island or a narrowing cut it off) no full-step contour runs along the
+// half-step one there, and the spikes do not clear the material between the two.
+bool HalfStepServed(const TGroupRec& H, Adresa RFirst, Adresa LineFirst, Extended Reach) {
     std::vector<std::pair<const TPlineRec*, TSegRef>> segs;
     std::vector<std::pair<TBoxXY, std::size_t>> boxes;
-    for (Adresa c = RFirst; c != nullptr; c = c->Next) {
-        const TPlineRec& p = *AsPline(c);
-        for (TSegRef k = 0; k < p.V.size(); ++k) {
-            if (const auto b = SegSlackBoxOf(p, k)) {
-                boxes.emplace_back(*b, segs.size());
-                segs.emplace_back(&p, k);
+    for (Adresa list : {RFirst, LineFirst}) {
+        for (Adresa c = list; c != nullptr; c = c->Next) {
+            const TPlineRec& p = *AsPline(c);
+            for (TSegRef k = 0; k < p.V.size(); ++k) {
+                if (const auto b = SegSlackBoxOf(p, k)) {
+                    boxes.emplace_back(*b, segs.size());
+                    segs.emplace_back(&p, k);
+                }
             }
         }
     }
@@ -263,6 +265,22 @@ Extended HalfStepReach(Extended FlatR, Extended Step) {
 void OffsetGroups(Adresa Group, Extended Dist, std::uint8_t La, Adresa& First, Adresa& Last) {
     OffsetOffsets(true, AsGroup(Group)->First, Dist, La, First, Last);
     NestContours(First, Last, La);
+}
+
+// The centre lines that serve a contour emitted with spikes (K): one of their ends lies on one
+// of its points, where the full-step contour was pinched off a thin part. Moved to Out; the
+// others stay in L.
+void EmitServingCentreLines(Adresa& LFirst, Adresa& LLast, Adresa KFirst, Adresa& OutFirst,
+                            Adresa& OutLast) {
+    for (Adresa l = LFirst; l != nullptr;) {
+        Adresa next = l->Next;
+        if (AtContourPoint(TEnPline::StartPt(l), KFirst) ||
+            AtContourPoint(TEnPline::EndPt(l), KFirst)) {
+            ListRemove(l, LFirst, LLast);
+            ListAppend(l, OutFirst, OutLast);
+        }
+        l = next;
+    }
 }
 
 } // namespace
@@ -383,9 +401,17 @@ void CreateOffsets(Adresa Group, Adresa& OutFirst, Adresa& OutLast, std::uint8_t
     OffsetGroups(Group, Step / 2, La, af, al);
     Adresa of = nullptr;
     Adresa ol = nullptr;
-    OffsetGroups(Group, Step, La, of, ol);
-    Adresa lf = nullptr; // centre lines of the collapsed pieces: none yet
+    Adresa pf = nullptr;
+    Adresa pl = nullptr;
+    OffsetOffsets(true, AsGroup(Group)->First, Step, La, of, ol, pf, pl);
+    NestContours(of, ol, La);
+    // The thin parts where the full-step offset collapsed get centre lines instead of spikes.
+    Adresa lf = nullptr;
     Adresa ll = nullptr;
+    CreateCenterLine(pf, lf, La, ll, Step, Step);
+    ListFree(pf, pl);
+    Adresa kf = nullptr;
+    Adresa kl = nullptr;
     for (Adresa h = af; h != nullptr; h = h->Next) {
         const TGroupRec& hg = *AsGroup(h);
         Adresa rf = nullptr;
@@ -399,9 +425,10 @@ void CreateOffsets(Adresa Group, Adresa& OutFirst, Adresa& OutLast, std::uint8_t
             }
         }
         if (found && ok) {
-            if (!HalfStepServed(hg, rf, HalfStepReach(FlatR, Step))) {
+            if (!HalfStepServed(hg, rf, lf, HalfStepReach(FlatR, Step))) {
                 CopyList(hg.First, OutFirst, OutLast);
             }
+            CopyList(rf, kf, kl);
             ListConcat(OutFirst, OutLast, rf, rl);
             for (Adresa f = of; f != nullptr;) {
                 Adresa next = f->Next;
@@ -417,6 +444,8 @@ void CreateOffsets(Adresa Group, Adresa& OutFirst, Adresa& OutLast, std::uint8_t
             CreateOffsets(h, OutFirst, OutLast, La, FlatR, Step);
         }
     }
+    EmitServingCentreLines(lf, ll, kf, OutFirst, OutLast);
+    ListFree(kf, kl);
     ListFree(lf, ll);
     ListFree(of, ol);
     ListFree(af, al);

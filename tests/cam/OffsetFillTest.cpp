@@ -21,6 +21,12 @@ namespace {
 
 using namespace fills;
 
+// Two rooms 20 x 20 joined by a passage 10 long from y 8 up to Top.
+std::vector<Osy> Passage(Extended Top) {
+    return {{0, 0},   {20, 0},  {20, 8},   {30, 8},   {30, 0},  {50, 0},
+            {50, 20}, {30, 20}, {30, Top}, {20, Top}, {20, 20}, {0, 20}};
+}
+
 const std::vector<TOutlineCase>& Outlines() {
     static const std::vector<TOutlineCase> cases = {
         {"Rectangle",
@@ -38,22 +44,7 @@ const std::vector<TOutlineCase>& Outlines() {
              TEnPline::RectangleAdd({35, 10}, {50, 30}, La, f, l);
          }},
         // Two rooms joined by a neck narrower than two tool diameters.
-        {"ThinPlace",
-         [](Adresa& f, Adresa& l) {
-             Polygon({{0, 0},
-                      {20, 0},
-                      {20, 8},
-                      {30, 8},
-                      {30, 0},
-                      {50, 0},
-                      {50, 20},
-                      {30, 20},
-                      {30, 11},
-                      {20, 11},
-                      {20, 20},
-                      {0, 20}},
-                     f, l);
-         }},
+        {"ThinPlace", [](Adresa& f, Adresa& l) { Polygon(Passage(11), f, l); }},
         // Two corners of 45 degrees and a right angle.
         {"SharpTriangle",
          [](Adresa& f, Adresa& l) {
@@ -290,6 +281,77 @@ TEST_F(OffsetFillTest, FilterMergesCollinearStraightSegments) {
     }
     EXPECT_EQ(corners, (std::vector<Osy>{{10, 0}, {10, 6}, {0, 6}, {0, 0}}));
     ListAppend(f, First, Last);
+}
+
+// Where the offset region has no width left its pieces collapse: a passage narrower than twice
+// the distance gives two pieces between the same two points of the contours in opposite
+// directions. Wide enough, nothing collapses; a narrow dead end gives no pair.
+TEST_F(OffsetFillTest, ThinPartsCollapseIntoPairsOfPieces) {
+    struct TCase {
+        std::string Name;
+        std::vector<Osy> Outline;
+        int Contours;
+        int Pieces;
+    };
+    const std::vector<TCase> cases = {
+        {"narrow passage", Passage(10.6L), 2, 2},
+        {"wide passage", Passage(12), 1, 0},
+        {"narrow dead end",
+         {{0, 0}, {20, 0}, {20, 8}, {35, 8}, {35, 10.6L}, {20, 10.6L}, {20, 20}, {0, 20}},
+         1,
+         0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Polygon(c.Outline, First, Last);
+        Adresa of = nullptr;
+        Adresa ol = nullptr;
+        Adresa rf = nullptr;
+        Adresa rl = nullptr;
+        OffsetOffsets(true, First, 1.5L, La, of, ol, rf, rl);
+        EXPECT_EQ(ListCount(of), c.Contours);
+        ASSERT_EQ(ListCount(rf), c.Pieces);
+        if (c.Pieces == 2) {
+            const Adresa q = rf;
+            const Adresa r = rf->Next;
+            EXPECT_TRUE(SamePoint(TEnPline::StartPt(q), TEnPline::EndPt(r)));
+            EXPECT_TRUE(SamePoint(TEnPline::EndPt(q), TEnPline::StartPt(r)));
+            EXPECT_FALSE(SamePoint(TEnPline::StartPt(q), TEnPline::EndPt(q)));
+            // Both begin at a point of the contours, inside the thin part's mouth.
+            EXPECT_TRUE(AtContourPoint(TEnPline::StartPt(q), of));
+            EXPECT_GT(TEnPline::StartPt(q).x, 17);
+            EXPECT_LT(TEnPline::StartPt(q).x, 20);
+        }
+        ListFree(of, ol);
+        ListFree(rf, rl);
+        ListFree(First, Last);
+    }
+}
+
+// The thin-error fill puts a centre line through a passage the tool is too wide for, when its
+// walls are cut by no more than the thin width; with a smaller thin width the passage is
+// reported as a centre line that failed.
+TEST_F(OffsetFillTest, ThinPassageGetsACentreLineWithinTheThinWidth) {
+    for (const Extended thin : {Extended{0.5L}, Extended{0.1L}}) {
+        SCOPED_TRACE(std::to_string(static_cast<double>(thin)));
+        Polygon(Passage(10.6L), First, Last);
+        Adresa gf = First;
+        Adresa gl = Last;
+        First = Last = nullptr;
+        NestContours(gf, gl, La);
+        Adresa df = nullptr;
+        Adresa dl = nullptr;
+        Adresa made = nullptr;
+        ThinErrFill(gf, true, df, dl, true, true, La, false, 0, thin, 1.5L, 0, 2.7L, 1.5L, 1.5L,
+                    TFillSubOps{}, made);
+        const TFillCounters& k = FillCounters();
+        EXPECT_EQ(k.ClosedAreaCount, 2);
+        // The passage is 2.6 wide: a tool of radius 1.5 on its middle cuts 0.2 into each wall.
+        EXPECT_EQ(k.CenterLineCount, thin > 0.2L ? 1 : 0);
+        EXPECT_EQ(k.FailedCenterLineCount, thin > 0.2L ? 0 : 1);
+        ListFree(df, dl);
+        ListFree(gf, gl);
+    }
 }
 
 } // namespace

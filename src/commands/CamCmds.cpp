@@ -296,6 +296,7 @@ void InteliFinish() {
         TheUi().ShowMessage(Msg[MsgAreasMissing]);
     }
     ListFree(TMainVars.ViewStart, TMainVars.ViewEnd);
+    TEnPline::DropTwinAreas(TMainVars.AreaStart, TMainVars.AreaEnd);
     TEnPline::AreaJoin(TMainVars.AreaStart, TMainVars.AreaEnd);
     Adresa wf = nullptr;
     Adresa wl = nullptr;

@@ -134,27 +134,6 @@ void InteliPick() {
     AskNext(AreaPrompt, mmCross, mdCoord);
 }
 
-// Two picks in one region find the same area twice; the merge of areas takes a shared edge
-// away, so a twin would leave nothing of the region. Only the first of twins is kept.
-void DropTwinAreas(Adresa& First, Adresa& Last) {
-    for (Adresa g = First; g != nullptr;) {
-        Adresa next = g->Next;
-        const auto twin = [g](Adresa h) {
-            const TGroupRec& a = *AsGroup(g);
-            const TGroupRec& b = *AsGroup(h);
-            return ListCount(a.First) == ListCount(b.First) && a.First != nullptr &&
-                   b.First != nullptr && TEnPline::Duplicity(a.First, b.First);
-        };
-        for (Adresa h = First; h != g; h = h->Next) {
-            if (g->Kind == ekGroup && h->Kind == ekGroup && twin(h)) {
-                EntDelete(g, First, Last);
-                break;
-            }
-        }
-        g = next;
-    }
-}
-
 void InteliFinish() {
     LogAdd("Err:" + std::string(WrongPickPointErr) + " (" + ComInput() + ")");
     Extended spacing = 0;
@@ -166,7 +145,7 @@ void InteliFinish() {
         TheUi().ShowMessage(Msg[MsgAreasMissing]);
     }
     ListFree(TMainVars.ViewStart, TMainVars.ViewEnd);
-    DropTwinAreas(TMainVars.AreaStart, TMainVars.AreaEnd);
+    TEnPline::DropTwinAreas(TMainVars.AreaStart, TMainVars.AreaEnd);
     TEnPline::AreaJoin(TMainVars.AreaStart, TMainVars.AreaEnd);
     HatchGroups(TMainVars.AreaStart, TMainVars.AreaEnd, spacing, angle);
     ComEndLog(InteliHatchLog);

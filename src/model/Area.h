@@ -20,6 +20,11 @@ Adresa SelectArea(const Osy& Pt, Adresa StartAdr, Adresa EndAdr);
 // merged.
 void AreaJoin(Adresa& StartAdr, Adresa& EndAdr);
 
+// Deletes from the list of island groups every group whose outer contour repeats an earlier
+// group's (two picks in one region find it twice): the merge of regions takes a shared edge
+// away, so twins would leave nothing of the region. The first of twins is kept.
+void DropTwinAreas(Adresa& First, Adresa& Last);
+
 // Extends the one polyline of First/Last at its end with copies of the available (selected)
 // polylines of the candidate list until it closes; a fork takes the sharpest left turn. The
 // candidates taken are unmarked, those ending at the end point are turned round. Returns the

@@ -581,4 +581,23 @@ void AreaJoin(Adresa& StartAdr, Adresa& EndAdr) {
     EndAdr = wl;
 }
 
+void DropTwinAreas(Adresa& First, Adresa& Last) {
+    for (Adresa g = First; g != nullptr;) {
+        Adresa next = g->Next;
+        const auto twin = [g](Adresa h) {
+            const TGroupRec& a = *AsGroup(g);
+            const TGroupRec& b = *AsGroup(h);
+            return ListCount(a.First) == ListCount(b.First) && a.First != nullptr &&
+                   b.First != nullptr && Duplicity(a.First, b.First);
+        };
+        for (Adresa h = First; h != g; h = h->Next) {
+            if (g->Kind == ekGroup && h->Kind == ekGroup && twin(h)) {
+                EntDelete(g, First, Last);
+                break;
+            }
+        }
+        g = next;
+    }
+}
+
 } // namespace TEnPline

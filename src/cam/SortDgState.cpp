@@ -124,29 +124,6 @@ void RelinkReplaced(TOpsArray& Queue) {
     ClearEditTable();
 }
 
-// The joining of the working list: each polyline that went into a chain hands its links to the
-// chain, found as the one that passes through the polyline's middle.
-void JoinKeepingLinks(std::uint8_t Layer, Adresa& First, Adresa& Last, TOpsArray& Queue) {
-    ClearEditTable();
-    std::vector<std::pair<Adresa, Osy>> before;
-    for (Adresa a = First; a != nullptr; a = a->Next) {
-        if (a->Kind == ekPline && a->Layer == Layer) {
-            before.emplace_back(a, TEnPline::HalfPoint(a));
-        }
-    }
-    MarkSelectedRec(First);
-    TEnPline::Join(Layer, First, Last);
-    UnmarkSelectedRec(First);
-    std::vector<Adresa> after;
-    for (Adresa a = First; a != nullptr; a = a->Next) {
-        if (a->Kind == ekPline && a->Layer == Layer) {
-            after.push_back(a);
-        }
-    }
-    PlineEdit::AddJoinEntries(before, after);
-    RelinkReplaced(Queue);
-}
-
 void DivideGroups(Adresa Group, Adresa& StartAdr, Adresa& EndAdr, TOpsArray& Queue) {
     TGroupRec& g = *AsGroup(Group);
     Adresa kf = g.First;
@@ -207,7 +184,10 @@ void SortLayer(std::uint8_t Layer, Adresa& StartAdr, Adresa& EndAdr, Osy StartPt
     }
     if (Opt.Join) {
         TOpsArray dropped;
-        JoinKeepingLinks(Layer, wf, wl, Queue != nullptr ? *Queue : dropped);
+        MarkSelectedRec(wf);
+        // The paths are only joined end to end: they do not count as edited.
+        PlineEdit::JoinKeepingLinks(Layer, wf, wl, false, Queue != nullptr ? *Queue : dropped);
+        UnmarkSelectedRec(wf);
     }
     std::vector<TSortItem> W;
     std::vector<TSortItem> proxies;

@@ -5,6 +5,7 @@
 #include "cam/MeaRepDgState.h"
 #include "cam/UniCAM.h"
 #include "cam/UniCAMFill.h"
+#include "commands/PlineEdit.h"
 #include "mainwin/Redraw.h"
 #include "mainwin/Texts.h"
 #include "model/Global.h"
@@ -74,6 +75,18 @@ void CloseLines(Adresa& IntoFirst, Adresa& IntoLast) {
     }
 }
 
+// The join of the selected sources in the drawing: the sources and paths of other operations
+// that go into a chain are handed to it, and those operations are marked out of date (a
+// regeneration now would run inside this one).
+void JoinSources(Adresa& DataStart, Adresa& DataEnd) {
+    TOpsArray queue;
+    PlineEdit::JoinKeepingLinks(0, DataStart, DataEnd, true, queue);
+    for (int k : queue) {
+        TOpList.Cam[k].Status = OpStatusSourcesEdited;
+    }
+    Glob.HighLightAdrArr.clear();
+}
+
 int CountLoops(Adresa first) {
     int n = 0;
     for (Adresa e = first; e != nullptr; e = e->Next) {
@@ -125,7 +138,7 @@ bool CheckFillGeometry(Adresa& First, Adresa& Last, bool CheckOpen, Adresa& Data
                 ListFree(First, Last);
                 return false;
             }
-            TEnPline::Join(0, DataStart, DataEnd);
+            JoinSources(DataStart, DataEnd);
             TEnPline::Join(0, First, Last);
             joined = true;
             LogAdd("Sys:Close open plines?");
@@ -134,7 +147,7 @@ bool CheckFillGeometry(Adresa& First, Adresa& Last, bool CheckOpen, Adresa& Data
                 // follows passes and a regeneration later finds closed sources.
                 CloseLines(DataStart, DataEnd);
                 CloseLines(First, Last);
-                TEnPline::Join(0, DataStart, DataEnd);
+                JoinSources(DataStart, DataEnd);
                 TEnPline::Join(0, First, Last);
             }
             continue;

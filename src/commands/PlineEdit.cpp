@@ -6,6 +6,7 @@
 #include "model/EntityOps.h"
 #include "model/EntityStyle.h"
 #include "model/Global.h"
+#include "model/PlineJoin.h"
 #include "model/UniPline.h"
 
 #include <unordered_set>
@@ -117,6 +118,33 @@ void AddJoinEntries(const std::vector<std::pair<Adresa, Osy>>& Before,
                          chain == nullptr ? std::vector<Adresa>{} : std::vector{chain});
         }
     }
+}
+
+namespace {
+
+std::vector<Adresa> SelectedOn(std::uint8_t Layer, Adresa First) {
+    std::vector<Adresa> out;
+    for (Adresa a = First; a != nullptr; a = a->Next) {
+        if (a->Kind == ekPline && EntityOps::IsSelected(a) && (Layer == 0 || a->Layer == Layer)) {
+            out.push_back(a);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void JoinKeepingLinks(std::uint8_t Layer, Adresa& First, Adresa& Last, bool MarkPaths,
+                      TOpsArray& Queue) {
+    ClearEditTable();
+    std::vector<std::pair<Adresa, Osy>> before;
+    for (Adresa a : SelectedOn(Layer, First)) {
+        before.emplace_back(a, TEnPline::HalfPoint(a));
+    }
+    TEnPline::Join(Layer, First, Last);
+    AddJoinEntries(before, SelectedOn(Layer, First));
+    RelinkEditedOps(TRelinkMode::Replace, MarkPaths, Queue);
+    ClearEditTable();
 }
 
 namespace {

@@ -87,6 +87,12 @@ private:
 void AddJoinEntries(const std::vector<std::pair<Adresa, Osy>>& Before,
                     const std::vector<Adresa>& Joined);
 
+// TEnPline::Join of the list's selected polylines (on Layer, on any layer when 0), each one that
+// went into a chain handing its operation links to the chain (paths marked edited with
+// MarkPaths); the operations whose sources changed are added to Queue.
+void JoinKeepingLinks(std::uint8_t Layer, Adresa& First, Adresa& Last, bool MarkPaths,
+                      TOpsArray& Queue);
+
 // Moves the records of the list First..Last to the end of the drawing list.
 void AppendToDrawing(Adresa& First, Adresa& Last);
 

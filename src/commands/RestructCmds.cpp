@@ -74,22 +74,13 @@ void Explode() {
 // The join keeps the first record of each chain and frees the others; each freed one hands its
 // links to the chain it went into.
 void Join() {
-    ClearEditTable();
     TOpsArray queue;
-    std::vector<std::pair<Adresa, Osy>> before;
     for (Adresa a = TMainVars.DataStart; a != nullptr; a = a->Next) {
-        if (!EntityOps::IsSelected(a)) {
-            continue;
-        }
-        QueueMovedEntity(a, true, queue);
-        if (a->Kind == ekPline) {
-            before.emplace_back(a, TEnPline::HalfPoint(a));
+        if (EntityOps::IsSelected(a)) {
+            QueueMovedEntity(a, true, queue);
         }
     }
-    TEnPline::Join(0, TMainVars.DataStart, TMainVars.DataEnd);
-    PlineEdit::AddJoinEntries(before, PlineEdit::SelectedPlines());
-    RelinkEditedOps(TRelinkMode::Replace, true, queue);
-    ClearEditTable();
+    PlineEdit::JoinKeepingLinks(0, TMainVars.DataStart, TMainVars.DataEnd, true, queue);
     Glob.HighLightAdrArr.clear();
     SolveEditedOps(queue);
     UnmarkSelectedRec(TMainVars.DataStart);

@@ -247,6 +247,34 @@ TEST_F(PocketRunTest, OpenPolylineIsJoinedAndClosedOnRequest) {
     EXPECT_EQ(TOpList.Cam[0].Status, OpStatusOk);
 }
 
+// The join of the selected sources frees the pieces it chains: a piece that another operation
+// uses hands its link to the chain, and that operation is marked out of date.
+TEST_F(PocketRunTest, JoinedSourceOfAnotherOperationHandsItsLinkToTheChain) {
+    Adresa l1 =
+        TEnPline::LineAdd({0, 0}, {20, 0}, LayerOrig, TMainVars.DataStart, TMainVars.DataEnd);
+    Adresa l2 =
+        TEnPline::LineAdd({20, 0}, {20, 10}, LayerOrig, TMainVars.DataStart, TMainVars.DataEnd);
+    for (Adresa a : {l1, l2}) {
+        a->Flags |= FlagSelected;
+    }
+    TOpList.CamCnt = 1;
+    TOpList.Cam[0].Name = "Kontura1";
+    TOpList.Cam[0].OpType = 1;
+    TOpList.Cam[0].MasterOp = -1;
+    CamOpAddParent(l2, 0);
+    Ui.Answers = {mrYes, mrYes};
+    EXPECT_TRUE(RunPocket());
+    ASSERT_EQ(TOpList.Cam[0].ParCnt, 1);
+    Adresa chain = TOpList.Cam[0].Parents[0];
+    bool inDrawing = false;
+    for (Adresa e = TMainVars.DataStart; e != nullptr; e = e->Next) {
+        inDrawing = inDrawing || e == chain;
+    }
+    EXPECT_TRUE(inDrawing);
+    EXPECT_EQ(chain->Kind, ekPline);
+    EXPECT_EQ(TOpList.Cam[0].Status, OpStatusSourcesEdited);
+}
+
 TEST_F(PocketRunTest, CrossingPolylinesStopTheRun) {
     Rect({0, 0}, {20, 10});
     Rect({10, 5}, {30, 15});

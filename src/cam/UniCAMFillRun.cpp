@@ -35,6 +35,22 @@ constexpr int SmallErrorHeight = 80;
 constexpr int ParamErrorWidth = 300;
 constexpr int ParamErrorHeight = 160;
 
+// The two rings that mark a fault of the check in the view, by their radii in pixels.
+constexpr int MarkOuterPixels = 5;
+constexpr int MarkInnerPixels = 4;
+
+// Two rings about P on the drawing layer, in the view's own list: they stay on screen through
+// repaints until Escape or the next check, and scale with the zoom they were made at.
+void MarkInView(const Osy& P) {
+    if (!(Glob.BoduNaMm > 0)) {
+        return;
+    }
+    const std::uint8_t layer = Glob.LayerDraw;
+    for (const int px : {MarkOuterPixels, MarkInnerPixels}) {
+        TEnPline::CircleAdd(P, px / Glob.BoduNaMm, layer, TMainVars.ViewStart, TMainVars.ViewEnd);
+    }
+}
+
 bool IsOpen(Adresa e) {
     return e->Kind == ekPline && TEnPline::OpenPline(e);
 }
@@ -42,7 +58,10 @@ bool IsOpen(Adresa e) {
 int CountOpen(Adresa first) {
     int n = 0;
     for (Adresa e = first; e != nullptr; e = e->Next) {
-        n += IsOpen(e) ? 1 : 0;
+        if (IsOpen(e)) {
+            MarkInView(TEnPline::StartPt(e));
+            ++n;
+        }
     }
     return n;
 }
@@ -94,6 +113,7 @@ int CountLoops(Adresa first) {
         Osy p2;
         TSegRef at = 0;
         if (e->Kind == ekPline && TEnPline::LoopTest(e, p1, p2, at) > 0) {
+            MarkInView(p1);
             ++n;
         }
     }
@@ -108,6 +128,7 @@ int CountCrossing(Adresa first) {
         Osy c;
         if (std::find(counted.begin(), counted.end(), a) == counted.end() &&
             TEnPline::CrossTest(a, b, c)) {
+            MarkInView(c);
             counted.push_back(a);
         }
         return true;
@@ -125,6 +146,8 @@ bool CheckFillGeometry(Adresa& First, Adresa& Last, bool CheckOpen, Adresa& Data
         if (!CheckOpen) {
             return true;
         }
+        // The marks of the pass before (or of an earlier run) make way for this pass's.
+        ListFree(TMainVars.ViewStart, TMainVars.ViewEnd);
         const int open = CountOpen(First);
         if (open > 0 && joined) {
             LogAdd("Err:Open plines selected");

@@ -11,6 +11,7 @@
 #include "mainwin/Texts.h"
 #include "model/Geom.h"
 #include "model/Global.h"
+#include "model/PlineBuild.h"
 #include "model/UniPline.h"
 #include "output/ErrorDgState.h"
 #include "platform/Ui.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -282,6 +284,64 @@ TEST_F(PocketRunTest, CrossingPolylinesStopTheRun) {
     EXPECT_EQ(TOpList.CamCnt, 0);
     EXPECT_EQ(Errors(), std::vector<std::string>{Msg[46] + "1"});
     EXPECT_EQ(ErrorDialog().Caption, Msg[71]);
+}
+
+// Each fault the check finds is marked in the view by rings of 5 and 4 pixels about its point:
+// an open polyline's start, the first self-crossing, a crossing with another outline. A clean
+// check leaves no rings of an earlier one.
+TEST_F(PocketRunTest, CheckMarksEachFaultInTheView) {
+    Glob.BoduNaMm = 2;
+    const auto bowtie = [] {
+        PlineBegin({0, 0});
+        for (const Osy p : {Osy{20, 10}, Osy{20, 0}, Osy{0, 10}, Osy{0, 0}}) {
+            PlineAddVertex(p, Epsilon, 0);
+        }
+        PlineEnd(LayerOrig, TMainVars.DataStart, TMainVars.DataEnd)->Flags |= FlagSelected;
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Make;
+        std::vector<Osy> Marks;
+    } cases[] = {
+        {"open polyline",
+         [] {
+             TEnPline::LineAdd({3, 4}, {20, 0}, LayerOrig, TMainVars.DataStart, TMainVars.DataEnd)
+                 ->Flags |= FlagSelected;
+         },
+         {{3, 4}}},
+        {"self-crossing", bowtie, {{10, 5}}},
+        {"two outlines crossing",
+         [this] {
+             Rect({0, 0}, {20, 10});
+             Rect({10, 5}, {30, 15});
+         },
+         {{20, 5}}},
+        {"clean",
+         [this] {
+             Rect({0, 0}, {20, 10});
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        c.Make();
+        Ui.Answers = {mrNo};
+        RunPocket();
+        std::vector<std::pair<Osy, Extended>> rings;
+        for (Adresa a = TMainVars.ViewStart; a != nullptr; a = a->Next) {
+            Osy centre;
+            Extended r = 0;
+            ASSERT_TRUE(TEnPline::IsCircle(a, centre, r));
+            rings.emplace_back(centre, r);
+        }
+        ASSERT_EQ(rings.size(), 2 * c.Marks.size());
+        for (std::size_t k = 0; k < rings.size(); ++k) {
+            EXPECT_NEAR(rings[k].first.x, c.Marks[k / 2].x, 1e-9L);
+            EXPECT_NEAR(rings[k].first.y, c.Marks[k / 2].y, 1e-9L);
+            EXPECT_NEAR(rings[k].second, k % 2 == 0 ? 2.5L : 2.0L, 1e-12L);
+        }
+    }
 }
 
 TEST_F(PocketRunTest, EmptySelectionMakesNoOperation) {

@@ -9,9 +9,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -129,14 +132,15 @@ struct TFine {
     bool Opening = true;
 };
 
-// One conversion of a curve. Every piece is measured on a fine approximation of its own, as
-// if flattened afresh; but halving a piece gives bitwise the pieces its fine approximation
-// was halved into, so a piece reuses the fine points of the piece it was halved from. It is
-// flattened afresh only where those differ from its own: where a flat piece reaches across
-// its ends, or where one was cut at a depth limit that lies deeper for the smaller piece.
+// One conversion of a curve, into Out. Every piece is measured on a fine approximation of its own,
+// as if flattened afresh; but halving a piece gives bitwise the pieces its fine approximation was
+// halved into, so a piece reuses the fine points of the piece it was halved from. It is flattened
+// afresh only where those differ from its own: where a flat piece reaches across its ends, or where
+// one was cut at a depth limit that lies deeper for the smaller piece.
 class TFit {
 public:
-    TFit(Extended Fit, Extended Fine) : FitTol(Fit), FineTol(Fine) {}
+    TFit(Extended Fit, Extended Fine, UniBezier::TBezierJob& Job)
+        : FitTol(Fit), FineTol(Fine), Out(Job) {}
 
     void ToLines(const TCubic& c, const TSpan& s, const TFine& Outer) {
         std::vector<TFinePoint> own;
@@ -145,7 +149,7 @@ public:
             return;
         }
         if (AllWithin(c.P0, TChordDistance(c.P0, c.P3)) || s.Depth >= MaxFitHalvings) {
-            AcceptPiece(c.P3, 0);
+            Accept(c.P3, 0);
             return;
         }
         EachHalf(c, s, fine, &TFit::ToLines);
@@ -163,17 +167,17 @@ public:
             TEnPline::PathHalfPoint(c.P0, KeptPath, [&](std::size_t k) { return KeptSteps[k]; }),
             c.P3, theta);
         if (!arc) {
-            UniBezier::UpdateEpsBox(c.P3);
+            Widen(Out.Box, c.P3, c.P3);
             ToLines(c, s, fine);
-            TMainVars.EpsLastPoint = c.P3;
+            Out.LastPoint = c.P3;
             return;
         }
         if (AllWithin(c.P0, TCircleDistance(c.P0, c.P3, theta))) {
-            AcceptPiece(c.P3, theta);
+            Accept(c.P3, theta);
             return;
         }
         if (s.Depth >= MaxFitHalvings) {
-            AcceptPiece(c.P3, 0);
+            Accept(c.P3, 0);
             return;
         }
         EachHalf(c, s, fine, &TFit::ToArcs);
@@ -192,7 +196,7 @@ private:
 
     // The piece's fine points: Outer's within s, or else its own, flattened into Own.
     TFine FineOf(const TCubic& c, const TSpan& s, const TFine& Outer,
-                 std::vector<TFinePoint>& Own) const {
+                 std::vector<TFinePoint>& Own) {
         const std::span<const TFinePoint> pts = Outer.Points;
         const auto lo = std::partition_point(pts.begin(), pts.end(),
                                              [&](const TFinePoint& p) { return p.End <= s.Start; });
@@ -220,9 +224,9 @@ private:
             last = kept ? P : last;
         };
         Flatten(c, FineTol, 0, accept);
-        // The points' box goes into the import's at once, which gives what widening it point by
+        // The points' box goes into the curve's at once, which gives what widening it point by
         // point would.
-        Widen(TMainVars.EpsBox, box.Min, box.Max);
+        Widen(Out.Box, box.Min, box.Max);
         return {Own, s.Start, true};
     }
 
@@ -231,7 +235,7 @@ private:
     // every point lies on P0. From the first point both keep on, the piece's build runs as the
     // whole approximation's did, so its decisions and lengths are taken over.
     bool Keep(const TCubic& c, const TFine& fine) {
-        TMainVars.EpsLastPoint = c.P3;
+        Out.LastPoint = c.P3;
         KeptPath.clear();
         KeptSteps.clear();
         bool same = fine.Opening || fine.Points.data()[-1].Kept;
@@ -263,8 +267,16 @@ private:
                            [&](const TVertex& v) { return distance(v.P) <= FitTol; });
     }
 
+    // A produced piece ends at P.
+    void Accept(const Osy& P, Extended Alfa) {
+        Widen(Out.Box, P, P);
+        Out.Pieces.push_back({Alfa, P});
+        Out.LastPoint = P;
+    }
+
     Extended FitTol;
     Extended FineTol;
+    UniBezier::TBezierJob& Out;
     // Of the piece under test, reused.
     std::vector<TVertex> KeptPath;
     std::vector<Extended> KeptSteps;
@@ -275,14 +287,44 @@ bool Finite(const Osy& P) {
 }
 
 // The halving would never end on a curve or tolerance that is not a finite number.
+bool FiniteCurve(const TCubic& c, Extended Tol1, Extended Tol2) {
+    return Finite(c.P0) && Finite(c.P1) && Finite(c.P2) && Finite(c.P3) && std::isfinite(Tol1) &&
+           std::isfinite(Tol2);
+}
+
 bool Usable(const TCubic& c, Extended Tol1, Extended Tol2) {
-    if (Finite(c.P0) && Finite(c.P1) && Finite(c.P2) && Finite(c.P3) && std::isfinite(Tol1) &&
-        std::isfinite(Tol2)) {
+    if (FiniteCurve(c, Tol1, Tol2)) {
         return true;
     }
     LogAdd(NonFiniteCurveErr);
     return false;
 }
+
+// Touches nothing but the job, so any thread may run it.
+void Convert(UniBezier::TBezierJob& Job, bool Arcs, Extended FitTol, Extended FineTol) {
+    const TCubic c{Job.P0, Job.P1, Job.P2, Job.P3};
+    Job.Usable = FiniteCurve(c, FitTol, FineTol);
+    if (!Job.Usable) {
+        return;
+    }
+    TFit fit(FitTol, FineTol, Job);
+    if (Arcs) {
+        fit.ToArcs(c, TSpan{}, TFine{});
+    } else {
+        fit.ToLines(c, TSpan{}, TFine{});
+    }
+}
+
+void ConvertOne(const Osy& P0, const Osy& P1, const Osy& P2, const Osy& P3, bool Arcs,
+                Extended FitTol, Extended FineTol) {
+    UniBezier::TBezierJob job(P0, P1, P2, P3);
+    Convert(job, Arcs, FitTol, FineTol);
+    UniBezier::JoinBezier(job);
+}
+
+// A thread takes this many curves at a time: enough to make the taking cheap, few enough that
+// the threads end together.
+constexpr std::size_t CurvesPerTake = 32;
 
 } // namespace
 
@@ -290,18 +332,56 @@ namespace UniBezier {
 
 void BezierToArcs(const Osy& P0, const Osy& P1, const Osy& P2, const Osy& P3, Extended FitTol,
                   Extended FineTol) {
-    const TCubic c{P0, P1, P2, P3};
-    if (Usable(c, FitTol, FineTol)) {
-        TFit(FitTol, FineTol).ToArcs(c, TSpan{}, TFine{});
-    }
+    ConvertOne(P0, P1, P2, P3, true, FitTol, FineTol);
 }
 
 void BezierToLines(const Osy& P0, const Osy& P1, const Osy& P2, const Osy& P3, Extended FitTol,
                    Extended FineTol) {
-    const TCubic c{P0, P1, P2, P3};
-    if (Usable(c, FitTol, FineTol)) {
-        TFit(FitTol, FineTol).ToLines(c, TSpan{}, TFine{});
+    ConvertOne(P0, P1, P2, P3, false, FitTol, FineTol);
+}
+
+void ConvertBeziers(std::span<TBezierJob> Jobs, bool Arcs, Extended FitTol, Extended FineTol) {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (;;) {
+            const std::size_t from = next.fetch_add(CurvesPerTake);
+            if (from >= Jobs.size()) {
+                return;
+            }
+            const std::size_t to = std::min(Jobs.size(), from + CurvesPerTake);
+            for (std::size_t k = from; k < to; ++k) {
+                Convert(Jobs[k], Arcs, FitTol, FineTol);
+            }
+        }
+    };
+    // This thread works too; a helper that cannot be started leaves its share to the others.
+    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    const std::size_t helpers = std::min(cores - 1, Jobs.size() / CurvesPerTake);
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (std::size_t k = 0; k < helpers; ++k) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
     }
+    work();
+    for (std::thread& t : threads) {
+        t.join();
+    }
+}
+
+void JoinBezier(const TBezierJob& Job) {
+    if (!Job.Usable) {
+        LogAdd(NonFiniteCurveErr);
+        return;
+    }
+    Widen(TMainVars.EpsBox, Job.Box.Min, Job.Box.Max);
+    for (const TVertex& v : Job.Pieces) {
+        PlineAddVertex(v.P, Glob.InputFiltr, v.Angle);
+    }
+    TMainVars.EpsLastPoint = Job.LastPoint;
 }
 
 void BezierFlatten(const Osy& P0, const Osy& P1, const Osy& P2, const Osy& P3, Extended Tol) {

@@ -6,6 +6,8 @@
 #include "model/Types.h"
 
 #include <limits>
+#include <span>
+#include <vector>
 
 // The box of every point the conversion produced. It starts empty (Min above Max), so the first
 // point widened into it becomes both corners.
@@ -39,5 +41,27 @@ Adresa BezierToTempPline(const Osy& P0, const Osy& P1, const Osy& P2, const Osy&
 
 // Moves each corner of TMainVars.EpsBox out to P where P lies beyond it.
 void UpdateEpsBox(const Osy& P);
+
+// One curve of a conversion split in two, so that many curves can be converted at once: the
+// pieces are made apart from the build, then joined to it in the curves' order.
+struct TBezierJob {
+    TBezierJob(const Osy& A0, const Osy& A1, const Osy& A2, const Osy& A3)
+        : P0(A0), P1(A1), P2(A2), P3(A3) {}
+
+    Osy P0, P1, P2, P3;
+    // Made by ConvertBeziers: what the conversion would have appended, widened the box with
+    // and left as the last point.
+    bool Usable = false;
+    std::vector<TVertex> Pieces;
+    TEpsBox Box;
+    Osy LastPoint;
+};
+
+// Converts every job (as BezierToArcs when Arcs, else BezierToLines) on a few threads. Nothing
+// shared is touched: not the build, the box, the last point nor the log.
+void ConvertBeziers(std::span<TBezierJob> Jobs, bool Arcs, Extended FitTol, Extended FineTol);
+// On the build's own thread, in the curves' order: does to the build, the box, the last point
+// and the log what the conversion of the job's curve would have done.
+void JoinBezier(const TBezierJob& Job);
 
 } // namespace UniBezier

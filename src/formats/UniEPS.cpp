@@ -17,6 +17,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -214,7 +215,9 @@ std::size_t OperandCount(char letter) {
     }
 }
 
-// One LoadEPS call: the translation, the scale, the current point and the path being built.
+// One LoadEPS call: the translation, the scale and the current point while the file is read,
+// then the paths built from what was read. The curves are converted all at once in between,
+// on several threads, so the paths are built (and drawn) only after the whole file is read.
 class TEpsReader {
 public:
     void Execute(const TEpsOp& op) {
@@ -255,8 +258,30 @@ public:
         }
     }
 
-    // At the file's end the path under way is stored but not drawn.
-    void Finish() { FinishPath(false); }
+    // Builds the paths in the file's order; the last is stored but not drawn.
+    void Finish() {
+        UniBezier::ConvertBeziers(Curves_, EpsInputDialog.RBtnToArc, Glob.ErrorConv, FineTol);
+        bool open = false;
+        for (const TStep& step : Steps_) {
+            switch (step.Kind) {
+            case TStep::MoveStep:
+                FinishPath(open, true);
+                UniBezier::UpdateEpsBox(step.P);
+                PlineBegin(step.P);
+                open = true;
+                break;
+            case TStep::LineStep:
+                UniBezier::UpdateEpsBox(step.P);
+                PlineAddVertex(step.P, Glob.InputFiltr, 0);
+                TMainVars.EpsLastPoint = step.P;
+                break;
+            case TStep::CurveStep:
+                UniBezier::JoinBezier(Curves_[step.Curve]);
+                break;
+            }
+        }
+        FinishPath(open, false);
+    }
 
 private:
     // Valid only when finite and within the limit on both axes: a damaged file's -1e300 would
@@ -270,8 +295,8 @@ private:
                std::fabs(p.y) <= PointLimit;
     }
 
-    void FinishPath(bool draw) {
-        if (!Open_ || PlineBuildCount() == 0) {
+    static void FinishPath(bool open, bool draw) {
+        if (!open || PlineBuildCount() == 0) {
             return;
         }
         PlineAddPointFiltered(TMainVars.EpsLastPoint);
@@ -282,9 +307,7 @@ private:
     }
 
     void MoveTo(const Osy& p) {
-        FinishPath(true);
-        UniBezier::UpdateEpsBox(p);
-        PlineBegin(p);
+        Steps_.push_back({TStep::MoveStep, p, 0});
         Current_ = p;
         Open_ = true;
     }
@@ -293,9 +316,7 @@ private:
         if (!Open_) {
             return;
         }
-        UniBezier::UpdateEpsBox(p);
-        PlineAddVertex(p, Glob.InputFiltr, 0);
-        TMainVars.EpsLastPoint = p;
+        Steps_.push_back({TStep::LineStep, p, 0});
         Current_ = p;
     }
 
@@ -303,18 +324,24 @@ private:
         if (!Open_) {
             return;
         }
-        if (EpsInputDialog.RBtnToArc) {
-            UniBezier::BezierToArcs(Current_, p1, p2, p3, Glob.ErrorConv, FineTol);
-        } else {
-            UniBezier::BezierToLines(Current_, p1, p2, p3, Glob.ErrorConv, FineTol);
-        }
+        Steps_.push_back({TStep::CurveStep, p3, Curves_.size()});
+        Curves_.emplace_back(Current_, p1, p2, p3);
         Current_ = p3;
     }
+
+    // One drawing operator as read: a move or line to P, or the curve Curves_[Curve].
+    struct TStep {
+        enum TKind { MoveStep, LineStep, CurveStep } Kind;
+        Osy P;
+        std::size_t Curve = 0;
+    };
 
     Osy Origin_{0, 0};
     Osy Scale_{1, 1};
     Osy Current_{0, 0};
     bool Open_ = false;
+    std::vector<TStep> Steps_;
+    std::vector<UniBezier::TBezierJob> Curves_;
 };
 
 } // namespace

@@ -117,10 +117,24 @@ struct TOutcome {
 
 enum class THow { Arcs, Lines, PlainArcs, PlainLines };
 
-TOutcome Run(const TCubic& c, Extended FitTol, Extended FineTol, THow how) {
+// A build from P0, the box and the last point, as a conversion starts them.
+void StartBuild(const Osy& P0) {
     TMainVars.EpsBox = TEpsBox{};
     TMainVars.EpsLastPoint = {-1, -1};
-    PlineBegin(c.P0);
+    PlineBegin(P0);
+}
+
+// What the conversion made of them.
+TOutcome BuildOutcome() {
+    TOutcome o{PlineBuildStart(), {}, TMainVars.EpsBox, TMainVars.EpsLastPoint};
+    for (std::size_t i = 0; i < PlineBuildCount(); ++i) {
+        o.V.push_back(PlineBuildVertex(i));
+    }
+    return o;
+}
+
+TOutcome Outcome(const TCubic& c, Extended FitTol, Extended FineTol, THow how) {
+    StartBuild(c.P0);
     switch (how) {
     case THow::Arcs:
         UniBezier::BezierToArcs(c.P0, c.P1, c.P2, c.P3, FitTol, FineTol);
@@ -135,11 +149,7 @@ TOutcome Run(const TCubic& c, Extended FitTol, Extended FineTol, THow how) {
         plain::ToLines(c, FitTol, FineTol, 0);
         break;
     }
-    TOutcome o{PlineBuildStart(), {}, TMainVars.EpsBox, TMainVars.EpsLastPoint};
-    for (std::size_t i = 0; i < PlineBuildCount(); ++i) {
-        o.V.push_back(PlineBuildVertex(i));
-    }
-    return o;
+    return BuildOutcome();
 }
 
 // Equal to the bit: the sign of a zero counts.
@@ -174,10 +184,10 @@ int ExpectSameAsPlain(const std::vector<TCubic>& curves, const std::vector<TTole
         const TCubic& c = curves[i];
         const TTolerances& t = tols[i % tols.size()];
         SCOPED_TRACE("curve " + std::to_string(i));
-        const TOutcome arcs = Run(c, t.Fit, t.Fine, THow::Arcs);
-        EXPECT_TRUE(Same(arcs, Run(c, t.Fit, t.Fine, THow::PlainArcs)));
-        const TOutcome lines = Run(c, t.Fit, t.Fine, THow::Lines);
-        EXPECT_TRUE(Same(lines, Run(c, t.Fit, t.Fine, THow::PlainLines)));
+        const TOutcome arcs = Outcome(c, t.Fit, t.Fine, THow::Arcs);
+        EXPECT_TRUE(Same(arcs, Outcome(c, t.Fit, t.Fine, THow::PlainArcs)));
+        const TOutcome lines = Outcome(c, t.Fit, t.Fine, THow::Lines);
+        EXPECT_TRUE(Same(lines, Outcome(c, t.Fit, t.Fine, THow::PlainLines)));
         halved += arcs.V.size() > 1 ? 1 : 0;
     }
     return halved;
@@ -298,6 +308,28 @@ std::vector<TCubic> FixtureCurves() {
         }
     }
     return curves;
+}
+
+// Converted all at once on several threads, then joined one by one, every curve gives what
+// the plain form gives for it alone.
+TEST_F(BezierPlainTest, CurvesConvertedTogetherJoinAsThePlainForm) {
+    const std::vector<TCubic> curves = RandomCurves();
+    for (const bool arcs : {true, false}) {
+        SCOPED_TRACE(arcs ? "arcs" : "lines");
+        std::vector<UniBezier::TBezierJob> jobs;
+        for (const TCubic& c : curves) {
+            jobs.emplace_back(c.P0, c.P1, c.P2, c.P3);
+        }
+        UniBezier::ConvertBeziers(jobs, arcs, 0.01L, 1e-9L);
+        for (std::size_t i = 0; i < curves.size(); ++i) {
+            SCOPED_TRACE("curve " + std::to_string(i));
+            StartBuild(curves[i].P0);
+            UniBezier::JoinBezier(jobs[i]);
+            const TOutcome joined = BuildOutcome();
+            EXPECT_TRUE(Same(joined, Outcome(curves[i], 0.01L, 1e-9L,
+                                             arcs ? THow::PlainArcs : THow::PlainLines)));
+        }
+    }
 }
 
 TEST_F(BezierPlainTest, FixtureCurvesComeOutAsInThePlainForm) {

@@ -27,6 +27,14 @@ constexpr long long EllipseMaxPixelSum = 10000;
 // index exactly. Only a curve flatter than any drawing gets there.
 constexpr Extended MaxChordGrid = 1e18L;
 
+// Arcs drawn in double (DrawArcInView) have at most this many chords; larger ones are few and
+// are drawn by the general routine.
+constexpr int MaxInViewChords = 64;
+// Margins of the double arithmetic against the long double drawing, relative to the
+// magnitudes involved: far above the round-off of either, far below anything a drawing shows.
+constexpr double InViewMargin = 1e-12;
+constexpr double ChordRoundOff = 4e-15;
+
 // Point symbol and grid marks, in pixels around the mapped point.
 constexpr int PointDotBefore = 2;
 constexpr int PointDotAfter = 3;
@@ -280,6 +288,82 @@ void DrawChords(const TChordArc& A, bool ArrowAtEnd, const TWindow& W, Canvas& C
     Glob.Arrow = arrow;
 }
 
+// The largest chord angle as MaxChordAngle, in double.
+double MaxChordAngleD(double R, double Tol) {
+    const double q = Tol / R;
+    return 2 * std::atan2(std::sqrt(q * (2 - q)), 1 - q);
+}
+
+bool NearWhole(double x) {
+    const double t = std::trunc(x);
+    return x - t <= InViewMargin * x || t + 1 - x <= InViewMargin * x;
+}
+
+// An arc whose circle lies wholly inside the test window, drawn as DrawArc draws it but with its
+// centre, chord count and chord ends worked out in double: the trigonometry of long double was
+// most of the cost of a repaint full of arcs. The strokes are those of the long double drawing:
+// when round-off could change a chord count, a window test or a pixel, nothing is drawn here
+// and false tells DrawArc to draw the arc itself; so do the arcs this routine does not take
+// (cut by the window, arrowheads shown, more than MaxInViewChords chords).
+bool DrawArcInView(const Osy& P1, const Osy& P2, Canvas& Canv, Extended Alfa, Extended Width,
+                   float Opac) {
+    if (Glob.Arrow && (Glob.View == vDir || Glob.View == vSort)) {
+        return false;
+    }
+    const double alfa = static_cast<double>(Alfa);
+    if (!(std::fabs(alfa) < static_cast<double>(TwoPi))) {
+        return false;
+    }
+    const OsyD start{static_cast<double>(P1.x), static_cast<double>(P1.y)};
+    OsyD C;
+    double R = 0;
+    ArcCenterD(start, {static_cast<double>(P2.x), static_cast<double>(P2.y)}, alfa, C, R);
+    if (!(R > 0) || !std::isfinite(R) || !std::isfinite(C.x) || !std::isfinite(C.y)) {
+        return false;
+    }
+    const TWindow w = TestWindow(Width);
+    const double margin = InViewMargin * (1 + std::fabs(C.x) + std::fabs(C.y) + R);
+    if (!(C.x - R - margin >= static_cast<double>(w.Min.x) &&
+          C.y - R - margin >= static_cast<double>(w.Min.y) &&
+          C.x + R + margin <= static_cast<double>(w.Max.x) &&
+          C.y + R + margin <= static_cast<double>(w.Max.y))) {
+        return false;
+    }
+    const TPixelMap map = TPixelMap::OfView();
+    const double tol = 1 / (2 * map.Scale); // half a pixel
+    if (std::fabs(R - tol) <= InViewMargin * (R + tol)) {
+        return false;
+    }
+    int n = 1;
+    if (R > tol) {
+        const double x = std::fabs(alfa) / MaxChordAngleD(R, tol);
+        if (!(x < MaxInViewChords) || NearWhole(x)) {
+            return false;
+        }
+        n = static_cast<int>(x) + 1;
+    }
+    // Chord ends step by rotating the radius vector from the start point.
+    const double step = alfa / n;
+    const double rotCos = std::cos(step);
+    const double rotSin = std::sin(step);
+    const double slack =
+        ChordRoundOff * (std::fabs(C.x) + std::fabs(C.y) + (n + 1) * R) * map.Scale;
+    std::array<TPoint, MaxInViewChords + 1> px;
+    px[0] = map.Pixel(P1);
+    OsyD v{start.x - C.x, start.y - C.y};
+    for (int i = 1; i <= n; ++i) {
+        v = {v.x * rotCos - v.y * rotSin, v.x * rotSin + v.y * rotCos};
+        if (!map.SurePixel(C.x + v.x, C.y + v.y, slack, px[static_cast<std::size_t>(i)])) {
+            return false;
+        }
+    }
+    Canv.State.Opacity = Opac;
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) {
+        Stroke(Canv, px[i - 1], px[i]);
+    }
+    return true;
+}
+
 // Window test and pen of the grid marks; false when P is not to be drawn.
 bool PrepareGridMark(const Osy& P, int PenWidth, Canvas& Canv, float Opac, TPoint& Pixel) {
     if (!InWindow(P, TestWindow(PenWidth))) {
@@ -406,6 +490,9 @@ void DrawSegment(const Osy& P1, const Osy& P2, Canvas& Canv, Extended Width, flo
 
 void DrawArc(const Osy& P1, const Osy& P2, Canvas& Canv, Extended Alfa, Extended Width,
              float Opac) {
+    if (!IsStraight(Alfa) && DrawArcInView(P1, P2, Canv, Alfa, Width, Opac)) {
+        return;
+    }
     Osy C;
     Extended R = 0;
     if (!IsStraight(Alfa)) {

@@ -27,25 +27,38 @@ void SnapTo(Extended& A, Extended target) {
 // lies on the chord's perpendicular bisector, R cos(sweep/2) from the chord's midpoint (on the
 // left of a counter-clockwise arc below a half turn, past the chord beyond it), the arc's own
 // midpoint (d/2) tan(sweep/4) from it on the other side.
+template <class P>
 struct TChordView {
-    Osy Mid;
-    Osy Left; // unit normal of the chord, to the left of the arc's turning
-    Extended R = 0;
-    Extended H = 0;       // from Mid to the centre along Left
-    Extended Sagitta = 0; // from Mid to the arc's midpoint against Left
+    using T = decltype(P::x);
+    P Mid;
+    P Left; // unit normal of the chord, to the left of the arc's turning
+    T R = 0;
+    T H = 0;       // from Mid to the centre along Left
+    T Sagitta = 0; // from Mid to the arc's midpoint against Left
 };
 
-TChordView ChordViewOf(const Osy& A, const Osy& B, Extended Alfa) {
-    Extended halfSin = 0;
-    Extended halfCos = 0;
-    SinCos(std::fabs(Alfa) / 2, halfSin, halfCos);
-    const Extended dx = B.x - A.x;
-    const Extended dy = B.y - A.y;
-    const Extended d = std::sqrt(dx * dx + dy * dy);
-    TChordView v;
+void SinCosOf(Extended A, Extended& S, Extended& C) {
+    SinCos(A, S, C);
+}
+
+void SinCosOf(double A, double& S, double& C) {
+    S = std::sin(A);
+    C = std::cos(A);
+}
+
+// The same steps in long double for the kernel and in double for the view's drawing.
+template <class P, class T = decltype(P::x)>
+TChordView<P> ChordViewOf(const P& A, const P& B, T Alfa) {
+    T halfSin = 0;
+    T halfCos = 0;
+    SinCosOf(std::fabs(Alfa) / 2, halfSin, halfCos);
+    const T dx = B.x - A.x;
+    const T dy = B.y - A.y;
+    const T d = std::sqrt(dx * dx + dy * dy);
+    TChordView<P> v;
     v.Mid = {(A.x + B.x) / 2, (A.y + B.y) / 2};
     if (d > 0) {
-        const Extended side = Alfa > 0 ? 1 : -1;
+        const T side = Alfa > 0 ? 1 : -1;
         v.Left = {-dy / d * side, dx / d * side};
     }
     v.R = d / (2 * halfSin);
@@ -54,7 +67,8 @@ TChordView ChordViewOf(const Osy& A, const Osy& B, Extended Alfa) {
     return v;
 }
 
-void CentreOf(const TChordView& v, Osy& C, Extended& R) {
+template <class P, class T = decltype(P::x)>
+void CentreOf(const TChordView<P>& v, P& C, T& R) {
     C = {v.Mid.x + v.Left.x * v.H, v.Mid.y + v.Left.y * v.H};
     R = v.R;
 }
@@ -150,6 +164,10 @@ void ArcCenter(const Osy& A, const Osy& B, Extended Alfa, Osy& C, Extended& R) {
     CentreOf(ChordViewOf(A, B, Alfa), C, R);
 }
 
+void ArcCenterD(const OsyD& A, const OsyD& B, double Alfa, OsyD& C, double& R) {
+    CentreOf(ChordViewOf(A, B, Alfa), C, R);
+}
+
 Extended ArcStartAngle(const Osy& A, const Osy& B, Extended Alfa) {
     return StartFromChord(DirAngle(A, B), Alfa);
 }
@@ -192,7 +210,7 @@ void ArcMidPoint(const Osy& A, const Osy& B, Extended Alfa, Osy& M) {
         M = {(A.x + B.x) / 2, (A.y + B.y) / 2};
         return;
     }
-    const TChordView v = ChordViewOf(A, B, Alfa);
+    const TChordView<Osy> v = ChordViewOf(A, B, Alfa);
     M = {v.Mid.x - v.Left.x * v.Sagitta, v.Mid.y - v.Left.y * v.Sagitta};
 }
 

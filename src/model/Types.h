@@ -14,6 +14,13 @@ struct Osy {
     friend bool operator==(const Osy&, const Osy&) = default;
 };
 
+// A point in double, for the view's drawing: pixels need far less than the drawing's precision,
+// and double arithmetic is several times faster there.
+struct OsyD {
+    double x = 0;
+    double y = 0;
+};
+
 struct Osy3D {
     Extended x = 0;
     Extended y = 0;

@@ -63,6 +63,13 @@ bool CircleBoxMisses(const Osy& C, Extended R, const TWindow& W) {
     return C.x + R < W.Min.x || C.y + R < W.Min.y || C.x - R > W.Max.x || C.y - R > W.Max.y;
 }
 
+// What the pieces drawn by one call share: the view's mapping and the test window.
+struct TPieceView {
+    TPixelMap Map = TPixelMap::OfView();
+    TWindow W;
+    explicit TPieceView(Extended Width) : W(TestWindow(Width)) {}
+};
+
 void Stroke(Canvas& Canv, const TPoint& From, const TPoint& To) {
     Canv.MoveTo(From.X, From.Y);
     Canv.LineTo(To.X, To.Y);
@@ -305,8 +312,9 @@ bool NearWhole(double x) {
 // when round-off could change a chord count, a window test or a pixel, nothing is drawn here
 // and false tells DrawArc to draw the arc itself; so do the arcs this routine does not take
 // (cut by the window, arrowheads shown, more than MaxInViewChords chords).
-bool DrawArcInView(const Osy& P1, const Osy& P2, Canvas& Canv, Extended Alfa, Extended Width,
-                   float Opac) {
+// P1px is the pixel of P1 when the caller has it.
+bool DrawArcInView(const TPieceView& View, const Osy& P1, const TPoint* P1px, const Osy& P2,
+                   Canvas& Canv, Extended Alfa, float Opac) {
     if (Glob.Arrow && (Glob.View == vDir || Glob.View == vSort)) {
         return false;
     }
@@ -315,13 +323,14 @@ bool DrawArcInView(const Osy& P1, const Osy& P2, Canvas& Canv, Extended Alfa, Ex
         return false;
     }
     const OsyD start{static_cast<double>(P1.x), static_cast<double>(P1.y)};
-    OsyD C;
-    double R = 0;
-    ArcCenterD(start, {static_cast<double>(P2.x), static_cast<double>(P2.y)}, alfa, C, R);
+    const TArcCentreD arc =
+        ArcCentreD(start, {static_cast<double>(P2.x), static_cast<double>(P2.y)}, alfa);
+    const OsyD& C = arc.C;
+    const double R = arc.R;
     if (!(R > 0) || !std::isfinite(R) || !std::isfinite(C.x) || !std::isfinite(C.y)) {
         return false;
     }
-    const TWindow w = TestWindow(Width);
+    const TWindow& w = View.W;
     const double margin = InViewMargin * (1 + std::fabs(C.x) + std::fabs(C.y) + R);
     if (!(C.x - R - margin >= static_cast<double>(w.Min.x) &&
           C.y - R - margin >= static_cast<double>(w.Min.y) &&
@@ -329,27 +338,34 @@ bool DrawArcInView(const Osy& P1, const Osy& P2, Canvas& Canv, Extended Alfa, Ex
           C.y + R + margin <= static_cast<double>(w.Max.y))) {
         return false;
     }
-    const TPixelMap map = TPixelMap::OfView();
+    const TPixelMap& map = View.Map;
     const double tol = 1 / (2 * map.Scale); // half a pixel
     if (std::fabs(R - tol) <= InViewMargin * (R + tol)) {
         return false;
     }
+    // One chord when the arc's half angle is below that of the largest chord, arccos(1 - tol / R),
+    // which the cosine of the half angle tells without an arctangent; the common case of small
+    // arcs.
     int n = 1;
-    if (R > tol) {
+    if (R > tol && !(arc.HalfCos - (1 - tol / R) > InViewMargin)) {
         const double x = std::fabs(alfa) / MaxChordAngleD(R, tol);
         if (!(x < MaxInViewChords) || NearWhole(x)) {
             return false;
         }
         n = static_cast<int>(x) + 1;
     }
-    // Chord ends step by rotating the radius vector from the start point.
-    const double step = alfa / n;
-    const double rotCos = std::cos(step);
-    const double rotSin = std::sin(step);
+    // Chord ends step by rotating the radius vector from the start point; a single chord turns
+    // it by the whole angle, whose sine and cosine follow from those of the half angle.
+    double rotCos = 1 - 2 * arc.HalfSin * arc.HalfSin;
+    double rotSin = (alfa < 0 ? -2 : 2) * arc.HalfSin * arc.HalfCos;
+    if (n > 1) {
+        rotCos = std::cos(alfa / n);
+        rotSin = std::sin(alfa / n);
+    }
     const double slack =
         ChordRoundOff * (std::fabs(C.x) + std::fabs(C.y) + (n + 1) * R) * map.Scale;
     std::array<TPoint, MaxInViewChords + 1> px;
-    px[0] = map.Pixel(P1);
+    px[0] = P1px != nullptr ? *P1px : map.Pixel(P1);
     OsyD v{start.x - C.x, start.y - C.y};
     for (int i = 1; i <= n; ++i) {
         v = {v.x * rotCos - v.y * rotSin, v.x * rotSin + v.y * rotCos};
@@ -475,13 +491,14 @@ void ClipSegmentToWindow(const Osy& Min, const Osy& Max, const Osy& A, const Osy
 
 void DrawSegment(const Osy& P1, const Osy& P2, Canvas& Canv, Extended Width, float Opac) {
     Canv.State.Opacity = Opac;
-    const TSegmentPiece piece = VisiblePiece(TestWindow(Width), P1, P2);
+    const TPieceView view(Width);
+    const TSegmentPiece piece = VisiblePiece(view.W, P1, P2);
     if (!piece.Visible) {
         return;
     }
     // The plain mapping, not the test window: a clipped wide stroke ends Width / 2 outside.
-    const TPoint from = WorldToPixel(piece.From);
-    const TPoint to = WorldToPixel(piece.To);
+    const TPoint from = view.Map.Pixel(piece.From);
+    const TPoint to = view.Map.Pixel(piece.To);
     Stroke(Canv, from, to);
     if (piece.EndsAtP2) {
         DrawArrowhead(from, to, P1, P2, Canv);
@@ -490,7 +507,7 @@ void DrawSegment(const Osy& P1, const Osy& P2, Canvas& Canv, Extended Width, flo
 
 void DrawArc(const Osy& P1, const Osy& P2, Canvas& Canv, Extended Alfa, Extended Width,
              float Opac) {
-    if (!IsStraight(Alfa) && DrawArcInView(P1, P2, Canv, Alfa, Width, Opac)) {
+    if (!IsStraight(Alfa) && DrawArcInView(TPieceView(Width), P1, nullptr, P2, Canv, Alfa, Opac)) {
         return;
     }
     Osy C;
@@ -540,6 +557,41 @@ void DrawCircle(const Osy& Centre, Canvas& Canv, Extended Radius, Extended Width
     }
     DrawChords({Centre, Radius, 0, TwoPi, {Centre.x + Radius, Centre.y}, count, tol}, false, window,
                Canv, Width, Opac);
+}
+
+void DrawPolylinePieces(const Osy& Start, const std::vector<TVertex>& V, Canvas& Canv,
+                        Extended Width, float Opac) {
+    const TPieceView view(Width);
+    // A straight piece within the window is drawn here, with the pixel of each vertex worked out
+    // once; anything else goes to the routine of its kind.
+    Osy q = Start;
+    bool qInside = InWindow(q, view.W);
+    TPoint qPixel;
+    bool qPixelKnown = false;
+    for (const TVertex& v : V) {
+        const bool inside = InWindow(v.P, view.W);
+        if (IsStraight(v.Angle) && qInside && inside) {
+            Canv.State.Opacity = Opac;
+            if (!qPixelKnown) {
+                qPixel = view.Map.Pixel(q);
+            }
+            const TPoint p = view.Map.Pixel(v.P);
+            Stroke(Canv, qPixel, p);
+            DrawArrowhead(qPixel, p, q, v.P, Canv);
+            qPixel = p;
+            qPixelKnown = true;
+        } else {
+            if (IsStraight(v.Angle)) {
+                DrawSegment(q, v.P, Canv, Width, Opac);
+            } else if (!DrawArcInView(view, q, qPixelKnown ? &qPixel : nullptr, v.P, Canv, v.Angle,
+                                      Opac)) {
+                DrawArc(q, v.P, Canv, v.Angle, Width, Opac);
+            }
+            qPixelKnown = false;
+        }
+        q = v.P;
+        qInside = inside;
+    }
 }
 
 void DrawPointSymbol(const Osy& P, Canvas& Canv, Extended Width, float Opac) {

@@ -6,6 +6,7 @@
 #include "platform/Canvas.h"
 
 #include <cstdint>
+#include <vector>
 
 // Width is a stroke width in millimetres that only enlarges the window of the visibility tests
 // by Width / 2 on every side; Opac is set as the opacity of the pen's brush before drawing. The
@@ -23,6 +24,10 @@ void DrawSegment(const Osy& P1, const Osy& P2, Canvas& Canv, Extended Width, flo
 // The arc P1->P2 with signed included angle Alfa, as chords within half a pixel of the arc. Only
 // the part inside the view is chorded, and the number of chords drawn is at most MaxArcChords.
 void DrawArc(const Osy& P1, const Osy& P2, Canvas& Canv, Extended Alfa, Extended Width, float Opac);
+
+// The pieces of a polyline from Start through V, each drawn as DrawSegment or DrawArc draws it.
+void DrawPolylinePieces(const Osy& Start, const std::vector<TVertex>& V, Canvas& Canv,
+                        Extended Width, float Opac);
 
 // A full circle, outline only; never with an arrowhead.
 void DrawCircle(const Osy& Centre, Canvas& Canv, Extended Radius, Extended Width, float Opac);

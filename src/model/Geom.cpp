@@ -35,6 +35,8 @@ struct TChordView {
     T R = 0;
     T H = 0;       // from Mid to the centre along Left
     T Sagitta = 0; // from Mid to the arc's midpoint against Left
+    T HalfSin = 0; // of half the included angle, unsigned
+    T HalfCos = 0;
 };
 
 void SinCosOf(Extended A, Extended& S, Extended& C) {
@@ -64,6 +66,8 @@ TChordView<P> ChordViewOf(const P& A, const P& B, T Alfa) {
     v.R = d / (2 * halfSin);
     v.H = v.R * halfCos;
     v.Sagitta = d / 2 * halfSin / (1 + halfCos);
+    v.HalfSin = halfSin;
+    v.HalfCos = halfCos;
     return v;
 }
 
@@ -164,8 +168,13 @@ void ArcCenter(const Osy& A, const Osy& B, Extended Alfa, Osy& C, Extended& R) {
     CentreOf(ChordViewOf(A, B, Alfa), C, R);
 }
 
-void ArcCenterD(const OsyD& A, const OsyD& B, double Alfa, OsyD& C, double& R) {
-    CentreOf(ChordViewOf(A, B, Alfa), C, R);
+TArcCentreD ArcCentreD(const OsyD& A, const OsyD& B, double Alfa) {
+    const TChordView<OsyD> v = ChordViewOf(A, B, Alfa);
+    TArcCentreD a;
+    CentreOf(v, a.C, a.R);
+    a.HalfSin = v.HalfSin;
+    a.HalfCos = v.HalfCos;
+    return a;
 }
 
 Extended ArcStartAngle(const Osy& A, const Osy& B, Extended Alfa) {

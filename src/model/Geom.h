@@ -83,8 +83,15 @@ inline Osy PolarOsy(const Osy& C, Extended R, Extended Angle) {
 // Centre and radius of the arc A->B with included angle Alfa. Undefined for a straight segment
 // or coincident end points: callers test IsStraight first.
 void ArcCenter(const Osy& A, const Osy& B, Extended Alfa, Osy& C, Extended& R);
-// ArcCenter in double, for the view's drawing, whose pixels need no more.
-void ArcCenterD(const OsyD& A, const OsyD& B, double Alfa, OsyD& C, double& R);
+// ArcCenter in double, for the view's drawing, whose pixels need no more; with the sine and
+// cosine of half the included angle (unsigned), which it is worked out from.
+struct TArcCentreD {
+    OsyD C;
+    double R = 0;
+    double HalfSin = 0;
+    double HalfCos = 0;
+};
+TArcCentreD ArcCentreD(const OsyD& A, const OsyD& B, double Alfa);
 // Second name of ArcCenter, kept for the machine-program writers.
 inline void ArcCenterB(const Osy& A, const Osy& B, Extended Alfa, Osy& C, Extended& R) {
     ArcCenter(A, B, Alfa, C, R);

@@ -29,15 +29,7 @@ int DirEntryOf(std::uint8_t dirFlags) {
 }
 
 void DrawPieces(const TPlineRec& p, Canvas& Canv, const TSegmentStyle& st) {
-    Osy q = p.Start;
-    for (const TVertex& v : p.V) {
-        if (IsStraight(v.Angle)) {
-            DrawSegment(q, v.P, Canv, st.Width, st.Opac);
-        } else {
-            DrawArc(q, v.P, Canv, v.Angle, st.Width, st.Opac);
-        }
-        q = v.P;
-    }
+    DrawPolylinePieces(p.Start, p.V, Canv, st.Width, st.Opac);
 }
 
 // The order number stands at the midpoint of the first segment.

@@ -1,7 +1,8 @@
 // What a repaint draws is fixed: a varied drawing (lines, arcs of every size, circles, texts,
 // nested groups, points with a plunge helix, a selected, a highlighted and a hidden layer's
 // entities) is repainted in every display mode and at several zooms, and the primitives, and the
-// pixels Qt paints from them, must equal those kept in tests/data/redraw. The reference files
+// pixels Qt paints from them, must equal those kept in tests/data/redraw; so must a digest of
+// all that is drawn of twenty thousand random polylines at several zooms. The reference files
 // were written by the repaint before it was made faster; a change of the repaint's speed must
 // leave them as they are. Should the drawing itself be meant to change, run the test with
 // LUMENARCH_WRITE_REDRAW_REFERENCE=1 to write them anew, and look at the new images.
@@ -13,11 +14,13 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <numbers>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -32,6 +35,11 @@ const std::filesystem::path ReferenceDir = std::filesystem::path(LUMENARCH_TEST_
 
 bool Writing() {
     return std::getenv("LUMENARCH_WRITE_REDRAW_REFERENCE") != nullptr;
+}
+
+void WriteReference(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
 }
 
 void Add(Adresa a) {
@@ -72,6 +80,10 @@ void MakeDrawing() {
     Add(Pline(2, {100, 140}, {{2.5L, {100.1L, 140.05L}}, {-3.0L, {100.2L, 140.0L}}}));
     Add(Pline(1, {150, 150}, {{-6.2L, {151, 150}}}));
     Add(Pline(2, {-500, 120}, {{-0.6L, {800, 120}}}));
+    // Small arcs of more than half a turn, either way round, drawn with a single chord at the
+    // whole view and with many when zoomed.
+    Add(Pline(1, {120, 20},
+              {{4.1L, {121.3L, 20.4L}}, {-5.3L, {122.9L, 20.1L}}, {3.3L, {124, 21}}}));
     // A selected polyline and a group (with a nested group) whose children follow its flags.
     Adresa selected = Pline(1, {60, 200}, {{0, {120, 230}}, {1.2L, {160, 200}}});
     selected->Flags = FlagSelected;
@@ -216,7 +228,105 @@ protected:
     }
 };
 
+// A digest of everything drawn: each primitive's kind, points, text and pen.
+class TDigestCanvas : public Canvas {
+public:
+    std::uint64_t Digest = 14695981039346656037ull;
+
+    void MoveTo(int x, int y) override { Add(PrimitiveKind::MoveTo, {{x, y}}); }
+    void LineTo(int x, int y) override { Add(PrimitiveKind::LineTo, {{x, y}}); }
+    void Ellipse(int x1, int y1, int x2, int y2) override {
+        Add(PrimitiveKind::Ellipse, {{x1, y1}, {x2, y2}});
+    }
+    void Rectangle(int x1, int y1, int x2, int y2) override {
+        Add(PrimitiveKind::Rectangle, {{x1, y1}, {x2, y2}});
+    }
+    void Polygon(const std::vector<TPoint>& points) override {
+        Add(PrimitiveKind::Polygon, points);
+    }
+    void TextOut(int x, int y, const std::string& text) override {
+        Add(PrimitiveKind::Text, {{x, y}}, text);
+    }
+    void FillRect(int x1, int y1, int x2, int y2) override {
+        Add(PrimitiveKind::FillRect, {{x1, y1}, {x2, y2}});
+    }
+
+private:
+    void Mix(std::uint64_t v) { Digest = (Digest ^ v) * 1099511628211ull; }
+    void Add(PrimitiveKind kind, const std::vector<TPoint>& points, const std::string& text = {}) {
+        Mix(static_cast<std::uint64_t>(kind));
+        for (const TPoint& p : points) {
+            Mix(static_cast<std::uint32_t>(p.X));
+            Mix(static_cast<std::uint32_t>(p.Y));
+        }
+        for (char c : text) {
+            Mix(static_cast<unsigned char>(c));
+        }
+        for (char c : StateText(State)) {
+            Mix(static_cast<unsigned char>(c));
+        }
+    }
+};
+
+// Twenty thousand random polylines of lines and arcs of every size and turn, some selected, on
+// two layers, spread over a metre.
+void MakeRandomDrawing() {
+    std::mt19937_64 rng(12345);
+    const auto u = [&rng] { return std::uniform_real_distribution<double>(0, 1)(rng); };
+    for (int i = 0; i < 20000; ++i) {
+        const Osy s{u() * 1000 - 100, u() * 800 - 100};
+        std::vector<TVertex> v;
+        Osy q = s;
+        const int n = 1 + static_cast<int>(u() * 8);
+        for (int k = 0; k < n; ++k) {
+            const double size = u() < 0.05 ? 300 : (u() < 0.3 ? 0.05 : 8);
+            q = {q.x + (u() - 0.5) * size, q.y + (u() - 0.5) * size};
+            const Extended angle = u() < 0.4 ? 0 : (u() - 0.5) * 12.5;
+            v.push_back({angle, q});
+        }
+        Adresa p = Pline(u() < 0.5 ? 1 : 2, s, std::move(v));
+        if (u() < 0.01) {
+            p->Flags = FlagSelected;
+        }
+        Add(p);
+    }
+}
+
 } // namespace
+
+TEST_F(RedrawSameTest, RandomDrawingIsDrawnAsTheReference) {
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    MakeRandomDrawing();
+    MainForm.GridOnMnu = true;
+    struct TView1 {
+        TView View;
+        Osy Min;
+        Extended Scale;
+        bool Arrows;
+    };
+    const TView1 views[] = {
+        {vLayer, {-100, -100}, 1.7L, false},       {vLayer, {300, 200}, 23.3L, false},
+        {vLayer, {410.2L, 333.3L}, 413.0L, false}, {vDir, {-100, -100}, 1.7L, true},
+        {vDir, {250, 250}, 37.1L, true},           {vToolDn, {0, 0}, 4.1L, false},
+        {vLayer, {-3000, -3000}, 0.2L, false}};
+    std::ostringstream got;
+    for (const TView1& v : views) {
+        SetView(1920, 1080, v.Min, v.Scale);
+        Glob.View = v.View;
+        Glob.Arrow = v.Arrows;
+        TDigestCanvas c;
+        ComRedraw(c);
+        got << std::hex << c.Digest << '\n';
+    }
+    const std::filesystem::path file = ReferenceDir / "random.txt";
+    if (Writing()) {
+        WriteReference(file, got.str());
+        return;
+    }
+    const std::string want = ReadFile(file);
+    ASSERT_FALSE(want.empty()) << file;
+    EXPECT_EQ(got.str(), want) << "views in the order of the table";
+}
 
 TEST_F(RedrawSameTest, PrimitivesAreThoseOfTheReference) {
     ForEachScene([](const TScene& s, int pass) {
@@ -225,8 +335,7 @@ TEST_F(RedrawSameTest, PrimitivesAreThoseOfTheReference) {
         const std::string got = PrimitivesText(c);
         const std::filesystem::path file = ReferenceDir / (std::string(s.Name) + ".txt");
         if (Writing()) {
-            std::filesystem::create_directories(ReferenceDir);
-            std::ofstream(file, std::ios::binary) << got;
+            WriteReference(file, got);
             return;
         }
         const std::string want = ReadFile(file);
@@ -251,6 +360,7 @@ TEST_F(RedrawSameTest, PixelsAreThoseOfTheReference) {
         }
         const std::filesystem::path file = ReferenceDir / (std::string(s.Name) + ".png");
         if (Writing()) {
+            std::filesystem::create_directories(file.parent_path());
             ASSERT_TRUE(image.save(QString::fromStdString(file.string()), "PNG"));
             return;
         }

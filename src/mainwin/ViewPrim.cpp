@@ -64,10 +64,10 @@ bool CircleBoxMisses(const Osy& C, Extended R, const TWindow& W) {
 }
 
 // What the pieces drawn by one call share: the view's mapping and the test window.
-struct TPieceView {
+struct TDrawView {
     TPixelMap Map = TPixelMap::OfView();
     TWindow W;
-    explicit TPieceView(Extended Width) : W(TestWindow(Width)) {}
+    explicit TDrawView(Extended Width) : W(TestWindow(Width)) {}
 };
 
 void Stroke(Canvas& Canv, const TPoint& From, const TPoint& To) {
@@ -313,7 +313,7 @@ bool NearWhole(double x) {
 // and false tells DrawArc to draw the arc itself; so do the arcs this routine does not take
 // (cut by the window, arrowheads shown, more than MaxInViewChords chords).
 // P1px is the pixel of P1 when the caller has it.
-bool DrawArcInView(const TPieceView& View, const Osy& P1, const TPoint* P1px, const Osy& P2,
+bool DrawArcInView(const TDrawView& View, const Osy& P1, const TPoint* P1px, const Osy& P2,
                    Canvas& Canv, Extended Alfa, float Opac) {
     if (Glob.Arrow && (Glob.View == vDir || Glob.View == vSort)) {
         return false;
@@ -491,7 +491,7 @@ void ClipSegmentToWindow(const Osy& Min, const Osy& Max, const Osy& A, const Osy
 
 void DrawSegment(const Osy& P1, const Osy& P2, Canvas& Canv, Extended Width, float Opac) {
     Canv.State.Opacity = Opac;
-    const TPieceView view(Width);
+    const TDrawView view(Width);
     const TSegmentPiece piece = VisiblePiece(view.W, P1, P2);
     if (!piece.Visible) {
         return;
@@ -507,7 +507,7 @@ void DrawSegment(const Osy& P1, const Osy& P2, Canvas& Canv, Extended Width, flo
 
 void DrawArc(const Osy& P1, const Osy& P2, Canvas& Canv, Extended Alfa, Extended Width,
              float Opac) {
-    if (!IsStraight(Alfa) && DrawArcInView(TPieceView(Width), P1, nullptr, P2, Canv, Alfa, Opac)) {
+    if (!IsStraight(Alfa) && DrawArcInView(TDrawView(Width), P1, nullptr, P2, Canv, Alfa, Opac)) {
         return;
     }
     Osy C;
@@ -561,7 +561,7 @@ void DrawCircle(const Osy& Centre, Canvas& Canv, Extended Radius, Extended Width
 
 void DrawPolylinePieces(const Osy& Start, const std::vector<TVertex>& V, Canvas& Canv,
                         Extended Width, float Opac) {
-    const TPieceView view(Width);
+    const TDrawView view(Width);
     // A straight piece within the window is drawn here, with the pixel of each vertex worked out
     // once; anything else goes to the routine of its kind.
     Osy q = Start;

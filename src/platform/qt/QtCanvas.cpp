@@ -68,6 +68,10 @@ bool SamePen(const CanvasState& a, const CanvasState& b) {
 } // namespace
 
 void QtCanvas::Flush() {
+    if (fill_) {
+        painter_.fillRect(fill_->Rect, fill_->Color);
+        fill_.reset();
+    }
     if (batch_.empty()) {
         return;
     }
@@ -131,9 +135,14 @@ void QtCanvas::TextOut(int x, int y, const std::string& text) {
 }
 
 void QtCanvas::FillRect(int x1, int y1, int x2, int y2) {
+    const TFill fill{QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)),
+                     ColorFromBgr(State.BrushColor, State.Opacity)};
+    // An opaque fill leaves nothing of what lay beneath it.
+    if (fill_ && batch_.empty() && fill.Color.alpha() == 255 && fill.Rect.contains(fill_->Rect)) {
+        fill_.reset();
+    }
     Flush();
-    painter_.fillRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)),
-                      ColorFromBgr(State.BrushColor, State.Opacity));
+    fill_ = fill;
 }
 
 void QtCanvas::StretchDraw(int x1, int y1, int x2, int y2) {

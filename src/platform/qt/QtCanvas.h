@@ -7,6 +7,8 @@
 #include <QLine>
 #include <QPainter>
 #include <QPoint>
+#include <QRect>
+#include <optional>
 #include <vector>
 
 // Qt colour of a 0x00BBGGRR value.
@@ -14,7 +16,9 @@ QColor ColorFromBgr(int bgr, float opacity = 1.0f);
 
 // Thin solid strokes that follow each other with one pen are handed to the painter in one
 // batch; each is still drawn as a line of its own, so the pixels are those of single strokes.
-// Any other primitive, and the end of the canvas, paints the batch first.
+// A filled rectangle waits for what follows: an opaque one that covers it makes it unseen (the
+// repaint clears the view and then fills it with the background), so it is never painted. Any
+// other primitive, and the end of the canvas, paints what waits first.
 class QtCanvas : public Canvas {
 public:
     explicit QtCanvas(QPainter& painter);
@@ -37,7 +41,7 @@ public:
 
 private:
     void ApplyState();
-    // The batched strokes painted with their pen; the batch is then empty.
+    // The waiting rectangle and the batched strokes painted; nothing waits then.
     void Flush();
     QFont StateFont() const;
     QPainter& painter_;
@@ -45,4 +49,9 @@ private:
     const QImage* picture_ = nullptr;
     std::vector<QLine> batch_;
     CanvasState batchState_; // the pen of the batched strokes
+    struct TFill {
+        QRect Rect;
+        QColor Color;
+    };
+    std::optional<TFill> fill_; // painted before the batch
 };

@@ -3,9 +3,9 @@
 #include "model/UniLog.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -20,7 +20,9 @@ struct TLinkPos {
 };
 
 // Every link of an operation list by entity, so that a copy of the drawing finds the links of
-// each entity at once instead of scanning all operations per entity.
+// each entity at once instead of scanning all operations per entity. The entities are found
+// through an open-addressing table in one block: a snapshot of a large job builds it anew with
+// hundreds of thousands of links, and a node per entity cost more than the rest of the copy.
 class TLinkMap {
 public:
     explicit TLinkMap(const TOpListRec& ops) {
@@ -31,7 +33,13 @@ public:
                      UsedCount(ops.Cam[k].Childs, ops.Cam[k].ChilCnt);
         }
         Pos.reserve(total);
-        Chains.reserve(total);
+        // At most seven eighths full, however many of the links name the same entity.
+        std::size_t size = MinTableSize;
+        while (size * 7 < total * 8) {
+            size *= 2;
+        }
+        Table.resize(size);
+        Mask = size - 1;
         for (int k = 0; k < count; ++k) {
             AddAll(ops.Cam[k].Parents, ops.Cam[k].ParCnt, k, false);
             AddAll(ops.Cam[k].Childs, ops.Cam[k].ChilCnt, k, true);
@@ -40,25 +48,50 @@ public:
 
     // Moves every link of from to to, logging each as the undo log has it.
     void Move(TOpListRec& ops, Adresa from, Adresa to, int slotId) const {
-        const auto chain = Chains.find(from);
-        if (chain == Chains.end()) {
-            return;
-        }
-        for (int i = chain->second.Head; i >= 0; i = Pos[i].Next) {
-            const TLinkPos& p = Pos[i];
-            TCamOp& op = ops.Cam[p.Op];
-            (p.Child ? op.Childs : op.Parents)[p.Entry] = to;
-            LogAddUndoLink(p.Child, from, p.Op, to, slotId);
+        for (std::size_t i = Start(from);; i = (i + 1) & Mask) {
+            const TChain& chain = Table[i];
+            if (chain.Key == nullptr) {
+                return;
+            }
+            if (chain.Key == from) {
+                for (int at = chain.Head; at >= 0; at = Pos[static_cast<std::size_t>(at)].Next) {
+                    const TLinkPos& p = Pos[static_cast<std::size_t>(at)];
+                    TCamOp& op = ops.Cam[p.Op];
+                    (p.Child ? op.Childs : op.Parents)[p.Entry] = to;
+                    LogAddUndoLink(p.Child, from, p.Op, to, slotId);
+                }
+                return;
+            }
         }
     }
 
 private:
+    static constexpr std::size_t MinTableSize = 16;
+
     struct TChain {
+        Adresa Key = nullptr; // nullptr: a free place
         int Head = -1;
         int Tail = -1;
     };
     std::vector<TLinkPos> Pos;
-    std::unordered_map<Adresa, TChain> Chains;
+    std::vector<TChain> Table;
+    std::size_t Mask = 0;
+
+    // Where the search for a's place starts: the address mixed by a multiplicative hash, whose
+    // high bits do not repeat the alignment of the allocations.
+    std::size_t Start(Adresa a) const {
+        const std::uint64_t v = reinterpret_cast<std::uintptr_t>(a) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(v >> 32) & Mask;
+    }
+
+    TChain& PlaceOf(Adresa a) {
+        std::size_t i = Start(a);
+        while (Table[i].Key != nullptr && Table[i].Key != a) {
+            i = (i + 1) & Mask;
+        }
+        Table[i].Key = a;
+        return Table[i];
+    }
 
     static std::size_t UsedCount(const TLinkList& list, int count) {
         return static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(count, 0, std::ssize(list)));
@@ -72,11 +105,11 @@ private:
             }
             const int at = static_cast<int>(Pos.size());
             Pos.push_back({op, static_cast<int>(i), child, -1});
-            TChain& chain = Chains[list[i]];
+            TChain& chain = PlaceOf(list[i]);
             if (chain.Tail < 0) {
                 chain.Head = at;
             } else {
-                Pos[chain.Tail].Next = at;
+                Pos[static_cast<std::size_t>(chain.Tail)].Next = at;
             }
             chain.Tail = at;
         }
@@ -107,8 +140,10 @@ void MoveTreeLinks(const TLinkMap& map, TOpListRec& ops, Adresa orig, Adresa cop
 void CopyListMovingLinks(Adresa first, Adresa& dstFirst, Adresa& dstLast, TOpListRec& ops,
                          int slotId) {
     std::optional<TLinkMap> map;
+    std::optional<TLogBurst> burst;
     if (ops.CamCnt > 0) {
         map.emplace(ops);
+        burst.emplace();
     }
     for (Adresa e = first; e != nullptr; e = e->Next) {
         Adresa c = EntClone(e);

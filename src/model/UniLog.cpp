@@ -31,6 +31,11 @@ struct LogState {
     std::size_t WriteIndex = 0;
     std::function<void()> Refresh;
     ClockSource Clock = SystemTimeOfDay;
+    // Of the bursts alive (TLogBurst): how many, their clock reading and how many more lines
+    // it stamps.
+    int Bursts = 0;
+    TimeOfDay BurstTime{};
+    int BurstLeft = 0;
 };
 
 LogState& State() {
@@ -45,13 +50,27 @@ std::string Stamp(const TimeOfDay& t) {
     return buf;
 }
 
+TimeOfDay Now(LogState& s) {
+    if (s.Bursts == 0) {
+        return s.Clock();
+    }
+    if (s.BurstLeft == 0) {
+        s.BurstTime = s.Clock();
+        s.BurstLeft = LogBurstLines;
+    }
+    --s.BurstLeft;
+    return s.BurstTime;
+}
+
 // The entry to write next, stamped; the caller fills in what it says.
 LogEntry& NextEntry(LogEntry::TKind kind) {
     LogState& s = State();
     LogEntry& e = s.Ring[s.WriteIndex];
     e.Kind = kind;
-    e.Time = s.Clock();
-    s.WriteIndex = (s.WriteIndex + 1) % s.Ring.size();
+    e.Time = Now(s);
+    if (++s.WriteIndex == s.Ring.size()) {
+        s.WriteIndex = 0;
+    }
     return e;
 }
 
@@ -171,6 +190,19 @@ bool LogSaveToFile(std::string* error) {
         *error = r.Message;
     }
     return static_cast<bool>(r);
+}
+
+TLogBurst::TLogBurst() {
+    LogState& s = State();
+    // The first line of a burst reads the clock afresh.
+    if (s.Bursts++ == 0) {
+        s.BurstLeft = 0;
+    }
+}
+
+TLogBurst::~TLogBurst() {
+    LogState& s = State();
+    s.Bursts = std::max(s.Bursts - 1, 0);
 }
 
 void LogSetRefresh(std::function<void()> refresh) {

@@ -20,6 +20,18 @@ void LogAdd(const std::string& msg);
 // with the addresses as AdrText writes them.
 void LogAddUndoObj(const void* From, const void* To);
 void LogAddUndoLink(bool Child, const void* From, int Op, const void* To, int Slot);
+
+// While one lives, lines are stamped from one reading of the clock per LogBurstLines lines
+// instead of one per line: a snapshot writes its lines within microseconds, which the stamps'
+// milliseconds cannot tell apart, and reading the clock cost more than storing a line.
+constexpr int LogBurstLines = 256;
+class TLogBurst {
+public:
+    TLogBurst();
+    ~TLogBurst();
+    TLogBurst(const TLogBurst&) = delete;
+    TLogBurst& operator=(const TLogBurst&) = delete;
+};
 // Writes the ring, oldest line first, to Logs/<LogFileName()> in the program folder. False
 // (with the reason in *error) when the file could not be written.
 bool LogSaveToFile(std::string* error = nullptr);

@@ -1,7 +1,7 @@
 // The dial-face generator on a full dial: 100 main ticks of 9 intermediate ticks each (1,000
 // tick rectangles, so 1,000 obstacles) and 10 zones, each crossed by about a hundred ticks and
 // cut back around every one of them.
-#include "commands/SpecialVelmora.h"
+#include "commands/DialFace.h"
 #include "model/Entity.h"
 #include "model/Global.h"
 

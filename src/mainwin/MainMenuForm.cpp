@@ -1,13 +1,13 @@
 // The main window's menu: built from the menu table, captions and shortcuts from "ComSet.cfg",
 // and the panels of the status line that act as menu items.
+#include "commands/CircleCentres.h"
 #include "commands/ComTable.h"
+#include "commands/DialFace.h"
 #include "commands/DialogCmds.h"
 #include "commands/Dispatcher.h"
 #include "commands/MenuTable.h"
-#include "commands/SpecialOxbrid.h"
-#include "commands/SpecialPexlin.h"
-#include "commands/SpecialVelmora.h"
-#include "commands/SpecialZeltra.h"
+#include "commands/ShortContours.h"
+#include "commands/TextSeries.h"
 #include "mainwin/FormState.h"
 #include "mainwin/Main.h"
 #include "mainwin/MainForm.h"

@@ -1,6 +1,6 @@
 // The dial-face special: the measurement protocol read into the tables, and the dial face drawn
 // from them.
-#include "commands/SpecialVelmora.h"
+#include "commands/DialFace.h"
 #include "model/Geom.h"
 #include "model/Global.h"
 #include "model/UniLog.h"

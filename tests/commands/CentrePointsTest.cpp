@@ -1,7 +1,7 @@
 // The centre-point specials: points at the centres of circles by diameter range, and short closed
 // polylines moved to a layer and marked at their middle.
-#include "commands/SpecialOxbrid.h"
-#include "commands/SpecialZeltra.h"
+#include "commands/CircleCentres.h"
+#include "commands/ShortContours.h"
 #include "mainwin/LayerTable.h"
 #include "model/Geom.h"
 #include "model/Global.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-class SpecialsTest : public LumenarchTest {
+class CentrePointsTest : public LumenarchTest {
 protected:
     void SetUp() override {
         LumenarchTest::SetUp();
@@ -58,7 +58,7 @@ protected:
 
 // Rows are inclusive at both ends; a circle in two rows gets a point for each; malformed rows
 // and reversed ranges count for nothing.
-TEST_F(SpecialsTest, CirclesGetAPointPerMatchingRowOnItsLayer) {
+TEST_F(CentrePointsTest, CirclesGetAPointPerMatchingRowOnItsLayer) {
     Adresa small = Circle(10, 10, 1.5); // diameter 3
     Circle(50, 20, 2);                  // diameter 4
     Row(5, "3", "3");
@@ -76,7 +76,7 @@ TEST_F(SpecialsTest, CirclesGetAPointPerMatchingRowOnItsLayer) {
     EXPECT_FALSE(TMainVars.FileSaved);
 }
 
-TEST_F(SpecialsTest, CirclesIgnoreRectanglesAndGroupedCircles) {
+TEST_F(CentrePointsTest, CirclesIgnoreRectanglesAndGroupedCircles) {
     Rect(0, 0, 3, 3);
     Adresa first = nullptr;
     Adresa last = nullptr;
@@ -91,7 +91,7 @@ TEST_F(SpecialsTest, CirclesIgnoreRectanglesAndGroupedCircles) {
 
 // MaxLen is a strict bound; open polylines, whatever their length, are left alone. The point
 // lies at the middle of the envelope, arcs included.
-TEST_F(SpecialsTest, ShortClosedPolylinesMoveAndGetACentrePoint) {
+TEST_F(CentrePointsTest, ShortClosedPolylinesMoveAndGetACentrePoint) {
     Adresa three = Rect(0, 0, 0.75, 0.75, 9);       // length 3
     Adresa short1 = Rect(10, 10, 10.745, 10.75, 9); // length 2.99
     Adresa open = TEnPline::LineAdd({20, 0}, {21, 0}, 9, TMainVars.DataStart, TMainVars.DataEnd);
@@ -113,7 +113,7 @@ TEST_F(SpecialsTest, ShortClosedPolylinesMoveAndGetACentrePoint) {
     EXPECT_EQ(circle->Layer, 1);
 }
 
-TEST_F(SpecialsTest, ShortContoursFindLayersByNameAmongTheFirstSixteen) {
+TEST_F(CentrePointsTest, ShortContoursFindLayersByNameAmongTheFirstSixteen) {
     Glob.TabLayer[5].Name = "Vrtani";
     Glob.TabLayer[17].Name = "Daleko";
     struct Case {

@@ -1,4 +1,4 @@
-#include "commands/SpecialOxbrid.h"
+#include "commands/ShortContours.h"
 
 #include "mainwin/Redraw.h"
 #include "mainwin/Texts.h"

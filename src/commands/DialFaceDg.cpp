@@ -1,6 +1,6 @@
-#include "commands/SpecialVelmoraDg.h"
+#include "commands/DialFaceDg.h"
 
-#include "commands/SpecialVelmora.h"
+#include "commands/DialFace.h"
 
 TVelmoraDialog::TVelmoraDialog(QWidget* owner)
     : QDialog(owner), layout_(this), btnLoad_(QString::fromUtf8(VelmoraLoadCaption), this),

@@ -1,4 +1,4 @@
-#include "commands/SpecialZeltra.h"
+#include "commands/CircleCentres.h"
 
 #include "mainwin/Redraw.h"
 #include "model/Entity.h"

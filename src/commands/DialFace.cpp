@@ -1,4 +1,4 @@
-#include "commands/SpecialVelmora.h"
+#include "commands/DialFace.h"
 
 #include "mainwin/Texts.h"
 #include "model/Geom.h"

@@ -1,6 +1,6 @@
-#include "commands/SpecialZeltraDg.h"
+#include "commands/CircleCentresDg.h"
 
-#include "commands/SpecialZeltra.h"
+#include "commands/CircleCentres.h"
 
 #include <QHeaderView>
 #include <memory>

@@ -1,6 +1,6 @@
 // The dial-face generator: the loaded protocol turned into tick rectangles, centre lines,
 // labels and zones, the zones cut back to the clearance B around every tick and earlier zone.
-#include "commands/SpecialVelmora.h"
+#include "commands/DialFace.h"
 #include "mainwin/Redraw.h"
 #include "mainwin/Texts.h"
 #include "model/Entity.h"

@@ -1,6 +1,6 @@
 // The text-series special: a file per value of a number series or per table line, each with the
 // placeholder of the drawing's first text holding it replaced, and the drawing left as it was.
-#include "commands/SpecialPexlin.h"
+#include "commands/TextSeries.h"
 
 #include "commands/FileCmds.h"
 #include "formats/HPOut.h"
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SpecialPexlinTest : public LumenarchTest {
+class TextSeriesTest : public LumenarchTest {
 protected:
     void SetUp() override {
         LumenarchTest::SetUp();
@@ -82,7 +82,7 @@ protected:
 
 // The Part's case: SN XX with 0001, 1, 3 gives AA_1 to AA_3 holding SN 0001 to SN 0003, and the
 // drawing still shows SN XX, unchanged and still saved.
-TEST_F(SpecialPexlinTest, NumberSeriesWritesAFilePerValueAndKeepsTheDrawing) {
+TEST_F(TextSeriesTest, NumberSeriesWritesAFilePerValueAndKeepsTheDrawing) {
     Adresa t = Text("SN XX");
     TMainVars.FileSaved = true;
     EXPECT_EQ(PexlinOutput(Series(), false), 3);
@@ -98,7 +98,7 @@ TEST_F(SpecialPexlinTest, NumberSeriesWritesAFilePerValueAndKeepsTheDrawing) {
 }
 
 // The first number's length is the width; longer numbers are not cut, and a sign stays in front.
-TEST_F(SpecialPexlinTest, NumbersArePaddedToTheFirstNumbersWidth) {
+TEST_F(TextSeriesTest, NumbersArePaddedToTheFirstNumbersWidth) {
     const struct {
         std::int64_t Value;
         std::size_t Width;
@@ -120,7 +120,7 @@ TEST_F(SpecialPexlinTest, NumbersArePaddedToTheFirstNumbersWidth) {
 
 // Only the first occurrence in the first top-level text that holds the placeholder changes; a
 // text in a group or one that does not hold it stays as it is; a long result is cut to 255.
-TEST_F(SpecialPexlinTest, OnlyTheFirstOccurrenceInTheFirstTextIsReplaced) {
+TEST_F(TextSeriesTest, OnlyTheFirstOccurrenceInTheFirstTextIsReplaced) {
     Text("plain", {0, 0});
     Text("A XX XX", {0, 10});
     Text("B XX", {0, 20});
@@ -136,7 +136,7 @@ TEST_F(SpecialPexlinTest, OnlyTheFirstOccurrenceInTheFirstTextIsReplaced) {
 
 // A table of three lines with the first file number 5 writes AA_5 to AA_7; a line that would
 // leave no text writes no file and uses up its number.
-TEST_F(SpecialPexlinTest, TableLinesWriteAFileEachFromTheFirstNumber) {
+TEST_F(TextSeriesTest, TableLinesWriteAFileEachFromTheFirstNumber) {
     Text("XX");
     EXPECT_EQ(PexlinOutput(Table("Jan\nŠtěpán\nEva\n", "5"), false), 3);
     EXPECT_EQ(Written(), (Texts{"AA_5.MDF", "AA_6.MDF", "AA_7.MDF"}));
@@ -153,7 +153,7 @@ TEST_F(SpecialPexlinTest, TableLinesWriteAFileEachFromTheFirstNumber) {
 
 // Each bad field gets its message and no file is written; a last number below the first writes
 // nothing without a message; a series beyond 9999 files is refused before the first.
-TEST_F(SpecialPexlinTest, BadFieldsAreRefusedBeforeAnyFile) {
+TEST_F(TextSeriesTest, BadFieldsAreRefusedBeforeAnyFile) {
     Text("SN XX");
     const auto with = [](void (*change)(TPexlinParams&)) {
         TPexlinParams p = Series();
@@ -200,7 +200,7 @@ TEST_F(SpecialPexlinTest, BadFieldsAreRefusedBeforeAnyFile) {
 }
 
 // The files go to the folder of the last file chosen in a file dialog, else the program folder.
-TEST_F(SpecialPexlinTest, FilesGoToTheFolderOfTheLastChosenFile) {
+TEST_F(TextSeriesTest, FilesGoToTheFolderOfTheLastChosenFile) {
     EXPECT_EQ(SeriesFileName("AA", 1, false), ProgramDir / "AA_1.MDF");
     const fs::path jobs = ProgramDir / "jobs";
     fs::create_directory(jobs);
@@ -216,7 +216,7 @@ TEST_F(SpecialPexlinTest, FilesGoToTheFolderOfTheLastChosenFile) {
 
 // A file that cannot be written ends the series after its message, and the drawing shows the
 // placeholder again; the files before it stay written.
-TEST_F(SpecialPexlinTest, AFailedWriteEndsTheSeriesWithTheTextRestored) {
+TEST_F(TextSeriesTest, AFailedWriteEndsTheSeriesWithTheTextRestored) {
     Adresa t = Text("SN XX");
     fs::create_directory(ProgramDir / "AA_2.MDF"); // a folder where the file should go
     TMainVars.FileSaved = true;
@@ -230,7 +230,7 @@ TEST_F(SpecialPexlinTest, AFailedWriteEndsTheSeriesWithTheTextRestored) {
 
 // PLT: the export dialog is shown with its skew field, and with one file per letter each value
 // goes to AA_1A.PLT and so on; a cancelled dialog writes nothing.
-TEST_F(SpecialPexlinTest, PlotterSeriesUsesTheExportDialogAndItsLetters) {
+TEST_F(TextSeriesTest, PlotterSeriesUsesTheExportDialogAndItsLetters) {
     Glob.TabLayer[1].Show = true;
     HPOutDgStartTable();
     Text("SN XX", {10, 20}, 1);

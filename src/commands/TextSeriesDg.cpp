@@ -1,7 +1,7 @@
-#include "commands/SpecialPexlinDg.h"
+#include "commands/TextSeriesDg.h"
 
 #include "commands/ChTextDg.h"
-#include "commands/SpecialPexlin.h"
+#include "commands/TextSeries.h"
 #include "model/UniLog.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
-#include "commands/SpecialOxbridDg.h"
+#include "commands/ShortContoursDg.h"
 
-#include "commands/SpecialOxbrid.h"
+#include "commands/ShortContours.h"
 
 TOxbridDialog::TOxbridDialog(QWidget* owner)
     : QDialog(owner), layout_(this), labMaxLen_(QString::fromUtf8(OxbridMaxLenLabel), this),

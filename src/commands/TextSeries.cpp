@@ -1,4 +1,4 @@
-#include "commands/SpecialPexlin.h"
+#include "commands/TextSeries.h"
 
 #include "commands/ChTextDgState.h"
 #include "commands/FileCmds.h"

@@ -63,23 +63,16 @@ fs::path WriteBenchFile() {
 }
 
 void BM_LoadEpsLetteringPage(benchmark::State& state) {
-    const fs::path file = WriteBenchFile();
-    for (auto _ : state) {
-        state.PauseTiming();
-        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
-        ResetGlobals();
-        Glob.ErrorConv = 0.01L;
-        EpsInputDialog.RBtnToArc = true;
-        state.ResumeTiming();
-        Osy mn, mx;
-        LoadEPS(file.string(), mn, mx);
-        benchmark::DoNotOptimize(TMainVars.DataEnd);
-    }
-    state.counters["MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
-    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
-    ResetGlobals();
-    std::error_code ignored;
-    fs::remove(file, ignored);
+    BenchImportFile(
+        state, WriteBenchFile(),
+        [] {
+            Glob.ErrorConv = 0.01L;
+            EpsInputDialog.RBtnToArc = true;
+        },
+        [](const std::string& f) {
+            Osy mn, mx;
+            LoadEPS(f, mn, mx);
+        });
 }
 BENCHMARK(BM_LoadEpsLetteringPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -34,23 +34,16 @@ fs::path WriteBenchFile() {
 }
 
 void BM_LoadHpgl1MPairs(benchmark::State& state) {
-    const fs::path file = WriteBenchFile();
-    for (auto _ : state) {
-        state.PauseTiming();
-        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
-        ResetGlobals();
-        HPInputCtl.EditXscale = "40";
-        HPInputCtl.EditYscale = "40";
-        state.ResumeTiming();
-        Osy mn, mx;
-        LoadHPGL(file.string(), mn, mx);
-        benchmark::DoNotOptimize(TMainVars.DataEnd);
-    }
-    state.counters["MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
-    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
-    ResetGlobals();
-    std::error_code ignored;
-    fs::remove(file, ignored);
+    BenchImportFile(
+        state, WriteBenchFile(),
+        [] {
+            HPInputCtl.EditXscale = "40";
+            HPInputCtl.EditYscale = "40";
+        },
+        [](const std::string& f) {
+            Osy mn, mx;
+            LoadHPGL(f, mn, mx);
+        });
 }
 BENCHMARK(BM_LoadHpgl1MPairs)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -2,11 +2,7 @@
 """Draws the new-job wizard's pictures into data/Img: the milling job, the stock shapes, the
 origin grid behind the nine origin buttons and the two button marks. Run it again after changing
 a picture; the BMP files are committed."""
-import math
-import os
-import sys
-
-from make_icons import bmp_bytes
+from picture_draw import Canvas, output_folder, write
 
 FIELD = (236, 236, 236)
 INK = (40, 40, 40)
@@ -17,50 +13,8 @@ TOOL = (120, 130, 150)
 MARK = (200, 40, 40)  # the drawing's axes
 
 
-class Canvas:
-    def __init__(self, width, height, background=FIELD):
-        self.w, self.h = width, height
-        self.px = [[background] * width for _ in range(height)]
-
-    def dot(self, x, y, c=INK):
-        x, y = int(round(x)), int(round(y))
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
-    def line(self, x0, y0, x1, y1, c=INK, width=1):
-        steps = int(max(abs(x1 - x0), abs(y1 - y0), 1))
-        for s in range(steps + 1):
-            x = x0 + (x1 - x0) * s / steps
-            y = y0 + (y1 - y0) * s / steps
-            for k in range(width):
-                self.dot(x + k, y, c)
-
-    def polygon(self, pts, fill, c=INK):
-        ys = [p[1] for p in pts]
-        for y in range(int(min(ys)), int(max(ys)) + 1):
-            xs = []
-            for (ax, ay), (bx, by) in zip(pts, pts[1:] + pts[:1]):
-                if (ay <= y < by) or (by <= y < ay):
-                    xs.append(ax + (y - ay) * (bx - ax) / (by - ay))
-            xs.sort()
-            for a, b in zip(xs[::2], xs[1::2]):
-                for x in range(int(math.ceil(a)), int(b) + 1):
-                    self.dot(x, y, fill)
-        for (ax, ay), (bx, by) in zip(pts, pts[1:] + pts[:1]):
-            self.line(ax, ay, bx, by, c)
-
-    def ellipse(self, cx, cy, rx, ry, fill=None, c=INK, start=0.0, end=360.0):
-        if fill is not None:
-            for y in range(int(cy - ry), int(cy + ry) + 1):
-                t = 1 - ((y - cy) / ry) ** 2
-                if t >= 0:
-                    half = rx * math.sqrt(t)
-                    for x in range(int(cx - half), int(cx + half) + 1):
-                        self.dot(x, y, fill)
-        n = int(4 * (rx + ry)) + 8
-        for s in range(n + 1):
-            a = math.radians(start + (end - start) * s / n)
-            self.dot(cx + rx * math.cos(a), cy - ry * math.sin(a), c)
+def picture(width, height, background=FIELD):
+    return Canvas(width, height, background, INK)
 
 
 def box(cv, x, y, w, h, d):
@@ -71,7 +25,7 @@ def box(cv, x, y, w, h, d):
 
 
 def job_milling():
-    cv = Canvas(160, 100)
+    cv = picture(160, 100)
     box(cv, 20, 62, 110, 18, 22)
     # The engraved groove and the cutter above it.
     cv.line(45, 52, 100, 52, INK, 2)
@@ -81,7 +35,7 @@ def job_milling():
 
 
 def no_stock():
-    cv = Canvas(120, 90)
+    cv = picture(120, 90)
     for x in range(20, 100, 6):
         cv.line(x, 20, x + 3, 20)
         cv.line(x, 70, x + 3, 70)
@@ -92,13 +46,13 @@ def no_stock():
 
 
 def stock_box():
-    cv = Canvas(120, 90)
+    cv = picture(120, 90)
     box(cv, 15, 45, 75, 22, 20)
     return cv
 
 
 def stock_cylinder():
-    cv = Canvas(120, 90)
+    cv = picture(120, 90)
     cv.polygon([(30, 25), (90, 25), (90, 70), (30, 70)], STOCK, STOCK)
     cv.ellipse(60, 70, 30, 9, STOCK, INK, 180, 360)
     cv.line(30, 25, 30, 70)
@@ -110,7 +64,7 @@ def stock_cylinder():
 def origin_grid():
     """The stock seen from above; the form puts the nine buttons on its corners, edge middles and
     centre, so the plate runs to the picture's edges less half a button."""
-    cv = Canvas(120, 90)
+    cv = picture(120, 90)
     cv.polygon([(7, 7), (112, 7), (112, 82), (7, 82)], STOCK_TOP)
     cv.line(60, 45, 80, 45, MARK)
     cv.line(60, 45, 60, 25, MARK)
@@ -118,13 +72,13 @@ def origin_grid():
 
 
 def button_right():
-    cv = Canvas(16, 16, (255, 255, 255))
+    cv = picture(16, 16, (255, 255, 255))
     cv.polygon([(2, 6), (9, 6), (9, 2), (14, 8), (9, 14), (9, 10), (2, 10)], (40, 120, 200))
     return cv
 
 
 def button_ok():
-    cv = Canvas(16, 16, (255, 255, 255))
+    cv = picture(16, 16, (255, 255, 255))
     cv.line(2, 8, 6, 12, (30, 150, 50), 2)
     cv.line(6, 12, 13, 3, (30, 150, 50), 2)
     return cv
@@ -142,12 +96,9 @@ PICTURES = {
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-        os.path.dirname(os.path.abspath(__file__)), "..", "data", "Img")
-    os.makedirs(folder, exist_ok=True)
+    folder = output_folder()
     for name, draw in PICTURES.items():
-        with open(os.path.join(folder, name), "wb") as f:
-            f.write(bmp_bytes(draw().px))
+        write(folder, name, draw())
 
 
 if __name__ == "__main__":

@@ -3,26 +3,19 @@
 #include "commands/Dispatcher.h"
 #include "mainwin/FormState.h"
 #include "model/Global.h"
+#include "platform/qt/QtPictures.h"
 
 #include <QAction>
-#include <QBitmap>
 #include <QMenu>
-#include <QPixmap>
 #include <filesystem>
 
 namespace {
 
 constexpr int ButtonSize = 36;
 constexpr int IconSize = 32;
-const QColor Transparent(255, 0, 255); // the images' background
-
 QIcon LoadIcon(const std::filesystem::path& file) {
-    QPixmap pm(QString::fromStdString(file.string()));
-    if (pm.isNull()) {
-        return {};
-    }
-    pm.setMask(pm.createMaskFromColor(Transparent));
-    return QIcon(pm);
+    const QPixmap pm = LoadKeyedPicture(file.string());
+    return pm.isNull() ? QIcon() : QIcon(pm);
 }
 
 bool CommandRunning() {

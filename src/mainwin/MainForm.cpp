@@ -60,6 +60,7 @@
 #include "output/UniSinumericOutDg.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtPictures.h"
 #include "services/FirstRunDg.h"
 #include "services/FirstRunDgState.h"
 #include "services/SetDg.h"
@@ -452,10 +453,16 @@ void TMainForm::SetOsnapGlyphs(const std::array<std::string, 6>& Files) {
     static constexpr std::array<const char*, 6> Names = {"SpdBtnPer", "SpdBtnEnd", "SpdBtnInt",
                                                          "SpdBtnCen", "SpdBtnTan", "SpdBtnMid"};
     for (std::size_t i = 0; i < Files.size(); ++i) {
-        const QPixmap glyph(Text(Files[i]));
         auto* button = osnapBar_.findChild<QToolButton*>(Names[i]);
-        if (!glyph.isNull() && button != nullptr) {
-            button->setIcon(QIcon(glyph));
+        if (button == nullptr) {
+            continue;
+        }
+        // A picture that cannot be read leaves the button its caption, also after a style whose
+        // variant could be read.
+        const QPixmap glyph = LoadKeyedPicture(Files[i]);
+        button->setIcon(glyph.isNull() ? QIcon() : QIcon(glyph));
+        if (!glyph.isNull()) {
+            button->setIconSize(glyph.size());
         }
     }
 }

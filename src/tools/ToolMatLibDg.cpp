@@ -6,6 +6,7 @@
 #include "model/TypedInput.h"
 #include "model/UniLog.h"
 #include "platform/Ui.h"
+#include "platform/qt/QtPictures.h"
 #include "tools/CMDParamDg.h"
 #include "tools/ToolData.h"
 #include "tools/ToolLibFile.h"
@@ -58,6 +59,9 @@ constexpr int PageGeo = 0;
 constexpr int PageTech = 1;
 constexpr int PagePlunge = 2;
 constexpr int PageOuts = 3;
+// ToolLibImgList: the tree's node images side by side in one picture of the "Img" folder.
+constexpr const char* NodeImagesFile = "ImgToolLibNodes.bmp";
+constexpr int NodeImageSize = 16;
 constexpr std::array<const char*, PlungeKindCount> PlungeTabCaptions = {
     "Body", "Otevřené", "Kontury", "Kapsa Hrub", "Kapsa Fin", "Povrch"};
 
@@ -352,6 +356,7 @@ void TToolMatLibDialog::showEvent(QShowEvent* event) {
 void TToolMatLibDialog::FormShow() {
     LogAdd("Sys:ToolMatLibDg Open");
     ShowPicture(*this, "ImgToolRezPod", StylePicture("ImgToolTech"));
+    LoadNodeImages();
     filling_ = true;
     auto& type = PageCtl<QComboBox>(*this, "CboxToolTType");
     type.clear();
@@ -419,6 +424,7 @@ void TToolMatLibDialog::FillLibList(int View, bool NoKeep, int Offset) {
                          : std::make_unique<QTreeWidgetItem>(parents[At(n.Depth - 1)]).release();
         item->setText(0, Q(n.Caption));
         item->setData(0, Qt::UserRole, static_cast<int>(i));
+        item->setIcon(0, NodeIcon(n));
         if (n.Depth == 0) {
             roots.append(item);
             entryRoot = entryRoot || n.Page == (View == lvToolMat ? lpTool : lpTech);
@@ -436,6 +442,25 @@ void TToolMatLibDialog::FillLibList(int View, bool NoKeep, int Offset) {
         }
     }
     filling_ = false;
+}
+
+void TToolMatLibDialog::LoadNodeImages() {
+    nodeImages_ = LoadPictureStrip(
+        (std::filesystem::path(Glob.ProgramDir) / "Img" / NodeImagesFile).string(), NodeImageSize);
+    tree_->setIconSize(QSize(NodeImageSize, NodeImageSize));
+}
+
+// The tree draws the icon's selected mode on the selected node.
+QIcon TToolMatLibDialog::NodeIcon(const TLibNode& n) const {
+    QIcon icon;
+    const auto add = [&](int image, QIcon::Mode mode) {
+        if (image >= 0 && image < static_cast<int>(nodeImages_.size())) {
+            icon.addPixmap(nodeImages_[At(image)], mode);
+        }
+    };
+    add(n.Image, QIcon::Normal);
+    add(n.SelImage, QIcon::Selected);
+    return icon;
 }
 
 void TToolMatLibDialog::ResetLibSelection() {

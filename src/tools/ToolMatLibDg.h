@@ -9,6 +9,8 @@
 #include "tools/ToolPagesDg.h"
 
 #include <QDialog>
+#include <QIcon>
+#include <QPixmap>
 #include <array>
 #include <vector>
 
@@ -77,6 +79,9 @@ private:
     void CboxTTypeChange();
     void AddLibMaterialToTool(int ToolIndex);
     void ResetLibSelection();
+    // ToolLibImgList from the program folder; none when its picture cannot be read.
+    void LoadNodeImages();
+    QIcon NodeIcon(const TLibNode& n) const;
     void SetCaptions(const char* word);
     void EnableCommands(bool on);
     void UnitsClick(bool ap);
@@ -121,6 +126,7 @@ private:
     bool showAll_ = true;                 // the state the next "Všechny / žádný" click toggles
     std::vector<TLibNode> nodes_;         // LibNodeMap, by absolute node index
     std::vector<QTreeWidgetItem*> items_; // the tree's items in the same order
+    std::vector<QPixmap> nodeImages_;     // ToolLibImgList, by image index
     TPlungeObjects plunTmp_{};            // PlunTmp
     int plunEntry_ = 0;                   // the entry the next EditToPlunTmp stores into
     bool filling_ = false;                // the tree or the controls being filled: handlers quiet

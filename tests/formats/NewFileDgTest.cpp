@@ -11,6 +11,7 @@
 #include "model/UniPline.h"
 #include "services/SetDgFileHist.h"
 #include "support/ModalAnswer.h"
+#include "support/Pictures.h"
 
 #include <QTest>
 #include <fstream>
@@ -373,8 +374,7 @@ class NewFileFormTest : public NewFileRecentTest {
 protected:
     void SetUp() override {
         NewFileRecentTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(LUMENARCH_SOURCE_DIR) / "data" / "Img",
-                              ProgramDir / "Img");
+        CopyShippedPictures(ProgramDir);
     }
     template <typename T>
     static T& Child(QWidget& form, const char* name) {

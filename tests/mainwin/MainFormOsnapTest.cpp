@@ -7,6 +7,8 @@
 #include "mainwin/ViewMap.h"
 #include "model/Global.h"
 #include "model/UniPline.h"
+#include "services/SetDgState.h"
+#include "support/Pictures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -107,6 +110,52 @@ TEST_F(MainFormOsnapTest, ModeButtonsSetTheirModeByTheirDownState) {
         EXPECT_FALSE(b.isChecked());
         EXPECT_TRUE(os.osNone);
     }
+}
+
+// Each mode button shows its own picture in the variant of the style, the magenta around it
+// see-through; a picture that cannot be read leaves the button its caption.
+TEST_F(MainFormOsnapTest, ModeButtonsShowTheirPictureInTheStylesVariantOrTheirCaption) {
+    struct TCase {
+        const char* Name;
+        const char* Word;
+        const char* Caption;
+    };
+    const TCase cases[] = {
+        {"SpdBtnPer", "Per", "Kol"}, {"SpdBtnEnd", "End", "Kon"}, {"SpdBtnInt", "Int", "Prů"},
+        {"SpdBtnCen", "Cen", "Stř"}, {"SpdBtnTan", "Tan", "Teč"}, {"SpdBtnMid", "Mid", "Pol"},
+    };
+    const auto file = [this](const TCase& c, bool light) {
+        return ProgramDir / "Img" /
+               (std::string("IcoOsnap") + c.Word + (light ? "Light" : "Dark") + ".bmp");
+    };
+    // The fresh program folder has no pictures: the start-up left the captions.
+    for (const TCase& c : cases) {
+        EXPECT_TRUE(Button(c.Name).icon().isNull()) << c.Name;
+        EXPECT_EQ(Button(c.Name).text(), QString::fromUtf8(c.Caption));
+    }
+
+    CopyShippedPictures(ProgramDir);
+    for (const bool light : {true, false}) {
+        TMainVars.StyleType = light;
+        InitOsnapIco();
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (light ? " light" : " dark"));
+            const QImage source(QString::fromStdString(file(c, light).string()));
+            QToolButton& b = Button(c.Name);
+            ASSERT_FALSE(b.icon().isNull());
+            EXPECT_EQ(b.iconSize(), source.size());
+            EXPECT_TRUE(ShowsKeyedPicture(IconImage(b.icon(), b.iconSize()), source));
+            EXPECT_NE(source, QImage(QString::fromStdString(file(c, !light).string())));
+        }
+    }
+
+    // A style whose variant is missing: that button goes back to its caption.
+    std::filesystem::remove(file(cases[4], true));
+    TMainVars.StyleType = true;
+    InitOsnapIco();
+    EXPECT_TRUE(Button("SpdBtnTan").icon().isNull());
+    EXPECT_EQ(Button("SpdBtnTan").text(), QString::fromUtf8("Teč"));
+    EXPECT_FALSE(Button("SpdBtnPer").icon().isNull());
 }
 
 TEST_F(MainFormOsnapTest, SwitchButtonAndMenuItemShowOneState) {

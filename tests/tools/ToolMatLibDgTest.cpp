@@ -6,6 +6,7 @@
 #include "model/Global.h"
 #include "support/Fixture.h"
 #include "support/ModalAnswer.h"
+#include "support/Pictures.h"
 #include "tools/ToolData.h"
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -243,6 +245,96 @@ TEST_F(ToolMatLibDgTest, WrongNumberKeepsTheSelectionAndThePlungeTabStillChanges
     EXPECT_EQ(Ctl<QTabBar>("TabControlToolPlunge").currentIndex(), pkCont);
     Select({0, 0});
     EXPECT_EQ(LibMat(0, 0).Zapich[pkPoint], before);
+}
+
+// Every node shows the image of its kind, and the selected node its selected image, from the
+// strip of sixteen-pixel images in the program folder; without the strip the tree has none.
+TEST_F(ToolMatLibDgTest, NodesShowTheImagesOfTheirKind) {
+    auto& tree = Ctl<QTreeWidget>("TrVLibList");
+    // The fixture's program folder has no pictures.
+    ASSERT_NE(tree.topLevelItem(0), nullptr);
+    EXPECT_TRUE(tree.topLevelItem(0)->icon(0).isNull());
+    CopyShippedPictures(ProgramDir);
+    Dialog->hide();
+    Dialog->show();
+
+    // The first tool's material is the first of the list, so that the material view shows the
+    // tool under it.
+    LibMat(0, 0).MID = MatCopy[0].MID;
+    const std::string tool = LibCopy[0].Tool.JmNastroje;
+    const std::string material = MatCopy[0].Jmeno;
+    struct TCase {
+        int View;
+        std::vector<int> Path; // child indexes from the root; negative ones count from the end
+        std::string Caption;
+        int Image;
+        int SelImage;
+    };
+    const TCase cases[] = {
+        {lvToolMat, {0}, tool, 2, 3},
+        {lvToolMat, {0, 0}, "Geometrie", 4, 5},
+        {lvToolMat, {0, 1}, "Mat.:" + LibMat(0, 0).Jmeno, 0, 1},
+        {lvToolMat, {0, 1, 0}, "Řezné pod.", 6, 7},
+        {lvToolMat, {0, 1, 1}, "Zápich", 8, 9},
+        {lvToolMat, {0, 1, 2}, "Výstupy", 10, 11},
+        {lvToolMat, {0, -2}, "[ Přidat materiál ]", 12, 12},
+        {lvToolMat, {0, -1}, "[  Nový materiál  ]", 12, 12},
+        {lvToolMat, {-1}, "[ Nový nástroj ]", 12, 12},
+        {lvMatTool, {0}, material, 0, 1},
+        {lvMatTool, {0, 0}, tool, 2, 3},
+        {lvMatTool, {0, 0, 0}, "Geometrie", 4, 5},
+        {lvMatTool, {0, 0, 1}, "Řezné pod.", 6, 7},
+        {lvMatTool, {0, 0, 2}, "Zápich", 8, 9},
+        {lvMatTool, {0, 0, 3}, "Výstupy", 10, 11},
+        {lvMatTool, {0, -2}, "Výchozí hodnoty", 19, 20},
+        {lvMatTool, {0, -2, 0}, "Řezné pod.", 13, 14},
+        {lvMatTool, {0, -2, 1}, "Zápich", 15, 16},
+        {lvMatTool, {0, -2, 2}, "Výstupy", 17, 18},
+        {lvMatTool, {0, -1}, "[ Nový nástroj ]", 12, 12},
+        {lvMatTool, {-1}, "[ Přidat materiál ]", 12, 12},
+    };
+    const auto node = [&tree](const std::vector<int>& path) {
+        QTreeWidgetItem* item = nullptr;
+        for (int i : path) {
+            const int n = item == nullptr ? tree.topLevelItemCount() : item->childCount();
+            const int k = i < 0 ? n + i : i;
+            item = item == nullptr ? tree.topLevelItem(k) : item->child(k);
+            if (item == nullptr) {
+                return item;
+            }
+        }
+        return item;
+    };
+    const QImage strip(
+        QString::fromStdString((ProgramDir / "Img" / "ImgToolLibNodes.bmp").string()));
+    constexpr int Size = 16;
+    ASSERT_EQ(strip.size(), QSize(21 * Size, Size));
+    std::vector<QImage> images;
+    for (int k = 0; k < 21; ++k) {
+        images.push_back(strip.copy(k * Size, 0, Size, Size));
+        for (int j = 0; j < k; ++j) {
+            EXPECT_NE(images[static_cast<std::size_t>(j)], images.back()) << j << " and " << k;
+        }
+    }
+    EXPECT_EQ(tree.iconSize(), QSize(Size, Size));
+    for (const int view : {lvToolMat, lvMatTool}) {
+        Dialog->FillLibList(view, true, 0);
+        for (const TCase& c : cases) {
+            if (c.View != view) {
+                continue;
+            }
+            SCOPED_TRACE(testing::Message()
+                         << "view " << view << " node " << testing::PrintToString(c.Path));
+            QTreeWidgetItem* item = node(c.Path);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->text(0).toStdString(), c.Caption);
+            const QIcon icon = item->icon(0);
+            EXPECT_TRUE(ShowsKeyedPicture(IconImage(icon, {Size, Size}),
+                                          images[static_cast<std::size_t>(c.Image)]));
+            EXPECT_TRUE(ShowsKeyedPicture(IconImage(icon, {Size, Size}, QIcon::Selected),
+                                          images[static_cast<std::size_t>(c.SelImage)]));
+        }
+    }
 }
 
 // The tree and its map once held 1000 nodes at most; a larger library is shown whole and its

@@ -303,7 +303,7 @@ void AskSelection() {
     ComRedraw();
 }
 
-bool SelectionStep() {
+bool SelectionStep(bool StorePrevious) {
     const std::string& input = ComInput();
     if (input.size() == 1 && input.front() == SelectPrevious) {
         LogAdd("Usr:Select previous");
@@ -312,7 +312,9 @@ bool SelectionStep() {
         AskSelection();
         return false;
     }
-    SaveSelection();
+    if (StorePrevious) {
+        SaveSelection();
+    }
     return true;
 }
 

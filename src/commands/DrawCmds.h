@@ -46,8 +46,9 @@ void ComEndLog(const std::string& LogName);
 // Moves the last input down to input 1 so that the next input arrives at step 2 again.
 void ComRepeatStep();
 // The input of a selection step: "P" brings back the previous selection and asks again
-// (false); any other input keeps the selection as the previous one and lets the command go on.
-bool SelectionStep();
+// (false); any other input lets the command go on, keeping the selection as the previous one
+// unless StorePrevious is false (commands that replace what they treat leave it as it was).
+bool SelectionStep(bool StorePrevious = true);
 // The selection prompt, the pick square and no object snap.
 void AskSelection();
 // Draws a new entity at once on the view.

@@ -115,7 +115,7 @@ void FilletOneStep(bool chamfer) {
 
 void FilletAllStep(bool chamfer) {
     const TCornerNames& log = chamfer ? ChamferAllLog : FilletAllLog;
-    if (!SelectionStep()) {
+    if (!SelectionStep(false)) {
         return;
     }
     ComFinishStep();
@@ -211,7 +211,7 @@ void InvertPathDirections(const std::vector<Adresa>& rounded) {
 }
 
 void FilletOffsStep() {
-    if (!SelectionStep()) {
+    if (!SelectionStep(false)) {
         return;
     }
     ComFinishStep();

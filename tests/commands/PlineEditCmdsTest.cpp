@@ -9,6 +9,7 @@
 #include "model/EntityOps.h"
 #include "model/Geom.h"
 #include "model/PlineDir.h"
+#include "model/Selection.h"
 #include "model/UniPline.h"
 #include "model/UniPoint.h"
 #include "services/SetDgCfg.h"
@@ -240,6 +241,32 @@ TEST_F(PlineEditCmdsTest, ChamferAllCutsEveryCornerOfTheSelectedRectanglesOnly) 
         ExpectNear(Area(n), (n == d[2] ? 200 : 100) - 4 * 2);
     }
     EXPECT_FALSE(EntityOps::IsSelected(point));
+}
+
+// The corner commands replace what they treat: the previous selection stays the one from before.
+TEST_F(PlineEditCmdsTest, TreatingEveryCornerLeavesThePreviousSelectionAsItWas) {
+    for (const char* command : {"FA", "CA", "FO"}) {
+        SCOPED_TRACE(command);
+        Restart();
+        Glob.BoduNaMm = 100;
+        Glob.TabLayer[1].Show = true;
+        Adresa before = Rect(50, 0, 60, 10);
+        Select({before});
+        SaveSelection();
+        before->Flags &= ~FlagSelected;
+        Adresa treated = Rect(0, 0, 20, 10);
+        TEnPoint::Add({5, 5}, 1, TMainVars.DataStart, TMainVars.DataEnd);
+        Adresa untreated = Last();
+        Select({treated, untreated});
+        Type({command, "2", ""});
+        EXPECT_FALSE(InDrawing(treated));
+        EXPECT_NE(before->SavedFlags & FlagSelected, 0);
+        EXPECT_EQ(untreated->SavedFlags & FlagSelected, 0);
+        // "P" at the next selection still brings back the selection from before.
+        Type({"DELETE", "P", ""});
+        EXPECT_FALSE(InDrawing(before));
+        EXPECT_TRUE(InDrawing(untreated));
+    }
 }
 
 // ---- FILLETOFFS
@@ -572,8 +599,8 @@ TEST_F(PlineEditCmdsTest, TrimOfTwoOverlappingLinesTrimsEachOnItsOwn) {
     const int opB = AddOp({}, {b});
     Select({e1, e2});
     Type({"T", "", "15 0"});
-    EXPECT_FALSE(InDrawing(a));
-    EXPECT_FALSE(InDrawing(b));
+    // The two edges and four pieces of 10 are all that is left (a piece may take the freed
+    // record of a or b, so the old addresses say nothing).
     ASSERT_EQ(Drawing().size(), 6U);
     for (std::size_t k = 2; k < 6; ++k) {
         EXPECT_EQ(Segments(Drawing()[k]), 1U);

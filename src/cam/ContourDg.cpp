@@ -201,8 +201,8 @@ void TContourDialog::FormShow() {
 void TContourDialog::LayToolToDg(int La) {
     auto& dist = Find<QLabel>("LabDistFromOrig");
     if (La < 1 || La > ToolLayerCount) {
-        dist.setText(Q(StrWrongTool));
-        Find<QLabel>("LabToolActive").setText(Q(StrLayerNoTool));
+        dist.setText(Q(ContourTexts.StrBadTool));
+        Find<QLabel>("LabToolActive").setText(Q(ContourTexts.StrNoTool));
         return;
     }
     ShowLayerTool(*this, La, "LabToolActive", "ShapeColor", "LabToolName");
@@ -210,7 +210,7 @@ void TContourDialog::LayToolToDg(int La) {
     if (!EvalExpr(ContourCtl.EditDepth, depth, false)) {
         depth = ContourVars.ContourDepth;
     }
-    dist.setText(Q(DistLabel(La, depth, true)));
+    dist.setText(Q(DistLabel(ContourTexts, La, depth, true)));
 }
 
 void TContourDialog::CtlToControls() {
@@ -313,7 +313,7 @@ void TContourDialog::EditDepthKeyUp() {
         ToolCopy[La].Pruchod = passes;
     }
     LayToolToDg(La);
-    Find<QLabel>("LabDistFromOrig").setText(Q(DistLabel(La, depth, true)));
+    Find<QLabel>("LabDistFromOrig").setText(Q(DistLabel(ContourTexts, La, depth, true)));
 }
 
 void TContourDialog::ChBoxInsideReversClick() {

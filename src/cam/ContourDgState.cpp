@@ -18,9 +18,7 @@
 TContourDgCtl ContourCtl;
 TContourDgVars ContourVars;
 
-const std::string StrWrongTool = "Špatně zadaný nástroj!";
-const std::string StrDistPrefix = "Odstup";
-const std::string StrLayerNoTool = "Hladina bez nástroje!";
+TToolBoxTexts ContourTexts;
 const std::string StrContourPrefix = "Kontura";
 
 namespace {
@@ -321,14 +319,14 @@ std::string NewContourName() {
     return NewOpName(StrContourPrefix, OpTypeContour);
 }
 
-std::string DistLabel(int La, Extended Depth, bool TmpCopy) {
+std::string DistLabel(const TToolBoxTexts& Texts, int La, Extended Depth, bool TmpCopy) {
     Extended r = 0;
     if (!ToolDistLa(La, r, Depth, TmpCopy)) {
-        return StrWrongTool;
+        return Texts.StrBadTool;
     }
     const Extended rounded =
         static_cast<Extended>(RoundHalfEven(r / DistLabelStep)) * DistLabelStep;
-    return StrDistPrefix + ": " + FloatToGeneralText(rounded) + "mm";
+    return Texts.StrDistance + ": " + FloatToGeneralText(rounded) + "mm";
 }
 
 void SetContourDgShow(TContourDgShow show) {

@@ -70,10 +70,15 @@ extern TContourDgVars ContourVars;
 // Back to the state of a freshly created dialog (part of the start-up reset).
 void ResetContourDg();
 
-// The texts the dialog sets when it is created.
-extern const std::string StrWrongTool;     // tool or depth unusable
-extern const std::string StrDistPrefix;    // prefix of the offset label
-extern const std::string StrLayerNoTool;   // layer without tool
+// The texts of a dialog's tool box. The contour and fill dialogs each keep their own, which the
+// language file may replace; the surfacing dialog shows the built-in ones.
+struct TToolBoxTexts {
+    std::string StrBadTool = "Špatně zadaný nástroj!"; // tool or depth unusable
+    std::string StrDistance = "Odstup";                // prefix of the offset label
+    std::string StrNoTool = "Hladina bez nástroje!";   // layer without tool
+};
+
+extern TToolBoxTexts ContourTexts;
 extern const std::string StrContourPrefix; // prefix of new operation names
 
 // Degrees of a dialog field to the radians an operation keeps, and back.
@@ -141,8 +146,9 @@ std::string NewContourName();
 // The same for any operation type: Prefix and one more than the operations of that type.
 std::string NewOpName(const std::string& Prefix, int OpType);
 
-// The offset label for La's tool at Depth: "Odstup: r mm", or the wrong-tool text.
-std::string DistLabel(int La, Extended Depth, bool TmpCopy);
+// The offset label for La's tool at Depth in the dialog's texts: "Odstup: r mm", or the
+// wrong-tool text.
+std::string DistLabel(const TToolBoxTexts& Texts, int La, Extended Depth, bool TmpCopy);
 
 // The modal showing of the dialog, installed by the Qt form; returns the modal result. Without
 // one the dialog counts as cancelled.

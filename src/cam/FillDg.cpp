@@ -243,11 +243,11 @@ void TFillDialog::FillDgShowTools(int La1, int La2) {
     const auto show = [this](int La, const char* name, const char* shape, const char* layer,
                              const char* dist) {
         if (!ShowLayerTool(*this, La, name, shape, layer)) {
-            Find<QLabel>(dist).setText(Q(StrWrongTool));
-            Find<QLabel>(name).setText(Q(StrLayerNoTool));
+            Find<QLabel>(dist).setText(Q(FillTexts.Tool.StrBadTool));
+            Find<QLabel>(name).setText(Q(FillTexts.Tool.StrNoTool));
             return;
         }
-        Find<QLabel>(dist).setText(Q(DistLabel(La, DeepestPassDepth, false)));
+        Find<QLabel>(dist).setText(Q(DistLabel(FillTexts.Tool, La, DeepestPassDepth, false)));
     };
     show(La1, "LabToolName", "ShapeColor", "LabLaName", "LabDist");
     if (FillCtl.RBtnDoubleTool) {
@@ -274,7 +274,7 @@ void TFillDialog::Switch() {
     if (two) {
         FillDgShowTools(FillVars.FillLa1, FillVars.FillLa2);
     } else {
-        smallName.setText(Q(StrNotUsed));
+        smallName.setText(Q(FillTexts.StrNoUsed));
     }
     UpdateFillImage();
 }

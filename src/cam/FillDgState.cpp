@@ -13,7 +13,7 @@ TFillDgCtl FillCtl;
 TFillDgVars FillVars;
 
 const std::string StrFillPrefix = "Výplň objektu";
-const std::string StrNotUsed = "NEPOUŽIT";
+TFillDgTexts FillTexts;
 
 namespace {
 

@@ -57,8 +57,14 @@ extern TFillDgVars FillVars;
 // Back to the state of a freshly created dialog (part of the start-up reset).
 void ResetFillDg();
 
+// The dialog's texts that the language file may replace.
+struct TFillDgTexts {
+    TToolBoxTexts Tool;
+    std::string StrNoUsed = "NEPOUŽIT"; // the smaller tool's name with one tool
+};
+
+extern TFillDgTexts FillTexts;
 extern const std::string StrFillPrefix; // prefix of new fill operation names
-extern const std::string StrNotUsed;    // the smaller tool's name with one tool
 
 // The name of a new fill operation: the prefix and one more than the pockets in the list.
 std::string NewFillName();

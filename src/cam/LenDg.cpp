@@ -28,18 +28,18 @@ constexpr int ButtonTopLess = 80;
 
 struct TColumnTitle {
     int Col;
-    const char* Title;
+    std::string TLengthDgTexts::*Title;
     const char* Unit;
 };
 
 constexpr std::array<TColumnTitle, 7> Titles = {{
-    {ColName, "Hladina", ""},
-    {ColLength, "Délky", " [mm]"},
-    {ColPlunge, "Zápichy", " [min]"},
-    {ColFeed, "Posuvy", " [min]"},
-    {ColRapid, "Rychloposuvy", " [min]"},
-    {ColDwell, "Prodlevy", " [min]"},
-    {ColSum, "Součet", " [min]"},
+    {ColName, &TLengthDgTexts::StrLayer, ""},
+    {ColLength, &TLengthDgTexts::StrLen, " [mm]"},
+    {ColPlunge, &TLengthDgTexts::StrPlunge, " [min]"},
+    {ColFeed, &TLengthDgTexts::StrFeed, " [min]"},
+    {ColRapid, &TLengthDgTexts::StrCross, " [min]"},
+    {ColDwell, &TLengthDgTexts::StrWait, " [min]"},
+    {ColSum, &TLengthDgTexts::StrSum, " [min]"},
 }};
 
 } // namespace
@@ -85,10 +85,10 @@ void TLengthDialog::FormShow() {
         }
     }
     for (const TColumnTitle& t : Titles) {
-        SetCell(0, t.Col, t.Title);
+        SetCell(0, t.Col, LengthTexts.*t.Title);
         SetCell(1, t.Col, t.Unit);
     }
-    SetCell(TotalsRow, ColName, "Součet");
+    SetCell(TotalsRow, ColName, LengthTexts.StrSum);
     Extended totalLength = 0;
     TLayerTimes total;
     const auto cell = [this](int row, int col, Extended seconds) {

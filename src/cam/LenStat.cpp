@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+TLengthDgTexts LengthTexts;
+
 namespace {
 
 constexpr int SecondsPerMinute = 60;

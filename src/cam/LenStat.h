@@ -32,6 +32,20 @@ TLayerQuantities LayerQuantities(int Layer);
 // machining parameters. A plunge is timed with the feed the machine program writes it with.
 TLayerTimes LayerTimes(int La, const TLayerQuantities& Q);
 
+// The grid's titles, which the language file may replace: the layer column, the sum (its
+// column and the totals row), the length and the four times.
+struct TLengthDgTexts {
+    std::string StrLayer = "Hladina";
+    std::string StrSum = "Součet";
+    std::string StrLen = "Délky";
+    std::string StrPlunge = "Zápichy";
+    std::string StrFeed = "Posuvy";
+    std::string StrCross = "Rychloposuvy";
+    std::string StrWait = "Prodlevy";
+};
+
+extern TLengthDgTexts LengthTexts;
+
 // The grid's number texts: lengths with three decimals, times in minutes with two.
 std::string LengthText(Extended mm);
 std::string MinutesText(Extended seconds);

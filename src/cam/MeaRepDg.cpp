@@ -48,11 +48,12 @@ void TReportDialog::showEvent(QShowEvent* event) {
         grid_->setItem(row, col,
                        std::make_unique<QTableWidgetItem>(QString::fromStdString(text)).release());
     };
+    const auto texts = ReportGridTexts();
     for (int r = 0; r < Rows; ++r) {
-        cell(r, 0, ReportTexts[static_cast<std::size_t>(r)][0]);
-        cell(r, 1, ReportTexts[static_cast<std::size_t>(r)][1]);
+        cell(r, 0, texts[static_cast<std::size_t>(r)][0]);
+        cell(r, 1, texts[static_cast<std::size_t>(r)][1]);
     }
-    cell(0, 2, ReportCountTitle);
+    cell(0, 2, ReportTexts.StrCount);
     const TReportCounts& c = ReportCounts();
     const int counts[] = {c.NoFit, c.ClosedAreas, c.OpenAreas, c.CenterLines, c.FailedCenterLines};
     for (int r = 1; r < Rows; ++r) {

@@ -2,15 +2,7 @@
 
 #include "model/UniLog.h"
 
-const std::array<std::array<std::string, 2>, 6> ReportTexts = {{
-    {"Typ", "Status"},
-    {"Nástroj se nevejde", "Chyba"},
-    {"Uzavřené oblasti", "OK"},
-    {"Otevřené oblasti", "??"},
-    {"Povedené středovky", "OK"},
-    {"Nepovedené středovky", "Chyba"},
-}};
-const std::string ReportCountTitle = "Počet";
+TReportDgTexts ReportTexts;
 
 namespace {
 
@@ -28,6 +20,18 @@ TReportCounts& ReportCounts() {
 
 void ResetReportDg() {
     ReportCounts() = TReportCounts{};
+}
+
+std::array<std::array<std::string, 2>, 6> ReportGridTexts() {
+    const TReportDgTexts& t = ReportTexts;
+    return {{
+        {t.StrType, t.StrStatus},
+        {t.StrToolNotFit, t.StrError},
+        {t.StrClosedRegions, t.StrOk},
+        {t.StrOpenRegions, t.StrUnknown},
+        {t.StrSuccessAxis, t.StrOk},
+        {t.StrFailAxis, t.StrError},
+    }};
 }
 
 void ShowReportDialog() {

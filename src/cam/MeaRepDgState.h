@@ -20,9 +20,26 @@ struct TReportCounts {
 TReportCounts& ReportCounts();
 void ResetReportDg();
 
-// The fixed texts of the grid, row by row: kind and status.
-extern const std::array<std::array<std::string, 2>, 6> ReportTexts;
-extern const std::string ReportCountTitle;
+// The fixed texts of the grid, which the language file may replace: the three titles, the five
+// kinds of result and the status words.
+struct TReportDgTexts {
+    std::string StrType = "Typ";
+    std::string StrStatus = "Status";
+    std::string StrCount = "Počet";
+    std::string StrToolNotFit = "Nástroj se nevejde";
+    std::string StrClosedRegions = "Uzavřené oblasti";
+    std::string StrOpenRegions = "Otevřené oblasti";
+    std::string StrSuccessAxis = "Povedené středovky";
+    std::string StrFailAxis = "Nepovedené středovky";
+    std::string StrError = "Chyba";
+    std::string StrOk = "OK";
+    std::string StrUnknown = "??";
+};
+
+extern TReportDgTexts ReportTexts;
+
+// Columns 0 and 1 of the grid, row by row: the kind and its status.
+std::array<std::array<std::string, 2>, 6> ReportGridTexts();
 
 // Shows the report modally through the installed form.
 void ShowReportDialog();

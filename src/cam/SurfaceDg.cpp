@@ -29,6 +29,8 @@
 namespace {
 
 constexpr const char* FormCaption = "Parametry obrábění povrchu";
+// The language file has no section for this dialog: its tool box keeps the built-in texts.
+const TToolBoxTexts SurfaceTexts;
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -134,14 +136,14 @@ void TSurfaceDialog::FormShow() {
 void TSurfaceDialog::SurfaceDlgShowTool(int La) {
     auto& dist = Find<QLabel>("LabDistFromOrig");
     if (!ShowLayerTool(*this, La, "LabToolName", "ShapeColor", "LabLaName")) {
-        dist.setText(Q(StrWrongTool));
-        Find<QLabel>("LabToolName").setText(Q(StrLayerNoTool));
+        dist.setText(Q(SurfaceTexts.StrBadTool));
+        Find<QLabel>("LabToolName").setText(Q(SurfaceTexts.StrNoTool));
         return;
     }
     Extended depth = 0;
     const bool number = EvalExpr(Find<QLineEdit>("EditDepth").text().toStdString(), depth, false);
     dist.setText(!Glob.OpEdit && Glob.AutoApplyToolOpen && number
-                     ? Q(DistLabel(La, DeepestPassDepth, false))
+                     ? Q(DistLabel(SurfaceTexts, La, DeepestPassDepth, false))
                      : QString());
 }
 

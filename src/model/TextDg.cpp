@@ -148,7 +148,8 @@ void TTextDialog::BuildControls() {
     };
     editVyska_ = numberRow("LabHeight", "Výška verzálky", "EditVyska").second;
     editWidthFactor_ = numberRow("LabWidthFactor", "Šířkový faktor", "EditWidthFactor").second;
-    std::tie(labAngleSpace_, editZkoseni_) = numberRow("LabAngleSpace", "Zkosení", "EditZkoseni");
+    std::tie(labAngleSpace_, editZkoseni_) =
+        numberRow("LabAngleSpace", TextDgTexts.LabAngle.c_str(), "EditZkoseni");
     editRotace_ = numberRow("LabRotate", "Rotace", "EditRotace").second;
     mirror_ = &pool_.Make<QCheckBox>(QString::fromUtf8("Zrcadlení"), this);
     mirror_->setObjectName("ChBoxMirror");
@@ -262,7 +263,7 @@ void TTextDialog::SelectRow(int k) {
     const bool shape = IsShapeFontName(name);
     bold_->setVisible(!shape);
     italic_->setVisible(!shape);
-    labAngleSpace_->setText(Q(shape ? slantCaption_ : spaceCaption_));
+    labAngleSpace_->setText(Q(shape ? TextDgTexts.LabAngle : TextDgTexts.LabSpace));
     filling_ = true;
     grid_->setCurrentRow(k);
     combo_->setCurrentIndex(k);

@@ -50,8 +50,6 @@ private:
     ParText opened_;    // the work record the dialog was opened with
     ParText committed_; // the fields OK committed onto it
     QImage preview_;
-    std::string slantCaption_ = "Zkosení";
-    std::string spaceCaption_ = "Proložka % Vv";
 
     QLineEdit* editString_ = nullptr;
     QListWidget* grid_ = nullptr;

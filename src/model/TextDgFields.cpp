@@ -16,6 +16,8 @@
 #include <memory>
 #include <utility>
 
+TTextDgTexts TextDgTexts;
+
 namespace {
 
 constexpr const char* ShapeSuffix = ".SHP";

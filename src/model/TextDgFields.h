@@ -37,6 +37,14 @@ struct TTextFields {
     int Position = 0; // the justification 0..8, row * 3 + column, row 0 bottom
 };
 
+// The two captions of the slant-or-spacing field, which the language file may replace.
+struct TTextDgTexts {
+    std::string LabAngle = "Zkosení";       // shape font: the slant in degrees
+    std::string LabSpace = "Proložka % Vv"; // TrueType font: the spacing in percent
+};
+
+extern TTextDgTexts TextDgTexts;
+
 // The fields for a record, the slant in degrees for a shape font, the spacing as it is for a
 // TrueType font (the kind taken from the record's font name).
 TTextFields TextToFields(const ParText& T);

@@ -1,9 +1,14 @@
 #include "services/UniLang.h"
 
+#include "cam/ContourDgState.h"
+#include "cam/FillDgState.h"
 #include "cam/GenParams.h"
+#include "cam/LenStat.h"
+#include "cam/MeaRepDgState.h"
 #include "formats/FormicaOut.h"
 #include "mainwin/Texts.h"
 #include "model/Global.h"
+#include "model/TextDgFields.h"
 #include "model/TypedInput.h"
 #include "model/UniLog.h"
 #include "output/SinumericDgState.h"
@@ -399,6 +404,33 @@ const std::vector<TLangText>& TextVariables() {
         {"FormicaOutDg", "StrMax", &FormicaOutTexts.StrMax},
         {"FormicaOutDg", "StrPadType", &FormicaOutTexts.StrPadType},
         {"FormicaOutDg", "StrLineType", &FormicaOutTexts.StrLineType},
+        {"TextDg", "LabAngle", &TextDgTexts.LabAngle},
+        {"TextDg", "LabSpace", &TextDgTexts.LabSpace},
+        {"ContourDg", "StrBadTool", &ContourTexts.StrBadTool},
+        {"ContourDg", "StrDistance", &ContourTexts.StrDistance},
+        {"ContourDg", "StrNoTool", &ContourTexts.StrNoTool},
+        {"FillDg", "StrBadTool", &FillTexts.Tool.StrBadTool},
+        {"FillDg", "StrDistance", &FillTexts.Tool.StrDistance},
+        {"FillDg", "StrNoTool", &FillTexts.Tool.StrNoTool},
+        {"FillDg", "StrNoUsed", &FillTexts.StrNoUsed},
+        {"LenDg", "StrLayer", &LengthTexts.StrLayer},
+        {"LenDg", "StrSum", &LengthTexts.StrSum},
+        {"LenDg", "StrLen", &LengthTexts.StrLen},
+        {"LenDg", "StrPlunge", &LengthTexts.StrPlunge},
+        {"LenDg", "StrFeed", &LengthTexts.StrFeed},
+        {"LenDg", "StrCross", &LengthTexts.StrCross},
+        {"LenDg", "StrWait", &LengthTexts.StrWait},
+        {"MeaRepDg", "StrType", &ReportTexts.StrType},
+        {"MeaRepDg", "StrToolNotFit", &ReportTexts.StrToolNotFit},
+        {"MeaRepDg", "StrClosedRegions", &ReportTexts.StrClosedRegions},
+        {"MeaRepDg", "StrOpenRegions", &ReportTexts.StrOpenRegions},
+        {"MeaRepDg", "StrSuccessAxis", &ReportTexts.StrSuccessAxis},
+        {"MeaRepDg", "StrFailAxis", &ReportTexts.StrFailAxis},
+        {"MeaRepDg", "StrStatus", &ReportTexts.StrStatus},
+        {"MeaRepDg", "StrError", &ReportTexts.StrError},
+        {"MeaRepDg", "StrOk", &ReportTexts.StrOk},
+        {"MeaRepDg", "StrUnknown", &ReportTexts.StrUnknown},
+        {"MeaRepDg", "StrCount", &ReportTexts.StrCount},
     };
     return texts;
 }
@@ -600,6 +632,12 @@ std::vector<std::pair<std::string, std::string>> LangControlKeys() {
 
 void ResetLanguage() {
     CaptionStore().clear();
+    FormicaOutTexts = TFormicaOutTexts{};
+    TextDgTexts = TTextDgTexts{};
+    ContourTexts = TToolBoxTexts{};
+    FillTexts = TFillDgTexts{};
+    LengthTexts = TLengthDgTexts{};
+    ReportTexts = TReportDgTexts{};
     LangHelpSort.reset();
     LangHelpFiltr.reset();
 }

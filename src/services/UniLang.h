@@ -48,4 +48,5 @@ extern std::optional<std::string> LangHelpFiltr;
 // translates besides the text tables.
 std::vector<std::pair<std::string, std::string>> LangControlKeys();
 
+// Back to the built-in texts: no captions, no help texts, the dialogs' text records Czech.
 void ResetLanguage();

@@ -2,9 +2,16 @@
 // it gives the forms when they are shown, and the files it reads in either encoding.
 #include "services/UniLang.h"
 
+#include "cam/ContourDgState.h"
+#include "cam/FillDgState.h"
+#include "cam/LenDg.h"
+#include "cam/LenStat.h"
+#include "cam/MeaRepDg.h"
+#include "cam/MeaRepDgState.h"
 #include "mainwin/LayerTable.h"
 #include "mainwin/Texts.h"
 #include "model/Global.h"
+#include "model/TextDgFields.h"
 #include "output/SinumericDgState.h"
 #include "platform/qt/QtCaptions.h"
 #include "services/SetDg.h"
@@ -14,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <filesystem>
 #include <fstream>
 
@@ -163,6 +171,108 @@ TEST_F(UniLangTest, AFormTakesItsCaptionsWhenShown) {
     auto* pages = form.findChild<QTabWidget*>("PageControlSetup");
     EXPECT_EQ(pages->tabText(0), "Desktop");
     EXPECT_EQ(pages->tabText(1), "Zobrazení");
+}
+
+// The texts the contour, fill, length, report and text dialogs show later: each takes its own
+// line of the file and no other, and each is the built-in Czech without the file. The status
+// panel's "StrLayer" of the main window shares a key with the length dialog's.
+TEST_F(UniLangTest, EachDialogTextTakesOnlyItsOwnLine) {
+    struct TCase {
+        const char* Section;
+        const char* Key;
+        const std::string* Text;
+        const char* Czech;
+    };
+    const std::vector<TCase> cases = {
+        {"TextDg", "LabAngle", &TextDgTexts.LabAngle, "Zkosení"},
+        {"TextDg", "LabSpace", &TextDgTexts.LabSpace, "Proložka % Vv"},
+        {"ContourDg", "StrBadTool", &ContourTexts.StrBadTool, "Špatně zadaný nástroj!"},
+        {"ContourDg", "StrDistance", &ContourTexts.StrDistance, "Odstup"},
+        {"ContourDg", "StrNoTool", &ContourTexts.StrNoTool, "Hladina bez nástroje!"},
+        {"FillDg", "StrBadTool", &FillTexts.Tool.StrBadTool, "Špatně zadaný nástroj!"},
+        {"FillDg", "StrDistance", &FillTexts.Tool.StrDistance, "Odstup"},
+        {"FillDg", "StrNoTool", &FillTexts.Tool.StrNoTool, "Hladina bez nástroje!"},
+        {"FillDg", "StrNoUsed", &FillTexts.StrNoUsed, "NEPOUŽIT"},
+        {"LenDg", "StrLayer", &LengthTexts.StrLayer, "Hladina"},
+        {"LenDg", "StrSum", &LengthTexts.StrSum, "Součet"},
+        {"LenDg", "StrLen", &LengthTexts.StrLen, "Délky"},
+        {"LenDg", "StrPlunge", &LengthTexts.StrPlunge, "Zápichy"},
+        {"LenDg", "StrFeed", &LengthTexts.StrFeed, "Posuvy"},
+        {"LenDg", "StrCross", &LengthTexts.StrCross, "Rychloposuvy"},
+        {"LenDg", "StrWait", &LengthTexts.StrWait, "Prodlevy"},
+        {"MeaRepDg", "StrType", &ReportTexts.StrType, "Typ"},
+        {"MeaRepDg", "StrToolNotFit", &ReportTexts.StrToolNotFit, "Nástroj se nevejde"},
+        {"MeaRepDg", "StrClosedRegions", &ReportTexts.StrClosedRegions, "Uzavřené oblasti"},
+        {"MeaRepDg", "StrOpenRegions", &ReportTexts.StrOpenRegions, "Otevřené oblasti"},
+        {"MeaRepDg", "StrSuccessAxis", &ReportTexts.StrSuccessAxis, "Povedené středovky"},
+        {"MeaRepDg", "StrFailAxis", &ReportTexts.StrFailAxis, "Nepovedené středovky"},
+        {"MeaRepDg", "StrStatus", &ReportTexts.StrStatus, "Status"},
+        {"MeaRepDg", "StrError", &ReportTexts.StrError, "Chyba"},
+        {"MeaRepDg", "StrOk", &ReportTexts.StrOk, "OK"},
+        {"MeaRepDg", "StrUnknown", &ReportTexts.StrUnknown, "??"},
+        {"MeaRepDg", "StrCount", &ReportTexts.StrCount, "Počet"},
+        {"MainForm", "StrLayer", &StrLayer, "Hlad"},
+    };
+    LoadLanguageFile();
+    for (const TCase& c : cases) {
+        EXPECT_EQ(*c.Text, c.Czech) << "no file: " << c.Section << " " << c.Key;
+    }
+    for (const TCase& line : cases) {
+        ResetLanguage();
+        ResetTexts();
+        const std::string value = std::string(" ") + line.Section + "." + line.Key;
+        WriteFile(LanguageFileName,
+                  std::string("[") + line.Section + "]\r\n" + line.Key + "=" + value + "\r\n");
+        LoadLanguageFile();
+        for (const TCase& c : cases) {
+            EXPECT_EQ(*c.Text, c.Text == line.Text ? value : std::string(c.Czech))
+                << "file line " << line.Section << " " << line.Key << ", text " << c.Section << " "
+                << c.Key;
+        }
+    }
+}
+
+// The length and report dialogs put the file's texts into their grids when shown; the texts the
+// file leaves out stay Czech.
+TEST_F(UniLangTest, TheLengthAndReportGridsShowTheFilesTexts) {
+    WriteFile(LanguageFileName, "[LenDg]\r\n"
+                                "StrLayer=Layer\r\n"
+                                "StrSum=Total\r\n"
+                                "StrWait=Dwells\r\n"
+                                "[MeaRepDg]\r\n"
+                                "StrType=Type\r\n"
+                                "StrError=Error\r\n"
+                                "StrCount=Count\r\n");
+    LoadLanguageFile();
+    const auto cell = [](QWidget& form, int row, int col) {
+        const QTableWidgetItem* item = form.findChild<QTableWidget*>("StrGrid")->item(row, col);
+        return item == nullptr ? std::string("<none>") : item->text().toStdString();
+    };
+    TLengthDialog length(nullptr);
+    length.show();
+    EXPECT_EQ(cell(length, 0, 0), "Layer");
+    EXPECT_EQ(cell(length, 0, 8), "Total");
+    EXPECT_EQ(cell(length, 71, 0), "Total");
+    EXPECT_EQ(cell(length, 0, 6), "Dwells");
+    EXPECT_EQ(cell(length, 0, 1), "Délky");
+    length.close();
+
+    ReportCounts().FailedCenterLines = 3;
+    TReportDialog report(nullptr);
+    report.show();
+    const std::vector<std::vector<std::string>> expected = {
+        {"Type", "Status", "Count"},       {"Nástroj se nevejde", "Error", "0"},
+        {"Uzavřené oblasti", "OK", "0"},   {"Otevřené oblasti", "??", "0"},
+        {"Povedené středovky", "OK", "0"}, {"Nepovedené středovky", "Error", "3"},
+    };
+    for (int r = 0; r < 6; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(cell(report, r, c),
+                      expected[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
+                << "row " << r << " column " << c;
+        }
+    }
+    report.close();
 }
 
 } // namespace

@@ -42,7 +42,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* StyleFileName = "Style";
 constexpr const char* FontFolderName = "FONT";
 constexpr const char* DebugParam = "debug";
 constexpr const char* DrawingExtension = ".mdf";

@@ -4,6 +4,7 @@
 #include "model/UniLog.h"
 #include "platform/SafeFile.h"
 #include "services/SetDgCfg.h"
+#include "services/SetDgState.h"
 #include "tools/ToolFileText.h"
 
 #include <filesystem>
@@ -84,8 +85,10 @@ bool FirstRunNext() {
         return false;
     }
     StoreChoices();
-    // The block does not carry the style: the start-up timer of this run applies it.
+    // The block does not carry the style: the start-up timer of this run applies it, and the
+    // style file keeps it for the next starts, as the settings dialog's change of style does.
     SaveDefaultCfg();
+    SaveStyle();
     return true;
 }
 

@@ -40,8 +40,8 @@ extern TFirstRunDgState FirstRunDialog;
 
 // FormShow: the log line and the first page, the preset choices.
 void FirstRunShow();
-// "Další": the next page; on the last page the choices are stored and saved, and true says
-// the wizard closes.
+// "Další": the next page; on the last page the choices are stored and saved (the settings in
+// Default.cfg, the style in the style file), and true says the wizard closes.
 bool FirstRunNext();
 // "Zpět": the page before, none before the first.
 void FirstRunBack();

@@ -32,7 +32,6 @@ const std::array<int, ComGridColumns> ComGridWidths = {110, 130, 70, 70, 70};
 
 namespace {
 
-constexpr const char* StyleFileName = "Style";
 constexpr const char* ImgFolder = "Img";
 constexpr std::array<const char*, 6> OsnapIconWords = {"Per", "End", "Int", "Cen", "Tan", "Mid"};
 constexpr std::array<const char*, 3> DarkStyles = {"Aqua Graphite", "Auric", "Glossy"};

@@ -118,7 +118,9 @@ void PickShapeColor(const std::string& Shape);
 
 // The program font on every form; logged.
 void ApplyFont(const std::string& Name, int Size);
-// Writes the file "Style" with the GUI style's name; false when it was not written.
+// The file of the program folder that holds the GUI style's name, read at start-up.
+constexpr const char* StyleFileName = "Style";
+// Writes the style file with the GUI style's name; false when it was not written.
 bool SaveStyle();
 // The object-snap buttons' images for the light or dark look.
 void InitOsnapIco();

@@ -6,6 +6,7 @@
 #include "model/Global.h"
 #include "services/FirstRunDgState.h"
 #include "services/SetDgCfg.h"
+#include "services/SetDgState.h"
 #include "support/Fixture.h"
 #include "tools/ToolSection.h"
 
@@ -56,6 +57,10 @@ TEST_F(FirstRunDgTest, FinishingUntouchedStoresThePresetsAndSavesOneBlock) {
     EXPECT_EQ(lines.front(), DefaultCfgVersionLine);
     EXPECT_EQ(Blocks(lines), 1);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  CursorType=1"), lines.end());
+    // The style goes to the style file that the next start reads.
+    TFileLines style;
+    ASSERT_TRUE(LoadFileLines((ProgramDir / StyleFileName).string(), style));
+    EXPECT_EQ(style, TFileLines{"Windows"});
 
     // A page with no button selected keeps its setting.
     FirstRunShow();
@@ -66,6 +71,8 @@ TEST_F(FirstRunDgTest, FinishingUntouchedStoresThePresetsAndSavesOneBlock) {
     ASSERT_TRUE(FirstRunNext());
     EXPECT_EQ(Glob.GridType, 2);
     EXPECT_EQ(Glob.GuiStyle, "Windows10");
+    ASSERT_TRUE(LoadFileLines((ProgramDir / StyleFileName).string(), style));
+    EXPECT_EQ(style, TFileLines{"Windows10"});
 }
 
 TEST_F(FirstRunDgTest, TheListAndTheButtonsMoveThroughThePages) {

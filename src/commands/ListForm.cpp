@@ -3,6 +3,7 @@
 #include "commands/History.h"
 #include "mainwin/Redraw.h"
 #include "model/UniLog.h"
+#include "platform/qt/FormFont.h"
 
 #include <QKeyEvent>
 #include <QTextCursor>
@@ -21,6 +22,7 @@ constexpr int FormWidth = 300;
 TFormList::TFormList(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint), layout_(this), memo_(this) {
     setObjectName("FormList");
+    KeepOwnFont(*this);
     setWindowTitle(FormCaption);
     setCursor(Qt::ArrowCursor);
     memo_.setObjectName("Memo1");

@@ -5,6 +5,7 @@
 #include "model/Global.h"
 #include "model/UniLog.h"
 #include "platform/Ui.h"
+#include "platform/qt/FormFont.h"
 #include "platform/qt/QtCanvas.h"
 #include "services/UniUpdate.h"
 #include "tools/ToolSection.h"
@@ -39,6 +40,7 @@ std::string InProgramDir(const char* name) {
 } // namespace
 
 THelpDialog::THelpDialog(QWidget* owner) : TLoggedDialog(owner, "HelpDialog", "HelpDg") {
+    KeepOwnFont(*this);
     setWindowTitle(QString::fromUtf8(FormCaption));
     auto& layout = pool_.Make<QVBoxLayout>(this);
     const auto label = [this, &layout](const char* name, const QString& caption) -> QLabel& {

@@ -443,6 +443,8 @@ bool TMainForm::ApplyStyle(const std::string& Name) {
     return true;
 }
 
+// Every form takes it, those made later too, but the forms that keep their own font (they set it
+// on themselves) and the news dialog, which takes only its name.
 void TMainForm::ApplyFont(const std::string& Name, int Size) {
     QFont font(Text(Name));
     font.setPixelSize(std::max(Size, 1));

@@ -4,6 +4,7 @@
 #include "mainwin/SmallDlgs.h"
 #include "model/Global.h"
 #include "model/UniLog.h"
+#include "platform/qt/FormFont.h"
 #include "platform/qt/QtCanvas.h"
 
 #include <QButtonGroup>
@@ -30,6 +31,7 @@ constexpr int LiveFlushMs = 50;
 TErrLogDialog::TErrLogDialog(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("ErrLogDialog");
+    KeepOwnFont(*this);
     setWindowTitle(QStringLiteral("SysLog"));
     auto& layout = pool_.Make<QVBoxLayout>(this);
     layout.setContentsMargins(0, 0, 0, 0);

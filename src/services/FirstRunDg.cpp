@@ -16,6 +16,8 @@
 
 namespace {
 
+// The news dialog's font height in pixels, whatever the program font's.
+constexpr int NewsFontHeight = 20;
 constexpr int PreviewWidth = 96;
 constexpr int PreviewHeight = 64;
 constexpr int GridStep = 12;
@@ -308,10 +310,11 @@ TNewsDialog::TNewsDialog(QWidget* owner) : QDialog(owner), memoNews_(this), bitB
     buttons.addStretch(1);
     buttons.addWidget(&bitBtnOK_);
     layout.addLayout(&buttons);
-    // The news keeps its own font height whatever the program font.
-    QFont font = memoNews_.font();
-    font.setPixelSize(20);
-    memoNews_.setFont(font);
+    // The news takes the program font's name (the font in effect as the dialog is made) at a
+    // height of its own.
+    QFont font = this->font();
+    font.setPixelSize(NewsFontHeight);
+    setFont(font);
     connect(&bitBtnOK_, &QPushButton::clicked, this, [this] {
         NewsOk();
         accept();

@@ -1,5 +1,6 @@
 #include "tools/ValSelectDg.h"
 
+#include "platform/qt/FormFont.h"
 #include "platform/qt/OkCancelRow.h"
 #include "tools/ToolLibOpenDg.h"
 
@@ -9,6 +10,7 @@
 TValSelectDialog::TValSelectDialog(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("ValSelectDialog");
+    KeepOwnFont(*this);
     auto& layout = pool_.Make<QVBoxLayout>(this);
     select_ = &pool_.Make<QComboBox>(this);
     select_->setObjectName("CBoxSelect");

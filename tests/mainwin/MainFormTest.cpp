@@ -2,18 +2,26 @@
 // and its closing. With LUMENARCH_SNAPSHOT set to a file name, the window is saved there as PNG.
 #include "mainwin/MainForm.h"
 
+#include "cam/LenDg.h"
+#include "commands/ListForm.h"
 #include "mainwin/FormState.h"
+#include "mainwin/HelpDg.h"
+#include "model/ErrLogDg.h"
 #include "model/Geom.h"
 #include "model/Global.h"
 #include "model/TextParams.h"
 #include "model/UniLog.h"
 #include "model/UniText.h"
+#include "services/FirstRunDg.h"
 #include "support/Fixture.h"
 #include "support/ModalAnswer.h"
+#include "tools/ValSelectDg.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
 #include <QMenuBar>
@@ -189,4 +197,55 @@ TEST_F(MainFormTest, ViewMenuItemsRunTheirCommands) {
     EXPECT_EQ(LogMessages().back(), "Usr:Ortho");
     form.findChild<QAction*>("SnapUpMnu")->trigger();
     EXPECT_EQ(LabelText(form, "PanelSnap"), "10.0000");
+}
+
+// The program font reaches the main window and every form, made before or after it was applied,
+// with the size as a height in pixels; the history, help, value-selection and log forms keep the
+// platform's font, their controls too; the news take the name at a height of 20 pixels.
+TEST_F(MainFormTest, TheProgramFontReachesEveryFormButThoseThatKeepTheirOwn) {
+    const QFont before = QApplication::font();
+    const QFont own = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    TMainForm form(Env(), {});
+    TLengthDialog earlier(&form);
+    TFormList history(&form);
+    THelpDialog help(&form);
+    TValSelectDialog select(&form);
+    TErrLogDialog log(&form);
+    for (const auto& [name, size] :
+         {std::pair{"DejaVu Serif", 17}, std::pair{"DejaVu Sans Mono", 12}}) {
+        form.ApplyFont(name, size);
+        QCoreApplication::processEvents();
+        TLengthDialog later(&form);
+        TNewsDialog news(&form);
+        TErrLogDialog laterLog(&form);
+        struct TCase {
+            const char* Form;
+            const QWidget* Widget;
+            QString Family;
+            int PixelSize; // -1: the platform font's size, in points
+        };
+        const std::vector<TCase> cases = {
+            {"main window", &form, name, size},
+            {"length dialog made before", &earlier, name, size},
+            {"length dialog made after", &later, name, size},
+            {"the length dialog's button", later.findChild<QWidget*>("BitBtnOK"), name, size},
+            {"news", &news, name, 20},
+            {"history", &history, own.family(), -1},
+            {"history's memo", history.findChild<QWidget*>("Memo1"), own.family(), -1},
+            {"help", &help, own.family(), -1},
+            {"value selection", &select, own.family(), -1},
+            {"log viewer", &log, own.family(), -1},
+            {"log viewer made after", &laterLog, own.family(), -1},
+        };
+        for (const TCase& c : cases) {
+            ASSERT_NE(c.Widget, nullptr) << c.Form;
+            const QFont f = c.Widget->font();
+            EXPECT_EQ(f.family(), c.Family) << c.Form << " after " << name;
+            EXPECT_EQ(f.pixelSize(), c.PixelSize) << c.Form << " after " << name;
+            if (c.PixelSize < 0) {
+                EXPECT_EQ(f.pointSizeF(), own.pointSizeF()) << c.Form << " after " << name;
+            }
+        }
+    }
+    QApplication::setFont(before);
 }

@@ -49,10 +49,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int MsgSaveAsTitle = 3;
 constexpr int MsgWrongSaveExt = 4;
 constexpr int MsgOverwrite = 5;
+constexpr int MsgExportTitle = 6;
 constexpr int MsgWrongExportExt = 7;
 constexpr int MsgSaveQuestion = 8;
+constexpr const char* OpenTitle = "Otevřít";
+constexpr const char* ImportTitle = "Import";
 constexpr const char* BakExtension = ".bak";
 constexpr const char* NewCaption = "LumenArch ";
 constexpr int CurrentFormatEntry = 1;
@@ -417,7 +421,7 @@ fs::path AskExportFile(std::size_t entries) {
     std::string name = Glob.JmSouboru;
     int entry = 1;
     if (!TheUi().SaveFileDialogAt(FilterText(ExportEntries, entries), Glob.IniDirExpImp, name,
-                                  entry)) {
+                                  entry, Msg[MsgExportTitle])) {
         return {};
     }
     const std::size_t at = static_cast<std::size_t>(std::clamp<int>(entry, 1, entries)) - 1;
@@ -609,7 +613,7 @@ void ComOpen() {
     }
     std::string name;
     int entry = 1;
-    if (!TheUi().OpenFileDialogAt(OpenFilter, Glob.IniDirOpenSave, name, entry)) {
+    if (!TheUi().OpenFileDialogAt(OpenFilter, Glob.IniDirOpenSave, name, entry, OpenTitle)) {
         LogAdd("Sys:ComOpen End");
         return;
     }
@@ -643,7 +647,7 @@ bool ComImport() {
     std::string name;
     int entry = 1;
     if (!TheUi().OpenFileDialogAt(FilterText(ImportEntries, ImportEntries.size()),
-                                  Glob.IniDirExpImp, name, entry)) {
+                                  Glob.IniDirExpImp, name, entry, ImportTitle)) {
         LogAdd("Sys:ComImport End");
         return false;
     }
@@ -740,7 +744,8 @@ bool ComSaveAs() {
     LogAdd("Sys:ComSaveAs Start");
     std::string name = Glob.JmSouboru;
     int entry = CurrentFormatEntry;
-    if (!TheUi().SaveFileDialogAt(SaveAsFilter, Glob.IniDirOpenSave, name, entry)) {
+    if (!TheUi().SaveFileDialogAt(SaveAsFilter, Glob.IniDirOpenSave, name, entry,
+                                  Msg[MsgSaveAsTitle])) {
         LogAdd("Sys:ComSaveAs End");
         return false;
     }

@@ -35,15 +35,20 @@ public:
     virtual bool SaveFileDialog(const std::string& filter, const std::string& initialDir,
                                 std::string& fileName) = 0;
     // The same with the filter entry (1-based): the preselected one on entry, the chosen one on
-    // return. A dialog that cannot tell keeps the preselected entry.
+    // return, and the dialog's title (empty: the program's name). A dialog that cannot tell keeps
+    // the preselected entry.
     virtual bool OpenFileDialogAt(const std::string& filter, const std::string& initialDir,
-                                  std::string& fileName, int& filterIndex) {
+                                  std::string& fileName, int& filterIndex,
+                                  const std::string& title = {}) {
         (void)filterIndex;
+        (void)title;
         return OpenFileDialog(filter, initialDir, fileName);
     }
     virtual bool SaveFileDialogAt(const std::string& filter, const std::string& initialDir,
-                                  std::string& fileName, int& filterIndex) {
+                                  std::string& fileName, int& filterIndex,
+                                  const std::string& title = {}) {
         (void)filterIndex;
+        (void)title;
         return SaveFileDialog(filter, initialDir, fileName);
     }
     // The colour dialog: color (0x00BBGGRR) starts it and receives the choice; false when

@@ -37,6 +37,7 @@ constexpr std::array<const char*, 6> OsnapIconWords = {"Per", "End", "Int", "Cen
 constexpr std::array<const char*, 3> DarkStyles = {"Aqua Graphite", "Auric", "Glossy"};
 constexpr std::array<const char*, 3> CursorKinds = {"Šipka", "Kříž", "Šipka+kříž"};
 constexpr const char* BitmapFilter = "Obrázky|*.bmp;*.png;*.jpg;*.jpeg|Všechny soubory|*";
+constexpr const char* BitmapTitle = "Obrázek pro podsvícení";
 constexpr const char* EditorFilter = "Spustitelné (*)|*";
 
 enum TPage {
@@ -671,7 +672,9 @@ void SetDgSelectPage(int Page) {
 
 void PickBitmapFile() {
     std::string file;
-    if (!TheUi().OpenFileDialog(BitmapFilter, fs::current_path().string(), file)) {
+    int entry = 1;
+    if (!TheUi().OpenFileDialogAt(BitmapFilter, fs::current_path().string(), file, entry,
+                                  BitmapTitle)) {
         return;
     }
     std::error_code ec;

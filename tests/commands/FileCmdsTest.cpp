@@ -10,9 +10,9 @@
 #include "formats/UniMDF.h"
 #include "mainwin/FormState.h"
 #include "mainwin/Main.h"
-#include "output/OutTexts.h"
 #include "model/EntityOps.h"
 #include "model/UniLog.h"
+#include "output/OutTexts.h"
 #include "platform/Clipboard.h"
 #include "platform/SafeFile.h"
 #include "services/SetDgFileHist.h"
@@ -136,6 +136,30 @@ TEST_F(FileCmdsTest, FailedOrRefusedSaveAsKeepsNameAndFolder) {
     EXPECT_TRUE(ComSaveAs());
     EXPECT_EQ(Glob.JmSouboru, "old");
     EXPECT_TRUE(TMainVars.FileSaved);
+}
+
+// The file dialogs of OPEN, IMPORT, SAVEAS, EXPORT and EXPORTSEL carry their titles, the last three
+// from the message table.
+TEST_F(FileCmdsTest, EachFileDialogCarriesItsTitle) {
+    Add(EntNewPoint(1, {1, 1}))->Flags |= FlagSelected;
+    TMainVars.FileSaved = true;
+    const struct {
+        const char* Command;
+        std::function<void()> Run;
+        std::string Title;
+    } cases[] = {
+        {"OPEN", [] { Run(ComOpen); }, "Otevřít"},
+        {"IMPORT", [] { ComImport(); }, "Import"},
+        {"SAVEAS", [] { ComSaveAs(); }, Msg[3]},
+        {"EXPORT", [] { Run(ComExport); }, Msg[6]},
+        {"EXPORTSEL", [] { Steps(ComExportSel, {""}); }, Msg[6]},
+    };
+    for (const auto& c : cases) {
+        Ui.DialogTitles.clear();
+        c.Run(); // the dialog cancelled
+        ASSERT_EQ(Ui.DialogTitles.size(), 1u) << c.Command;
+        EXPECT_EQ(Ui.DialogTitles.front(), c.Title) << c.Command;
+    }
 }
 
 // OPEN of a file that is not there or not a drawing, or with a wrong extension, keeps the drawing;

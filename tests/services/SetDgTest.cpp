@@ -332,6 +332,7 @@ TEST_F(SetDgTest, PickersTakeTheirChoices) {
 
     Ui.FileNames.push_back((ProgramDir / "missing.bmp").string());
     PickBitmapFile();
+    EXPECT_EQ(Ui.DialogTitles.back(), "Obrázek pro podsvícení");
     EXPECT_EQ(LogMessages().back(),
               "Err:bitmap file not found:" + (ProgramDir / "missing.bmp").string());
     EXPECT_EQ(Edit("LblBitMapFile"), "");

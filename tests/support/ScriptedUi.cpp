@@ -47,15 +47,18 @@ bool ScriptedUi::SaveFileDialog(const std::string&, const std::string&, std::str
 }
 
 bool ScriptedUi::OpenFileDialogAt(const std::string& filter, const std::string&,
-                                  std::string& fileName, int& filterIndex) {
+                                  std::string& fileName, int& filterIndex,
+                                  const std::string& title) {
     DialogFilters.push_back(filter);
+    DialogTitles.push_back(title);
     Take(FilterIndexes, filterIndex);
     return TakeFile(FileNames, fileName);
 }
 
 bool ScriptedUi::SaveFileDialogAt(const std::string& filter, const std::string& initialDir,
-                                  std::string& fileName, int& filterIndex) {
-    return OpenFileDialogAt(filter, initialDir, fileName, filterIndex);
+                                  std::string& fileName, int& filterIndex,
+                                  const std::string& title) {
+    return OpenFileDialogAt(filter, initialDir, fileName, filterIndex, title);
 }
 
 bool ScriptedUi::PickColor(int& color) {

@@ -15,6 +15,7 @@ public:
     std::deque<std::string> FileNames;      // file dialog answers; cancelled when empty
     std::deque<int> FilterIndexes;          // filter entries chosen; the preselected one when empty
     std::vector<std::string> DialogFilters; // the filters of the file dialogs shown
+    std::vector<std::string> DialogTitles;  // and their titles (empty: the program's name)
     std::deque<int> Colors; // colour dialog answers (0x00BBGGRR); cancelled when empty
 
     void ShowMessage(const std::string& text) override;
@@ -26,9 +27,11 @@ public:
     bool SaveFileDialog(const std::string& filter, const std::string& initialDir,
                         std::string& fileName) override;
     bool OpenFileDialogAt(const std::string& filter, const std::string& initialDir,
-                          std::string& fileName, int& filterIndex) override;
+                          std::string& fileName, int& filterIndex,
+                          const std::string& title) override;
     bool SaveFileDialogAt(const std::string& filter, const std::string& initialDir,
-                          std::string& fileName, int& filterIndex) override;
+                          std::string& fileName, int& filterIndex,
+                          const std::string& title) override;
     bool PickColor(int& color) override;
     // Folder pickers take their answer from FileNames too.
     bool PickFolder(const std::string& title, std::string& folder) override;

@@ -90,16 +90,18 @@ bool QtUi::InputQuery(const std::string& caption, const std::string& prompt, std
 
 namespace {
 
-// A file dialog with its filter entry preselected and read back (1-based).
+// A file dialog with its filter entry preselected and read back (1-based), titled with the
+// program's name unless the caller names it.
 bool RunFileDialog(QWidget* parent, bool save, const std::string& filter,
-                   const std::string& initialDir, std::string& fileName, int& filterIndex) {
+                   const std::string& initialDir, std::string& fileName, int& filterIndex,
+                   const std::string& title = {}) {
     const QStringList filters = QtFilter(filter).split(";;");
     QString selected = filters.value(std::max(filterIndex, 1) - 1);
     const QString dir = QString::fromStdString(initialDir);
+    const QString caption = title.empty() ? QString(ProductName) : QString::fromStdString(title);
     const QString f =
-        save
-            ? QFileDialog::getSaveFileName(parent, ProductName, dir, filters.join(";;"), &selected)
-            : QFileDialog::getOpenFileName(parent, ProductName, dir, filters.join(";;"), &selected);
+        save ? QFileDialog::getSaveFileName(parent, caption, dir, filters.join(";;"), &selected)
+             : QFileDialog::getOpenFileName(parent, caption, dir, filters.join(";;"), &selected);
     if (f.isEmpty()) {
         return false;
     }
@@ -126,13 +128,13 @@ bool QtUi::SaveFileDialog(const std::string& filter, const std::string& initialD
 }
 
 bool QtUi::OpenFileDialogAt(const std::string& filter, const std::string& initialDir,
-                            std::string& fileName, int& filterIndex) {
-    return RunFileDialog(parent_, false, filter, initialDir, fileName, filterIndex);
+                            std::string& fileName, int& filterIndex, const std::string& title) {
+    return RunFileDialog(parent_, false, filter, initialDir, fileName, filterIndex, title);
 }
 
 bool QtUi::SaveFileDialogAt(const std::string& filter, const std::string& initialDir,
-                            std::string& fileName, int& filterIndex) {
-    return RunFileDialog(parent_, true, filter, initialDir, fileName, filterIndex);
+                            std::string& fileName, int& filterIndex, const std::string& title) {
+    return RunFileDialog(parent_, true, filter, initialDir, fileName, filterIndex, title);
 }
 
 bool QtUi::PickColor(int& color) {

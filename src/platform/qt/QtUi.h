@@ -19,9 +19,11 @@ public:
     bool SaveFileDialog(const std::string& filter, const std::string& initialDir,
                         std::string& fileName) override;
     bool OpenFileDialogAt(const std::string& filter, const std::string& initialDir,
-                          std::string& fileName, int& filterIndex) override;
+                          std::string& fileName, int& filterIndex,
+                          const std::string& title) override;
     bool SaveFileDialogAt(const std::string& filter, const std::string& initialDir,
-                          std::string& fileName, int& filterIndex) override;
+                          std::string& fileName, int& filterIndex,
+                          const std::string& title) override;
     bool PickColor(int& color) override;
     bool PickFolder(const std::string& title, std::string& folder) override;
 

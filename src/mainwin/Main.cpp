@@ -220,6 +220,7 @@ void FormShow(const std::vector<std::string>& Params) {
     LoadToolTypes();
     InitView();
     LoadDefaultCfg();
+    ApplyFont(Glob.ProgramFont, Glob.ProgramFontSize);
     MainForm.Caption = MainCaption();
     MainForm.Debug = IsDebugMode(Params);
     MainForm.PanelDebugVisible = MainForm.Debug;

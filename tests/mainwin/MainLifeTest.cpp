@@ -68,11 +68,13 @@ TEST_F(MainLifeTest, StartUpRunsItsStepsInOrder) {
 TEST_F(MainLifeTest, SettingsFileIsReadAfterTheLayerDefaults) {
     std::ofstream(ProgramDir / "Default.cfg", std::ios::binary)
         << "Ver=2.5 beta 12\r\nSETUP\r\n  PACKED\r\n  GridDistX=5\r\n  "
-           "Layer68=Orig,1,16777215,0\r\n"
+           "Layer68=Orig,1,16777215,0\r\n  ProgramFont=DejaVu Serif\r\n  ProgramFontSize=13\r\n"
            "ENDSETUP\r\n";
     StartUp();
-    EXPECT_LT(Where("Sys:Init View"),
-              Where("Sys:Load CFG (" + (ProgramDir / "Default.cfg").string() + ")"));
+    const long loaded = Where("Sys:Load CFG (" + (ProgramDir / "Default.cfg").string() + ")");
+    EXPECT_LT(Where("Sys:Init View"), loaded);
+    // The program font of the settings is applied as soon as they are read.
+    EXPECT_GT(Where("Sys:Font:DejaVu Serif Size:13"), loaded);
     EXPECT_EQ(Glob.GridDist.x, 5);
     EXPECT_TRUE(Glob.TabLayer[LayerOrig].Show);
     EXPECT_EQ(Glob.TabLayer[LayerOrig].Color, 0xFFFFFF);

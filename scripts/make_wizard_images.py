@@ -2,14 +2,9 @@
 """Draws the new-job wizard's pictures into data/Img: the milling job, the stock shapes, the
 origin grid behind the nine origin buttons and the two button marks. Run it again after changing
 a picture; the BMP files are committed."""
-from picture_draw import Canvas, output_folder, write
+from picture_draw import FIELD, STOCK, STOCK_DARK, STOCK_TOP, TOOL, Canvas, write_pictures
 
-FIELD = (236, 236, 236)
 INK = (40, 40, 40)
-STOCK = (205, 170, 120)
-STOCK_DARK = (160, 125, 80)
-STOCK_TOP = (230, 200, 150)
-TOOL = (120, 130, 150)
 MARK = (200, 40, 40)  # the drawing's axes
 
 
@@ -95,11 +90,5 @@ PICTURES = {
 }
 
 
-def main():
-    folder = output_folder()
-    for name, draw in PICTURES.items():
-        write(folder, name, draw())
-
-
 if __name__ == "__main__":
-    main()
+    write_pictures(PICTURES)

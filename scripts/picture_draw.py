@@ -5,10 +5,18 @@ import math
 import os
 import struct
 import sys
+import zlib
 
 # The colour the program's icon loaders take as transparent.
 MAGENTA = (255, 0, 255)
 INK = (20, 20, 20)
+
+# The dialogs' pictures: their field, the stock in three lights and the cutter's steel.
+FIELD = (236, 236, 236)
+STOCK = (205, 170, 120)
+STOCK_DARK = (160, 125, 80)
+STOCK_TOP = (230, 200, 150)
+TOOL = (120, 130, 150)
 
 # 5 x 7 capitals and digits, one row per string, '#' set.
 FONT = {
@@ -182,6 +190,20 @@ def bmp_bytes(px):
     return header + info + bytes(data)
 
 
+def png_bytes(px):
+    """An 8-bit RGB PNG of rows of (r, g, b) pixels, the top row first."""
+    height, width = len(px), len(px[0])
+    raw = b"".join(b"\0" + bytes(v for p in row for v in p) for row in px)
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
 def output_folder():
     """The folder named on the command line, else the repository's data/Img."""
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
@@ -191,5 +213,14 @@ def output_folder():
 
 
 def write(folder, name, canvas):
+    """The canvas as a BMP or, for a name ending in .png, a PNG file."""
+    data = png_bytes(canvas.px) if name.endswith(".png") else canvas.bmp()
     with open(os.path.join(folder, name), "wb") as f:
-        f.write(canvas.bmp())
+        f.write(data)
+
+
+def write_pictures(pictures):
+    """Each picture of a table of file names and drawing functions, into the output folder."""
+    folder = output_folder()
+    for name, draw in pictures.items():
+        write(folder, name, draw())

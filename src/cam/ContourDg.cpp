@@ -23,12 +23,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <filesystem>
 
 namespace {
 
@@ -82,14 +80,7 @@ void TContourDialog::BuildMachiningPage(QWidget& page) {
         auto& b = pool_.Make<QRadioButton>(QString::fromUtf8(caption), &where);
         b.setObjectName(name);
         whereLayout.addWidget(&b);
-        connect(&b, &QRadioButton::toggled, this, [this] {
-            ControlsToCtl();
-            if (auto* img = findChild<QLabel*>("ImgContour")) {
-                img->setPixmap(QPixmap(
-                    Q((std::filesystem::path(Glob.ProgramDir) / "Img" / SidePicture(ContourCtl))
-                          .string())));
-            }
-        });
+        connect(&b, &QRadioButton::toggled, this, [this] { ShowSidePicture(); });
     }
     auto& whereNote =
         pool_.Make<QLabel>(QStringLiteral("Otevřené pline a body vždy zvenčí"), &where);
@@ -323,6 +314,16 @@ void TContourDialog::ChBoxInsideReversClick() {
         corner.setChecked(false);
     }
     corner.setEnabled(revers.isChecked());
+    ShowSidePicture();
+}
+
+// The islands' side changes the picture of a chosen side as the side buttons do.
+void TContourDialog::ShowSidePicture() {
+    ControlsToCtl();
+    if (findChild<QLabel*>("ImgContour") == nullptr) {
+        return; // still being built
+    }
+    ShowPicture(*this, "ImgContour", "Img", SidePicture(ContourCtl));
 }
 
 void TContourDialog::SetPlunge() {

@@ -34,6 +34,7 @@ private:
     void BtnToolSelectClick();
     void EditDepthKeyUp();
     void ChBoxInsideReversClick();
+    void ShowSidePicture();
     void SetPlunge();
 
     template <typename T>

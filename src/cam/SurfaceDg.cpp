@@ -20,11 +20,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <filesystem>
 
 namespace {
 
@@ -163,9 +161,7 @@ void TSurfaceDialog::Switch() {
     const char* file = edge ? "ImgSurface1.png"
                             : (Find<QRadioButton>("RBtnInside").isChecked() ? "ImgSurface0.png"
                                                                             : "ImgSurface2.png");
-    auto& img = Find<QLabel>("ImgSurface");
-    img.setPixmap(QPixmap(Q((std::filesystem::path(Glob.ProgramDir) / "Img" / file).string())));
-    img.setProperty("picture", QString::fromUtf8(file));
+    ShowPicture(*this, "ImgSurface", "Img", file);
 }
 
 void TSurfaceDialog::SetPlunge() {

@@ -53,6 +53,16 @@ FONT = {
     '<': ["   # ", "  #  ", " #   ", "#    ", " #   ", "  #  ", "   # "],
     '>': [" #   ", "  #  ", "   # ", "    #", "   # ", "  #  ", " #   "],
     '?': [" ### ", "#   #", "    #", "   # ", "  #  ", "     ", "  #  "],
+    # Lower case for the dimension and cutting-data names (Ds, Dh, Vc, fz, ap, ae, n).
+    'a': ["     ", "     ", " ### ", "    #", " ####", "#   #", " ####"],
+    'c': ["     ", "     ", " ####", "#    ", "#    ", "#    ", " ####"],
+    'e': ["     ", "     ", " ### ", "#   #", "#####", "#    ", " ### "],
+    'f': ["  ## ", " #   ", " #   ", "#### ", " #   ", " #   ", " #   "],
+    'h': ["#    ", "#    ", "#### ", "#   #", "#   #", "#   #", "#   #"],
+    'n': ["     ", "     ", "#### ", "#   #", "#   #", "#   #", "#   #"],
+    'p': ["     ", "#### ", "#   #", "#   #", "#### ", "#    ", "#    "],
+    's': ["     ", "     ", " ####", "#    ", " ### ", "    #", "#### "],
+    'z': ["     ", "     ", "#####", "   # ", "  #  ", " #   ", "#####"],
 }
 
 
@@ -87,6 +97,16 @@ class Canvas:
     def polyline(self, pts, c=None, width=1):
         for (ax, ay), (bx, by) in zip(pts, pts[1:]):
             self.line(ax, ay, bx, by, c, width)
+
+    def arrow(self, x0, y0, x1, y1, c=None, head=4, width=1):
+        """A line from (x0, y0) with a filled head at (x1, y1)."""
+        self.line(x0, y0, x1, y1, c, width)
+        d = math.hypot(x1 - x0, y1 - y0) or 1
+        ux, uy = (x1 - x0) / d, (y1 - y0) / d
+        bx, by = x1 - ux * head * 1.6, y1 - uy * head * 1.6
+        c = self.ink if c is None else c
+        self.polygon([(x1, y1), (bx - uy * head, by + ux * head), (bx + uy * head, by - ux * head)],
+                     c, c)
 
     def rect(self, x0, y0, x1, y1, fill=None, c=None):
         """The pixels x0..x1, y0..y1 inclusive, filled when fill is given, framed in c."""
@@ -204,10 +224,10 @@ def png_bytes(px):
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-def output_folder():
-    """The folder named on the command line, else the repository's data/Img."""
+def output_folder(default=os.path.join("data", "Img")):
+    """The folder named on the command line, else default in the repository."""
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-        os.path.dirname(os.path.abspath(__file__)), "..", "data", "Img")
+        os.path.dirname(os.path.abspath(__file__)), "..", default)
     os.makedirs(folder, exist_ok=True)
     return folder
 

@@ -1,8 +1,10 @@
 #include "support/Pictures.h"
 
 void CopyShippedPictures(const std::filesystem::path& ProgramDir) {
-    std::filesystem::copy(std::filesystem::path(LUMENARCH_SOURCE_DIR) / "data" / "Img",
-                          ProgramDir / "Img");
+    for (const char* folder : {"Img", "img"}) {
+        std::filesystem::copy(std::filesystem::path(LUMENARCH_SOURCE_DIR) / "data" / folder,
+                              ProgramDir / folder);
+    }
 }
 
 QImage PictureImage(const QPixmap& Picture) {

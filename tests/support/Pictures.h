@@ -8,7 +8,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-// data/Img copied into the program folder, as the build puts it beside the program.
+// data/Img and data/img copied into the program folder, as the build puts them beside the
+// program.
 void CopyShippedPictures(const std::filesystem::path& ProgramDir);
 
 // The picture in one pixel format, transparency kept; a null image stays null.

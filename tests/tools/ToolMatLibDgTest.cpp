@@ -337,6 +337,52 @@ TEST_F(ToolMatLibDgTest, NodesShowTheImagesOfTheirKind) {
     }
 }
 
+// The pictures of the "img" folder in the style's variant: the cutting data, each milling tool
+// type's geometry and each plunge method (a helix by the object kind and its direction).
+TEST_F(ToolMatLibDgTest, PicturesShowTheToolTypeAndPlungeMethodInTheStylesVariant) {
+    struct TPlungeCase {
+        int Kind;
+        int Method;
+        bool Upward;
+        const char* Picture;
+    };
+    const TPlungeCase plunges[] = {
+        {pkPoint, pmVert, false, "ImgPlungeVert"},
+        {pkOpen, pmTang, false, "ImgPlungeTang"},
+        {pkCont, pmRamp, false, "ImgPlungeRamp"},
+        {pkPoint, pmHeli, false, "ImgPlungeHelixDnPoint"},
+        {pkPoint, pmHeli, true, "ImgPlungeHelixUpPoint"},
+        {pkCont, pmHeli, false, "ImgPlungeHelixCont"},
+        {pkPockFin, pmHeli, false, "ImgPlungeHelixCont"},
+        {pkPockRough, pmHeli, false, "ImgPlungeHelixPock"},
+    };
+    CopyShippedPictures(ProgramDir);
+    for (const bool light : {true, false}) {
+        const std::string variant = light ? "Light" : "Dark";
+        const auto shows = [&](const char* label, const std::string& picture) {
+            const QImage want(QString::fromStdString(
+                (ProgramDir / "img" / (picture + variant + ".bmp")).string()));
+            EXPECT_FALSE(want.isNull()) << picture << variant;
+            EXPECT_EQ(PictureImage(Ctl<QLabel>(label).pixmap()),
+                      want.convertToFormat(QImage::Format_ARGB32))
+                << label << " " << picture << variant;
+        };
+        TMainVars.StyleType = light;
+        Dialog->hide();
+        Dialog->show();
+        shows("ImgToolRezPod", "ImgToolTech");
+        for (int t = 0; t < MillTTypeCount; ++t) {
+            Dialog->SetToolType(t);
+            shows("ImgToolNastroj", "ImgTool" + std::to_string(t));
+        }
+        for (const TPlungeCase& c : plunges) {
+            Ctl<QCheckBox>("ChBoxToolSpiralupward").setChecked(c.Upward);
+            Dialog->SetPlungeType(c.Kind, c.Method);
+            shows("ImgToolPlunge", c.Picture);
+        }
+    }
+}
+
 // The tree and its map once held 1000 nodes at most; a larger library is shown whole and its
 // last nodes select what they name.
 TEST_F(ToolMatLibDgTest, LibraryBeyondAThousandNodesIsShownWhole) {

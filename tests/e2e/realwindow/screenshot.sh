@@ -16,11 +16,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The program folder as installed: the command table, the settings and the toolbar's images.
+# The program folder as installed: the command table, the settings and the pictures.
 here=$(dirname "$exe")
 cp "$exe" "$work/lumenarch"
 cp "$here/ComSet.cfg" "$here/Default.cfg" "$work/"
-cp -r "$here/Img" "$work/"
+cp -r "$here/Img" "$here/img" "$work/"
 
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xpid=$!

@@ -1,0 +1,97 @@
+// The program's Ui on Qt's own dialogs, answered as a user would answer them.
+#include "platform/qt/QtUi.h"
+
+#include "support/Fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+using QtUiTest = LumenarchTest;
+
+// Runs `answer` on the file dialog once it is up, and again on each tick while it stays open: the
+// dialog reads its folder on a thread of its own and may still take a typed name for a folder.
+class FileDialogAnswer {
+public:
+    explicit FileDialogAnswer(std::function<void(QFileDialog&)> answer)
+        : answer_(std::move(answer)) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            // Only once it is the active window has the dialog's own event loop begun: an
+            // answer given while it is still being shown would be lost.
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog != nullptr && dialog->isActiveWindow()) {
+                shown_ = true;
+                answer_(*dialog);
+            }
+        });
+        poll_.start(10);
+    }
+    bool Shown() const { return shown_; }
+
+private:
+    std::function<void(QFileDialog&)> answer_;
+    QTimer poll_;
+    bool shown_ = false;
+};
+
+// The file type list of the dialog, as the user sees and picks it.
+QComboBox* TypeList(QFileDialog& dialog) {
+    return dialog.findChild<QComboBox*>("fileTypeCombo");
+}
+
+// Export-like filter texts: descriptions padded with blanks and holding their own pattern, as
+// the program's lists have them.
+const std::string Filter = "MDF      (*.mdf)|*.mdf|HPGL   (*.plt)|*.plt|G-code  (*.nc)|*.nc";
+
+TEST_F(QtUiTest, FileDialogReportsTheFileTypeTheUserPicked) {
+    // The entry the user picks decides the extension a bare name gets (a G-code export must not
+    // become a drawing file); each entry in turn, the first and the last among them.
+    for (int pick = 1; pick <= 3; ++pick) {
+        QtUi ui;
+        FileDialogAnswer answer([&](QFileDialog& dialog) {
+            QComboBox* types = TypeList(dialog);
+            if (types == nullptr || types->count() != 3) {
+                ADD_FAILURE() << "no list of the three file types";
+                dialog.reject();
+                return;
+            }
+            types->setCurrentIndex(pick - 1);
+            if (auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit")) {
+                edit->setText("job"); // typed without an extension
+            }
+            static_cast<QDialog&>(dialog).accept(); // its Save button
+        });
+        std::string name;
+        int entry = 1;
+        ASSERT_TRUE(ui.SaveFileDialogAt(Filter, ProgramDir.string(), name, entry, "")) << pick;
+        EXPECT_TRUE(answer.Shown());
+        EXPECT_EQ(entry, pick);
+        EXPECT_EQ(name, (ProgramDir / "job").string());
+    }
+}
+
+TEST_F(QtUiTest, FileDialogOpensOnTheEntryAskedFor) {
+    for (int asked = 1; asked <= 3; ++asked) {
+        QtUi ui;
+        int shownAt = -1;
+        FileDialogAnswer answer([&](QFileDialog& dialog) {
+            if (QComboBox* types = TypeList(dialog)) {
+                shownAt = types->currentIndex() + 1;
+            }
+            dialog.reject();
+        });
+        std::string name;
+        int entry = asked;
+        EXPECT_FALSE(ui.OpenFileDialogAt(Filter, ProgramDir.string(), name, entry, ""));
+        EXPECT_TRUE(answer.Shown());
+        EXPECT_EQ(shownAt, asked);
+        EXPECT_EQ(entry, asked) << "a cancelled dialog leaves the entry as it was";
+    }
+}
+
+} // namespace

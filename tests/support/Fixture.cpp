@@ -11,10 +11,42 @@
 #include "model/UniLog.h"
 #include "output/SinumericDgState.h"
 
+#include <QApplication>
+#include <QFont>
+#include <QStyle>
+#include <QStyleFactory>
 #include <cstdlib>
 #include <unistd.h>
 
+namespace {
+
+// The look the test program started with. A main window's start-up applies the configured GUI
+// style (and the settings dialog a font) to the whole application, which outlives the test: the
+// next window would be laid out with another style's metrics.
+struct TAppLook {
+    QString Style;
+    QFont Font;
+};
+
+const TAppLook& StartLook() {
+    static const TAppLook look{QApplication::style()->name(), QApplication::font()};
+    return look;
+}
+
+void RestoreAppLook() {
+    const TAppLook& look = StartLook();
+    if (QApplication::style()->name() != look.Style) {
+        QApplication::setStyle(QStyleFactory::create(look.Style));
+    }
+    if (QApplication::font() != look.Font) {
+        QApplication::setFont(look.Font);
+    }
+}
+
+} // namespace
+
 void LumenarchTest::SetUp() {
+    StartLook();
     ResetGlobals();
     // The import and export choices live for the run: one test's choice must not reach the next.
     DxfInputDialog = TDxfInputState{};
@@ -43,6 +75,7 @@ void LumenarchTest::TearDown() {
     SetUi(nullptr);
     SetDateSource(nullptr);
     ResetGlobals();
+    RestoreAppLook();
     std::error_code ignored;
     std::filesystem::remove_all(ProgramDir, ignored);
 }

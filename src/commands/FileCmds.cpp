@@ -198,13 +198,14 @@ void RestartAutoSave() {
 }
 
 // The question before a drawing is replaced; false when the user wanted it saved and it was
-// not, so that the drawing stays.
+// not, so that the drawing stays. Its answers are yes and no: a "cancel" that discards the
+// drawing reads as cancelling the command.
 bool SavedOrDiscarded(bool saveByName) {
     if (TMainVars.FileSaved) {
         return true;
     }
     const int answer =
-        TheUi().MessageDlg(Msg[MsgSaveQuestion], DlgType::Confirmation, DlgButtons::OkCancel);
+        TheUi().MessageDlg(Msg[MsgSaveQuestion], DlgType::Confirmation, DlgButtons::YesNo);
     if (answer != mrOk && answer != mrYes) {
         LogAdd("Usr:Do not save");
         return true;

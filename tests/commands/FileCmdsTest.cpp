@@ -15,8 +15,14 @@
 #include "output/OutTexts.h"
 #include "platform/Clipboard.h"
 #include "platform/SafeFile.h"
+#include "platform/qt/QtUi.h"
 #include "services/SetDgFileHist.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -181,6 +187,48 @@ TEST_F(FileCmdsTest, OpenThatCannotReadKeepsTheDrawing) {
     Ui.Answers.push_back(mrOk); // save it: then the save dialog is cancelled
     Run(ComNew);
     EXPECT_EQ(Drawing(), std::vector<Adresa>{keep});
+}
+
+// The question before NEW or OPEN replaces an unsaved drawing. Its buttons once read "OK" and
+// "Zrušit" (cancel), and cancel threw the drawing away: a user who took it for cancelling the
+// command lost the drawing. Its answers say what they do: "Ano" saves, "Ne" discards.
+TEST_F(FileCmdsTest, TheSaveQuestionBeforeNewOrOpenAsksYesOrNo) {
+    const struct {
+        const char* Name;
+        void (*Command)();
+    } cases[] = {{"NEW", ComNew}, {"OPEN", ComOpen}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Add(EntNewPline(68, {0, 0}, {{0, {10, 0}}}));
+        TMainVars.FileSaved = false;
+        QtUi qtUi;
+        SetUi(&qtUi);
+        QMessageBox::StandardButtons offered;
+        QTimer poll;
+        // The question is answered "Ne"; the open dialog that OPEN shows next is cancelled.
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* shown = QApplication::activeModalWidget();
+            if (shown == nullptr || !shown->isActiveWindow()) {
+                return;
+            }
+            if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+                offered = box->standardButtons();
+                QAbstractButton* no = box->button(QMessageBox::No);
+                no != nullptr ? no->click() : box->reject();
+            } else if (auto* files = qobject_cast<QFileDialog*>(shown)) {
+                files->reject();
+            }
+        });
+        poll.start(10);
+        Run(c.Command);
+        poll.stop();
+        SetUi(&Ui);
+        EXPECT_EQ(offered, QMessageBox::Yes | QMessageBox::No);
+        if (c.Command == ComNew) {
+            EXPECT_TRUE(Drawing().empty()) << "no: the drawing is discarded";
+        }
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    }
 }
 
 TEST_F(FileCmdsTest, ImportPlacesTheFileAtTheTarget) {

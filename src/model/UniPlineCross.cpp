@@ -8,10 +8,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
-#include <map>
+#include <memory>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -491,7 +489,9 @@ private:
 // ---- Mutual cutting ------------------------------------------------------------------------
 
 // The polylines still to be examined, in box-list order (by sequence number), with their
-// boxes in an index and the segment indexes of the long ones kept until they are cut.
+// boxes in an index and the segment indexes of the long ones kept until they are cut. Every
+// polyline that ever takes part has a slot under its sequence number; the head is the first
+// slot still alive.
 class TTruncator {
 public:
     // The polylines there are to begin with, in list order: their boxes go into the index at
@@ -499,27 +499,23 @@ public:
     explicit TTruncator(const std::vector<Adresa>& Recs) {
         std::vector<std::pair<TBoxXY, std::size_t>> keyed;
         keyed.reserve(Recs.size());
+        Slots.reserve(2 * Recs.size());
         for (Adresa rec : Recs) {
-            const TBoxXY box = BoxOf(rec);
-            Boxes.emplace(NextSeq, TBoxRec{rec, box});
-            keyed.emplace_back(box, NextSeq);
-            ++NextSeq;
-            Segments += AsPline(rec)->V.size();
+            const TBoxXY& box = NewSlot(rec, false);
+            keyed.emplace_back(box, Slots.size() - 1);
         }
         BoxIndex = TBoxIndex(keyed);
     }
 
-    void Add(Adresa rec) {
-        const TBoxXY box = BoxOf(rec);
-        Boxes.emplace(NextSeq, TBoxRec{rec, box});
-        BoxIndex.Insert(box, NextSeq);
+    void Add(Adresa rec, bool Made) {
+        const TBoxXY box = NewSlot(rec, Made);
+        const std::size_t seq = Slots.size() - 1;
+        BoxIndex.Insert(box, seq);
         // A piece made while the head waits is one of its later partners when their boxes
         // touch; its number is above all others, so the list stays ascending.
         if (Head != NoSeq && BoxesTouchAsQueried(box, HeadWide)) {
-            Candidates.push_back(NextSeq);
+            Candidates.push_back(seq);
         }
-        ++NextSeq;
-        Segments += AsPline(rec)->V.size();
     }
 
     // The head box is compared with the boxes behind it in box-list order. Its partners are
@@ -528,26 +524,29 @@ public:
     void Run(Adresa& ResultFirst, Adresa& ResultLast) {
         const std::size_t limit = CutLimit(Segments);
         std::size_t cuts = 0;
-        while (!Boxes.empty()) {
-            const auto a = Boxes.begin();
-            if (a->first != Head) {
-                Head = a->first;
-                HeadWide = {{a->second.Box.Min.x - Epsilon, a->second.Box.Min.y - Epsilon},
-                            {a->second.Box.Max.x + Epsilon, a->second.Box.Max.y + Epsilon}};
+        while (Alive > 0) {
+            while (!Slots[First].Alive) {
+                ++First;
+            }
+            const std::size_t a = First;
+            if (a != Head) {
+                Head = a;
+                const TBoxXY& box = Slots[a].Box;
+                HeadWide = {{box.Min.x - Epsilon, box.Min.y - Epsilon},
+                            {box.Max.x + Epsilon, box.Max.y + Epsilon}};
                 BoxIndex.Query(HeadWide, Candidates);
                 Next = 0;
             }
             bool cut = false;
             while (Next < Candidates.size()) {
-                const std::size_t key = Candidates[Next++];
-                const auto b = Boxes.find(key);
-                if (key <= Head || b == Boxes.end()) {
+                const std::size_t b = Candidates[Next++];
+                if (b <= a || !Slots[b].Alive) {
                     continue;
                 }
-                const Adresa ra = a->second.Rec;
-                const Adresa rb = b->second.Rec;
-                const TPreparedRec& pa = PreparedOf(ra);
-                const TPreparedRec& pb = PreparedOf(rb);
+                const Adresa ra = Slots[a].Rec;
+                const Adresa rb = Slots[b].Rec;
+                const TPreparedRec& pa = PreparedOf(a);
+                const TPreparedRec& pb = PreparedOf(b);
                 const std::optional<TCrossing> x =
                     FirstCrossing(ra, rb, pa.Segs, pb.Segs, pa.IndexOrNull(), pb.IndexOrNull());
                 if (!x) {
@@ -568,27 +567,22 @@ public:
                 if (cutA) {
                     // The head goes; its pieces need no list of their own yet.
                     Head = NoSeq;
-                    CutBox(a->first, x->Cross, x->Sect1);
+                    CutBox(a, x->Cross, x->Sect1);
                 }
                 if (cutB) {
-                    CutBox(key, x->Cross, x->Sect2);
+                    CutBox(b, x->Cross, x->Sect2);
                 }
                 cut = true;
                 break;
             }
             if (!cut) {
                 Head = NoSeq;
-                Finish(Boxes.begin(), ResultFirst, ResultLast);
+                Finish(a, ResultFirst, ResultLast);
             }
         }
     }
 
 private:
-    struct TBoxRec {
-        Adresa Rec = nullptr;
-        TBoxXY Box;
-    };
-    using TBoxes = std::map<std::size_t, TBoxRec>;
     static constexpr std::size_t NoSeq = std::numeric_limits<std::size_t>::max();
 
     static TBoxXY BoxOf(Adresa rec) {
@@ -617,63 +611,82 @@ private:
         std::optional<TBoxIndex> Index;
     };
 
-    const TPreparedRec& PreparedOf(Adresa rec) {
-        auto it = Prepared.find(rec);
-        if (it == Prepared.end()) {
-            it = Prepared.emplace(rec, *AsPline(rec)).first;
+    // A polyline taking part: its box; its prepared segments once it has been tested; whether
+    // it is still to be examined, and whether a cut made it (it then keeps every vertex).
+    struct TSlot {
+        Adresa Rec = nullptr;
+        TBoxXY Box;
+        std::unique_ptr<TPreparedRec> Prepared;
+        bool Alive = true;
+        bool Made = false;
+    };
+
+    // A slot for rec at the end; returns its box.
+    const TBoxXY& NewSlot(Adresa rec, bool Made) {
+        TSlot& s = Slots.emplace_back();
+        s.Rec = rec;
+        s.Box = BoxOf(rec);
+        s.Made = Made;
+        ++Alive;
+        Segments += AsPline(rec)->V.size();
+        return s.Box;
+    }
+
+    const TPreparedRec& PreparedOf(std::size_t seq) {
+        TSlot& s = Slots[seq];
+        if (!s.Prepared) {
+            s.Prepared = std::make_unique<TPreparedRec>(*AsPline(s.Rec));
         }
-        return it->second;
+        return *s.Prepared;
     }
 
-    void Remove(TBoxes::iterator it) {
-        BoxIndex.Remove(it->second.Box, it->first);
-        Prepared.erase(it->second.Rec);
-        Boxes.erase(it);
+    void Remove(std::size_t seq) {
+        TSlot& s = Slots[seq];
+        BoxIndex.Remove(s.Box, seq);
+        s.Prepared.reset();
+        s.Alive = false;
+        --Alive;
     }
 
-    void Finish(TBoxes::iterator it, Adresa& ResultFirst, Adresa& ResultLast) {
-        ListAppend(it->second.Rec, ResultFirst, ResultLast);
-        Remove(it);
+    void Finish(std::size_t seq, Adresa& ResultFirst, Adresa& ResultLast) {
+        ListAppend(Slots[seq].Rec, ResultFirst, ResultLast);
+        Remove(seq);
     }
 
     void FinishAll(Adresa& ResultFirst, Adresa& ResultLast) {
-        while (!Boxes.empty()) {
-            Finish(Boxes.begin(), ResultFirst, ResultLast);
+        for (std::size_t seq = First; seq < Slots.size(); ++seq) {
+            if (Slots[seq].Alive) {
+                Finish(seq, ResultFirst, ResultLast);
+            }
         }
     }
 
     // The box's polyline is cut at X on segment Sect; its pieces get boxes at the end.
     void CutBox(std::size_t seq, const Osy& X, TSegRef Sect) {
-        const auto it = Boxes.find(seq);
-        Adresa rec = it->second.Rec;
-        Remove(it);
+        Adresa rec = Slots[seq].Rec;
+        const bool kept = Slots[seq].Made || TEnPline::KeepsEveryVertex(*AsPline(rec));
+        Remove(seq);
         Adresa pf = nullptr;
         Adresa pl = nullptr;
-        const bool kept = Made.erase(rec) > 0 || TEnPline::KeepsEveryVertex(*AsPline(rec));
         CutIntoList(rec, X, Sect, kept, pf, pl);
         // A single record back may be a copy, which keeps what rec kept.
         const bool cut = pf != pl;
         while (pf != nullptr) {
             Adresa piece = pf;
             ListRemove(piece, pf, pl);
-            if (cut) {
-                Made.insert(piece);
-            }
-            Add(piece);
+            Add(piece, cut);
         }
     }
 
-    TBoxes Boxes;
+    std::vector<TSlot> Slots;
+    std::size_t First = 0;
+    std::size_t Alive = 0;
     TBoxIndex BoxIndex;
     // The head box, its box widened by Epsilon, its partners (ascending) and the next to try.
     std::size_t Head = NoSeq;
     TBoxXY HeadWide;
     std::vector<std::size_t> Candidates;
     std::size_t Next = 0;
-    std::unordered_map<Adresa, TPreparedRec> Prepared;
-    // The pieces that cuts made, which keep every vertex.
-    std::unordered_set<Adresa> Made;
-    std::size_t NextSeq = 0;
     std::size_t Segments = 0;
 };
 

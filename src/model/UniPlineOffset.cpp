@@ -27,12 +27,6 @@ constexpr Extended NearMargin = 0.00001L;
 // vertex nearest to the source's start.
 constexpr Extended StartWindowFactor = 1.01L;
 
-struct TSeg {
-    Osy A;
-    Osy B;
-    Extended Alfa = 0;
-};
-
 bool IsPline(Adresa adr) {
     return adr != nullptr && adr->Kind == ekPline;
 }
@@ -47,68 +41,55 @@ Extended Turn(Extended t) {
     return t;
 }
 
-Osy CentreOf(const TSeg& s) {
-    Osy c;
-    Extended r = 0;
-    ArcCenter(s.A, s.B, s.Alfa, c, r);
-    return c;
-}
-
-Extended RadiusOf(const TSeg& s) {
-    Osy c;
-    Extended r = 0;
-    ArcCenter(s.A, s.B, s.Alfa, c, r);
-    return r;
-}
-
 // A recomputed arc angle with the sign of the arc it was cut from; a sliver within Epsilon of
 // nothing is nothing (a full turn would be the wrong reading of it).
 Extended SignedLike(Extended angle, Extended old) {
     return std::fabs(angle) <= Epsilon ? 0 : TurnLike(angle, old);
 }
 
-// The part of s up to X, which lies on it.
-Extended AngleUpTo(const TSeg& s, const Osy& X) {
-    if (IsStraight(s.Alfa)) {
+// The part of s up to X, which lies on it. The arc's geometry is the one its crossing was found
+// with.
+Extended AngleUpTo(const TSegment& s, const Osy& X) {
+    if (s.Straight) {
         return 0;
     }
-    return SignedLike(DirAngle(CentreOf(s), X) - ArcStartAngle(s.A, s.B, s.Alfa), s.Alfa);
+    return SignedLike(DirAngle(s.Arc().C, X) - s.Arc().S, s.Alfa);
 }
 
 // The part of s from X, which lies on it, to its end.
-Extended AngleFrom(const TSeg& s, const Osy& X) {
-    if (IsStraight(s.Alfa)) {
+Extended AngleFrom(const TSegment& s, const Osy& X) {
+    if (s.Straight) {
         return 0;
     }
-    return SignedLike(ArcEndAngle(s.A, s.B, s.Alfa) - DirAngle(CentreOf(s), X), s.Alfa);
+    return SignedLike(s.Arc().E - DirAngle(s.Arc().C, X), s.Alfa);
 }
 
 // s lengthened at its end by Len: a line along itself, an arc along its circle.
-TSeg LengthenedEnd(const TSeg& s, Extended Len) {
-    if (IsStraight(s.Alfa)) {
+TSegment LengthenedEnd(const TSegment& s, Extended Len) {
+    if (s.Straight) {
         return {s.A, PolarOsy(s.B, Len, DirAngle(s.A, s.B)), s.Alfa};
     }
-    const Extended r = RadiusOf(s);
-    const Extended d = std::copysign(Len / r, s.Alfa);
-    return {s.A, PolarOsy(CentreOf(s), r, ArcEndAngle(s.A, s.B, s.Alfa) + d), s.Alfa + d};
+    const TArcGeom& g = s.Arc();
+    const Extended d = std::copysign(Len / g.R, s.Alfa);
+    return {s.A, PolarOsy(g.C, g.R, g.E + d), s.Alfa + d};
 }
 
 // s lengthened at its start by Len.
-TSeg LengthenedStart(const TSeg& s, Extended Len) {
-    if (IsStraight(s.Alfa)) {
+TSegment LengthenedStart(const TSegment& s, Extended Len) {
+    if (s.Straight) {
         return {PolarOsy(s.A, Len, DirAngle(s.B, s.A)), s.B, s.Alfa};
     }
-    const Extended r = RadiusOf(s);
-    const Extended d = std::copysign(Len / r, s.Alfa);
-    return {PolarOsy(CentreOf(s), r, ArcStartAngle(s.A, s.B, s.Alfa) - d), s.B, s.Alfa + d};
+    const TArcGeom& g = s.Arc();
+    const Extended d = std::copysign(Len / g.R, s.Alfa);
+    return {PolarOsy(g.C, g.R, g.S - d), s.B, s.Alfa + d};
 }
 
 // Where prev and next cross within both; of two crossings the one nearer the corner P, which
 // keeps most of both segments.
-std::optional<Osy> CornerCrossing(const TSeg& prev, const TSeg& next, const Osy& P) {
+std::optional<Osy> CornerCrossing(const TSegment& prev, const TSegment& next, const Osy& P) {
     Osy x1;
     Osy x2;
-    const int n = IntersectSegments(prev.A, prev.B, prev.Alfa, next.A, next.B, next.Alfa, x1, x2);
+    const int n = IntersectSegments(prev, next, x1, x2);
     if (n == 0) {
         return std::nullopt;
     }
@@ -117,7 +98,8 @@ std::optional<Osy> CornerCrossing(const TSeg& prev, const TSeg& next, const Osy&
 
 // Appends prev up to and next from their crossing; false (nothing appended) when they do not
 // cross.
-bool AppendTrimmed(const TSeg& prev, const TSeg& next, const Osy& P, Osy& OS, Extended& OAlfa) {
+bool AppendTrimmed(const TSegment& prev, const TSegment& next, const Osy& P, Osy& OS,
+                   Extended& OAlfa) {
     const std::optional<Osy> x = CornerCrossing(prev, next, P);
     if (!x) {
         return false;
@@ -131,9 +113,9 @@ bool AppendTrimmed(const TSeg& prev, const TSeg& next, const Osy& P, Osy& OS, Ex
 }
 
 // Bridges the gap PE -> OS about the source vertex P: an arc of radius Dist on the offset's
-// side, or, past a half turn, two lines through P.
-void Bridge(const Osy& PE, const Osy& OS, bool Right, const Osy& P) {
-    Extended t = DirAngle(P, OS) - DirAngle(P, PE);
+// side, or, past a half turn, two lines through P. Gap: DirAngle(P, OS) - DirAngle(P, PE).
+void Bridge(const Osy& OS, bool Right, const Osy& P, Extended Gap) {
+    Extended t = Gap;
     if (std::fabs(t) <= Epsilon) {
         return;
     }
@@ -150,6 +132,53 @@ void Bridge(const Osy& PE, const Osy& OS, bool Right, const Osy& P) {
     }
 }
 
+// The side of an offset, with the sine and cosine that turn a direction of travel to it: worked
+// out once for all the segments of a trace.
+struct TSide {
+    explicit TSide(Extended side) : Angle(side) { SinCos(side, Sin, Cos); }
+    Extended Angle;
+    Extended Sin = 0;
+    Extended Cos = 0;
+};
+
+// OffsSect on the side Side.
+void OffsSectOn(const Osy& S, const Osy& E, Extended Alfa, const TSide& Side, Extended Dist,
+                Osy& OS, Osy& OE, Extended& OAlfa) {
+    OAlfa = Alfa;
+    if (IsStraight(Alfa)) {
+        OAlfa = 0;
+        // The segment's direction turned by Side, as a vector: no angle needed. A segment of no
+        // length points along +X, as its DirAngle would.
+        Osy u{1, 0};
+        if (!SamePoint(S, E)) {
+            const Extended len = ::Dist(S, E);
+            u = {(E.x - S.x) / len, (E.y - S.y) / len};
+        }
+        const Osy n{u.x * Side.Cos - u.y * Side.Sin, u.x * Side.Sin + u.y * Side.Cos};
+        OS = {S.x + Dist * n.x, S.y + Dist * n.y};
+        OE = {E.x + Dist * n.x, E.y + Dist * n.y};
+        return;
+    }
+    Osy c;
+    Extended r = 0;
+    ArcCenter(S, E, Alfa, c, r);
+    const bool outer = (Side.Angle < 0 && Alfa > 0) || (Side.Angle > 0 && Alfa < 0);
+    const Extended r2 = outer ? r + Dist : r - Dist;
+    if (r > Epsilon) {
+        // The ends' radii scaled to the new radius, through the centre when it is negative.
+        const Extended k = r2 / r;
+        OS = {c.x + (S.x - c.x) * k, c.y + (S.y - c.y) * k};
+        OE = {c.x + (E.x - c.x) * k, c.y + (E.y - c.y) * k};
+    } else {
+        const Extended a0 = ArcStartAngle(S, E, Alfa);
+        OS = PolarOsy(c, r2, a0);
+        OE = PolarOsy(c, r2, a0 + Alfa);
+    }
+    if (r2 < Epsilon) {
+        OAlfa = 0; // collapsed past the centre: the chord of what is left
+    }
+}
+
 // Leaves the build buffer idle without making a record.
 void DropBuild() {
     Adresa first = nullptr;
@@ -163,6 +192,7 @@ void DropBuild() {
 // no segment gave one (the buffer is then idle).
 bool TraceRaw(const TPlineRec& src, Extended Side, Extended Dist) {
     const bool right = Side < 0;
+    const TSide side(Side);
     bool started = false;
     for (std::size_t k = 0; k < src.V.size(); ++k) {
         const Osy s = SegmentStart(src, k);
@@ -173,7 +203,7 @@ bool TraceRaw(const TPlineRec& src, Extended Side, Extended Dist) {
         Osy os;
         Osy oe;
         Extended oa = 0;
-        UniPline::OffsSect(s, v.P, v.Angle, Side, Dist, os, oe, oa);
+        OffsSectOn(s, v.P, v.Angle, side, Dist, os, oe, oa);
         if (!started) {
             PlineBegin(os);
             started = PlineAddVertex(oe, Epsilon, oa);
@@ -585,42 +615,7 @@ namespace UniPline {
 
 void OffsSect(const Osy& S, const Osy& E, Extended Alfa, Extended Side, Extended Dist, Osy& OS,
               Osy& OE, Extended& OAlfa) {
-    OAlfa = Alfa;
-    if (IsStraight(Alfa)) {
-        OAlfa = 0;
-        // The segment's direction turned by Side, as a vector: no angle needed. A segment of no
-        // length points along +X, as its DirAngle would.
-        Osy u{1, 0};
-        if (!SamePoint(S, E)) {
-            const Extended len = ::Dist(S, E);
-            u = {(E.x - S.x) / len, (E.y - S.y) / len};
-        }
-        Extended sn = 0;
-        Extended cs = 0;
-        SinCos(Side, sn, cs);
-        const Osy n{u.x * cs - u.y * sn, u.x * sn + u.y * cs};
-        OS = {S.x + Dist * n.x, S.y + Dist * n.y};
-        OE = {E.x + Dist * n.x, E.y + Dist * n.y};
-        return;
-    }
-    Osy c;
-    Extended r = 0;
-    ArcCenter(S, E, Alfa, c, r);
-    const bool outer = (Side < 0 && Alfa > 0) || (Side > 0 && Alfa < 0);
-    const Extended r2 = outer ? r + Dist : r - Dist;
-    if (r > Epsilon) {
-        // The ends' radii scaled to the new radius, through the centre when it is negative.
-        const Extended k = r2 / r;
-        OS = {c.x + (S.x - c.x) * k, c.y + (S.y - c.y) * k};
-        OE = {c.x + (E.x - c.x) * k, c.y + (E.y - c.y) * k};
-    } else {
-        const Extended a0 = ArcStartAngle(S, E, Alfa);
-        OS = PolarOsy(c, r2, a0);
-        OE = PolarOsy(c, r2, a0 + Alfa);
-    }
-    if (r2 < Epsilon) {
-        OAlfa = 0; // collapsed past the centre: the chord of what is left
-    }
+    OffsSectOn(S, E, Alfa, TSide(Side), Dist, OS, OE, OAlfa);
 }
 
 void OffsSectJoin(Osy& OS, Osy& OE, Extended& OAlfa, bool Right, const Osy& P, Extended Dist) {
@@ -635,20 +630,20 @@ void OffsSectJoin(Osy& OS, Osy& OE, Extended& OAlfa, bool Right, const Osy& P, E
         PlineAddVertex(OE, Epsilon, OAlfa);
         return;
     }
-    const TSeg prev{PlinePointBeforeLast(), PE, PlineLastVertex().Angle};
-    const TSeg next{OS, OE, OAlfa};
+    const TSegment prev(PlinePointBeforeLast(), PE, PlineLastVertex().Angle);
+    const TSegment next(OS, OE, OAlfa);
     PlineDropLastVertex();
     if (AppendTrimmed(prev, next, P, OS, OAlfa)) {
         return;
     }
-    const Extended t = Turn(DirAngle(P, OS) - DirAngle(P, PE));
-    if (std::fabs(t) <= Glob.MinOffsArc &&
+    const Extended gap = DirAngle(P, OS) - DirAngle(P, PE);
+    if (std::fabs(Turn(gap)) <= Glob.MinOffsArc &&
         AppendTrimmed(LengthenedEnd(prev, Dist / 2), LengthenedStart(next, Dist / 2), P, OS,
                       OAlfa)) {
         return;
     }
     PlineRestoreVertex();
-    Bridge(PE, OS, Right, P);
+    Bridge(OS, Right, P, gap);
     PlineAddVertex(OE, Epsilon, OAlfa);
 }
 
@@ -683,14 +678,15 @@ void GenOffsetClose(Adresa adr, Extended Dist, bool Inside, bool Analyza, int La
     }
     // The raw offset turns the way of its source; only whether it is closed and simple is asked.
     Adresa raw = PlineEndWithDir(static_cast<std::uint8_t>(La), src.DirFlags, OffsStart, OffsEnd);
+    if (!Analyza) {
+        AsPline(raw)->DirFlags = src.DirFlags;
+        return;
+    }
     Osy p1;
     Osy p2;
     TSegRef seg = 0;
     const bool rawSimple = !OpenPline(raw) && LoopTest(raw, p1, p2, seg) == 0;
     AsPline(raw)->DirFlags = src.DirFlags;
-    if (!Analyza) {
-        return;
-    }
     if (!CleanPieces(adr, prep, Dist, OffsStart, OffsEnd, rawSimple)) {
         return;
     }

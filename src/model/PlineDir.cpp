@@ -64,24 +64,28 @@ class TSegments {
 public:
     TSegments(const TPl& p, bool all) : P(p) {
         if (all) {
-            Prepared = SegmentsOf(p);
+            Own = SegmentsOf(p);
+            Prepared = &Own;
         }
     }
+    // Segments prepared already, all of them.
+    TSegments(const TPl& p, const std::vector<TSegment>& prepared) : P(p), Prepared(&prepared) {}
 
     const TSegment& operator[](std::size_t k) {
-        if (!Prepared.empty()) {
-            return Prepared[k];
+        if (Prepared != nullptr) {
+            return (*Prepared)[k];
         }
         const Osy& start = k == 0 ? P.Start : P.V[k - 1].P;
         return Lazy.try_emplace(k, start, P.V[k].P, P.V[k].Angle).first->second;
     }
 
     // Every segment; only when prepared all at once.
-    const std::vector<TSegment>& All() const { return Prepared; }
+    const std::vector<TSegment>& All() const { return Prepared != nullptr ? *Prepared : Own; }
 
 private:
     const TPl& P;
-    std::vector<TSegment> Prepared;
+    std::vector<TSegment> Own;
+    const std::vector<TSegment>* Prepared = nullptr;
     std::unordered_map<std::size_t, TSegment> Lazy;
 };
 
@@ -304,9 +308,27 @@ std::optional<Extended> TotalTurning(const TPlineRec& p, bool chords) {
 
 // ---- Self-crossing of a whole polyline or of a piece seen in place ---------------------
 
+// The first crossing pair when every segment will be looked at: their touching pairs are found
+// at once, or else candidates are taken from an index of them.
 template <class TPl>
-int LoopTestOf(const TPl& p, const TBoxIndex* Index, std::size_t Offset, Osy& P1, Osy& P2,
-               TSegRef& AdrP) {
+TPairResult FirstCrossingOfAll(const TPl& p, TSegments<TPl>& segs, const TLinks<TPl>& links,
+                               const std::optional<TTouchingPairs>& pairs) {
+    if (pairs) {
+        return FirstCrossingPaired(p, segs, links, *pairs);
+    }
+    if (p.V.size() <= IndexMinSegments) {
+        return FirstCrossingDirect(p, segs, links);
+    }
+    if (const std::optional<TBoxIndex> own = SegmentIndex(segs.All())) {
+        return FirstCrossingIndexed(p, segs, links, *own, 0);
+    }
+    return FirstCrossingDirect(p, segs, links);
+}
+
+// Prep, when given, holds p's own segments prepared.
+template <class TPl>
+int LoopTestOf(const TPl& p, const TBoxIndex* Index, std::size_t Offset,
+               const TPreparedSegments* Prep, Osy& P1, Osy& P2, TSegRef& AdrP) {
     const std::size_t n = p.V.size();
     const bool closed = n > 0 && SamePoint(p.Start, p.V.back().P);
     if (n == 1 || (n == 2 && closed)) {
@@ -322,28 +344,27 @@ int LoopTestOf(const TPl& p, const TBoxIndex* Index, std::size_t Offset, Osy& P1
         return 0;
     }
     const TLinks<TPl> links(p, closed);
-    // With no index, or one of exactly these segments, every segment will be looked at: their
-    // touching pairs are found at once. An index of more (a piece of what it was built for) is
-    // queried box by box.
-    const bool whole = Index == nullptr || (Offset == 0 && Index->Size() == n);
-    TSegments<TPl> segs(p, whole);
-    std::optional<TTouchingPairs> pairs;
-    if (whole && n > IndexMinSegments) {
-        if (const std::optional<std::vector<TBoxXY>> boxes = SegmentBoxes(segs, n, Index)) {
-            pairs = TTouchingPairs::Find(*boxes);
-        }
-    }
     TPairResult r;
-    if (pairs) {
-        r = FirstCrossingPaired(p, segs, links, *pairs);
-    } else if (Index != nullptr) {
-        r = FirstCrossingIndexed(p, segs, links, *Index, Offset);
-    } else if (n <= IndexMinSegments) {
-        r = FirstCrossingDirect(p, segs, links);
-    } else if (const std::optional<TBoxIndex> own = SegmentIndex(segs.All())) {
-        r = FirstCrossingIndexed(p, segs, links, *own, 0);
+    if (Prep != nullptr) {
+        TSegments<TPl> segs(p, Prep->Segs);
+        std::optional<TTouchingPairs> pairs;
+        if (n > IndexMinSegments && Prep->Grid) {
+            pairs = TTouchingPairs::FindIn(*Prep->Grid);
+        }
+        r = FirstCrossingOfAll(p, segs, links, pairs);
     } else {
-        r = FirstCrossingDirect(p, segs, links);
+        // With no index, or one of exactly these segments, every segment will be looked at. An
+        // index of more (a piece of what it was built for) is queried box by box.
+        const bool whole = Index == nullptr || (Offset == 0 && Index->Size() == n);
+        TSegments<TPl> segs(p, whole);
+        std::optional<TTouchingPairs> pairs;
+        if (whole && n > IndexMinSegments) {
+            if (const std::optional<std::vector<TBoxXY>> boxes = SegmentBoxes(segs, n, Index)) {
+                pairs = TTouchingPairs::Find(*boxes);
+            }
+        }
+        r = !pairs && Index != nullptr ? FirstCrossingIndexed(p, segs, links, *Index, Offset)
+                                       : FirstCrossingOfAll(p, segs, links, pairs);
     }
     if (r.N == 0) {
         AdrP = n;
@@ -387,10 +408,10 @@ bool OpenPline(Adresa adr) {
 }
 
 bool FindDir(Adresa adr) {
-    return FindDirIndexed(adr, nullptr);
+    return FindDirPrepared(adr, nullptr);
 }
 
-bool FindDirIndexed(Adresa adr, const TBoxIndex* Index) {
+bool FindDirPrepared(Adresa adr, const TPreparedSegments* Prep) {
     if (!IsPline(adr) || OpenPline(adr)) {
         return false;
     }
@@ -398,7 +419,7 @@ bool FindDirIndexed(Adresa adr, const TBoxIndex* Index) {
     Osy p1;
     Osy p2;
     TSegRef ref = 0;
-    if (LoopTestIndexed(adr, Index, 0, p1, p2, ref) > 0) {
+    if (LoopTestOf(p, nullptr, 0, Prep, p1, p2, ref) > 0) {
         p.DirFlags = DirSelfCrossing;
         return false;
     }
@@ -425,12 +446,19 @@ int LoopTestIndexed(Adresa adr, const TBoxIndex* Index, std::size_t Offset, Osy&
     if (!IsPline(adr)) {
         return 0;
     }
-    return LoopTestOf(*AsPline(adr), Index, Offset, P1, P2, AdrP);
+    return LoopTestOf(*AsPline(adr), Index, Offset, nullptr, P1, P2, AdrP);
+}
+
+int LoopTestPrepared(Adresa adr, const TPreparedSegments& Prep, Osy& P1, Osy& P2, TSegRef& AdrP) {
+    if (!IsPline(adr)) {
+        return 0;
+    }
+    return LoopTestOf(*AsPline(adr), nullptr, 0, &Prep, P1, P2, AdrP);
 }
 
 int LoopTestPiece(const TPieceView& p, const TBoxIndex* Index, std::size_t Offset, Osy& P1, Osy& P2,
                   TSegRef& AdrP) {
-    return LoopTestOf(p, Index, Offset, P1, P2, AdrP);
+    return LoopTestOf(p, Index, Offset, nullptr, P1, P2, AdrP);
 }
 
 } // namespace TEnPline

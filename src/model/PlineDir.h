@@ -13,6 +13,7 @@
 using TSegRef = std::size_t;
 
 class TBoxIndex;
+struct TPreparedSegments;
 
 // The vertices of a piece of a polyline seen in place, without a copy: an optional first
 // vertex, a run of another polyline's vertices, and an optional last vertex. The cutting of a
@@ -54,10 +55,9 @@ bool OpenPline(Adresa adr);
 // counter-clockwise, 3 closed clockwise, 2 self-crossing.
 bool FindDir(Adresa adr);
 
-// FindDir with the self-crossing test's candidate pairs taken from Index, which holds the boxes
-// of adr's own segments as LoopTestIndexed describes (Offset 0): for a caller that needs that
-// index again afterwards. A null Index makes it FindDir.
-bool FindDirIndexed(Adresa adr, const TBoxIndex* Index);
+// FindDir with the self-crossing test working on Prep, adr's own segments prepared: for a
+// caller that needs them again afterwards. A null Prep makes it FindDir.
+bool FindDirPrepared(Adresa adr, const TPreparedSegments* Prep);
 
 // 0 when the polyline does not cross itself; else the number (1 or 2) of crossing points of the
 // first crossing pair of segments, in the order segment i = first..last, j = i+1..last. P1, P2
@@ -70,6 +70,9 @@ int LoopTest(Adresa adr, Osy& P1, Osy& P2, TSegRef& AdrP);
 // segment k. A null Index makes it LoopTest.
 int LoopTestIndexed(Adresa adr, const TBoxIndex* Index, std::size_t Offset, Osy& P1, Osy& P2,
                     TSegRef& AdrP);
+
+// LoopTest on Prep, adr's own segments prepared.
+int LoopTestPrepared(Adresa adr, const TPreparedSegments& Prep, Osy& P1, Osy& P2, TSegRef& AdrP);
 
 // LoopTestIndexed of a piece seen in place.
 int LoopTestPiece(const TPieceView& p, const TBoxIndex* Index, std::size_t Offset, Osy& P1, Osy& P2,

@@ -41,68 +41,10 @@ constexpr std::size_t GridWorkBase = 100000;
 // At most this many cells per box: most of a contour's grid is empty.
 constexpr double GridCellsPerBox = 4;
 
-// A uniform grid over the boxes, its cells about one average box in size. Coordinates are taken
-// as doubles: rounding is monotonic, so boxes that touch always share a cell.
-struct TGrid {
-    double X0 = 0;
-    double Y0 = 0;
-    double CellW = 1;
-    double CellH = 1;
-    std::size_t Nx = 1;
-    std::size_t Ny = 1;
-
-    std::size_t Col(Extended x) const { return Clamp((static_cast<double>(x) - X0) / CellW, Nx); }
-    std::size_t Row(Extended y) const { return Clamp((static_cast<double>(y) - Y0) / CellH, Ny); }
-
-    static std::size_t Clamp(double t, std::size_t n) {
-        // Compared as doubles first: a cast of a value out of range is undefined.
-        if (!(t > 0)) {
-            return 0;
-        }
-        return t >= static_cast<double>(n - 1) ? n - 1 : static_cast<std::size_t>(t);
-    }
-};
-
-TGrid GridFor(const std::vector<TBoxXY>& boxes) {
-    double x0 = static_cast<double>(boxes.front().Min.x);
-    double y0 = static_cast<double>(boxes.front().Min.y);
-    double x1 = x0;
-    double y1 = y0;
-    double sumW = 0;
-    double sumH = 0;
-    for (const TBoxXY& b : boxes) {
-        const double lx = static_cast<double>(b.Min.x);
-        const double ly = static_cast<double>(b.Min.y);
-        const double hx = static_cast<double>(b.Max.x);
-        const double hy = static_cast<double>(b.Max.y);
-        x0 = std::min(x0, lx);
-        y0 = std::min(y0, ly);
-        x1 = std::max(x1, hx);
-        y1 = std::max(y1, hy);
-        sumW += hx - lx;
-        sumH += hy - ly;
-    }
-    const double n = static_cast<double>(boxes.size());
-    // Boxes all on one line still get cells across it of a sensible size.
-    const double flat = std::max(x1 - x0, y1 - y0) * 1e-9 + std::numeric_limits<double>::min();
-    const double w = std::max(x1 - x0, flat);
-    const double h = std::max(y1 - y0, flat);
-    TGrid g;
-    g.X0 = x0;
-    g.Y0 = y0;
-    // One cell across an extent of no size: dividing it would only leave rows empty.
-    g.CellW = x1 - x0 < flat ? w : std::clamp(sumW / n, w / n, w);
-    g.CellH = y1 - y0 < flat ? h : std::clamp(sumH / n, h / n, h);
-    // Fewer, larger cells when the boxes are small against the spread of them all.
-    const double cells = std::ceil(w / g.CellW) * std::ceil(h / g.CellH);
-    if (cells > GridCellsPerBox * n) {
-        const double grow = std::sqrt(cells / (GridCellsPerBox * n));
-        g.CellW *= grow;
-        g.CellH *= grow;
-    }
-    g.Nx = static_cast<std::size_t>(std::clamp(std::ceil(w / g.CellW), 1.0, n * GridCellsPerBox));
-    g.Ny = static_cast<std::size_t>(std::clamp(std::ceil(h / g.CellH), 1.0, n * GridCellsPerBox));
-    return g;
+// Boxes rounded outwards to double (min x, min y, max x, max y) that are apart: most pairs in
+// a cell are told apart by these alone, without loading the exact boxes.
+bool CoarseApart(const std::array<double, 4>& a, const std::array<double, 4>& b) {
+    return a[2] < b[0] || b[2] < a[0] || a[3] < b[1] || b[3] < a[1];
 }
 
 } // namespace
@@ -187,7 +129,49 @@ void TBoxIndex::Query(const TBoxXY& Box, std::vector<std::size_t>& Keys) const {
     std::sort(Keys.begin(), Keys.end());
 }
 
-std::optional<TTouchingPairs> TTouchingPairs::Find(const std::vector<TBoxXY>& Boxes) {
+TBoxGrid::TCells TBoxGrid::CellsFor(const std::vector<TBoxXY>& boxes) {
+    double x0 = static_cast<double>(boxes.front().Min.x);
+    double y0 = static_cast<double>(boxes.front().Min.y);
+    double x1 = x0;
+    double y1 = y0;
+    double sumW = 0;
+    double sumH = 0;
+    for (const TBoxXY& b : boxes) {
+        const double lx = static_cast<double>(b.Min.x);
+        const double ly = static_cast<double>(b.Min.y);
+        const double hx = static_cast<double>(b.Max.x);
+        const double hy = static_cast<double>(b.Max.y);
+        x0 = std::min(x0, lx);
+        y0 = std::min(y0, ly);
+        x1 = std::max(x1, hx);
+        y1 = std::max(y1, hy);
+        sumW += hx - lx;
+        sumH += hy - ly;
+    }
+    const double n = static_cast<double>(boxes.size());
+    // Boxes all on one line still get cells across it of a sensible size.
+    const double flat = std::max(x1 - x0, y1 - y0) * 1e-9 + std::numeric_limits<double>::min();
+    const double w = std::max(x1 - x0, flat);
+    const double h = std::max(y1 - y0, flat);
+    TCells g;
+    g.X0 = x0;
+    g.Y0 = y0;
+    // One cell across an extent of no size: dividing it would only leave rows empty.
+    g.CellW = x1 - x0 < flat ? w : std::clamp(sumW / n, w / n, w);
+    g.CellH = y1 - y0 < flat ? h : std::clamp(sumH / n, h / n, h);
+    // Fewer, larger cells when the boxes are small against the spread of them all.
+    const double cells = std::ceil(w / g.CellW) * std::ceil(h / g.CellH);
+    if (cells > GridCellsPerBox * n) {
+        const double grow = std::sqrt(cells / (GridCellsPerBox * n));
+        g.CellW *= grow;
+        g.CellH *= grow;
+    }
+    g.Nx = static_cast<std::size_t>(std::clamp(std::ceil(w / g.CellW), 1.0, n * GridCellsPerBox));
+    g.Ny = static_cast<std::size_t>(std::clamp(std::ceil(h / g.CellH), 1.0, n * GridCellsPerBox));
+    return g;
+}
+
+std::optional<TBoxGrid> TBoxGrid::Build(const std::vector<TBoxXY>& Boxes) {
     const std::size_t n = Boxes.size();
     if (n == 0 || n >= std::numeric_limits<std::uint32_t>::max()) {
         return std::nullopt;
@@ -197,22 +181,17 @@ std::optional<TTouchingPairs> TTouchingPairs::Find(const std::vector<TBoxXY>& Bo
             return std::nullopt;
         }
     }
-    const TGrid g = GridFor(Boxes);
+    TBoxGrid g;
+    g.Boxes = &Boxes;
+    g.Cells = CellsFor(Boxes);
     std::size_t budget = GridWorkBase + GridWorkPerBox * n;
-    // Each box's cell range; the boxes listed per cell (a counting sort by cell).
-    struct TRange {
-        std::size_t C0, C1, R0, R1;
-    };
-    std::vector<TRange> ranges(n);
-    // The boxes rounded outwards to double, side by side: most pairs in a cell are told apart by
-    // these alone, without loading the exact boxes.
-    std::vector<std::array<double, 4>> coarse(n);
-    std::vector<std::size_t> cellBegin(g.Nx * g.Ny + 1, 0);
+    g.Ranges.resize(n);
+    g.Coarse.resize(n);
+    g.CellBegin.assign(g.Cells.Nx * g.Cells.Ny + 1, 0);
     for (std::size_t k = 0; k < n; ++k) {
         const TBoxXY& b = Boxes[k];
-        coarse[k] = {Below(b.Min.x), Below(b.Min.y), Above(b.Max.x), Above(b.Max.y)};
-        TRange& r = ranges[k];
-        r = {g.Col(b.Min.x), g.Col(b.Max.x), g.Row(b.Min.y), g.Row(b.Max.y)};
+        g.Coarse[k] = {Below(b.Min.x), Below(b.Min.y), Above(b.Max.x), Above(b.Max.y)};
+        const TRange& r = g.Ranges[k] = g.RangeOf(b);
         const std::size_t cover = (r.C1 - r.C0 + 1) * (r.R1 - r.R0 + 1);
         if (cover > budget) {
             return std::nullopt;
@@ -220,46 +199,91 @@ std::optional<TTouchingPairs> TTouchingPairs::Find(const std::vector<TBoxXY>& Bo
         budget -= cover;
         for (std::size_t row = r.R0; row <= r.R1; ++row) {
             for (std::size_t col = r.C0; col <= r.C1; ++col) {
-                ++cellBegin[row * g.Nx + col + 1];
+                ++g.CellBegin[row * g.Cells.Nx + col + 1];
             }
         }
     }
-    for (std::size_t c = 0; c + 1 < cellBegin.size(); ++c) {
-        cellBegin[c + 1] += cellBegin[c];
+    for (std::size_t c = 0; c + 1 < g.CellBegin.size(); ++c) {
+        g.CellBegin[c + 1] += g.CellBegin[c];
     }
-    std::vector<std::uint32_t> members(cellBegin.back());
-    {
-        std::vector<std::size_t> fill(cellBegin.begin(), cellBegin.end() - 1);
-        for (std::size_t k = 0; k < n; ++k) {
-            const TRange& r = ranges[k];
-            for (std::size_t row = r.R0; row <= r.R1; ++row) {
-                for (std::size_t col = r.C0; col <= r.C1; ++col) {
-                    members[fill[row * g.Nx + col]++] = static_cast<std::uint32_t>(k);
+    g.Members.resize(g.CellBegin.back());
+    std::vector<std::size_t> fill(g.CellBegin.begin(), g.CellBegin.end() - 1);
+    for (std::size_t k = 0; k < n; ++k) {
+        const TRange& r = g.Ranges[k];
+        for (std::size_t row = r.R0; row <= r.R1; ++row) {
+            for (std::size_t col = r.C0; col <= r.C1; ++col) {
+                g.Members[fill[row * g.Cells.Nx + col]++] = static_cast<std::uint32_t>(k);
+            }
+        }
+    }
+    return g;
+}
+
+bool TBoxGrid::FirstMeeting(std::size_t a, const TRange& RangeB, const TBoxXY& BoxB,
+                            std::size_t Col, std::size_t Row) const {
+    return std::max(Ranges[a].C0, RangeB.C0) == Col && std::max(Ranges[a].R0, RangeB.R0) == Row &&
+           Touch((*Boxes)[a], BoxB);
+}
+
+void TBoxGrid::Query(const TBoxXY& Box, std::vector<std::size_t>& Keys) const {
+    Keys.clear();
+    if (!Finite(Box.Min) || !Finite(Box.Max)) {
+        // Beyond the cells' reach: every box is compared, as a tree's query would compare them.
+        for (std::size_t k = 0; k < Boxes->size(); ++k) {
+            if (Touch((*Boxes)[k], Box)) {
+                Keys.push_back(k);
+            }
+        }
+        return;
+    }
+    const TRange r = RangeOf(Box);
+    const std::array<double, 4> coarse = {Below(Box.Min.x), Below(Box.Min.y), Above(Box.Max.x),
+                                          Above(Box.Max.y)};
+    for (std::size_t row = r.R0; row <= r.R1; ++row) {
+        for (std::size_t col = r.C0; col <= r.C1; ++col) {
+            const std::size_t c = row * Cells.Nx + col;
+            for (std::size_t u = CellBegin[c]; u < CellBegin[c + 1]; ++u) {
+                const std::uint32_t k = Members[u];
+                if (!CoarseApart(Coarse[k], coarse) && FirstMeeting(k, r, Box, col, row)) {
+                    Keys.push_back(k);
                 }
             }
         }
     }
-    // Pairs sharing a cell; a pair whose boxes share several cells is taken in the first of them
-    // only, the one at the lower-left corner of where their ranges overlap.
+    std::sort(Keys.begin(), Keys.end());
+}
+
+std::optional<TTouchingPairs> TTouchingPairs::Find(const std::vector<TBoxXY>& Boxes) {
+    const std::optional<TBoxGrid> grid = TBoxGrid::Build(Boxes);
+    if (!grid) {
+        return std::nullopt;
+    }
+    return FindIn(*grid);
+}
+
+std::optional<TTouchingPairs> TTouchingPairs::FindIn(const TBoxGrid& Grid) {
+    const std::size_t n = Grid.Boxes->size();
+    const std::size_t work = GridWorkBase + GridWorkPerBox * n;
+    if (Grid.Members.size() > work) {
+        return std::nullopt;
+    }
+    std::size_t budget = work - Grid.Members.size();
+    // Pairs sharing a cell, each taken in the first cell they share only.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
     pairs.reserve(2 * n);
-    for (std::size_t c = 0; c + 1 < cellBegin.size(); ++c) {
-        const std::size_t col = c % g.Nx;
-        const std::size_t row = c / g.Nx;
-        for (std::size_t u = cellBegin[c]; u < cellBegin[c + 1]; ++u) {
-            const std::uint32_t a = members[u];
-            for (std::size_t v = u + 1; v < cellBegin[c + 1]; ++v) {
+    const std::size_t nx = Grid.Cells.Nx;
+    for (std::size_t c = 0; c + 1 < Grid.CellBegin.size(); ++c) {
+        const std::size_t col = c % nx;
+        const std::size_t row = c / nx;
+        for (std::size_t u = Grid.CellBegin[c]; u < Grid.CellBegin[c + 1]; ++u) {
+            const std::uint32_t a = Grid.Members[u];
+            for (std::size_t v = u + 1; v < Grid.CellBegin[c + 1]; ++v) {
                 if (budget-- == 0) {
                     return std::nullopt;
                 }
-                const std::uint32_t b = members[v];
-                const auto& ca = coarse[a];
-                const auto& cb = coarse[b];
-                if (ca[2] < cb[0] || cb[2] < ca[0] || ca[3] < cb[1] || cb[3] < ca[1]) {
-                    continue;
-                }
-                if (std::max(ranges[a].C0, ranges[b].C0) != col ||
-                    std::max(ranges[a].R0, ranges[b].R0) != row || !Touch(Boxes[a], Boxes[b])) {
+                const std::uint32_t b = Grid.Members[v];
+                if (CoarseApart(Grid.Coarse[a], Grid.Coarse[b]) ||
+                    !Grid.FirstMeeting(a, Grid.Ranges[b], (*Grid.Boxes)[b], col, row)) {
                     continue;
                 }
                 pairs.emplace_back(std::min(a, b), std::max(a, b));
@@ -306,4 +330,24 @@ std::optional<TBoxIndex> SegmentIndex(const std::vector<TSegment>& Segs) {
         boxes.emplace_back(*box, k);
     }
     return TBoxIndex(boxes);
+}
+
+std::vector<TBoxXY> SlackBoxesOf(const std::vector<TSegment>& Segs) {
+    std::vector<TBoxXY> boxes;
+    boxes.reserve(Segs.size());
+    for (const TSegment& seg : Segs) {
+        const std::optional<TBoxXY> box = SegSlackBox(seg);
+        if (!box) {
+            return {};
+        }
+        boxes.push_back(*box);
+    }
+    return boxes;
+}
+
+void TPreparedSegments::Finish() {
+    Boxes = SlackBoxesOf(Segs);
+    if (Boxed()) {
+        Grid = TBoxGrid::Build(Boxes);
+    }
 }

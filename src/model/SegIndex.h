@@ -6,6 +6,7 @@
 #include "model/Intersect.h"
 #include "model/Types.h"
 
+#include <array>
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <cstddef>
@@ -86,14 +87,81 @@ private:
     std::vector<TBoxXY> Loaded;
 };
 
+// A uniform grid of cells about one box in size over a fixed set of boxes, each listed in every
+// cell it covers: the boxes that touch a small box are found far cheaper than by a tree. Build
+// gives up (nullopt) when a box is not finite or the boxes would fill more cells than a budget
+// of a few per box (boxes piled up, or a few huge ones); callers then use a TBoxIndex.
+class TBoxGrid {
+public:
+    // The grid keeps a reference to Boxes, which must stay unchanged while it is used.
+    static std::optional<TBoxGrid> Build(const std::vector<TBoxXY>& Boxes);
+    // The keys (positions in Boxes) of all boxes that touch Box, bounds included, ascending:
+    // exactly what a TBoxIndex of the same boxes and keys reports.
+    void Query(const TBoxXY& Box, std::vector<std::size_t>& Keys) const;
+    std::size_t Size() const { return Boxes->size(); }
+
+private:
+    friend class TTouchingPairs;
+    // Where the cells lie: coordinates are taken as doubles, and rounding is monotonic, so boxes
+    // that touch always share a cell.
+    struct TCells {
+        double X0 = 0;
+        double Y0 = 0;
+        double CellW = 1;
+        double CellH = 1;
+        std::size_t Nx = 1;
+        std::size_t Ny = 1;
+        std::size_t Col(Extended x) const {
+            return Clamp((static_cast<double>(x) - X0) / CellW, Nx);
+        }
+        std::size_t Row(Extended y) const {
+            return Clamp((static_cast<double>(y) - Y0) / CellH, Ny);
+        }
+        // The cell of a coordinate t cells from the first, kept within the n cells.
+        static std::size_t Clamp(double t, std::size_t n) {
+            // Compared as doubles first: a cast of a value out of range is undefined.
+            if (!(t > 0)) {
+                return 0;
+            }
+            return t >= static_cast<double>(n - 1) ? n - 1 : static_cast<std::size_t>(t);
+        }
+    };
+    // The cells a box covers, columns C0..C1 and rows R0..R1.
+    struct TRange {
+        std::size_t C0, C1, R0, R1;
+    };
+    static TCells CellsFor(const std::vector<TBoxXY>& Boxes);
+    TRange RangeOf(const TBoxXY& Box) const {
+        return {Cells.Col(Box.Min.x), Cells.Col(Box.Max.x), Cells.Row(Box.Min.y),
+                Cells.Row(Box.Max.y)};
+    }
+    // Whether box a and a box B whose coarse bounds do not tell them apart touch, found in the
+    // cell at (Col, Row) and taken only there: in the first cell they share, the one at the
+    // lower-left corner of where their ranges overlap.
+    bool FirstMeeting(std::size_t a, const TRange& RangeB, const TBoxXY& BoxB, std::size_t Col,
+                      std::size_t Row) const;
+
+    const std::vector<TBoxXY>* Boxes = nullptr;
+    TCells Cells;
+    std::vector<TRange> Ranges;
+    // The boxes rounded outwards to double, side by side: most pairs in a cell are told apart by
+    // these alone, without loading the exact boxes.
+    std::vector<std::array<double, 4>> Coarse;
+    // The boxes listed per cell: Members[CellBegin[c] .. CellBegin[c + 1]).
+    std::vector<std::size_t> CellBegin;
+    std::vector<std::uint32_t> Members;
+};
+
 // Every pair i < j of Boxes that touch (bounds included), for a scan that visits each box's
-// later partners in ascending order. A uniform grid of cells about one box in size finds them
-// all at once, far cheaper than a query per box; it gives up (nullopt) when the pairs it would
-// have to look at exceed a budget of a few per box (boxes piled up, or a few huge ones), and
-// callers then query an index instead.
+// later partners in ascending order. The grid of the boxes finds them all at once, far cheaper
+// than a query per box; it gives up (nullopt) when the pairs it would have to look at exceed a
+// budget of a few per box (boxes piled up, or a few huge ones), and callers then query an index
+// instead.
 class TTouchingPairs {
 public:
     static std::optional<TTouchingPairs> Find(const std::vector<TBoxXY>& Boxes);
+    // The same from a grid already built.
+    static std::optional<TTouchingPairs> FindIn(const TBoxGrid& Grid);
     // The partners j > i of box i, ascending.
     std::span<const std::uint32_t> Of(std::size_t i) const;
 
@@ -120,3 +188,27 @@ std::vector<TSegment> SegmentsOf(const TPl& p) {
     }
     return segs;
 }
+
+// The SegSlackBox of each segment; none at all when one is not finite.
+std::vector<TBoxXY> SlackBoxesOf(const std::vector<TSegment>& Segs);
+
+// A polyline's segments prepared for crossing tests (SegmentsOf), their slack boxes and the grid
+// of these: made once for every test that asks about the same polyline.
+struct TPreparedSegments {
+    template <class TPl>
+    explicit TPreparedSegments(const TPl& p) : Segs(SegmentsOf(p)) {
+        Finish();
+    }
+    // The grid refers to the boxes: they stay where they are.
+    TPreparedSegments(const TPreparedSegments&) = delete;
+    TPreparedSegments& operator=(const TPreparedSegments&) = delete;
+    // Whether every segment has its box (none is, when one is not finite).
+    bool Boxed() const { return Boxes.size() == Segs.size(); }
+
+    std::vector<TSegment> Segs;
+    std::vector<TBoxXY> Boxes;
+    std::optional<TBoxGrid> Grid;
+
+private:
+    void Finish();
+};

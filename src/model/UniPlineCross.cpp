@@ -161,17 +161,7 @@ bool RepeatsEndTouch(const TPlineRec& pa, const TPlineRec& pb, TSegRef i, TSegRe
 // for all its pairs), with their slack boxes; no boxes when one is not finite, and every pair is
 // then tested.
 struct TPrepared {
-    explicit TPrepared(const TPlineRec& p) : Segs(SegmentsOf(p)) {
-        Boxes.reserve(Segs.size());
-        for (const TSegment& s : Segs) {
-            const std::optional<TBoxXY> box = SegSlackBox(s);
-            if (!box) {
-                Boxes.clear();
-                return;
-            }
-            Boxes.push_back(*box);
-        }
-    }
+    explicit TPrepared(const TPlineRec& p) : Segs(SegmentsOf(p)), Boxes(SlackBoxesOf(Segs)) {}
     bool Boxed() const { return Boxes.size() == Segs.size(); }
 
     std::vector<TSegment> Segs;

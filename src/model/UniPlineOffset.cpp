@@ -276,13 +276,21 @@ bool SegmentNearer(const Osy& Pt, const TSegment& s, Extended Limit) {
     return SegmentDistance(Pt, s.A, {s.Alfa, s.B}) < Limit;
 }
 
-// The source's segments, prepared once, and their index: its self-crossing test and the
-// cleaning share them.
+// The source's segments, prepared once, and a grid of their boxes (or, where that cannot be
+// built, an index): its self-crossing test and the cleaning share them.
 struct TPreparedSource {
-    explicit TPreparedSource(const TPlineRec& p) : Segs(SegmentsOf(p)), Index(SegmentIndex(Segs)) {}
-    const TBoxIndex* IndexOrNull() const { return Index ? &*Index : nullptr; }
+    explicit TPreparedSource(const TPlineRec& p) : Prep(p) {
+        if (!Prep.Grid && Prep.Boxed()) {
+            std::vector<std::pair<TBoxXY, std::size_t>> keyed;
+            keyed.reserve(Prep.Boxes.size());
+            for (std::size_t k = 0; k < Prep.Boxes.size(); ++k) {
+                keyed.emplace_back(Prep.Boxes[k], k);
+            }
+            Index.emplace(keyed);
+        }
+    }
 
-    std::vector<TSegment> Segs;
+    TPreparedSegments Prep;
     std::optional<TBoxIndex> Index;
 };
 
@@ -291,7 +299,8 @@ struct TPreparedSource {
 class TSourceTest {
 public:
     TSourceTest(Adresa src, const TPreparedSource& prep)
-        : Src(src), Segs(prep.Segs), Index(prep.IndexOrNull()) {
+        : Src(src), Segs(prep.Prep.Segs), Grid(prep.Prep.Grid ? &*prep.Prep.Grid : nullptr),
+          Index(prep.Index ? &*prep.Index : nullptr) {
         const TPlineRec& p = *AsPline(src);
         Points.push_back(p.Start);
         for (const TVertex& v : p.V) {
@@ -314,7 +323,7 @@ public:
 
     bool NearerThan(const Osy& Pt, Extended Limit) {
         const TPlineRec& p = *AsPline(Src);
-        if (!Index) {
+        if (Grid == nullptr && Index == nullptr) {
             TSegRef seg = 0;
             return TEnPline::DistPoint(Src, Pt, seg) < Limit;
         }
@@ -323,7 +332,12 @@ public:
         }
         // Every segment nearer than Limit has a point, and so its box, within Limit of Pt.
         const Extended r = std::max<Extended>(Limit, 0);
-        Index->Query({{Pt.x - r, Pt.y - r}, {Pt.x + r, Pt.y + r}}, Keys);
+        const TBoxXY near{{Pt.x - r, Pt.y - r}, {Pt.x + r, Pt.y + r}};
+        if (Grid != nullptr) {
+            Grid->Query(near, Keys);
+        } else {
+            Index->Query(near, Keys);
+        }
         return std::any_of(Keys.begin(), Keys.end(),
                            [&](std::size_t k) { return SegmentNearer(Pt, Segs[k], Limit); });
     }
@@ -332,6 +346,7 @@ private:
     Adresa Src;
     std::vector<Osy> Points;
     const std::vector<TSegment>& Segs;
+    const TBoxGrid* Grid;
     const TBoxIndex* Index;
     std::vector<std::size_t> Keys;
 };
@@ -658,7 +673,7 @@ void GenOffsetClose(Adresa adr, Extended Dist, bool Inside, bool Analyza, int La
         return;
     }
     const TPreparedSource prep(*AsPline(adr));
-    FindDirIndexed(adr, prep.IndexOrNull());
+    FindDirPrepared(adr, &prep.Prep);
     const TPlineRec& src = *AsPline(adr);
     if ((src.DirFlags & DirClosed) == 0 || src.V.empty()) {
         return;
@@ -729,7 +744,7 @@ void GenOffsetOpen(Adresa adr, Extended Dist, bool Right, int La, Adresa& OffsSt
     Osy p2;
     TSegRef seg = 0;
     const TPreparedSource prep(*AsPline(adr));
-    if (LoopTestIndexed(adr, prep.IndexOrNull(), 0, p1, p2, seg) > 0) {
+    if (LoopTestPrepared(adr, prep.Prep, p1, p2, seg) > 0) {
         return;
     }
     const Extended side = Right ? -HalfPi : HalfPi;

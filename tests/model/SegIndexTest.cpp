@@ -1,5 +1,6 @@
 // The touching pairs found at once must be exactly the pairs a test of every pair finds, in the
-// order the crossing scans visit them, or none at all when the boxes pile up.
+// order the crossing scans visit them, or none at all when the boxes pile up; a grid of boxes
+// must answer a query exactly as a tree of the same boxes does.
 #include "model/SegIndex.h"
 
 #include <cmath>
@@ -112,6 +113,48 @@ TEST_F(TouchingPairsTest, GivesUpOnPiledBoxesAndOnNumbersThatAreNotFinite) {
         EXPECT_FALSE(TTouchingPairs::Find(boxes).has_value());
     }
     EXPECT_FALSE(TTouchingPairs::Find({}).has_value());
+}
+
+TEST_F(TouchingPairsTest, GridQueriesGiveWhatTheTreeGives) {
+    constexpr Extended Inf = std::numeric_limits<Extended>::infinity();
+    const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
+    for (int kind = 0; kind < 5; ++kind) {
+        for (int n : {1, 40, 700}) {
+            const std::vector<TBoxXY> boxes = Boxes(n, kind);
+            const std::string what = "kind " + std::to_string(kind) + ", " + std::to_string(n);
+            const std::optional<TBoxGrid> grid = TBoxGrid::Build(boxes);
+            ASSERT_TRUE(grid.has_value()) << what;
+            std::vector<std::pair<TBoxXY, std::size_t>> keyed;
+            for (std::size_t k = 0; k < boxes.size(); ++k) {
+                keyed.emplace_back(boxes[k], k);
+            }
+            const TBoxIndex tree(keyed);
+            // Small and large boxes, some exactly on the others' bounds, some of no size, some
+            // beyond the grid's extent, and boxes with bounds that are not finite.
+            std::vector<TBoxXY> queries;
+            for (int q = 0; q < 300; ++q) {
+                const TBoxXY& b = boxes[static_cast<std::size_t>(q) % boxes.size()];
+                const Extended grow = q % 3 == 0 ? 0 : Uniform(0, q % 5 == 0 ? 300 : 2);
+                queries.push_back({{b.Min.x - grow, b.Max.y}, {b.Max.x + grow, b.Max.y + grow}});
+                queries.push_back({{Uniform(-400, 400), Uniform(-400, 400)}, {0, 0}});
+                queries.back().Max = {queries.back().Min.x + grow, queries.back().Min.y + grow};
+            }
+            queries.push_back({{-Inf, -Inf}, {Inf, Inf}});
+            queries.push_back({{0, 0}, {Inf, 1}});
+            queries.push_back({{nan, 0}, {1, 1}});
+            for (const TBoxXY& q : queries) {
+                std::vector<std::size_t> want;
+                std::vector<std::size_t> got{12345};
+                tree.Query(q, want);
+                grid->Query(q, got);
+                ASSERT_EQ(got, want)
+                    << what << ", query (" << double(q.Min.x) << "," << double(q.Min.y) << ")-("
+                    << double(q.Max.x) << "," << double(q.Max.y) << ")";
+            }
+        }
+    }
+    EXPECT_FALSE(TBoxGrid::Build({}).has_value());
+    EXPECT_FALSE(TBoxGrid::Build(std::vector<TBoxXY>(3000, TBoxXY{{0, 0}, {Inf, 1}})).has_value());
 }
 
 } // namespace

@@ -261,6 +261,11 @@ TEST_F(SegmentFastPathTest, LoopTestMatchesTheScanOfEveryPair) {
             "shape " + std::to_string(t) + ", " + std::to_string(n) + " segments";
         ExpectSameResult(expected, p1, p2, found, q1, q2, what);
         EXPECT_EQ(ref, got) << what;
+        // On segments prepared beforehand, through the grid of their boxes.
+        const TPreparedSegments prep(*AsPline(a));
+        const int prepared = TEnPline::LoopTestPrepared(a, prep, q1, q2, got);
+        ExpectSameResult(expected, p1, p2, prepared, q1, q2, what + ", prepared");
+        EXPECT_EQ(ref, got) << what << ", prepared";
         crossing += expected > 0 ? 1 : 0;
         if (HasFailure()) {
             return;

@@ -12,6 +12,12 @@ namespace TEnPline {
 // into, in its place; a polyline that does not cross itself by an identical copy.
 void Divide(Adresa adr, Adresa& StartAdr, Adresa& EndAdr);
 
+// Divide of a polyline whose own self-crossing test (LoopTestPrepared on Prep, its segments
+// prepared) has just found its first crossing P1 on segment Seg: the test is not run again, and
+// the segments' boxes serve the pieces' tests.
+void DivideFound(Adresa adr, const TPreparedSegments& Prep, const Osy& P1, TSegRef Seg,
+                 Adresa& StartAdr, Adresa& EndAdr);
+
 // True when the polylines cross at a point other than an end point of both. Cross is the
 // first such point in the scan order (segments of Adr1 outer, of Adr2 inner); Sect1 and Sect2
 // the segments it lies on.

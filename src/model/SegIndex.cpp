@@ -351,3 +351,15 @@ void TPreparedSegments::Finish() {
         Grid = TBoxGrid::Build(Boxes);
     }
 }
+
+std::optional<TBoxIndex> SegmentIndex(const TPreparedSegments& Prep) {
+    if (!Prep.Boxed()) {
+        return std::nullopt;
+    }
+    std::vector<std::pair<TBoxXY, std::size_t>> keyed;
+    keyed.reserve(Prep.Boxes.size());
+    for (std::size_t k = 0; k < Prep.Boxes.size(); ++k) {
+        keyed.emplace_back(Prep.Boxes[k], k);
+    }
+    return TBoxIndex(keyed);
+}

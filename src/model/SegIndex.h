@@ -189,6 +189,10 @@ std::vector<TSegment> SegmentsOf(const TPl& p) {
     return segs;
 }
 
+// The index of prepared segments' boxes (TPreparedSegments below), as SegmentIndex makes it.
+struct TPreparedSegments;
+std::optional<TBoxIndex> SegmentIndex(const TPreparedSegments& Prep);
+
 // The SegSlackBox of each segment; none at all when one is not finite.
 std::vector<TBoxXY> SlackBoxesOf(const std::vector<TSegment>& Segs);
 

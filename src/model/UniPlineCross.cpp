@@ -295,18 +295,25 @@ struct TPiece {
     bool Kept = true;
 };
 
+// The first self-crossing of a polyline: the point and the segment it is cut on.
+struct TFirstCrossing {
+    Osy P1;
+    TSegRef Seg = 0;
+};
+
 // Cuts a polyline at its self-crossings, one after another as the rules take them, on pieces
 // seen in place in the vertices of the polyline they were cut from: a cut copies and moves no
 // vertex, and the records of the pieces are made once, at the end. The pieces of a polyline that
 // does not keep every vertex come from the builder, which drops its repeated vertices.
 class TDivider {
 public:
-    explicit TDivider(Adresa copy) : Layer(copy->Layer) {
+    // Prep, when given, holds the copy's segments prepared.
+    TDivider(Adresa copy, const TPreparedSegments* Prep) : Layer(copy->Layer) {
         const TPlineRec& p = *AsPline(copy);
         Limit = CutLimit(p.V.size());
         const bool kept = TEnPline::KeepsEveryVertex(p);
         if (p.V.size() > IndexMinSegments && kept) {
-            Index = SegmentIndex(p);
+            Index = Prep != nullptr ? SegmentIndex(*Prep) : SegmentIndex(p);
         }
         AddWhole(copy, 0, false, kept);
     }
@@ -322,8 +329,9 @@ public:
 
     // Cuts until no piece crosses itself. The pieces before the one just cut were all found
     // without crossing and are unchanged, and new pieces go to the end, so going on after the
-    // cut piece finds what a new scan from the head would find.
-    void Run() {
+    // cut piece finds what a new scan from the head would find. First: the first crossing of
+    // the whole polyline, when its test has been run already.
+    void Run(const std::optional<TFirstCrossing>& First) {
         std::size_t cuts = 0;
         for (std::size_t k = 0; k < Pieces.size(); ++k) {
             TPiece& piece = Pieces[k];
@@ -333,9 +341,15 @@ public:
             Osy p1;
             Osy p2;
             TSegRef seg = 0;
-            if (TEnPline::LoopTestPiece(piece.View, Index ? &*Index : nullptr, piece.Offset, p1, p2,
-                                        seg) == 0 ||
-                CutLeavesSpeck(piece.View, p1, seg)) {
+            bool crosses = true;
+            if (k == 0 && First) {
+                p1 = First->P1;
+                seg = First->Seg;
+            } else {
+                crosses = TEnPline::LoopTestPiece(piece.View, Index ? &*Index : nullptr,
+                                                  piece.Offset, p1, p2, seg) > 0;
+            }
+            if (!crosses || CutLeavesSpeck(piece.View, p1, seg)) {
                 piece.Finished = true; // a cut at a speck would change nothing
                 continue;
             }
@@ -684,7 +698,11 @@ private:
 
 namespace TEnPline {
 
-void Divide(Adresa adr, Adresa& StartAdr, Adresa& EndAdr) {
+namespace {
+
+// Divide, with the polyline's segments prepared and its first crossing found when given.
+void DivideWith(Adresa adr, const TPreparedSegments* Prep,
+                const std::optional<TFirstCrossing>& First, Adresa& StartAdr, Adresa& EndAdr) {
     if (!IsPline(adr)) {
         return;
     }
@@ -696,8 +714,8 @@ void Divide(Adresa adr, Adresa& StartAdr, Adresa& EndAdr) {
     Adresa pf = nullptr;
     Adresa pl = nullptr;
     {
-        TDivider divider(copy);
-        divider.Run();
+        TDivider divider(copy, Prep);
+        divider.Run(First);
         divider.TakePieces(pf, pl);
     }
     Adresa after = adr->Prev;
@@ -708,6 +726,17 @@ void Divide(Adresa adr, Adresa& StartAdr, Adresa& EndAdr) {
         ListInsertAfter(after, piece, StartAdr, EndAdr);
         after = piece;
     }
+}
+
+} // namespace
+
+void Divide(Adresa adr, Adresa& StartAdr, Adresa& EndAdr) {
+    DivideWith(adr, nullptr, std::nullopt, StartAdr, EndAdr);
+}
+
+void DivideFound(Adresa adr, const TPreparedSegments& Prep, const Osy& P1, TSegRef Seg,
+                 Adresa& StartAdr, Adresa& EndAdr) {
+    DivideWith(adr, &Prep, TFirstCrossing{P1, Seg}, StartAdr, EndAdr);
 }
 
 bool CrossTestSect(Adresa Adr1, Adresa Adr2, TSegRef& Sect1, TSegRef& Sect2, Osy& Cross) {

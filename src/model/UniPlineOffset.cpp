@@ -280,13 +280,8 @@ bool SegmentNearer(const Osy& Pt, const TSegment& s, Extended Limit) {
 // built, an index): its self-crossing test and the cleaning share them.
 struct TPreparedSource {
     explicit TPreparedSource(const TPlineRec& p) : Prep(p) {
-        if (!Prep.Grid && Prep.Boxed()) {
-            std::vector<std::pair<TBoxXY, std::size_t>> keyed;
-            keyed.reserve(Prep.Boxes.size());
-            for (std::size_t k = 0; k < Prep.Boxes.size(); ++k) {
-                keyed.emplace_back(Prep.Boxes[k], k);
-            }
-            Index.emplace(keyed);
+        if (!Prep.Grid) {
+            Index = SegmentIndex(Prep);
         }
     }
 
@@ -372,21 +367,40 @@ bool NearSource(Adresa piece, TSourceTest& src, Extended Limit) {
     return false;
 }
 
+// What the self-crossing test of a raw offset found, on its segments prepared: its first
+// crossing P1 on segment Seg, or none (Found 0).
+struct TRawTest {
+    explicit TRawTest(Adresa raw) : Raw(raw), Prep(*AsPline(raw)) {
+        Found = TEnPline::LoopTestPrepared(raw, Prep, P1, P2, Seg);
+    }
+    Adresa Raw;
+    TPreparedSegments Prep;
+    int Found = 0;
+    Osy P1;
+    Osy P2;
+    TSegRef Seg = 0;
+};
+
 // The cleaning of a raw offset: cut at all its crossings (with Guides too, which are then
 // dropped), then drop the pieces that run through a source point or come nearer to the source
-// than the offset distance. False when nothing is left. KnownSimple: the raw offset was already
-// found not to cross itself (its division would only replace it by a copy). Prep: the source's
-// prepared segments. Guides: records on a layer of their own, other than the raw offset's.
+// than the offset distance. False when nothing is left. Tested: what the self-crossing test of
+// the raw offset found, when it has been run (a raw offset found simple is not divided: that
+// would only replace it by a copy). Prep: the source's prepared segments. Guides: records on a
+// layer of their own, other than the raw offset's.
 bool CleanPieces(Adresa src, const TPreparedSource& Prep, Extended Dist, Adresa& First,
-                 Adresa& Last, bool KnownSimple, Adresa GuidesFirst = nullptr,
+                 Adresa& Last, const TRawTest* Tested, Adresa GuidesFirst = nullptr,
                  Adresa GuidesLast = nullptr) {
     std::vector<Adresa> raw;
-    for (Adresa r = First; r != nullptr && !KnownSimple; r = r->Next) {
+    for (Adresa r = First; r != nullptr; r = r->Next) {
         raw.push_back(r);
     }
     const std::uint8_t layer = First != nullptr ? First->Layer : 0;
     for (Adresa r : raw) {
-        TEnPline::Divide(r, First, Last);
+        if (Tested == nullptr || r != Tested->Raw) {
+            TEnPline::Divide(r, First, Last);
+        } else if (Tested->Found > 0) {
+            TEnPline::DivideFound(r, Tested->Prep, Tested->P1, Tested->Seg, First, Last);
+        }
     }
     ListConcat(First, Last, GuidesFirst, GuidesLast);
     TEnPline::PlineTrunc(First, Last);
@@ -697,12 +711,12 @@ void GenOffsetClose(Adresa adr, Extended Dist, bool Inside, bool Analyza, int La
         AsPline(raw)->DirFlags = src.DirFlags;
         return;
     }
-    Osy p1;
-    Osy p2;
-    TSegRef seg = 0;
-    const bool rawSimple = !OpenPline(raw) && LoopTest(raw, p1, p2, seg) == 0;
+    std::optional<TRawTest> tested;
+    if (!OpenPline(raw)) {
+        tested.emplace(raw);
+    }
     AsPline(raw)->DirFlags = src.DirFlags;
-    if (!CleanPieces(adr, prep, Dist, OffsStart, OffsEnd, rawSimple)) {
+    if (!CleanPieces(adr, prep, Dist, OffsStart, OffsEnd, tested ? &*tested : nullptr)) {
         return;
     }
     Adresa cf = nullptr;
@@ -755,7 +769,7 @@ void GenOffsetOpen(Adresa adr, Extended Dist, bool Right, int La, Adresa& OffsSt
     Adresa gf = nullptr;
     Adresa gl = nullptr;
     OpenGuides(*AsPline(adr), side, Dist, static_cast<std::uint8_t>(La + 1), gf, gl);
-    if (!CleanPieces(adr, prep, Dist, OffsStart, OffsEnd, false, gf, gl)) {
+    if (!CleanPieces(adr, prep, Dist, OffsStart, OffsEnd, nullptr, gf, gl)) {
         return;
     }
     Adresa tf = nullptr;

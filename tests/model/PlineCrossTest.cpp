@@ -4,6 +4,7 @@
 #include "model/Geom.h"
 #include "model/PlineOffset.h"
 #include "model/PlineTestShapes.h"
+#include "model/SegIndex.h"
 #include "model/UniPline.h"
 #include "support/Fixture.h"
 
@@ -285,6 +286,7 @@ TEST_F(PlineCrossTest, DivideMatchesThePlainLoopOnRandomPolylines) {
     const auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
     static constexpr Extended Angles[] = {0.3L, -0.3L, HalfPi, -HalfPi, 3, -3, 6, 1e-8L, -2e-8L};
     int cut = 0;
+    int found = 0;
     for (int it = 0; it < 3000; ++it) {
         SCOPED_TRACE(it);
         ListFree(First, Last);
@@ -307,10 +309,25 @@ TEST_F(PlineCrossTest, DivideMatchesThePlainLoopOnRandomPolylines) {
             s.v.push_back({a, p});
         }
         Adresa src = Add(s);
+        Adresa again = EntClone(src);
         ReferenceDivide(src, RefFirst, RefLast);
         TEnPline::Divide(src, First, Last);
         ExpectIdenticalLists(First, RefFirst);
         cut += ListCount(First) > 1 ? 1 : 0;
+        // Given the first crossing that its own test found on its prepared segments, the same
+        // pieces again.
+        Adresa af = again;
+        Adresa al = again;
+        const TPreparedSegments prep(*AsPline(again));
+        Osy p1;
+        Osy p2;
+        TSegRef seg = 0;
+        if (TEnPline::LoopTestPrepared(again, prep, p1, p2, seg) > 0) {
+            TEnPline::DivideFound(again, prep, p1, seg, af, al);
+            ExpectIdenticalLists(af, RefFirst);
+            found += 1;
+        }
+        ListFree(af, al);
         if (HasFailure()) {
             return;
         }
@@ -318,6 +335,7 @@ TEST_F(PlineCrossTest, DivideMatchesThePlainLoopOnRandomPolylines) {
     // Most of them are cut, some not at all.
     EXPECT_GT(cut, 1500);
     EXPECT_LT(cut, 2990);
+    EXPECT_GE(found, cut);
 }
 
 TEST_F(PlineCrossTest, DivideEndsOnDamagedInput) {

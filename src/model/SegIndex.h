@@ -216,3 +216,11 @@ struct TPreparedSegments {
 private:
     void Finish();
 };
+
+namespace TEnPline {
+
+// Envelope of a polyline whose segments Segs holds prepared (SegmentsOf): the geometry their
+// arcs keep is not worked out again.
+void EnvelopePrepared(Adresa adr, const std::vector<TSegment>& Segs, Osy& Min, Osy& Max);
+
+} // namespace TEnPline

@@ -4,6 +4,7 @@
 #include "model/EntityOps.h"
 #include "model/EntityStyle.h"
 #include "model/Geom.h"
+#include "model/SegIndex.h"
 #include "model/UniLog.h"
 
 #include <algorithm>
@@ -349,22 +350,42 @@ Extended TanEnd(Adresa A) {
     return NormalizedAngle(DirAngle(SegmentStart(p, n), p.V[n].P) + p.V[n].Angle / 2);
 }
 
-void Envelope(Adresa adr, Osy& Min, Osy& Max) {
-    const TPlineRec& p = *AsPline(adr);
+namespace {
+
+// The envelope of the polyline, the box of its arc segment k (from Q to V) given by ArcBox.
+template <class TArcBox>
+void EnvelopeWith(const TPlineRec& p, Osy& Min, Osy& Max, const TArcBox& ArcBox) {
     Min = Max = p.Start;
     Osy q = p.Start;
-    for (const TVertex& v : p.V) {
+    for (std::size_t k = 0; k < p.V.size(); ++k) {
+        const TVertex& v = p.V[k];
         if (IsStraight(v.Angle)) {
             Widen(Min, Max, v.P);
         } else {
             Osy lo;
             Osy hi;
-            ArcEnvelope(q, v.P, v.Angle, lo, hi);
+            ArcBox(k, q, v, lo, hi);
             Widen(Min, Max, lo);
             Widen(Min, Max, hi);
         }
         q = v.P;
     }
+}
+
+} // namespace
+
+void Envelope(Adresa adr, Osy& Min, Osy& Max) {
+    EnvelopeWith(*AsPline(adr), Min, Max,
+                 [](std::size_t, const Osy& Q, const TVertex& V, Osy& Lo, Osy& Hi) {
+                     ArcEnvelope(Q, V.P, V.Angle, Lo, Hi);
+                 });
+}
+
+void EnvelopePrepared(Adresa adr, const std::vector<TSegment>& Segs, Osy& Min, Osy& Max) {
+    EnvelopeWith(*AsPline(adr), Min, Max,
+                 [&Segs](std::size_t k, const Osy& Q, const TVertex& V, Osy& Lo, Osy& Hi) {
+                     ArcEnvelopeOf(Q, V.P, V.Angle, Segs[k].Arc(), Lo, Hi);
+                 });
 }
 
 Extended Length(Adresa adr) {

@@ -695,7 +695,7 @@ void GenOffsetClose(Adresa adr, Extended Dist, bool Inside, bool Analyza, int La
     if (Inside) {
         Osy lo;
         Osy hi;
-        Envelope(adr, lo, hi);
+        EnvelopePrepared(adr, prep.Prep.Segs, lo, hi);
         if (hi.x - lo.x - 2 * Dist < Epsilon || hi.y - lo.y - 2 * Dist < Epsilon) {
             return;
         }

@@ -3,6 +3,7 @@
 #include "model/Entity.h"
 #include "model/Geom.h"
 #include "model/Global.h"
+#include "model/SegIndex.h"
 #include "model/UniLog.h"
 #include "model/UniPline.h"
 #include "platform/RecordingCanvas.h"
@@ -184,6 +185,11 @@ TEST_F(PlineEntityTest, TransformInvariantsHoldOnEveryShape) {
         TEnPline::Envelope(a, lo, hi);
         ExpectSamePoint(lo, s.envelope.min, Tol, name + ", envelope min");
         ExpectSamePoint(hi, s.envelope.max, Tol, name + ", envelope max");
+        // From segments prepared beforehand: the very same box.
+        Osy plo, phi;
+        TEnPline::EnvelopePrepared(a, SegmentsOf(orig), plo, phi);
+        EXPECT_EQ(plo, lo) << name;
+        EXPECT_EQ(phi, hi) << name;
         Osy q = orig.Start;
         for (const TVertex& v : orig.V) {
             Osy mid;

@@ -1,11 +1,11 @@
 // A contour operation regenerated from its record: the crossing check of the sources, nesting,
 // the offsets with their start change and the crossing count of the paths.
-#include "SignOutlines.h"
 #include "cam/CamOp.h"
 #include "cam/UniCAM.h"
 #include "model/Geom.h"
 #include "model/Global.h"
 #include "model/UniPline.h"
+#include "support/SignOutlines.h"
 #include "tools/ToolData.h"
 
 #include <benchmark/benchmark.h>

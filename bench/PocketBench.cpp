@@ -2,11 +2,11 @@
 // nested into island groups, each group roughed and finished. The letters alone with offsets
 // 0.9 mm apart, and the board round them with the letters as islands by meander strokes 0.9 mm
 // apart.
-#include "SignOutlines.h"
 #include "cam/UniCAMFill.h"
 #include "model/Global.h"
 #include "model/Nesting.h"
 #include "model/UniPline.h"
+#include "support/SignOutlines.h"
 
 #include <benchmark/benchmark.h>
 

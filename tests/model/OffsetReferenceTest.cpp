@@ -10,17 +10,13 @@
 #include "model/Global.h"
 #include "model/PlineDir.h"
 #include "model/PlineOffset.h"
-#include "platform/SafeFile.h"
+#include "support/RecordedResults.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,34 +46,6 @@ Adresa Source(const TOffsetCase& c, Adresa& First, Adresa& Last) {
     return p;
 }
 
-void PutNumber(std::string& Out, Extended X) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, " %.17Lg", X);
-    Out += buf;
-}
-
-// The results as text: per loop its direction state, start and vertices (angle, x, y).
-std::string Describe(Adresa First) {
-    std::string out;
-    for (Adresa r = First; r != nullptr; r = r->Next) {
-        if (r->Kind != ekPline) {
-            out += "other\n";
-            continue;
-        }
-        const TPlineRec& p = *AsPline(r);
-        out += "loop " + std::to_string(p.DirFlags) + " " + std::to_string(p.V.size());
-        PutNumber(out, p.Start.x);
-        PutNumber(out, p.Start.y);
-        for (const TVertex& v : p.V) {
-            PutNumber(out, v.Angle);
-            PutNumber(out, v.P.x);
-            PutNumber(out, v.P.y);
-        }
-        out += "\n";
-    }
-    return out;
-}
-
 // The offsets of the case, level after level, described.
 std::string Run(const TOffsetCase& c) {
     Adresa srcFirst = nullptr;
@@ -97,7 +65,7 @@ std::string Run(const TOffsetCase& c) {
             }
             ListConcat(first, last, f, l);
         }
-        out += "level " + std::to_string(level) + "\n" + Describe(first);
+        out += "level " + std::to_string(level) + "\n" + recorded::Describe(first);
         ListFree(srcFirst, srcLast);
         srcFirst = first;
         srcLast = last;
@@ -231,73 +199,10 @@ std::string AllResults() {
     return out;
 }
 
-// ---- Comparison --------------------------------------------------------------------------------
-
-std::vector<std::string> Lines(const std::string& Text) {
-    std::vector<std::string> out;
-    std::istringstream in(Text);
-    for (std::string line; std::getline(in, line);) {
-        out.push_back(line);
-    }
-    return out;
-}
-
-// Two result lines agree: the same words, and numbers within Tol of each other.
-bool SameLine(const std::string& A, const std::string& B) {
-    std::istringstream a(A);
-    std::istringstream b(B);
-    std::string wa;
-    std::string wb;
-    while (true) {
-        const bool moreA = static_cast<bool>(a >> wa);
-        const bool moreB = static_cast<bool>(b >> wb);
-        if (moreA != moreB) {
-            return false;
-        }
-        if (!moreA) {
-            return true;
-        }
-        if (wa == wb) {
-            continue;
-        }
-        char* endA = nullptr;
-        char* endB = nullptr;
-        const long double x = std::strtold(wa.c_str(), &endA);
-        const long double y = std::strtold(wb.c_str(), &endB);
-        if (*endA != '\0' || *endB != '\0' || !(std::fabs(x - y) <= Tol)) {
-            return false;
-        }
-    }
-}
-
 class OffsetReferenceTest : public PlineTest::ListTest {};
 
 TEST_F(OffsetReferenceTest, OffsetsGiveTheRecordedResults) {
-    const std::string got = AllResults();
-    if (const char* target = std::getenv("LUMENARCH_WRITE_OFFSET_REFERENCE")) {
-        const std::filesystem::path file(target);
-        ASSERT_TRUE(WriteFileViaTemp(file, got, file.parent_path()));
-        GTEST_SKIP() << "reference written to " << target;
-    }
-    std::string recorded;
-    ASSERT_TRUE(ReadWholeFile(ReferenceFile, recorded)) << ReferenceFile;
-    const std::vector<std::string> want = Lines(recorded);
-    const std::vector<std::string> have = Lines(got);
-    std::string caseName;
-    int differing = 0;
-    for (std::size_t k = 0; k < std::max(want.size(), have.size()) && differing < 10; ++k) {
-        const std::string& w = k < want.size() ? want[k] : std::string();
-        const std::string& h = k < have.size() ? have[k] : std::string();
-        if (w.rfind("case ", 0) == 0) {
-            caseName = w;
-        }
-        if (!SameLine(w, h)) {
-            ++differing;
-            ADD_FAILURE() << caseName << ", line " << k + 1 << ":\n  recorded: " << w.substr(0, 300)
-                          << "\n  now:      " << h.substr(0, 300);
-        }
-    }
-    EXPECT_EQ(have.size(), want.size());
+    recorded::ExpectRecorded(AllResults(), ReferenceFile, "LUMENARCH_WRITE_OFFSET_REFERENCE", Tol);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The 300 x 200 mm sign the contour and pocket benchmarks share: fifty TrueType letters, their
-// outlines as closed polylines on layer 68.
+// The 300 x 200 mm sign that the contour and pocket benchmarks and the fill reference share:
+// fifty TrueType letters, their outlines as closed polylines on layer 68.
 #pragma once
 
 #include "cam/UniCAM.h"

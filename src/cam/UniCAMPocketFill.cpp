@@ -1,4 +1,5 @@
 #include "cam/CamOp.h"
+#include "cam/PlineReach.h"
 #include "cam/SortDgState.h"
 #include "cam/UniCAM.h"
 #include "cam/UniCAMFill.h"
@@ -86,6 +87,22 @@ void PutOnLayer(Adresa first, std::uint8_t La) {
     for (Adresa a = first; a != nullptr; a = a->Next) {
         a->Layer = La;
     }
+}
+
+// Whether every vertex of the centre line M but its last lies within KeepDist of both walls; a
+// centre line that strays farther from one (the passage is too wide for it) is not kept.
+bool WithinBothWalls(const TPlineRec& M, Adresa Q, Adresa R, Extended KeepDist) {
+    if (M.V.size() < 2) {
+        return true;
+    }
+    const TPlineReach q(Q, KeepDist);
+    const TPlineReach r(R, KeepDist);
+    for (std::size_t k = 0; k + 1 < M.V.size(); ++k) {
+        if (!q.Within(M.V[k].P) || !r.Within(M.V[k].P)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -520,15 +537,10 @@ void CreateCenterLine(Adresa InFirst, Adresa& OutFirst, std::uint8_t La, Adresa&
         if (!mp.V.empty()) {
             mp.V.back().P = TEnPline::EndPt(q);
         }
-        Extended d = -1;
-        for (std::size_t k = 0; k + 1 < mp.V.size(); ++k) {
-            TSegRef s = 0;
-            d = std::max(
-                {d, TEnPline::DistPoint(q, mp.V[k].P, s), TEnPline::DistPoint(r, mp.V[k].P, s)});
-        }
+        const bool keep = WithinBothWalls(mp, q, r, KeepDist);
         Adresa filtered = FilterPline(m);
         EntDelete(m, OutFirst, OutLast);
-        if (d > KeepDist) {
+        if (!keep) {
             FreeLoneRec(filtered);
         } else {
             ListAppend(filtered, OutFirst, OutLast);

@@ -1,3 +1,4 @@
+#include "cam/PlineReach.h"
 #include "cam/UniCAM.h"
 #include "cam/UniCAMFill.h"
 #include "model/Geom.h"
@@ -153,19 +154,23 @@ void Trim3DPlines(Adresa X, Adresa Y, bool Self) {
 }
 
 // A source contour with its box widened by a reach: a point outside the box lies farther than
-// the reach from the contour, so its distance need not be measured.
+// the reach from the contour, so its distance need not be measured; and the test of the points
+// that the tip would gouge from it.
 struct TSourceBox {
     Adresa Src = nullptr;
     TBoxXY Box;
+    TPlineReach Gouge;
 };
 
-std::vector<TSourceBox> SourceBoxes(Adresa srcFirst, Extended Reach) {
+std::vector<TSourceBox> SourceBoxes(Adresa srcFirst, Extended Reach, Extended R) {
     std::vector<TSourceBox> boxes;
     for (Adresa s = srcFirst; s != nullptr; s = s->Next) {
         Osy mn;
         Osy mx;
         TEnPline::Envelope(s, mn, mx);
-        boxes.push_back({s, {{mn.x - Reach, mn.y - Reach}, {mx.x + Reach, mx.y + Reach}}});
+        boxes.push_back({s,
+                         {{mn.x - Reach, mn.y - Reach}, {mx.x + Reach, mx.y + Reach}},
+                         TPlineReach(s, R - TipMargin)});
     }
     return boxes;
 }
@@ -192,9 +197,9 @@ bool TouchesSource(const Osy& P, const std::vector<TSourceBox>& Sources) {
     return false;
 }
 
-// Whether the piece lies where the tip of radius R would touch the source. The source boxes
-// reach at least R (and the coincidence tolerance) beyond their contours.
-bool PieceRejected(Adresa piece, const std::vector<TSourceBox>& Sources, Extended R) {
+// Whether the piece lies where the tip would touch the source. The source boxes reach at least
+// the tip's radius (and the coincidence tolerance) beyond their contours.
+bool PieceRejected(Adresa piece, const std::vector<TSourceBox>& Sources) {
     const TPlineRec& p = *AsPline(piece);
     if (TouchesSource(p.Start, Sources)) {
         return true;
@@ -206,8 +211,7 @@ bool PieceRejected(Adresa piece, const std::vector<TSourceBox>& Sources, Extende
         Osy mid;
         ArcMidPoint(TEnPline::SegmentStart(p, k), p.V[k].P, p.V[k].Angle, mid);
         for (const TSourceBox& b : Sources) {
-            TSegRef near = 0;
-            if (InBox(mid, b.Box) && TEnPline::DistPoint(b.Src, mid, near) < R - TipMargin) {
+            if (InBox(mid, b.Box) && b.Gouge.Nearer(mid)) {
                 return true;
             }
         }
@@ -393,14 +397,15 @@ void OffsetOffsets(bool Inside, Adresa srcFirst, Extended R, std::uint8_t La, Ad
         e = next;
     }
     TEnPline::PlineTrunc(lf, ll);
-    const std::vector<TSourceBox> sources = SourceBoxes(srcFirst, std::max(R, Epsilon) + Epsilon);
+    const std::vector<TSourceBox> sources =
+        SourceBoxes(srcFirst, std::max(R, Epsilon) + Epsilon, R);
     Adresa df = nullptr;
     Adresa dl = nullptr;
     for (Adresa e = lf; e != nullptr;) {
         Adresa next = e->Next;
         if (e->Kind != ekPline) {
             EntDelete(e, lf, ll);
-        } else if (PieceRejected(e, sources, R)) {
+        } else if (PieceRejected(e, sources)) {
             ListRemove(e, lf, ll);
             ListAppend(e, df, dl);
         }

@@ -1,7 +1,7 @@
-// The reach test against the plain distance it stands for: on random open and closed polylines
-// with arcs, short and long (with and without the index), for random points and for points
-// placed just inside and just outside the reach of a segment or of a corner, where DistPoint's
-// choice among equally near segments decides.
+// The reach tests (within, nearer) against the plain distance they stand for: on random open and
+// closed polylines with arcs, short and long (with and without the index), for random points and
+// for points placed just inside and just outside the reach of a segment or of a corner, where
+// DistPoint's choice among equally near segments decides.
 #include "cam/PlineReach.h"
 
 #include "model/Geom.h"
@@ -81,11 +81,14 @@ TEST_F(PlineReachTest, AnswersAsThePlainDistanceDoes) {
         const Extended reach = static_cast<Extended>(1 + c % 12) / 4;
         SCOPED_TRACE("case " + std::to_string(c));
         Adresa p = RandomWalk(gen, segments, closed, First, Last);
-        const TPlineReach within(p, reach);
+        const TPlineReach test(p, reach);
         for (const Osy& pt : Probes(gen, *AsPline(p), reach)) {
             TSegRef s = 0;
-            const bool want = !(TEnPline::DistPoint(p, pt, s) > reach);
-            ASSERT_EQ(within.Within(pt), want)
+            const Extended d = TEnPline::DistPoint(p, pt, s);
+            const bool want = !(d > reach);
+            ASSERT_EQ(test.Within(pt), want)
+                << static_cast<double>(pt.x) << " " << static_cast<double>(pt.y);
+            ASSERT_EQ(test.Nearer(pt), d < reach)
                 << static_cast<double>(pt.x) << " " << static_cast<double>(pt.y);
             ++(want ? inside : outside);
         }

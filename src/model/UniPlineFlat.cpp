@@ -2,12 +2,16 @@
 #include "model/Intersect.h"
 #include "model/PlineBuild.h"
 #include "model/PlineFlat.h"
+#include "model/SegIndex.h"
 #include "model/TypedInput.h"
 #include "model/UniLog.h"
 #include "model/UniPline.h"
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -89,30 +93,64 @@ Osy MidPoint(const Osy& A, const Osy& B) {
     return {(A.x + B.x) / 2, (A.y + B.y) / 2};
 }
 
+// A limiting polyline of Axis: its segments, prepared once for the many probes, and their
+// index (none for a short one, whose segments are all tested).
+struct TLimit {
+    std::vector<TSegment> Segs;
+    std::optional<TBoxIndex> Index;
+};
+
+std::vector<TLimit> LimitsOf(Adresa LimStart) {
+    std::vector<TLimit> limits;
+    for (Adresa l = LimStart; l != nullptr; l = l->Next) {
+        if (l->Kind != ekPline) {
+            continue;
+        }
+        TLimit lim{SegmentsOf(*AsPline(l)), std::nullopt};
+        if (lim.Segs.size() >= IndexMinSegments) {
+            lim.Index = SegmentIndex(lim.Segs);
+        }
+        limits.push_back(std::move(lim));
+    }
+    return limits;
+}
+
 // The probes of one running Axis: their side, length and the limiting polylines.
 struct TProbe {
-    Adresa LimStart;
+    std::vector<TLimit> Limits;
     Extended Side; // -pi/2 right of the direction of travel, +pi/2 left
     Extended MaxDist;
+    mutable std::vector<std::size_t> Near;
 
-    // Shortens O -> B to its crossing with the limits nearest to O; crossings at O itself are
-    // ignored, so a limit passing through the vertex does not cut its probe to nothing.
+    // Shortens O -> B to its crossing with the limit segment S when they cross; crossings at O
+    // itself are ignored, so a limit passing through the vertex does not cut its probe to
+    // nothing.
+    static void Cut(const Osy& O, Osy& B, const TSegment& S) {
+        Osy i1;
+        Osy i2;
+        // Two crossings come ordered along the probe, so B only ever moves towards O.
+        const int n = IntersectSegments(TSegment(O, B, 0), S, i1, i2);
+        if (n >= 1 && !SamePoint(i1, O)) {
+            B = i1;
+        } else if (n == 2 && !SamePoint(i2, O)) {
+            B = i2;
+        }
+    }
+
+    // Shortens O -> B to its crossing with the limits nearest to O, the segments taken in their
+    // order. Segments whose slack boxes lie apart from the probe's cannot meet it, and the probe
+    // only shortens, so only those the index finds are tested.
     void ToLimits(const Osy& O, Osy& B) const {
-        for (Adresa l = LimStart; l != nullptr; l = l->Next) {
-            if (l->Kind != ekPline) {
-                continue;
-            }
-            const TPlineRec& p = *AsPline(l);
-            for (TSegRef k = 0; k < p.V.size(); ++k) {
-                Osy i1;
-                Osy i2;
-                // Two crossings come ordered along the probe, so B only ever moves towards O.
-                const int n =
-                    IntersectSegments(O, B, 0, SegmentStart(p, k), p.V[k].P, p.V[k].Angle, i1, i2);
-                if (n >= 1 && !SamePoint(i1, O)) {
-                    B = i1;
-                } else if (n == 2 && !SamePoint(i2, O)) {
-                    B = i2;
+        const std::optional<TBoxXY> box = SegSlackBox(O, B, 0);
+        for (const TLimit& l : Limits) {
+            if (l.Index && box) {
+                l.Index->Query(*box, Near);
+                for (const std::size_t k : Near) {
+                    Cut(O, B, l.Segs[k]);
+                }
+            } else {
+                for (const TSegment& seg : l.Segs) {
+                    Cut(O, B, seg);
                 }
             }
         }
@@ -206,7 +244,7 @@ void Axis(Adresa adr, Adresa LimStart, Adresa /*LimEnd*/, bool ToRight, Extended
     Adresa last = flat;
     ListFree(flat, last);
 
-    const TProbe probe{LimStart, ToRight ? -HalfPi : HalfPi, MaxDist};
+    const TProbe probe{LimitsOf(LimStart), ToRight ? -HalfPi : HalfPi, MaxDist, {}};
     const std::size_t n = pts.size() - 1; // segments
     const Osy first = closed ? probe.AtCorner(pts[n - 1], pts[0], pts[1])
                              : probe.AtEnd(pts[0], DirAngle(pts[0], pts[1]));

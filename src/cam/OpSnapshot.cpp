@@ -135,10 +135,10 @@ void MoveTreeLinks(const TLinkMap& map, TOpListRec& ops, Adresa orig, Adresa cop
     }
 }
 
-// Appends a copy of every entity from first to the list dst; ops, whose links point at the
-// source entities, is moved over to the copies.
+// Appends a copy of every entity from first to the list dst, made of the stock's records where
+// it has them; ops, whose links point at the source entities, is moved over to the copies.
 void CopyListMovingLinks(Adresa first, Adresa& dstFirst, Adresa& dstLast, TOpListRec& ops,
-                         int slotId) {
+                         int slotId, TRecordStock& stock) {
     std::optional<TLinkMap> map;
     std::optional<TLogBurst> burst;
     if (ops.CamCnt > 0) {
@@ -146,7 +146,7 @@ void CopyListMovingLinks(Adresa first, Adresa& dstFirst, Adresa& dstLast, TOpLis
         burst.emplace();
     }
     for (Adresa e = first; e != nullptr; e = e->Next) {
-        Adresa c = EntClone(e);
+        Adresa c = stock.Clone(e);
         ListAppend(c, dstFirst, dstLast);
         if (map) {
             LogAddUndoObj(e, c);
@@ -221,16 +221,22 @@ int UndoCamOpChildIndex(Adresa adr, int opNum, const UndoRec& slot) {
 }
 
 void DrawingToUndo(UndoRec& slot, int slotId) {
-    ListFree(slot.StartUndo, slot.EndUndo);
+    // The slot's old copy is made into the new one: nothing outside the slot refers to it.
+    TRecordStock oldCopy(slot.StartUndo, slot.EndUndo);
     InitUndoCamOps(slot);
     CamOpsToUndo(slot);
-    CopyListMovingLinks(TMainVars.DataStart, slot.StartUndo, slot.EndUndo, slot.Ops, slotId);
+    CopyListMovingLinks(TMainVars.DataStart, slot.StartUndo, slot.EndUndo, slot.Ops, slotId,
+                        oldCopy);
 }
 
 void UndoToDrawing(const UndoRec& slot, int slotId) {
+    // Only the slot, which nothing outside refers to, hands its records on; the drawing's are
+    // freed as the program has always done.
     ListFree(TMainVars.DataStart, TMainVars.DataEnd);
     UndoToCamOps(slot);
-    CopyListMovingLinks(slot.StartUndo, TMainVars.DataStart, TMainVars.DataEnd, TOpList, slotId);
+    TRecordStock none;
+    CopyListMovingLinks(slot.StartUndo, TMainVars.DataStart, TMainVars.DataEnd, TOpList, slotId,
+                        none);
 }
 
 void AddCamOpToRegen(int opNum, TOpsArray& list) {

@@ -36,9 +36,10 @@ void AdrInUndoCamOps(Adresa adr, const UndoRec& slot, TOpMarks& marks);
 int UndoCamOpParentIndex(Adresa adr, int opNum, const UndoRec& slot);
 int UndoCamOpChildIndex(Adresa adr, int opNum, const UndoRec& slot);
 
-// The snapshot at the start of an undoable command: the slot's old copy is freed, then it gets
-// the operation list and a copy of the drawing, every link (group members' included) moved to
-// the copied entity. slotId is the slot's number in the ring, for the log.
+// The snapshot at the start of an undoable command: the slot gets the operation list and a copy
+// of the drawing, every link (group members' included) moved to the copied entity; the copy is
+// made of the records of the slot's old one where they fit, the rest of the old one is freed.
+// slotId is the slot's number in the ring, for the log.
 void DrawingToUndo(UndoRec& slot, int slotId);
 // UNDO's restore: frees the drawing, puts back the slot's operation list and appends a copy of
 // the slot's drawing, every link moved to the new entities. The slot keeps its own copy.

@@ -43,21 +43,65 @@ void FreeRecord(Adresa a) {
     }
 }
 
-Adresa CloneList(Adresa first, Adresa& copyLast) {
+// A copy of the record made of a stocked one of its kind where the stock has one; the copy
+// assignment keeps the stocked record's vertex and text storage where it is large enough.
+template <class Rec>
+Rec* CopyOf(Adresa a, TRecordStock* stock) {
+    Adresa reused = stock != nullptr ? stock->Take(a->Kind) : nullptr;
+    Rec* copy = nullptr;
+    if (reused != nullptr) {
+        copy = static_cast<Rec*>(reused);
+        *copy = *static_cast<const Rec*>(a);
+    } else {
+        copy = new Rec(*static_cast<const Rec*>(a));
+    }
+    copy->Next = nullptr;
+    copy->Prev = nullptr;
+    return copy;
+}
+
+Adresa CloneRecord(Adresa a, TRecordStock* stock);
+
+Adresa CloneList(Adresa first, Adresa& copyLast, TRecordStock* stock) {
     Adresa copyFirst = nullptr;
     copyLast = nullptr;
     for (Adresa a = first; a != nullptr; a = a->Next) {
-        ListAppend(EntClone(a), copyFirst, copyLast);
+        ListAppend(CloneRecord(a, stock), copyFirst, copyLast);
     }
     return copyFirst;
 }
 
-template <class Rec>
-Rec* CopyOf(Adresa a) {
-    auto* copy = new Rec(*static_cast<Rec*>(a));
-    copy->Next = nullptr;
-    copy->Prev = nullptr;
-    return copy;
+Adresa CloneRecord(Adresa a, TRecordStock* stock) {
+    switch (a->Kind) {
+    case ekPoint:
+        return CopyOf<TPointRec>(a, stock);
+    case ekPline:
+        return CopyOf<TPlineRec>(a, stock);
+    case ekSpace:
+        return CopyOf<TSpaceRec>(a, stock);
+    case ekGroup: {
+        TGroupRec* g = CopyOf<TGroupRec>(a, stock);
+        g->First = CloneList(AsGroup(a)->First, g->Last, stock);
+        return g;
+    }
+    case ekText: {
+        TTextRec* t = CopyOf<TTextRec>(a, stock);
+        if (t->Par.AdrGroup != nullptr) {
+            t->Par.AdrGroup = CloneRecord(t->Par.AdrGroup, stock);
+        }
+        return t;
+    }
+    default:
+        return CopyOf<TEntityRec>(a, nullptr);
+    }
+}
+
+std::size_t ShelfOf(TEntityKind kind) {
+    return static_cast<std::size_t>(kind) - 1;
+}
+
+bool IsStocked(TEntityKind kind) {
+    return kind >= ekPoint && kind <= ekSpace;
 }
 
 } // namespace
@@ -133,23 +177,57 @@ Adresa EntNewPlaceholder() {
 }
 
 Adresa EntClone(Adresa a) {
-    switch (a->Kind) {
-    case ekPoint: return CopyOf<TPointRec>(a);
-    case ekPline: return CopyOf<TPlineRec>(a);
-    case ekSpace: return CopyOf<TSpaceRec>(a);
-    case ekGroup: {
-        TGroupRec* g = CopyOf<TGroupRec>(a);
-        g->First = CloneList(AsGroup(a)->First, g->Last);
-        return g;
-    }
-    case ekText: {
-        TTextRec* t = CopyOf<TTextRec>(a);
-        if (t->Par.AdrGroup != nullptr) {
-            t->Par.AdrGroup = EntClone(t->Par.AdrGroup);
+    return CloneRecord(a, nullptr);
+}
+
+TRecordStock::TRecordStock(Adresa& first, Adresa& last) {
+    // The records leave their list: whatever keeps addresses outside the lists must look again.
+    ++storeGeneration;
+    Add(first);
+    first = nullptr;
+    last = nullptr;
+}
+
+// Group members and text outlines are shelved right after their owner, in the order a copy of
+// the same tree asks for them.
+void TRecordStock::Add(Adresa first) {
+    for (Adresa a = first; a != nullptr;) {
+        Adresa next = a->Next;
+        if (!IsStocked(a->Kind)) {
+            FreeRecord(a); // a kind without members
+            a = next;
+            continue;
         }
-        return t;
+        Shelves[ShelfOf(a->Kind)].Records.push_back(a);
+        if (a->Kind == ekGroup) {
+            Add(AsGroup(a)->First);
+        } else if (a->Kind == ekText && AsText(a)->Par.AdrGroup != nullptr) {
+            Adresa outline = AsText(a)->Par.AdrGroup;
+            outline->Next = nullptr;
+            Add(outline);
+        }
+        a = next;
     }
-    default: return CopyOf<TEntityRec>(a);
+}
+
+Adresa TRecordStock::Take(TEntityKind kind) {
+    if (!IsStocked(kind)) {
+        return nullptr;
+    }
+    TShelf& shelf = Shelves[ShelfOf(kind)];
+    return shelf.Next < shelf.Records.size() ? shelf.Records[shelf.Next++] : nullptr;
+}
+
+Adresa TRecordStock::Clone(Adresa a) {
+    return CloneRecord(a, this);
+}
+
+TRecordStock::~TRecordStock() {
+    // Members and outlines are shelved on their own: each record is freed alone.
+    for (TShelf& shelf : Shelves) {
+        for (std::size_t i = shelf.Next; i < shelf.Records.size(); ++i) {
+            FreeRecord(shelf.Records[i]);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "model/TextParams.h"
 #include "model/Types.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -88,6 +89,37 @@ Adresa EntNewPlaceholder();
 // A whole copy of the record (flags included), linked into no list; a group's children and a
 // text's outline group are copied in depth.
 Adresa EntClone(Adresa a);
+
+// The records of a list that is done with, made into copies of other records instead of being
+// freed: an undo slot that a snapshot overwrites holds a copy of much the same drawing, and
+// handing its records and vertex lists back costs far less than freeing them all and
+// allocating as many new ones. Records of each kind are handed out in the list's order; those
+// left over are freed with the stock.
+class TRecordStock {
+public:
+    TRecordStock() = default;
+    // Takes the whole list over, group members and text outlines included; first and last
+    // become empty.
+    TRecordStock(Adresa& first, Adresa& last);
+    ~TRecordStock();
+    TRecordStock(const TRecordStock&) = delete;
+    TRecordStock& operator=(const TRecordStock&) = delete;
+
+    // What EntClone gives, made of a stocked record of the same kind while one is left.
+    Adresa Clone(Adresa a);
+    // A stocked record of the kind, unlinked, or nullptr when none is left.
+    Adresa Take(TEntityKind kind);
+
+private:
+    void Add(Adresa first);
+
+    struct TShelf {
+        std::vector<Adresa> Records;
+        std::size_t Next = 0; // the first record not yet handed out
+    };
+    // Points, polylines, groups, texts and 3-D polylines; other records are not stocked.
+    std::array<TShelf, ekSpace> Shelves;
+};
 
 void ListRemove(Adresa adr, Adresa& first, Adresa& last);
 void ListAppend(Adresa adr, Adresa& first, Adresa& last);

@@ -2,8 +2,10 @@
 
 #include "cam/CamOpFixture.h"
 #include "model/UniLog.h"
+#include "support/TreeText.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_set>
@@ -148,6 +150,63 @@ TEST_F(OpSnapshotTest, UndoMovesEveryLinkToTheRestoredEntities) {
     EXPECT_EQ(TOpList.LastLa, 5);
     EXPECT_EQ(TOpList.LastTID, 77);
     EXPECT_EQ(TOpList.LastHintIndex, 0);
+}
+
+// A slot taken again holds the copy of the drawing as it is now, whatever its old copy held:
+// the old copy's records are made into the new one where they fit, and the links must follow
+// the new copies all the same. UNDO then brings back exactly that drawing.
+TEST_F(OpSnapshotTest, ASlotTakenAgainHoldsTheDrawingAsItIsNow) {
+    const auto addPline = [](int vertices) {
+        std::vector<TVertex> v;
+        for (int i = 1; i <= vertices; ++i) {
+            v.push_back({i % 3 == 0 ? -0.25L : 0, {Extended(i), Extended(i * i) / 7}});
+        }
+        ListAppend(EntNewPline(1, {0, 0}, v), TMainVars.DataStart, TMainVars.DataEnd);
+    };
+    struct Case {
+        const char* Name;
+        std::function<void()> Change; // between the two snapshots
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", [] {}},
+        {"an entity fewer", [this] { EntDelete(Loose, TMainVars.DataStart, TMainVars.DataEnd); }},
+        {"more entities with longer vertex lists",
+         [this, addPline] {
+             addPline(3);
+             addPline(50);
+             AsPoint(Top)->P = {-1, -2};
+             AddGroup(68, {EntNewPoint(68, {9, 9}), MakeGroup(1, {EntNewPoint(1, {8, 8})})});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TearDown();
+        SetUp();
+        addPline(20);
+        DrawingToUndo(Slot, SlotId);
+        c.Change();
+        const std::string drawing = DescribeTree(TMainVars.DataStart);
+        const std::vector<Adresa> live = AllLinks(TOpList);
+
+        DrawingToUndo(Slot, SlotId);
+        EXPECT_EQ(DescribeTree(Slot.StartUndo), drawing);
+        EXPECT_EQ(Slot.EndUndo->Next, nullptr);
+        std::map<Adresa, Adresa> toSlot;
+        PairTrees(TMainVars.DataStart, Slot.StartUndo, toSlot);
+        ExpectLinksMoved(live, Slot.Ops, toSlot);
+
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        UndoToDrawing(Slot, SlotId);
+        EXPECT_EQ(DescribeTree(TMainVars.DataStart), drawing);
+        EXPECT_EQ(TMainVars.DataEnd->Next, nullptr);
+        std::map<Adresa, Adresa> fromSlot;
+        PairTrees(Slot.StartUndo, TMainVars.DataStart, fromSlot);
+        std::map<Adresa, Adresa> liveToRestored;
+        for (const auto& [orig, inSlot] : toSlot) {
+            liveToRestored[orig] = fromSlot.at(inSlot);
+        }
+        ExpectLinksMoved(live, TOpList, liveToRestored);
+    }
 }
 
 TEST_F(OpSnapshotTest, TheSnapshotLogsEachEntityAndEachMovedLink) {

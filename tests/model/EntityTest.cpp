@@ -2,7 +2,11 @@
 
 #include "model/Global.h"
 #include "support/Fixture.h"
+#include "support/TreeText.h"
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -196,6 +200,156 @@ TEST_F(EntityListTest, DeletingNestedGroupsFreesTextOutlines) {
 
     ListFree(First, Last);
     EXPECT_EQ(First, nullptr);
+}
+
+// A drawing with every kind of record: a polyline with an arc, a point, a 3-D polyline, a group
+// holding a polyline and a nested group with a TrueType text and its outline group, and a text
+// without an outline. Lengths sets how many vertices each polyline gets and varies the numbers.
+void AddEveryKind(int lengths, Adresa& first, Adresa& last) {
+    const auto pline = [lengths](std::uint8_t layer) {
+        std::vector<TVertex> v;
+        for (int i = 0; i < lengths; ++i) {
+            v.push_back({i % 2 == 0 ? 0.5L : 0, {Extended(i + lengths), Extended(i) / 3}});
+        }
+        return EntNewPline(layer, {Extended(lengths), 1}, v);
+    };
+    ListAppend(pline(1), first, last);
+    ListAppend(EntNewPoint(2, {Extended(lengths), -1}), first, last);
+    std::vector<TVertex3D> v3;
+    for (int i = 0; i < lengths; ++i) {
+        v3.push_back({0, {Extended(i), 1, Extended(-i)}});
+    }
+    ListAppend(EntNewSpace(3, {0, 0, Extended(lengths)}, v3), first, last);
+
+    Adresa of = nullptr;
+    Adresa ol = nullptr;
+    ListAppend(pline(4), of, ol);
+    ParText par;
+    par.Justify = JustifyTrueType;
+    par.Text = "Zkouška " + std::to_string(lengths);
+    par.JmFontu = "DejaVu Sans";
+    par.Vyska = Extended(lengths) / 7;
+    par.AdrGroup = GroupFromList(false, of, ol);
+    Adresa nf = nullptr;
+    Adresa nl = nullptr;
+    ListAppend(EntNewText(5, par), nf, nl);
+    Adresa gf = nullptr;
+    Adresa gl = nullptr;
+    ListAppend(pline(6), gf, gl);
+    ListAppend(GroupFromList(false, nf, nl), gf, gl);
+    ListAppend(GroupFromList(false, gf, gl), first, last);
+
+    ParText shp;
+    shp.Text = "A";
+    shp.JmFontu = "MF01.SHP";
+    ListAppend(EntNewText(7, shp), first, last);
+    first->Flags = FlagSelected;
+    last->SavedFlags = 3;
+}
+
+// Every record of a tree by kind.
+void CountKinds(Adresa first, std::map<int, int>& out) {
+    for (Adresa a = first; a != nullptr; a = a->Next) {
+        ++out[a->Kind];
+        if (a->Kind == ekGroup) {
+            CountKinds(AsGroup(a)->First, out);
+        } else if (a->Kind == ekText) {
+            CountKinds(AsText(a)->Par.AdrGroup, out);
+        }
+    }
+}
+
+void CollectRecords(Adresa first, std::vector<Adresa>& out) {
+    for (Adresa a = first; a != nullptr; a = a->Next) {
+        out.push_back(a);
+        if (a->Kind == ekGroup) {
+            CollectRecords(AsGroup(a)->First, out);
+        } else if (a->Kind == ekText) {
+            CollectRecords(AsText(a)->Par.AdrGroup, out);
+        }
+    }
+}
+
+// Copies made of an old list's records must be exact copies whatever that list held: the same
+// drawing, longer or shorter vertex lists, fewer or more records, other kinds only. The stock
+// hands out what it has of each kind and frees the rest (the sanitizer build reports a leak or
+// a record freed twice).
+TEST_F(EntityListTest, CopiesMadeOfAStockedListAreExactCopies) {
+    struct Case {
+        const char* Name;
+        std::function<void(Adresa&, Adresa&)> Stock;
+    };
+    const std::vector<Case> cases = {
+        {"nothing stocked", [](Adresa&, Adresa&) {}},
+        {"the same drawing", [](Adresa& f, Adresa& l) { AddEveryKind(5, f, l); }},
+        {"longer vertex lists", [](Adresa& f, Adresa& l) { AddEveryKind(40, f, l); }},
+        {"shorter vertex lists", [](Adresa& f, Adresa& l) { AddEveryKind(1, f, l); }},
+        {"fewer records",
+         [](Adresa& f, Adresa& l) {
+             ListAppend(EntNewPline(1, {0, 0}, {{0, {1, 1}}}), f, l);
+             ListAppend(EntNewPoint(1, {0, 0}), f, l);
+         }},
+        {"other kinds only",
+         [](Adresa& f, Adresa& l) {
+             for (int i = 0; i < 4; ++i) {
+                 ListAppend(EntNewPoint(1, {Extended(i), 0}), f, l);
+             }
+             ListAppend(EntNewPlaceholder(), f, l);
+         }},
+        {"more records",
+         [](Adresa& f, Adresa& l) {
+             for (int n : {2, 9, 3}) {
+                 AddEveryKind(n, f, l);
+             }
+         }},
+    };
+    AddEveryKind(5, First, Last);
+    const std::string drawing = DescribeTree(First);
+    std::vector<Adresa> sources;
+    CollectRecords(First, sources);
+    std::map<int, int> needed;
+    CountKinds(First, needed);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Adresa sf = nullptr;
+        Adresa sl = nullptr;
+        c.Stock(sf, sl);
+        std::vector<Adresa> stocked;
+        CollectRecords(sf, stocked);
+        // Records of other kinds are freed at once; their places may be allocated again.
+        std::erase_if(stocked, [](Adresa a) { return a->Kind == ekSortPlaceholder; });
+        std::map<int, int> inStock;
+        CountKinds(sf, inStock);
+
+        Adresa cf = nullptr;
+        Adresa cl = nullptr;
+        {
+            TRecordStock stock(sf, sl);
+            EXPECT_EQ(sf, nullptr);
+            EXPECT_EQ(sl, nullptr);
+            for (Adresa a = First; a != nullptr; a = a->Next) {
+                ListAppend(stock.Clone(a), cf, cl);
+            }
+        }
+        EXPECT_EQ(DescribeTree(cf), drawing);
+        EXPECT_EQ(DescribeTree(First), drawing);
+
+        std::vector<Adresa> copies;
+        CollectRecords(cf, copies);
+        int reused = 0;
+        for (Adresa a : copies) {
+            EXPECT_EQ(std::count(copies.begin(), copies.end(), a), 1);
+            EXPECT_EQ(std::count(sources.begin(), sources.end(), a), 0);
+            reused += static_cast<int>(std::count(stocked.begin(), stocked.end(), a));
+        }
+        int expectedReused = 0;
+        for (const auto& [kind, n] : needed) {
+            expectedReused += std::min(n, inStock[kind]);
+        }
+        EXPECT_EQ(reused, expectedReused);
+        ListFree(cf, cl);
+    }
 }
 
 TEST_F(EntityListTest, CamOpAddChildsLogsAndSkipsKnownChildren) {

@@ -2,6 +2,7 @@
 // 100 operations whose source and toolpath lists are full (1,000 links each).
 #include "cam/CamOp.h"
 #include "cam/OpSnapshot.h"
+#include "model/ErrLogLines.h"
 #include "model/Global.h"
 #include "model/UniLog.h"
 
@@ -89,6 +90,47 @@ void BM_SnapshotToUndoWallClock(benchmark::State& state) {
     LogSetClock([] { return TimeOfDay{12, 34, 56, 7}; });
 }
 BENCHMARK(BM_SnapshotToUndoWallClock)->Unit(benchmark::kMillisecond);
+
+// The snapshot with the log viewer open, which reads the newest lines from the ring at its
+// timed refresh (once per snapshot here) and formats only those it shows.
+void BM_SnapshotToUndoLogViewerOpen(benchmark::State& state) {
+    Job();
+    TLogLineFormatter formatter;
+    TLiveLogLines live(formatter);
+    const TLiveLogView view{static_cast<std::size_t>(Glob.MaxShowLogCount), true, true};
+    LogSetRefresh([&live, &view] { live.Written(view); });
+    auto slot = std::make_unique<UndoRec>();
+    for (auto _ : state) {
+        DrawingToUndo(*slot, 0);
+        benchmark::DoNotOptimize(live.Take(view).data());
+    }
+    LogSetRefresh(nullptr);
+    ClearUndoSlot(*slot);
+}
+BENCHMARK(BM_SnapshotToUndoLogViewerOpen)->Unit(benchmark::kMillisecond);
+
+// For comparison: the viewer formatting every line as it is written, keeping the newest.
+void BM_SnapshotToUndoLogViewerFormattingEveryLine(benchmark::State& state) {
+    Job();
+    TLogLineFormatter formatter;
+    const std::size_t keep = static_cast<std::size_t>(Glob.MaxShowLogCount);
+    std::vector<TShownLogLine> pending;
+    LogSetRefresh([&formatter, &pending, keep] {
+        pending.push_back(formatter.Format(LogLastMessage(), true, true));
+        if (pending.size() > 2 * keep) {
+            pending.erase(pending.begin(), pending.end() - static_cast<std::ptrdiff_t>(keep));
+        }
+    });
+    auto slot = std::make_unique<UndoRec>();
+    for (auto _ : state) {
+        DrawingToUndo(*slot, 0);
+        benchmark::DoNotOptimize(pending.data());
+        pending.clear();
+    }
+    LogSetRefresh(nullptr);
+    ClearUndoSlot(*slot);
+}
+BENCHMARK(BM_SnapshotToUndoLogViewerFormattingEveryLine)->Unit(benchmark::kMillisecond);
 
 void BM_RestoreFromUndo(benchmark::State& state) {
     TJob& job = Job();

@@ -134,7 +134,7 @@ void TErrLogDialog::FullRefresh(int Mode) {
     edit_->setMaximumBlockCount(std::max(Glob.MaxShowLogCount, 1));
     const bool time = timeStamp_->isChecked();
     const bool indent = odsaz_->isChecked();
-    pending_.clear();
+    live_.Restart();
     QTextCursor cursor(edit_->document());
     cursor.beginEditBlock();
     for (const std::string& line : LogLinesToShow(Glob.MaxShowLogCount, Mode)) {
@@ -155,19 +155,19 @@ void TErrLogDialog::AddLine(QTextCursor& Cursor, const TShownLogLine& Line) {
     Cursor.insertText(QString::fromStdString(Line.Text), format);
 }
 
+TLiveLogView TErrLogDialog::LiveView() const {
+    return {static_cast<std::size_t>(std::max(Glob.MaxShowLogCount, 1)), timeStamp_->isChecked(),
+            odsaz_->isChecked()};
+}
+
 void TErrLogDialog::LiveUpdate() {
-    if (!shown_ || !isVisible()) {
+    if (!MainForm.Ready || !shown_ || !isVisible()) {
+        live_.Skipped(LiveView());
         return;
     }
-    pending_.push_back(
-        formatter_.Format(LogLastMessage(), timeStamp_->isChecked(), odsaz_->isChecked()));
-    // Of a burst only the lines the box can hold are shown.
-    const std::size_t keep = static_cast<std::size_t>(std::max(Glob.MaxShowLogCount, 1));
-    if (pending_.size() > 2 * keep) {
-        pending_.erase(pending_.begin(), pending_.end() - static_cast<std::ptrdiff_t>(keep));
-    }
-    // Lines are appended and scrolled to in batches, a few times a second: a repaint for every
-    // line would cost more than writing it.
+    live_.Written(LiveView());
+    // Lines are read, appended and scrolled to in batches, a few times a second: a repaint for
+    // every line would cost more than writing it.
     if (!flushPending_) {
         flushPending_ = true;
         QTimer::singleShot(LiveFlushMs, this, [this] { FlushLive(); });
@@ -176,19 +176,16 @@ void TErrLogDialog::LiveUpdate() {
 
 void TErrLogDialog::FlushLive() {
     flushPending_ = false;
-    if (pending_.empty()) {
+    const std::vector<TShownLogLine> lines = live_.Take(LiveView());
+    if (lines.empty()) {
         return;
     }
-    const std::size_t keep = static_cast<std::size_t>(std::max(Glob.MaxShowLogCount, 1));
-    const auto from = pending_.size() > keep ? pending_.end() - static_cast<std::ptrdiff_t>(keep)
-                                             : pending_.begin();
     QTextCursor cursor(edit_->document());
     cursor.beginEditBlock();
-    for (auto it = from; it != pending_.end(); ++it) {
-        AddLine(cursor, *it);
+    for (const TShownLogLine& line : lines) {
+        AddLine(cursor, line);
     }
     cursor.endEditBlock();
-    pending_.clear();
     ScrollToEnd();
 }
 
@@ -233,9 +230,5 @@ bool TErrLogDialog::eventFilter(QObject* watched, QEvent* event) {
 void InstallErrLogDialog(QWidget* mainWindow) {
     auto* viewer = std::make_unique<TErrLogDialog>(mainWindow).release();
     SmallDialogs().SysLog = [viewer] { viewer->ShowViewer(); };
-    LogSetRefresh([viewer] {
-        if (MainForm.Ready) {
-            viewer->LiveUpdate();
-        }
-    });
+    LogSetRefresh([viewer] { viewer->LiveUpdate(); });
 }

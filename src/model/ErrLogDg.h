@@ -20,7 +20,7 @@ public:
     ~TErrLogDialog() override;
     // Shows the viewer (not modally) with every line.
     void ShowViewer();
-    // The last logged message appended, while the viewer is shown.
+    // A line was written: it is appended at the next timed refresh while the viewer is shown.
     void LiveUpdate();
     bool Shown() const { return shown_; }
     // Appends the live lines written since the last call (the event loop calls it).
@@ -37,6 +37,7 @@ private:
     void AddLine(QTextCursor& Cursor, const TShownLogLine& Line);
     void ScrollToEnd();
     void FocusMainForm();
+    TLiveLogView LiveView() const;
 
     TWidgetPool pool_;
     QPlainTextEdit* edit_ = nullptr;
@@ -47,10 +48,10 @@ private:
     QToolButton* odsaz_ = nullptr;
     QPushButton* ok_ = nullptr;
     TLogLineFormatter formatter_;
+    TLiveLogLines live_{formatter_};
     bool shown_ = false;
     bool expanded_ = false;
     bool flushPending_ = false;
-    std::vector<TShownLogLine> pending_; // live lines not yet in the box
     int mode_ = 0;
 };
 

@@ -89,3 +89,61 @@ std::vector<std::string> LogLinesToShow(int Max, int Mode) {
     }
     return lines;
 }
+
+namespace {
+
+std::uint64_t SaturatingSub(std::uint64_t a, std::uint64_t b) {
+    return a > b ? a - b : 0;
+}
+
+} // namespace
+
+void TLiveLogLines::Restart() {
+    Next = LogLineCount();
+    Pending.clear();
+}
+
+void TLiveLogLines::Read(std::uint64_t UpTo, std::uint64_t ShownFrom, const TLiveLogView& View) {
+    // Lines the ring no longer holds (only after it was given a new size) cannot be shown.
+    for (std::uint64_t n = std::max(Next, LogOldestHeld()); n < UpTo; ++n) {
+        if (n >= ShownFrom) {
+            Pending.push_back(Formatter.Format(LogMessageOf(n), View.TimeStamp, View.Indentation));
+        } else if (!LogIsUndoLine(n)) {
+            Formatter.Format(LogMessageOf(n), View.TimeStamp, View.Indentation);
+        }
+    }
+    Next = std::max(Next, UpTo);
+    if (Pending.size() > View.Keep) {
+        Pending.erase(Pending.begin(), Pending.end() - static_cast<std::ptrdiff_t>(View.Keep));
+    }
+}
+
+void TLiveLogLines::Written(const TLiveLogView& View) {
+    const std::uint64_t count = LogLineCount();
+    const std::uint64_t oldest = LogOldestHeld();
+    const std::uint64_t held = count - oldest;
+    // Read ahead when the next line written drops line Next (or it is gone already): all but
+    // the newest lines, which stay in the ring a while yet and may still be shown.
+    if (Next > oldest || (Next == oldest && held < LogSize())) {
+        return;
+    }
+    const std::uint64_t lead = std::min<std::uint64_t>(View.Keep, held / 2);
+    Read(count - lead, SaturatingSub(count, View.Keep), View);
+}
+
+void TLiveLogLines::Skipped(const TLiveLogView& View) {
+    if (LogLineCount() == 0) {
+        return;
+    }
+    const std::uint64_t upTo = LogLineCount() - 1;
+    Read(upTo, SaturatingSub(upTo, View.Keep), View);
+    Next = upTo + 1;
+}
+
+std::vector<TShownLogLine> TLiveLogLines::Take(const TLiveLogView& View) {
+    const std::uint64_t count = LogLineCount();
+    Read(count, SaturatingSub(count, View.Keep), View);
+    std::vector<TShownLogLine> out;
+    out.swap(Pending);
+    return out;
+}

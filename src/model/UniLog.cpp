@@ -4,6 +4,7 @@
 #include "platform/SafeFile.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +30,8 @@ struct LogEntry {
 struct LogState {
     std::vector<LogEntry> Ring = std::vector<LogEntry>(LogDefaultSize);
     std::size_t WriteIndex = 0;
+    std::uint64_t Count = 0;    // lines written
+    std::uint64_t HeldFrom = 0; // the first line written since the ring got its size
     std::function<void()> Refresh;
     ClockSource Clock = SystemTimeOfDay;
     // Of the bursts alive (TLogBurst): how many, their clock reading and how many more lines
@@ -71,7 +74,16 @@ LogEntry& NextEntry(LogEntry::TKind kind) {
     if (++s.WriteIndex == s.Ring.size()) {
         s.WriteIndex = 0;
     }
+    ++s.Count;
     return e;
+}
+
+// Line N, which the caller knows the ring holds.
+const LogEntry& EntryOf(std::uint64_t N) {
+    const LogState& s = State();
+    assert(N >= LogOldestHeld() && N < s.Count);
+    const std::size_t back = static_cast<std::size_t>(s.Count - N);
+    return s.Ring[(s.WriteIndex + s.Ring.size() - back) % s.Ring.size()];
 }
 
 void Refreshed() {
@@ -80,23 +92,28 @@ void Refreshed() {
     }
 }
 
-std::string LineText(const LogEntry& e) {
+// What the line says, without its time stamp.
+std::string Message(const LogEntry& e) {
     using TKind = LogEntry::TKind;
     const auto adr = [](std::uintptr_t a) { return std::to_string(a); };
     switch (e.Kind) {
     case TKind::Empty:
         return {};
     case TKind::Text:
-        return Stamp(e.Time) + e.Text;
+        return e.Text;
     case TKind::UndoObj:
-        return Stamp(e.Time) + "Undo:Obj=" + adr(e.From) + " -> obj:" + adr(e.To);
+        return "Undo:Obj=" + adr(e.From) + " -> obj:" + adr(e.To);
     case TKind::UndoPar:
     case TKind::UndoChil:
-        return Stamp(e.Time) + (e.Kind == TKind::UndoChil ? "Undo:Chil Obj=" : "Undo:Par Obj=") +
-               adr(e.From) + " in CamOp:" + std::to_string(e.Op) + " -> obj:" + adr(e.To) +
+        return (e.Kind == TKind::UndoChil ? "Undo:Chil Obj=" : "Undo:Par Obj=") + adr(e.From) +
+               " in CamOp:" + std::to_string(e.Op) + " -> obj:" + adr(e.To) +
                " UndoId:" + std::to_string(e.Slot);
     }
     return {};
+}
+
+std::string LineText(const LogEntry& e) {
+    return e.Kind == LogEntry::TKind::Empty ? std::string() : Stamp(e.Time) + Message(e);
 }
 
 } // namespace
@@ -107,6 +124,12 @@ void LogSetSize(int n) {
     if (s.WriteIndex >= s.Ring.size()) {
         s.WriteIndex = 0;
     }
+    // The lines kept no longer stand where their numbers say.
+    s.HeldFrom = s.Count;
+}
+
+std::size_t LogSize() {
+    return State().Ring.size();
 }
 
 void LogAdd(const std::string& msg) {
@@ -160,9 +183,26 @@ std::vector<std::string> LogLastLines(std::size_t Count) {
 
 std::string LogLastMessage() {
     const LogState& s = State();
-    const LogEntry& e = s.Ring[(s.WriteIndex + s.Ring.size() - 1) % s.Ring.size()];
-    const std::string line = LineText(e);
-    return e.Kind == LogEntry::TKind::Empty ? line : line.substr(Stamp(e.Time).size());
+    return Message(s.Ring[(s.WriteIndex + s.Ring.size() - 1) % s.Ring.size()]);
+}
+
+std::uint64_t LogLineCount() {
+    return State().Count;
+}
+
+std::uint64_t LogOldestHeld() {
+    const LogState& s = State();
+    const std::uint64_t size = s.Ring.size();
+    return std::max(s.HeldFrom, s.Count > size ? s.Count - size : 0);
+}
+
+std::string LogMessageOf(std::uint64_t N) {
+    return Message(EntryOf(N));
+}
+
+bool LogIsUndoLine(std::uint64_t N) {
+    const LogEntry::TKind kind = EntryOf(N).Kind;
+    return kind != LogEntry::TKind::Text && kind != LogEntry::TKind::Empty;
 }
 
 std::string LogLastLine() {

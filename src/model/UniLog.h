@@ -3,6 +3,7 @@
 
 #include "platform/Clock.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 constexpr int LogDefaultSize = 9999;
 
 void LogSetSize(int n);
+// How many lines the ring holds at most.
+std::size_t LogSize();
 void LogAdd(const std::string& msg);
 
 // The lines an undo snapshot writes for every copied entity and every link it moves, hundreds
@@ -45,6 +48,18 @@ std::vector<std::string> LogLastLines(std::size_t Count);
 std::string LogLastLine();
 // The newest line's message without its time stamp.
 std::string LogLastMessage();
+
+// Lines are numbered in the order written, from 0 at the start (or LogReset) on: a reader that
+// remembers how far it read asks for what came after instead of taking every line as written.
+// The number the next line gets.
+std::uint64_t LogLineCount();
+// The oldest line the ring still holds; LogLineCount() when it holds none. A new size holds
+// none of the lines written before it.
+std::uint64_t LogOldestHeld();
+// Of a line the ring holds: its message without the time stamp, and whether it is one of the
+// undo snapshot's lines above.
+std::string LogMessageOf(std::uint64_t N);
+bool LogIsUndoLine(std::uint64_t N);
 
 // Called after each line while set: the main form hooks the visible log viewer here.
 void LogSetRefresh(std::function<void()> refresh);

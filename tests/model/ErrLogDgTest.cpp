@@ -96,4 +96,27 @@ TEST_F(ErrLogDgTest, AFullRingShowsTheLastMaxShowLogCountLines) {
     EXPECT_EQ(Lines().back().toStdString(), "Sys:live 49");
 }
 
+// A snapshot of a large job writes far more lines than the ring holds while the viewer is
+// open: the box gets the newest of them, indented inside the command that wrote them.
+TEST_F(ErrLogDgTest, ASnapshotBurstShowsItsNewestLinesInsideTheCommand) {
+    Glob.MaxShowLogCount = 4;
+    SmallDialogs().SysLog();
+    int a[2] = {};
+    const std::string from = std::to_string(reinterpret_cast<std::uintptr_t>(&a[0]));
+    const std::string to = std::to_string(reinterpret_cast<std::uintptr_t>(&a[1]));
+    LogAdd("Sys:ComMove Start");
+    for (int i = 0; i < 3 * LogDefaultSize; ++i) {
+        LogAddUndoObj(&a[0], &a[1]);
+    }
+    LogAddUndoLink(true, &a[0], 4, &a[1], 2);
+    LogAdd("Sys:ComMove End");
+    viewer_->FlushLive();
+    EXPECT_EQ(Lines(),
+              (QStringList{QString::fromStdString("Undo: Obj=" + from + " -> obj:" + to),
+                           QString::fromStdString("Undo: Obj=" + from + " -> obj:" + to),
+                           QString::fromStdString("Undo: Chil Obj=" + from +
+                                                  " in CamOp:4 -> obj:" + to + " UndoId:2"),
+                           "Sys:ComMove End"}));
+}
+
 } // namespace

@@ -5,6 +5,10 @@
 #include "model/UniLog.h"
 #include "support/Fixture.h"
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace {
 
 using ErrLogLinesTest = LumenarchTest;
@@ -91,6 +95,134 @@ TEST_F(ErrLogLinesTest, ARefreshShowsTheLastLinesOldestFirstNoneEmpty) {
     // More asked for than the ring holds: the whole ring.
     EXPECT_EQ(LogLinesToShow(20000, 0).size(), static_cast<std::size_t>(LogDefaultSize));
     EXPECT_EQ(LogLastMessage(), "Sys:n " + std::to_string(LogDefaultSize + 500));
+}
+
+// The viewer as it was: every line formatted as it is written, the newest Keep of them shown at
+// the next refresh. The live reader must show exactly the same.
+class TEveryLineViewer {
+public:
+    void Written(const TLiveLogView& View) {
+        if (Hidden) {
+            return;
+        }
+        Pending.push_back(F.Format(LogLastMessage(), View.TimeStamp, View.Indentation));
+    }
+    std::vector<TShownLogLine> Take(const TLiveLogView& View) {
+        std::vector<TShownLogLine> out = Pending;
+        if (out.size() > View.Keep) {
+            out.erase(out.begin(), out.end() - static_cast<std::ptrdiff_t>(View.Keep));
+        }
+        Pending.clear();
+        return out;
+    }
+    TLogLineFormatter F;
+    std::vector<TShownLogLine> Pending;
+    bool Hidden = false;
+};
+
+std::vector<std::string> Shown(const std::vector<TShownLogLine>& lines) {
+    std::vector<std::string> out;
+    for (const TShownLogLine& l : lines) {
+        out.push_back(std::to_string(l.Color) + " " + l.Text);
+    }
+    return out;
+}
+
+TEST_F(ErrLogLinesTest, LiveLinesReadAtTheRefreshAreThoseFormattedAsWritten) {
+    int anchor[64] = {};
+    int undoLines = 0;
+    // A snapshot's lines: per entity one object line and a few links to sources and toolpaths.
+    const auto burst = [&anchor, &undoLines](int n) {
+        for (int i = 0; i < n; ++i, ++undoLines) {
+            const int* from = &anchor[undoLines % 64];
+            const int* to = &anchor[(undoLines * 7) % 64];
+            switch (undoLines % 3) {
+            case 0:
+                LogAddUndoObj(from, to);
+                break;
+            case 1:
+                LogAddUndoLink(false, from, undoLines % 100, to, 3);
+                break;
+            default:
+                LogAddUndoLink(true, from, undoLines % 100, to, 0);
+                break;
+            }
+        }
+    };
+    // A script of steps, each a letter and a count: t a text line, u that many undo lines,
+    // n+k a command's start and n-k its end, f a refresh, h hide the viewer, s show it again.
+    struct Case {
+        const char* Name;
+        int RingSize;
+        TLiveLogView View;
+        const char* Script;
+    };
+    const std::vector<Case> cases = {
+        {"a few lines", 50, {8, true, true}, "t0 u3 t0 f0"},
+        {"a burst many times the ring",
+         50,
+         {8, true, true},
+         "n1 u1000 n2 u517 n-2 u30 n-1 f0 t0 u3 f0 f0"},
+        {"without indentation or time", 50, {8, false, false}, "n1 u400 n-1 u90 f0"},
+        {"more kept than half the ring", 20, {15, true, true}, "n1 u37 n2 u300 n-2 u11 n-1 f0"},
+        {"more kept than the ring holds", 10, {25, true, true}, "n1 u100 n-1 u7 f0 u40 f0"},
+        {"lines while hidden are left out", 50, {8, true, true}, "n1 u5 h0 n2 u200 s0 u3 n-1 f0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LogReset();
+        LogSetSize(c.RingSize);
+        TEveryLineViewer old;
+        TLogLineFormatter formatter;
+        TLiveLogLines live(formatter);
+        bool hidden = false;
+        LogSetRefresh([&] {
+            old.Written(c.View);
+            if (hidden) {
+                live.Skipped(c.View);
+            } else {
+                live.Written(c.View);
+            }
+        });
+        int refreshes = 0;
+        std::vector<std::string> nested;
+        std::istringstream script(c.Script);
+        char what = 0;
+        int n = 0;
+        while (script >> what >> n) {
+            switch (what) {
+            case 't':
+                LogAdd("Usr:line " + std::to_string(undoLines));
+                break;
+            case 'u':
+                burst(n);
+                break;
+            case 'n':
+                if (n > 0) {
+                    nested.push_back("Sys:ComStep" + std::to_string(n));
+                    LogAdd(nested.back() + " Start");
+                } else {
+                    LogAdd(nested.back() + " End");
+                    nested.pop_back();
+                }
+                break;
+            case 'h':
+                hidden = old.Hidden = true;
+                break;
+            case 's':
+                hidden = old.Hidden = false;
+                break;
+            case 'f': {
+                SCOPED_TRACE("refresh " + std::to_string(++refreshes));
+                const std::vector<std::string> want = Shown(old.Take(c.View));
+                EXPECT_EQ(Shown(live.Take(c.View)), want);
+                EXPECT_LE(want.size(), c.View.Keep);
+                break;
+            }
+            }
+        }
+        LogSetRefresh(nullptr);
+    }
 }
 
 } // namespace

@@ -98,6 +98,49 @@ TEST_F(LogTest, UndoLinesReadAsTextInTheirPlaceInTheRing) {
     EXPECT_EQ(LogLastLine(), "[12:34:56.005] after");
 }
 
+// A reader that remembers a line's number finds the line again while the ring holds it,
+// text and undo lines alike; a new ring size holds none of the lines written before it.
+TEST_F(LogTest, LinesAreFoundByTheirNumberWhileTheRingHoldsThem) {
+    LogSetSize(4);
+    EXPECT_EQ(LogLineCount(), 0u);
+    EXPECT_EQ(LogOldestHeld(), 0u);
+    int a = 0;
+    int b = 0;
+    const std::string undoObj = "Undo:Obj=" + std::to_string(reinterpret_cast<std::uintptr_t>(&a)) +
+                                " -> obj:" + std::to_string(reinterpret_cast<std::uintptr_t>(&b));
+    LogAdd("Sys:zero");
+    LogAdd("Sys:one");
+    EXPECT_EQ(LogLineCount(), 2u);
+    EXPECT_EQ(LogOldestHeld(), 0u);
+    LogAddUndoObj(&a, &b);
+    LogAddUndoLink(true, &b, 5, &a, 2);
+    LogAdd("Sys:four");
+    LogAdd("Sys:five");
+    // Six lines in four places: 2 to 5 are held.
+    EXPECT_EQ(LogLineCount(), 6u);
+    EXPECT_EQ(LogOldestHeld(), 2u);
+    const std::pair<std::uint64_t, bool> kinds[] = {{2, true}, {3, true}, {4, false}, {5, false}};
+    for (const auto& [n, undo] : kinds) {
+        EXPECT_EQ(LogIsUndoLine(n), undo) << n;
+    }
+    EXPECT_EQ(LogMessageOf(2), undoObj);
+    EXPECT_EQ(LogMessageOf(3),
+              "Undo:Chil Obj=" + std::to_string(reinterpret_cast<std::uintptr_t>(&b)) +
+                  " in CamOp:5 -> obj:" + std::to_string(reinterpret_cast<std::uintptr_t>(&a)) +
+                  " UndoId:2");
+    EXPECT_EQ(LogMessageOf(5), "Sys:five");
+    EXPECT_EQ(LogMessageOf(5), LogLastMessage());
+
+    LogSetSize(10);
+    EXPECT_EQ(LogSize(), 10u);
+    EXPECT_EQ(LogOldestHeld(), 6u);
+    LogAdd("Sys:six");
+    EXPECT_EQ(LogOldestHeld(), 6u);
+    EXPECT_EQ(LogMessageOf(6), "Sys:six");
+    LogReset();
+    EXPECT_EQ(LogLineCount(), 0u);
+}
+
 TEST_F(LogTest, EachLineIsStampedWithTheTimeOfDayToTheMillisecond) {
     struct Case {
         TimeOfDay Time;

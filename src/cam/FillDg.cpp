@@ -63,6 +63,9 @@ TFillDialog::TFillDialog(QWidget* owner) : QDialog(owner) {
     QWidget& plunge = BuildPlungePage(*this, pool_);
     plunge.setObjectName("PanelZapich");
     layout.addWidget(&plunge);
+    // The dialog opens on the machining page: the plunge page, counted in the first layout,
+    // would make it as tall as both pages together.
+    plunge.setVisible(false);
     Find<QWidget>("RBtnToolTang").setVisible(false);
     AddOkCancelRow(
         pool_, *this, layout, [this] { BitBtnOKClick(); }, [this] { BitBtnCancelClick(); });

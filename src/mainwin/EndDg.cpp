@@ -41,7 +41,9 @@ TEndDialog::TEndDialog(QWidget* owner) : TLoggedDialog(owner, "EndDialog", "EndD
     for (const TEndButton& b : Buttons) {
         auto& button = pool_.Make<QPushButton>(QString::fromUtf8(b.Caption), this);
         button.setObjectName(b.Name);
-        button.setAutoDefault(false);
+        // Enter answers with the button that has the focus, as the keyboard of the system the
+        // question was designed for does; no button takes it ahead of the others.
+        button.setAutoDefault(true);
         row.addWidget(&button);
         connect(&button, &QPushButton::clicked, this, [this, b] {
             LogAdd(b.Log);

@@ -143,6 +143,17 @@ TEST_F(SmallDlgsTest, TheEndQuestionGivesEachButtonsResult) {
     // Escape keeps the program running: the drawing is not lost by a slip of the key.
     OnNextModal([](QDialog& d) { Key(d, Qt::Key_Escape); });
     EXPECT_EQ(EndQuestion(), mrRetry);
+    // Enter answers with the button that has the keyboard focus (it once did nothing at all).
+    for (const auto& c : cases) {
+        OnNextModal([&c](QDialog& d) {
+            Child<QPushButton>(d, c.button).setFocus();
+            Key(d, Qt::Key_Return);
+            if (d.isVisible()) {
+                d.done(-1); // Enter left it open: no hang, a failure below
+            }
+        });
+        EXPECT_EQ(EndQuestion(), c.result) << "Enter on " << c.button;
+    }
 }
 
 TEST_F(SmallDlgsTest, TheAboutBoxReadsInfoAndChangelog) {

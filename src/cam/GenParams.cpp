@@ -8,10 +8,10 @@
 
 #include <cstddef>
 
-std::string StrRapidmmps = "Rychloposuv [mm/s]";
-std::string StrRapidmmpm = "Rychloposuv [mm/min]";
-
 namespace {
+
+constexpr const char* BuiltInRapidmmps = "Rychloposuv [mm/s]";
+constexpr const char* BuiltInRapidmmpm = "Rychloposuv [mm/min]";
 
 constexpr Extended SecondsPerMinute = 60;
 
@@ -28,6 +28,14 @@ void ReadKept(const std::string& Text, Extended& v) {
 }
 
 } // namespace
+
+std::string StrRapidmmps = BuiltInRapidmmps;
+std::string StrRapidmmpm = BuiltInRapidmmpm;
+
+void ResetRapidLabels() {
+    StrRapidmmps = BuiltInRapidmmps;
+    StrRapidmmpm = BuiltInRapidmmpm;
+}
 
 const std::string& RapidLabel(TVelUnit Unit) {
     return Unit == MmPerMin ? StrRapidmmpm : StrRapidmmps;

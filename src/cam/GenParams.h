@@ -9,6 +9,8 @@
 // The label texts of the rapid feed; the language file may replace them.
 extern std::string StrRapidmmps;
 extern std::string StrRapidmmpm;
+// Both labels back to their built-in texts.
+void ResetRapidLabels();
 
 const std::string& RapidLabel(TVelUnit Unit);
 

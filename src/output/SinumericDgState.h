@@ -44,7 +44,7 @@ extern TSinumericDgState SinumericDialog;
 extern std::string StrLumenLayer, StrToolName, StrNote1, StrNote2, StrReport, StrFile, StrDate,
     StrVer, StrTech, StrMatCrossHeight, StrClampCrossHeight, StrStartXYNote, StrSizeNote,
     StrMaterialNote;
-// FormCreate: the captions' built-in texts.
+// FormCreate: the captions' built-in texts (also how a reset language puts them back).
 void SinumericDgCreate();
 
 // A choice read from the settings: an item outside 0 .. Count - 1 is item 0.

@@ -638,6 +638,8 @@ void ResetLanguage() {
     FillTexts = TFillDgTexts{};
     LengthTexts = TLengthDgTexts{};
     ReportTexts = TReportDgTexts{};
+    ResetRapidLabels();
+    SinumericDgCreate();
     LangHelpSort.reset();
     LangHelpFiltr.reset();
 }

@@ -4,6 +4,7 @@
 
 #include "cam/ContourDgState.h"
 #include "cam/FillDgState.h"
+#include "cam/GenParams.h"
 #include "cam/LenDg.h"
 #include "cam/LenStat.h"
 #include "cam/MeaRepDg.h"
@@ -173,9 +174,10 @@ TEST_F(UniLangTest, AFormTakesItsCaptionsWhenShown) {
     EXPECT_EQ(pages->tabText(1), "Zobrazení");
 }
 
-// The texts the contour, fill, length, report and text dialogs show later: each takes its own
-// line of the file and no other, and each is the built-in Czech without the file. The status
-// panel's "StrLayer" of the main window shares a key with the length dialog's.
+// The texts the contour, fill, length, report, text, machining-parameter and Sinumerik dialogs
+// show later: each takes its own line of the file and no other, and each is the built-in Czech
+// without the file (and again after a reset). The status panel's "StrLayer" of the main window
+// shares a key with the length dialog's.
 TEST_F(UniLangTest, EachDialogTextTakesOnlyItsOwnLine) {
     struct TCase {
         const char* Section;
@@ -212,6 +214,12 @@ TEST_F(UniLangTest, EachDialogTextTakesOnlyItsOwnLine) {
         {"MeaRepDg", "StrUnknown", &ReportTexts.StrUnknown, "??"},
         {"MeaRepDg", "StrCount", &ReportTexts.StrCount, "Počet"},
         {"MainForm", "StrLayer", &StrLayer, "Hlad"},
+        {"GenParamDg", "StrRapidmmps", &StrRapidmmps, "Rychloposuv [mm/s]"},
+        {"GenParamDg", "StrRapidmmpm", &StrRapidmmpm, "Rychloposuv [mm/min]"},
+        {"SinumericDg", "StrLumenLayer", &StrLumenLayer, "Hladina Lumenarchu"},
+        {"SinumericDg", "StrToolName", &StrToolName, "Jm.nástroje(max.24znaků)"},
+        {"SinumericDg", "StrNote2", &StrNote2, "Poznamka:            "},
+        {"SinumericDg", "StrMaterialNote", &StrMaterialNote, "Material polotovaru: "},
     };
     LoadLanguageFile();
     for (const TCase& c : cases) {

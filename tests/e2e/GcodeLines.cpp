@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <QTableWidget>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -29,23 +30,10 @@ std::string DepthText(Extended z) {
 
 } // namespace
 
-// gcode dialect linuxcnc: Gcode.cfg in the program folder.
-// gcode judge FILE: rs274 runs the program ({dir} the program folder); shown are whether it was
-// accepted, how many horizontal feed moves leave the polylines of the tool layers, and the
-// heights of the horizontal feed moves, and the number of feed moves that descend (or rise)
-// while they move in XY: ramps and helices.
-void ScriptRunner::Gcode(int lineNo, const std::string& what) {
-    const std::string fail =
-        "line " + std::to_string(lineNo) + ": cannot run gcode \"" + what + "\"";
-    if (what == "dialect linuxcnc") {
-        std::ofstream(programDir_ / "Gcode.cfg", std::ios::binary) << LinuxCncGcodeCfg;
-        return;
-    }
-    if (what.rfind("judge ", 0) != 0) {
-        errors_.push_back(fail);
-        return;
-    }
-    std::string name = what.substr(6);
+// The program FILE of a "gcode" line ({dir} the program folder) as rs274 reads it; false, with
+// the case skipped or the refusal shown, when it has no moves to judge.
+bool ScriptRunner::GcodeRun(const std::string& file, TRs274Run& run, std::string& shownName) {
+    std::string name = file;
     if (const std::size_t at = name.find("{dir}"); at != std::string::npos) {
         name.replace(at, 5, programDir_.string());
     }
@@ -53,19 +41,68 @@ void ScriptRunner::Gcode(int lineNo, const std::string& what) {
     const fs::path rs274 = Rs274Program(why);
     if (rs274.empty()) {
         skip_ = "the G-code judge rs274 cannot be had: " + why;
-        return;
+        return false;
     }
     std::vector<int> tools;
     for (int t = 1; t <= 64; ++t) {
         tools.push_back(t);
     }
     // A Sinumerik program is read after the translation of its own words.
-    const TRs274Run run = fs::path(name).extension() == ".mpf"
-                              ? RunRs274Mpf(rs274, name, tools, programDir_ / "rs274home")
-                              : RunRs274(rs274, name, tools, programDir_ / "rs274home");
-    const std::string shownName = fs::path(name).filename().string();
+    run = fs::path(name).extension() == ".mpf"
+              ? RunRs274Mpf(rs274, name, tools, programDir_ / "rs274home")
+              : RunRs274(rs274, name, tools, programDir_ / "rs274home");
+    shownName = fs::path(name).filename().string();
     if (run.ExitCode != 0) {
         shown_.push_back("gcode " + shownName + ": refused: " + run.Errors);
+        return false;
+    }
+    return true;
+}
+
+// gcode rapids FILE: the rapid moves that travel in XY with an end below the stock's top (Z 0),
+// where a rapid would run through material: their number, then each from and to.
+void ScriptRunner::GcodeRapids(const std::string& file) {
+    TRs274Run run;
+    std::string shownName;
+    if (!GcodeRun(file, run, shownName)) {
+        return;
+    }
+    std::vector<std::string> low;
+    for (const TCanonMove& m : run.Moves) {
+        if (m.Kind == TCanonMove::Traverse && !SamePoint({m.From.x, m.From.y}, {m.To.x, m.To.y}) &&
+            std::min(m.From.z, m.To.z) < -OnPathTol) {
+            low.push_back("  " + DepthText(m.From.x) + " " + DepthText(m.From.y) + " " +
+                          DepthText(m.From.z) + " -> " + DepthText(m.To.x) + " " +
+                          DepthText(m.To.y) + " " + DepthText(m.To.z));
+        }
+    }
+    shown_.push_back("gcode " + shownName + ": rapids in the stock: " + std::to_string(low.size()));
+    shown_.insert(shown_.end(), low.begin(), low.end());
+}
+
+// gcode dialect linuxcnc: Gcode.cfg in the program folder.
+// gcode judge FILE: rs274 runs the program; shown are whether it was accepted, how many
+// horizontal feed moves leave the polylines of the tool layers, and the heights of the
+// horizontal feed moves, and the number of feed moves that descend (or rise) while they move in
+// XY: ramps and helices.
+void ScriptRunner::Gcode(int lineNo, const std::string& what) {
+    const std::string fail =
+        "line " + std::to_string(lineNo) + ": cannot run gcode \"" + what + "\"";
+    if (what == "dialect linuxcnc") {
+        std::ofstream(programDir_ / "Gcode.cfg", std::ios::binary) << LinuxCncGcodeCfg;
+        return;
+    }
+    if (what.rfind("rapids ", 0) == 0) {
+        GcodeRapids(what.substr(7));
+        return;
+    }
+    if (what.rfind("judge ", 0) != 0) {
+        errors_.push_back(fail);
+        return;
+    }
+    TRs274Run run;
+    std::string shownName;
+    if (!GcodeRun(what.substr(6), run, shownName)) {
         return;
     }
     shown_.push_back("gcode " + shownName + ": accepted");
@@ -86,7 +123,8 @@ void ScriptRunner::Gcode(int lineNo, const std::string& what) {
             }
         }
     }
-    const Extended tol = OnPathTol + (fs::path(name).extension() == ".cnc" ? CncChordError : 0);
+    const Extended tol =
+        OnPathTol + (fs::path(shownName).extension() == ".cnc" ? CncChordError : 0);
     shown_.push_back("off-path feed moves: " +
                      std::to_string(OffPathFeeds(run, paths, tol).size()));
     ListFree(plans, plansLast);

@@ -16,6 +16,7 @@ class TMainForm;
 class QWidget;
 class QPointF;
 class QString;
+struct TRs274Run;
 
 // The operations of the list, one line each with their sub-operations, for the [ops] section
 // (ScriptRunnerFills.cpp).
@@ -97,6 +98,8 @@ private:
     void Regen(int lineNo, const std::string& what);
     void Show(int lineNo, const std::string& what);
     void Gcode(int lineNo, const std::string& what);
+    bool GcodeRun(const std::string& file, TRs274Run& run, std::string& shownName);
+    void GcodeRapids(const std::string& file);
     void Dxf(int lineNo, const std::string& what);
     void Port(int lineNo, const std::string& what);
     void QueueForm(int lineNo, const std::string& formLine);

@@ -132,6 +132,10 @@ struct TOutRun {
     const TTool& Tool() const;
 };
 
+// An arc of a smaller radius (mm) goes as its chord: controls refuse arcs this small (LinuxCNC
+// below 0.002 mm), and the chord keeps within this of the arc.
+constexpr Extended MinArcWordRadius = 0.005L;
+
 // An arc (centre C, radius R, from the direction StartDir through Alfa) as the fewest chords
 // that keep within MaxErr of it, each written as a feed move; with Helix (its two ends) the
 // height moves evenly from the first end's to the second's.

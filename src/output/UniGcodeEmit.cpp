@@ -235,9 +235,11 @@ void TNcDialect::AnyArc(const Osy3D& S3, const Osy3D& E3, Extended Alfa, bool He
         return;
     }
     std::string ez = Helix ? Coord(E3.z) : std::string();
-    if (!ArcLine(S, E, C, R, Alfa, Helix ? &ez : nullptr)) {
+    const bool tiny = R < MinArcWordRadius;
+    if (tiny || !ArcLine(S, E, C, R, Alfa, Helix ? &ez : nullptr)) {
         const Osy3D ends[2] = {S3, E3};
-        WriteChords(*this, C, R, DirAngle(C, S), Alfa, Cfg.OdchylkaSecny, Helix ? ends : nullptr);
+        WriteChords(*this, C, R, DirAngle(C, S), Alfa, tiny ? R : Cfg.OdchylkaSecny,
+                    Helix ? ends : nullptr);
         return;
     }
     ForceCoords = false;

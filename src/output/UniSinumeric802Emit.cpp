@@ -205,7 +205,8 @@ void TMpfDialect::AnyArc(const Osy3D& S3, const Osy3D& E3, Extended Alfa, bool H
     Osy C;
     Extended R = 0;
     ArcCenter(S, E, Alfa, C, R);
-    if (!ArcToLines) {
+    const bool tiny = R < MinArcWordRadius;
+    if (!ArcToLines && !tiny) {
         std::string ez = Helix ? FormatMpfNumber(E3.z) : std::string();
         std::string b = Alfa < 0 ? "G2 X" : "G3 X";
         b += ex;
@@ -232,7 +233,7 @@ void TMpfDialect::AnyArc(const Osy3D& S3, const Osy3D& E3, Extended Alfa, bool H
         }
     }
     const Osy3D ends[2] = {S3, E3};
-    WriteChords(*this, C, R, DirAngle(C, S), Alfa, ArcErr, Helix ? ends : nullptr);
+    WriteChords(*this, C, R, DirAngle(C, S), Alfa, tiny ? R : ArcErr, Helix ? ends : nullptr);
 }
 
 void TMpfDialect::Arc(const Osy& S, const Osy& E, Extended Alfa) {

@@ -106,23 +106,29 @@ void ScriptRunner::Gcode(int lineNo, const std::string& what) {
         return;
     }
     shown_.push_back("gcode " + shownName + ": accepted");
-    // A 3-D polyline is cut at depth along its plan view.
+    // A 3-D polyline is cut at depth along its plan view; a group's members (a pocket's paths)
+    // are cut as they stand.
     std::vector<Adresa> paths;
     Adresa plans = nullptr;
     Adresa plansLast = nullptr;
-    for (Adresa a = TMainVars.DataStart; a != nullptr; a = a->Next) {
-        if (a->Layer < 1 || a->Layer > 64) {
-            continue;
-        }
-        if (a->Kind == ekPline) {
-            paths.push_back(a);
-        } else if (a->Kind == ekSpace) {
-            ListAppend(TEnSpace::To2D(a), plans, plansLast);
-            if (plansLast->Kind == ekPline) {
-                paths.push_back(plansLast);
+    const auto collect = [&](const auto& self, Adresa first) -> void {
+        for (Adresa a = first; a != nullptr; a = a->Next) {
+            if (a->Layer < 1 || a->Layer > 64) {
+                continue;
+            }
+            if (a->Kind == ekPline) {
+                paths.push_back(a);
+            } else if (a->Kind == ekGroup) {
+                self(self, AsGroup(a)->First);
+            } else if (a->Kind == ekSpace) {
+                ListAppend(TEnSpace::To2D(a), plans, plansLast);
+                if (plansLast->Kind == ekPline) {
+                    paths.push_back(plansLast);
+                }
             }
         }
-    }
+    };
+    collect(collect, TMainVars.DataStart);
     const Extended tol =
         OnPathTol + (fs::path(shownName).extension() == ".cnc" ? CncChordError : 0);
     shown_.push_back("off-path feed moves: " +

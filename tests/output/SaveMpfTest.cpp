@@ -403,6 +403,16 @@ TEST_F(MpfTest, ToolNamesStayOnTheirBlock) {
               std::string::npos);
 }
 
+// An arc of radius 0.001 mm, which a control refuses, goes as the line to its end; one of
+// 0.01 mm stays an arc.
+TEST_F(MpfTest, AnArcBelowAControlsSmallestRadiusGoesAsItsChord) {
+    TMpfDialect d;
+    d.XY(false, {3, -0.001L});
+    d.Arc({3, -0.001L}, {3.001L, 0}, Pi / 2);
+    d.Arc({3.001L, 0}, {3.011L, 0.01L}, -Pi / 2);
+    EXPECT_EQ(d.Text, "G1 X3 Y-0.001\r\nG1 X3.001 Y0\r\nG2 X3.011 Y0.01 I0.01 J0\r\n");
+}
+
 TEST_F(MpfTest, SpindleCoolantAndArcEmitters) {
     TMpfDialect d;
     d.Spindle(0, 1);     // nothing was running: no "M5"

@@ -259,6 +259,44 @@ TEST_F(SaveNcTest, ArcStylesChordsAndTheLongArcInRadiusStyle) {
     EXPECT_EQ(*(feed + 25), "G1 X10.000 Y0.000");
 }
 
+// An arc too small for a control to take (LinuxCNC refuses radii below 0.002 mm: the corner of
+// a path offset by a thousandth) goes as the straight line to its end in every arc style, the
+// helix with its height; one of 0.01 mm stays an arc.
+TEST_F(SaveNcTest, AnArcBelowAControlsSmallestRadiusGoesAsItsChord) {
+    SetTool(1, 2, {{1, 2, 10, 1000}}).JmNastroje = "T1";
+    // From (3, -0.001) a counter-clockwise quarter of radius 0.001 about (3, 0), then a straight
+    // run and a clockwise quarter of radius 0.01 about (3.011, 1).
+    AddPline(1, {3, -0.001L},
+             {{Pi / 2, {3.001L, 0}}, {0, {3.001L, 1}}, {-Pi / 2, {3.011L, 1.01L}}});
+    struct TCase {
+        const char* Cfg;
+        Lines Cut; // after the cutting feed, up to the retract
+    };
+    const std::vector<TCase> cases = {
+        {"", {"G1 X3.001 Y0.000", "G1 X3.001 Y1.000", "G2 X3.011 Y1.010 I3.011 J1.000"}},
+        {"StylOblouku='R'\r\n",
+         {"G1 X3.001 Y0.000", "G1 X3.001 Y1.000", "G2 X3.011 Y1.010 I0.010 J0.000"}},
+        {"StylOblouku='P'\r\n",
+         {"G1 X3.001 Y0.000", "G1 X3.001 Y1.000", "G2 X3.011 Y1.010 R0.010"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Cfg);
+        WritePlainCfg(std::string("SouradniceA=''\r\n") + c.Cfg);
+        const Lines body = Body();
+        const auto feed = std::find(body.begin(), body.end(), "F10.0");
+        ASSERT_NE(feed, body.end());
+        EXPECT_EQ(Lines(feed + 1, body.end() - 2), c.Cut);
+    }
+    const Extended R = 0.001L;
+    WritePlainCfg("SouradniceA=''\r\nStylOblouku='R'\r\n");
+    TGcodeConfig cfg;
+    LoadGcodeCfg(cfg);
+    TNcDialect d(cfg);
+    d.XYZ(false, {R, 0, 0});
+    d.HelixArc({R, 0, 0}, {0, R, -0.5L}, Pi / 2);
+    EXPECT_EQ(d.Text, "G1 X0.001 Y0.000 Z0.000\r\nG1 X0.000 Y0.001 Z-0.500\r\n");
+}
+
 TEST_F(SaveNcTest, CommentTextsAreEscaped) {
     WriteCfg("OddelovacKomentare='('\r\nUkonceniKomentare=')'\r\nCislovaniRadku=''\r\n");
     Glob.JmSouboru = "job (copy)";

@@ -11,8 +11,27 @@
 
 namespace {
 
-using SaveNcTest = OutTest;
 using Lines = std::vector<std::string>;
+
+struct TStyleCut {
+    const char* Cfg; // dialect lines besides no A word
+    Lines Cut;       // after the cutting feed of 10, up to the retract
+};
+
+class SaveNcTest : public OutTest {
+protected:
+    // The drawing's program in each dialect: its cut as the case says.
+    void ExpectCuts(const std::vector<TStyleCut>& cases) const {
+        for (const TStyleCut& c : cases) {
+            SCOPED_TRACE(c.Cfg);
+            WritePlainCfg(std::string("SouradniceA=''\r\n") + c.Cfg);
+            const Lines body = Body();
+            const auto feed = std::find(body.begin(), body.end(), "F10.0");
+            ASSERT_NE(feed, body.end());
+            EXPECT_EQ(Lines(feed + 1, body.end() - 2), c.Cut);
+        }
+    }
+};
 
 TEST_F(SaveNcTest, NoDialectFileAndNothingShownGivesTheSevenLineProgram) {
     for (TLayer& l : Glob.TabLayer) {
@@ -224,11 +243,7 @@ TEST_F(SaveNcTest, ArcStylesChordsAndTheLongArcInRadiusStyle) {
     SetTool(1, 2, {{1, 2, 10, 1000}}).JmNastroje = "T1";
     // A counter-clockwise half circle of radius 5 and a clockwise 270 degree arc back.
     AddPline(1, {0, 0}, {{Pi, {10, 0}}, {-1.5L * Pi, {5, 5}}});
-    struct TCase {
-        const char* Cfg;
-        Lines Cut; // after the cutting feed, up to the retract
-    };
-    const std::vector<TCase> cases = {
+    const std::vector<TStyleCut> cases = {
         {"", {"G3 X10.000 Y0.000 I5.000 J0.000", "G2 X5.000 Y5.000 I5.000 J0.000"}},
         {"StylOblouku='r'\r\n",
          {"G3 X10.000 Y0.000 I5.000 J0.000", "G2 X5.000 Y5.000 I-5.000 J0.000"}},
@@ -239,14 +254,7 @@ TEST_F(SaveNcTest, ArcStylesChordsAndTheLongArcInRadiusStyle) {
         {"ObloukCW=''\r\nOdchylkaSecny='10'\r\n",
          {"G3 X10.000 Y0.000 I5.000 J0.000", "G1 X5.000 Y5.000"}},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Cfg);
-        WritePlainCfg(std::string("SouradniceA=''\r\n") + c.Cfg);
-        const Lines body = Body();
-        const auto feed = std::find(body.begin(), body.end(), "F10.0");
-        ASSERT_NE(feed, body.end());
-        EXPECT_EQ(Lines(feed + 1, body.end() - 2), c.Cut);
-    }
+    ExpectCuts(cases);
     // Chords within 0.01 mm of radius 5: 2 arccos(4.99 / 5) = 0.1265 rad per chord at most, so
     // 25 chords for the half circle and 38 for the 270 degrees.
     WritePlainCfg("SouradniceA=''\r\nStylOblouku='X'\r\n");
@@ -268,25 +276,14 @@ TEST_F(SaveNcTest, AnArcBelowAControlsSmallestRadiusGoesAsItsChord) {
     // run and a clockwise quarter of radius 0.01 about (3.011, 1).
     AddPline(1, {3, -0.001L},
              {{Pi / 2, {3.001L, 0}}, {0, {3.001L, 1}}, {-Pi / 2, {3.011L, 1.01L}}});
-    struct TCase {
-        const char* Cfg;
-        Lines Cut; // after the cutting feed, up to the retract
-    };
-    const std::vector<TCase> cases = {
+    const std::vector<TStyleCut> cases = {
         {"", {"G1 X3.001 Y0.000", "G1 X3.001 Y1.000", "G2 X3.011 Y1.010 I3.011 J1.000"}},
         {"StylOblouku='R'\r\n",
          {"G1 X3.001 Y0.000", "G1 X3.001 Y1.000", "G2 X3.011 Y1.010 I0.010 J0.000"}},
         {"StylOblouku='P'\r\n",
          {"G1 X3.001 Y0.000", "G1 X3.001 Y1.000", "G2 X3.011 Y1.010 R0.010"}},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Cfg);
-        WritePlainCfg(std::string("SouradniceA=''\r\n") + c.Cfg);
-        const Lines body = Body();
-        const auto feed = std::find(body.begin(), body.end(), "F10.0");
-        ASSERT_NE(feed, body.end());
-        EXPECT_EQ(Lines(feed + 1, body.end() - 2), c.Cut);
-    }
+    ExpectCuts(cases);
     const Extended R = 0.001L;
     WritePlainCfg("SouradniceA=''\r\nStylOblouku='R'\r\n");
     TGcodeConfig cfg;

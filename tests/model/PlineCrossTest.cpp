@@ -186,6 +186,85 @@ protected:
         }
     }
 
+    // The mutual cutting as the plain box-list loop, restarted at the head after every cut, with
+    // the rules of the pass: the partners of the head are the later boxes that touch its box
+    // widened by Epsilon; a crossing point that is an end point of a polyline, or where cutting
+    // would only leave a speck, does not cut that one; the head's pieces go to the end of the box
+    // list before the partner's. Slow, but it fixes the pieces and their order to compare with.
+    static void PlainTrunc(Adresa& first, Adresa& last) {
+        struct TBox {
+            Adresa Rec;
+            TBoxXY Box;
+        };
+        const auto boxOf = [](Adresa r) {
+            TBoxXY b;
+            TEnPline::Envelope(r, b.Min, b.Max);
+            return TBox{r, b};
+        };
+        std::vector<TBox> boxes;
+        for (Adresa r : Records(first)) {
+            ListRemove(r, first, last);
+            boxes.push_back(boxOf(r));
+        }
+        const auto cut = [&](Adresa rec, const Osy& x, TSegRef sect) {
+            Adresa tf = nullptr;
+            Adresa tl = nullptr;
+            ListAppend(rec, tf, tl);
+            TEnPline::BreakPlineOnPoint(x, rec, sect, tf, tl);
+            while (tf != nullptr) {
+                Adresa p = tf;
+                ListRemove(p, tf, tl);
+                boxes.push_back(boxOf(p));
+            }
+        };
+        const auto cuts = [](Adresa r, const Osy& x, TSegRef sect) {
+            return !SamePoint(x, TEnPline::StartPt(r)) && !SamePoint(x, TEnPline::EndPt(r)) &&
+                   !CutLeavesSpeck(*AsPline(r), x, sect);
+        };
+        // Far more cuts than the crossings of random lists need: a loop going round in circles.
+        constexpr int MaxCuts = 20000;
+        int cutsMade = 0;
+        while (!boxes.empty()) {
+            if (cutsMade > MaxCuts) {
+                ADD_FAILURE() << "the plain loop does not end";
+                for (const TBox& b : boxes) {
+                    ListAppend(b.Rec, first, last);
+                }
+                return;
+            }
+            const TBox a = boxes.front();
+            const TBoxXY wide{{a.Box.Min.x - Epsilon, a.Box.Min.y - Epsilon},
+                              {a.Box.Max.x + Epsilon, a.Box.Max.y + Epsilon}};
+            bool restarted = false;
+            for (std::size_t k = 1; k < boxes.size() && !restarted; ++k) {
+                const TBox b = boxes[k];
+                TSegRef s1 = 0;
+                TSegRef s2 = 0;
+                Osy x;
+                if (!BoxesTouchAsQueried(wide, b.Box) ||
+                    !TEnPline::CrossTestSect(a.Rec, b.Rec, s1, s2, x)) {
+                    continue;
+                }
+                const bool cutA = cuts(a.Rec, x, s1);
+                const bool cutB = cuts(b.Rec, x, s2);
+                if (cutA) {
+                    boxes.erase(boxes.begin());
+                    cut(a.Rec, x, s1);
+                }
+                if (cutB) {
+                    std::erase_if(boxes, [&](const TBox& e) { return e.Rec == b.Rec; });
+                    cut(b.Rec, x, s2);
+                }
+                restarted = cutA || cutB;
+                cutsMade += restarted ? 1 : 0;
+            }
+            if (!restarted) {
+                boxes.erase(boxes.begin());
+                ListAppend(a.Rec, first, last);
+            }
+        }
+    }
+
     Adresa First = nullptr;
     Adresa Last = nullptr;
     Adresa RefFirst = nullptr;
@@ -277,38 +356,43 @@ TEST_F(PlineCrossTest, DivideOfAManyCrossingPolylineKeepsThePlainOrder) {
     EXPECT_EQ(ListCount(First), 1 + 2 * 49);
 }
 
-// Random polylines with arcs, most crossing themselves many times: grid walks (shared
-// vertices, collinear overlaps, crossings at vertices), free points, repeated vertices, arcs of
-// all sizes up to nearly full turns and of enormous radius; open and closed, short and long
-// enough for the index of segment boxes.
-TEST_F(PlineCrossTest, DivideMatchesThePlainLoopOnRandomPolylines) {
-    std::mt19937 rng(36);
+// A random polyline with arcs, most crossing itself many times: a grid walk (shared vertices,
+// collinear overlaps, crossings at vertices) or free points, repeated vertices, arcs of all
+// sizes up to nearly full turns and of enormous radius; open or closed, short or long enough
+// for the index of segment boxes. MayBeGrid false: free points only.
+Shape RandomShape(std::mt19937& rng, bool MayBeGrid = true) {
     const auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
     static constexpr Extended Angles[] = {0.3L, -0.3L, HalfPi, -HalfPi, 3, -3, 6, 1e-8L, -2e-8L};
+    const bool grid = MayBeGrid && pick(2) == 0;
+    const auto point = [&]() -> Osy {
+        if (grid) {
+            return {Extended(pick(6)), Extended(pick(6))};
+        }
+        return {Extended(pick(100000)) / 9973, Extended(pick(100000)) / 9973};
+    };
+    Shape s{point(), {}};
+    const std::uint32_t n = 3 + (pick(4) == 0 ? pick(60) : pick(12));
+    for (std::uint32_t k = 0; k < n; ++k) {
+        const Extended a = pick(5) < 2 ? Angles[pick(9)] : 0;
+        Osy p = pick(20) == 0 && !s.v.empty() ? s.v.back().P : point();
+        if (k + 1 == n && pick(2) == 0) {
+            p = s.start;
+        }
+        s.v.push_back({a, p});
+    }
+    return s;
+}
+
+// Random polylines (RandomShape), each against the plain loop.
+TEST_F(PlineCrossTest, DivideMatchesThePlainLoopOnRandomPolylines) {
+    std::mt19937 rng(36);
     int cut = 0;
     int found = 0;
     for (int it = 0; it < 3000; ++it) {
         SCOPED_TRACE(it);
         ListFree(First, Last);
         ListFree(RefFirst, RefLast);
-        const bool grid = pick(2) == 0;
-        const auto point = [&]() -> Osy {
-            if (grid) {
-                return {Extended(pick(6)), Extended(pick(6))};
-            }
-            return {Extended(pick(100000)) / 9973, Extended(pick(100000)) / 9973};
-        };
-        Shape s{point(), {}};
-        const std::uint32_t n = 3 + (pick(4) == 0 ? pick(60) : pick(12));
-        for (std::uint32_t k = 0; k < n; ++k) {
-            const Extended a = pick(5) < 2 ? Angles[pick(9)] : 0;
-            Osy p = pick(20) == 0 && !s.v.empty() ? s.v.back().P : point();
-            if (k + 1 == n && pick(2) == 0) {
-                p = s.start;
-            }
-            s.v.push_back({a, p});
-        }
-        Adresa src = Add(s);
+        Adresa src = Add(RandomShape(rng));
         Adresa again = EntClone(src);
         ReferenceDivide(src, RefFirst, RefLast);
         TEnPline::Divide(src, First, Last);
@@ -552,6 +636,69 @@ TEST_F(PlineCrossTest, PlineTruncMatchesThePlainLoopOnRandomLists) {
         ReferenceTrunc(RefFirst, RefLast);
         ExpectSameLists(First, RefFirst);
     }
+}
+
+// Lists with many mutual crossings, bit for bit against the plain box-list loop: random
+// polylines with arcs side by side, the pieces Divide makes of one (which share their end
+// points), and fans of long, nearly parallel chords of a wavy curve, as the offsets make when
+// they lengthen shallow corners.
+TEST_F(PlineCrossTest, PlineTruncMatchesThePlainLoopBitForBit) {
+    std::mt19937 rng(37);
+    const auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
+    std::uniform_real_distribution<double> unit(0, 1);
+    int cutCases = 0;
+    for (int it = 0; it < 1200; ++it) {
+        SCOPED_TRACE(it);
+        ListFree(First, Last);
+        ListFree(RefFirst, RefLast);
+        // Polylines side by side are the slowest for the plain loop: fewer of them.
+        const std::uint32_t kind = it % 6 == 0 ? 0 : 1 + it % 2;
+        if (kind == 0) {
+            const std::uint32_t count = 2 + pick(2);
+            for (std::uint32_t k = 0; k < count; ++k) {
+                const Shape s = RandomShape(rng, false);
+                Add(s, First, Last, static_cast<std::uint8_t>(1 + k % 3));
+            }
+        } else if (kind == 1) {
+            Adresa src = Add(RandomShape(rng));
+            TEnPline::Divide(src, First, Last);
+        } else {
+            // Chords of r = 10 + sin(w t) each lengthened by up to four chords at either end;
+            // some bent into shallow arcs.
+            const std::uint32_t n = 8 + pick(33);
+            const Extended w = 1 + pick(5);
+            const auto at = [&](Extended t) {
+                const Extended r = 10 + std::sin(w * t);
+                return Osy{r * std::cos(t), r * std::sin(t)};
+            };
+            const Extended step = 1.5L / n;
+            for (std::uint32_t k = 0; k < n; ++k) {
+                const Osy p = at(k * step);
+                const Osy q = at((k + 1) * step);
+                const Extended d = Dist(p, q);
+                const Osy u{(q.x - p.x) / d, (q.y - p.y) / d};
+                const Extended before = 4 * d * unit(rng);
+                const Extended after = 4 * d * unit(rng);
+                const Extended bend = pick(3) == 0 ? 0.2L * (unit(rng) - 0.5L) : 0;
+                Add(Shape{{p.x - before * u.x, p.y - before * u.y},
+                          {{bend, {q.x + after * u.x, q.y + after * u.y}}}},
+                    First, Last);
+            }
+        }
+        for (Adresa r = First; r != nullptr; r = r->Next) {
+            ListAppend(EntClone(r), RefFirst, RefLast);
+        }
+        const int before = ListCount(First);
+        TEnPline::PlineTrunc(First, Last);
+        PlainTrunc(RefFirst, RefLast);
+        ExpectIdenticalLists(First, RefFirst);
+        cutCases += ListCount(First) > before ? 1 : 0;
+        if (HasFailure()) {
+            return;
+        }
+    }
+    // Most lists are cut, many of them many times over.
+    EXPECT_GT(cutCases, 900) << cutCases;
 }
 
 TEST_F(PlineCrossTest, PlineTruncKeepsUncutRecordsAndOtherKinds) {

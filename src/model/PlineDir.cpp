@@ -4,6 +4,7 @@
 #include "model/Intersect.h"
 #include "model/SegIndex.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -38,13 +39,21 @@ bool HasLength(const TPl& p, std::size_t k) {
     return !SamePoint(SegmentOf(p, k).A, p.V[k].P);
 }
 
-// The first segments, up to Limit of them, that have a length.
+// The first segments that have a length, up to three of them: all that the closure and the
+// self-crossing rules look at. Kept in place, as these rules run on every polyline made.
+struct TFirstWithLength {
+    std::array<std::size_t, 3> K{};
+    std::size_t N = 0;
+    std::size_t size() const { return N; }
+    std::size_t operator[](std::size_t i) const { return K[i]; }
+};
+
 template <class TPl>
-std::vector<std::size_t> WithLength(const TPl& p, std::size_t Limit) {
-    std::vector<std::size_t> found;
-    for (std::size_t k = 0; k < p.V.size() && found.size() < Limit; ++k) {
+TFirstWithLength FirstWithLength(const TPl& p) {
+    TFirstWithLength found;
+    for (std::size_t k = 0; k < p.V.size() && found.N < found.K.size(); ++k) {
         if (HasLength(p, k)) {
-            found.push_back(k);
+            found.K[found.N++] = k;
         }
     }
     return found;
@@ -104,8 +113,15 @@ struct TPairResult {
 template <class TPl>
 class TLinks {
 public:
-    TLinks(const TPl& p, bool closed) : P(p), Closed(closed) {
+    // Eager: every segment will be looked at, so whether each counts is found once, at once.
+    TLinks(const TPl& p, bool closed, bool eager) : P(p), Closed(closed) {
         const std::size_t n = p.V.size();
+        if (eager) {
+            Known.reserve(n);
+            for (std::size_t k = 0; k < n; ++k) {
+                Known.push_back(HasLength(p, k));
+            }
+        }
         while (First < n && !Counts(First)) {
             ++First;
         }
@@ -115,7 +131,7 @@ public:
         }
     }
 
-    bool Counts(std::size_t k) const { return HasLength(P, k); }
+    bool Counts(std::size_t k) const { return Known.empty() ? HasLength(P, k) : Known[k] != 0; }
     // Only segments of no length between i < j.
     bool Neighbours(std::size_t i, std::size_t j) const {
         for (std::size_t m = i + 1; m < j; ++m) {
@@ -133,6 +149,7 @@ public:
 private:
     const TPl& P;
     bool Closed;
+    std::vector<std::uint8_t> Known;
     std::size_t First = 0;
     std::size_t Last = 0;
 };
@@ -339,11 +356,14 @@ int LoopTestOf(const TPl& p, const TBoxIndex* Index, std::size_t Offset,
         return 0;
     }
     // Repeated vertices aside, the same rule again.
-    const std::size_t counted = WithLength(p, 3).size();
+    const std::size_t counted = FirstWithLength(p).size();
     if (counted <= 1 || (counted == 2 && closed)) {
         return 0;
     }
-    const TLinks<TPl> links(p, closed);
+    // With prepared segments, no index, or one of exactly these segments, every segment will be
+    // looked at. An index of more (a piece of what it was built for) is queried box by box.
+    const bool whole = Prep != nullptr || Index == nullptr || (Offset == 0 && Index->Size() == n);
+    const TLinks<TPl> links(p, closed, whole);
     TPairResult r;
     if (Prep != nullptr) {
         TSegments<TPl> segs(p, Prep->Segs);
@@ -353,9 +373,6 @@ int LoopTestOf(const TPl& p, const TBoxIndex* Index, std::size_t Offset,
         }
         r = FirstCrossingOfAll(p, segs, links, pairs);
     } else {
-        // With no index, or one of exactly these segments, every segment will be looked at. An
-        // index of more (a piece of what it was built for) is queried box by box.
-        const bool whole = Index == nullptr || (Offset == 0 && Index->Size() == n);
         TSegments<TPl> segs(p, whole);
         std::optional<TTouchingPairs> pairs;
         if (whole && n > IndexMinSegments) {
@@ -389,8 +406,7 @@ bool OpenPline(Adresa adr) {
     bool open = true;
     if (n >= 2) {
         // Repeated vertices aside, two segments whose angles cancel run back over each other.
-        const std::vector<std::size_t> two =
-            n == 2 ? std::vector<std::size_t>{0, 1} : WithLength(p, 3);
+        const TFirstWithLength two = n == 2 ? TFirstWithLength{{0, 1, 0}, 2} : FirstWithLength(p);
         const bool backOver =
             two.size() == 2 && std::fabs(SweepOf(p.V[two[0]]) + SweepOf(p.V[two[1]])) < Epsilon;
         open = backOver || Dist(p.Start, p.V.back().P) > Epsilon;

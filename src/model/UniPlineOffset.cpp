@@ -562,6 +562,12 @@ void MoveClosed(Adresa& InFirst, Adresa& InLast, Adresa& OutFirst, Adresa& OutLa
     }
 }
 
+// A list of at most one piece: there is nothing to prune it against or join it with, only
+// moving it when it is closed.
+bool AtMostOne(Adresa First) {
+    return First == nullptr || First->Next == nullptr;
+}
+
 std::optional<std::size_t> FirstOther(const std::vector<std::size_t>& seqs, std::size_t a,
                                       std::size_t b) {
     for (std::size_t s : seqs) {
@@ -783,6 +789,10 @@ void GenOffsetOpen(Adresa adr, Extended Dist, bool Right, int La, Adresa& OffsSt
 }
 
 void OffsPlineJoin(bool Cont, Adresa& InStart, Adresa& InEnd, Adresa& OutStart, Adresa& OutEnd) {
+    if (AtMostOne(InStart)) {
+        MoveClosed(InStart, InEnd, OutStart, OutEnd);
+        return;
+    }
     TPieceSet set(InStart, InEnd);
     const TChooser choose = [Cont](const TPieceSet& s,
                                    std::size_t cur) -> std::optional<std::size_t> {
@@ -807,6 +817,10 @@ void OffsPlineJoin(bool Cont, Adresa& InStart, Adresa& InEnd, Adresa& OutStart, 
 }
 
 void SpecOffsPlineJoin(Adresa& InStart, Adresa& InEnd, Adresa& OutStart, Adresa& OutEnd) {
+    if (AtMostOne(InStart)) {
+        MoveClosed(InStart, InEnd, OutStart, OutEnd);
+        return;
+    }
     TPieceSet set(InStart, InEnd);
     do {
         PruneBranches(set);

@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -653,6 +656,46 @@ TEST_F(PlineJoinTest, JoinedClosedOutlinesGoOutAndOpenOnesStay) {
     EXPECT_NEAR(PlineTest::SignedArea(OutF), 100, GeoTol);
     ASSERT_EQ(ListCount(InF), 1);
     EXPECT_TRUE(SamePoint(TEnPline::StartPt(InF), {50, 50}));
+}
+
+// A lone piece has nothing to join: a closed one (a circle of arcs too) moves to Out as it is,
+// the same record with the same vertices, and an open one stays in In, for every joining.
+TEST_F(PlineJoinTest, LonePieceMovesWhenClosedAndStaysWhenOpen) {
+    struct LoneCase {
+        const char* name;
+        Shape shape;
+        bool closed;
+    };
+    const LoneCase cases[] = {
+        {"square", PlineTest::BoxShape({0, 0}, {10, 10}), true},
+        {"circle", PlineTest::CircleAbout({5, 5}, 3), true},
+        {"open line", Straight({{0, 0}, {10, 0}}), false},
+        {"open hook", Straight({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), false},
+    };
+    const std::function<void()> joins[] = {
+        [&] { TEnPline::OffsPlineJoin(false, InF, InL, OutF, OutL); },
+        [&] { TEnPline::OffsPlineJoin(true, InF, InL, OutF, OutL); },
+        [&] { TEnPline::SpecOffsPlineJoin(InF, InL, OutF, OutL); },
+    };
+    for (const LoneCase& c : cases) {
+        for (std::size_t j = 0; j < std::size(joins); ++j) {
+            SCOPED_TRACE(std::string(c.name) + ", joining " + std::to_string(j));
+            ListFree(InF, InL);
+            ListFree(OutF, OutL);
+            const Adresa piece = Piece(c.shape);
+            const std::uint8_t state = PlineTest::State(piece);
+            joins[j]();
+            EXPECT_EQ(c.closed ? OutF : InF, piece);
+            EXPECT_EQ(ListCount(c.closed ? OutF : InF), 1);
+            EXPECT_EQ(c.closed ? InF : OutF, nullptr);
+            EXPECT_EQ(PlineTest::State(piece), state);
+            ASSERT_EQ(AsPline(piece)->V.size(), c.shape.v.size());
+            for (std::size_t k = 0; k < c.shape.v.size(); ++k) {
+                EXPECT_EQ(AsPline(piece)->V[k].P, c.shape.v[k].P);
+                EXPECT_EQ(AsPline(piece)->V[k].Angle, c.shape.v[k].Angle);
+            }
+        }
+    }
 }
 
 // A square of pieces with a dead branch at one corner, in the list where it once misled the

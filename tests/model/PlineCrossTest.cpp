@@ -137,6 +137,21 @@ protected:
         }
     }
 
+    // The pieces of rec cut at x on segment sect, in order, linked into no list.
+    static std::vector<Adresa> PiecesOfCut(Adresa rec, const Osy& x, TSegRef sect) {
+        Adresa tf = nullptr;
+        Adresa tl = nullptr;
+        ListAppend(rec, tf, tl);
+        TEnPline::BreakPlineOnPoint(x, rec, sect, tf, tl);
+        std::vector<Adresa> pieces;
+        while (tf != nullptr) {
+            Adresa p = tf;
+            ListRemove(p, tf, tl);
+            pieces.push_back(p);
+        }
+        return pieces;
+    }
+
     // The mutual cutting as a plain loop over the box list, restarted after every cut.
     static void ReferenceTrunc(Adresa& first, Adresa& last) {
         std::vector<Adresa> boxes = Records(first);
@@ -144,13 +159,7 @@ protected:
             ListRemove(r, first, last);
         }
         auto cut = [&](Adresa rec, const Osy& x, TSegRef sect) {
-            Adresa tf = nullptr;
-            Adresa tl = nullptr;
-            ListAppend(rec, tf, tl);
-            TEnPline::BreakPlineOnPoint(x, rec, sect, tf, tl);
-            while (tf != nullptr) {
-                Adresa p = tf;
-                ListRemove(p, tf, tl);
+            for (Adresa p : PiecesOfCut(rec, x, sect)) {
                 boxes.push_back(p);
             }
         };
@@ -207,13 +216,7 @@ protected:
             boxes.push_back(boxOf(r));
         }
         const auto cut = [&](Adresa rec, const Osy& x, TSegRef sect) {
-            Adresa tf = nullptr;
-            Adresa tl = nullptr;
-            ListAppend(rec, tf, tl);
-            TEnPline::BreakPlineOnPoint(x, rec, sect, tf, tl);
-            while (tf != nullptr) {
-                Adresa p = tf;
-                ListRemove(p, tf, tl);
+            for (Adresa p : PiecesOfCut(rec, x, sect)) {
                 boxes.push_back(boxOf(p));
             }
         };

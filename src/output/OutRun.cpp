@@ -46,6 +46,10 @@ int PassCount(const TTool& Tool) {
 void RefuseObject(TOutRun& Run, Adresa Adr, std::string_view Reason) {
     const std::string what = std::string(Reason) + " (Adr:" + AdrText(Adr) +
                              ", La:" + std::to_string(Run.CurLayer) + ")";
+    // Pass by pass the same object comes once per pass: it is left out, and listed, once.
+    if (std::find(Run.Refused.begin(), Run.Refused.end(), what) != Run.Refused.end()) {
+        return;
+    }
     LogAdd("Err:Object not written, " + what);
     Run.Refused.push_back(what);
 }

@@ -13,6 +13,7 @@ constexpr const char* RefuseSpiralAngle = "spiral angle not between 0 and 90 deg
 constexpr const char* RefuseApZero = "Ap of the material is 0";
 constexpr const char* RefuseHelixPitch = "helix pitch is 0";
 constexpr const char* RefuseHelixRadius = "helix radius is 0";
+constexpr const char* RefusePointPlunge = "hole plunge neither vertical nor helix";
 
 // Comment of the first ramp descent, written in debug mode.
 constexpr const char* RampFirstDescentComment = "; první sestup";

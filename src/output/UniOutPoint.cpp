@@ -13,13 +13,13 @@
 namespace {
 
 constexpr int MsgPointUnderClamp = 37;
-constexpr int MsgInternalError = 105;
 
 std::string LayerTag(const TOutRun& Run) {
     return "(La:" + std::to_string(Run.CurLayer) + ")";
 }
 
-// The plunge of one pass from the approach height down to CurDepth, and the retract.
+// The plunge of one pass from the approach height down to CurDepth, and the retract; the tool's
+// point plunge is vertical or the helix (PlungeFault refuses the others).
 // ByObject: the log texts of the by-object order.
 void HolePass(TOutRun& Run, const Osy& Hole, int Pass, bool ByObject) {
     const TTool& tool = Run.Tool();
@@ -34,27 +34,27 @@ void HolePass(TOutRun& Run, const Osy& Hole, int Pass, bool ByObject) {
             LogAdd((ByObject ? "Out:Vertical Point " : "Out:Vertical point ") + LayerTag(Run));
         }
         Run.Out.PointPlunge(tool, Pass, Run.CurDepth, Glob.SpolParObr.PrejezdNadMat);
-    } else if (pl.Method == pmHeli) {
+    } else {
         if (Run.Debug) {
             LogAdd("Out:Spiral point " + LayerTag(Run));
         }
         WriteSpiral(Run, true, true, Hole, Run.PrevDepth, Run.CurDepth, pl.SpiralPitch);
         Run.Out.Z(true, Glob.SpolParObr.PrejezdNadMat);
-    } else {
-        if (ByObject) {
-            LogAdd("Err:Internal Error, pline out plunge");
-        }
-        TheUi().MessageDlg(Msg[MsgInternalError], DlgType::Error, DlgButtons::Ok);
     }
     Run.Out.HoleEnd(tool, !ByObject || Pass == PassCount(tool));
     Run.LastPos = Hole;
 }
 
-// Why the hole cannot be milled with the tool's helix; null when it can (or is drilled).
-const char* HelixFault(const TTool& tool) {
+// Why the hole cannot be made with the tool's point plunge; null when it can. A hole has no path
+// to ramp along or to enter on a tangent: such a method (only a tool file can set it) would leave
+// the tool over the hole with nothing drilled, so the hole is left out and reported instead.
+const char* PlungeFault(const TTool& tool) {
     const TToolPlunge& pl = tool.Material.Zapich[pkPoint];
-    if (pl.Method != pmHeli) {
+    if (pl.Method == pmVert) {
         return nullptr;
+    }
+    if (pl.Method != pmHeli) {
+        return RefusePointPlunge;
     }
     if (!(pl.SpiralPitch > Epsilon)) {
         return RefuseHelixPitch;
@@ -77,7 +77,7 @@ void WritePoint(TOutRun& Run, Adresa Adr, int Pass) {
     if (PointUnderClamp(Run, hole)) {
         LogAdd("Err:Wrong def. of tool or clamp " + LayerTag(Run));
         TheUi().ShowMessage(Msg[MsgPointUnderClamp]);
-    } else if (const char* fault = HelixFault(tool)) {
+    } else if (const char* fault = PlungeFault(tool)) {
         RefuseObject(Run, Adr, fault);
     } else if (tool.Obrob == CelyPruchod) {
         HolePass(Run, hole, Pass, false);

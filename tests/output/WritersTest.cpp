@@ -1,6 +1,7 @@
 #include "cam/CamOp.h"
 #include "model/Geom.h"
 #include "model/IntFont.h"
+#include "model/UniLog.h"
 #include "model/UniText.h"
 #include "output/OutFixture.h"
 #include "output/OutWalk.h"
@@ -282,9 +283,37 @@ TEST_F(WritersTest, HolesTwoPassesByObjectAndTheHelix) {
                          "G1 X10.000 Y20.000",
                          "G0 Z5.000"};
     EXPECT_EQ(h, helix);
-    p.Method = pmTang;
-    Cut();
-    EXPECT_EQ(Ui.Messages.back(), "Interní chyba");
+}
+
+// A hole cannot ramp or enter on a tangent (a tool file can still ask for it): the hole is left
+// out whole, in either pass order, and named once in the message that ends the export; the
+// rest of the layer is written.
+TEST_F(WritersTest, AHoleWithAPlungeMadeForPathsIsLeftOutAndReported) {
+    for (const TPlungeMethod method : {pmTang, pmRamp}) {
+        for (const TObrob order : {CelyObjekt, CelyPruchod}) {
+            SCOPED_TRACE(std::to_string(method) + (order == CelyPruchod ? " by pass" : ""));
+            ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+            Ui.Messages.clear();
+            LogReset();
+            TTool& t = Tool1({{1, 2, 10, 1000}, {2, 2, 10, 1000}});
+            t.Obrob = order;
+            t.Material.Zapich[pkPoint].Method = method;
+            Adresa hole = AddPoint(1, {10, 20});
+            AddSquare(1, {30, 30}, 10);
+            const Lines c = Cut();
+            for (const std::string& l : c) {
+                EXPECT_EQ(l.find("X10.000 Y20.000"), std::string::npos) << l;
+            }
+            EXPECT_EQ(CountOf(c, "G1 X40.000 Y30.000"), 2);
+            const std::string what =
+                "hole plunge neither vertical nor helix (Adr:" + AdrText(hole) + ", La:1)";
+            ASSERT_EQ(Ui.Messages.size(), 1u);
+            EXPECT_EQ(Ui.Messages[0],
+                      "Nezapsané objekty (nelze obrobit s tímto nastavením):\n" + what);
+            const Lines log = LogMessages();
+            EXPECT_EQ(CountOf(log, "Err:Object not written, " + what), 1);
+        }
+    }
 }
 
 TEST_F(WritersTest, ClampsLiftRapidsAndRefuseObjectsUnderThem) {

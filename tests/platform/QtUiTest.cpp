@@ -75,6 +75,34 @@ TEST_F(QtUiTest, FileDialogReportsTheFileTypeTheUserPicked) {
     }
 }
 
+TEST_F(QtUiTest, SaveDialogProposesTheNameItIsGiven) {
+    // The drawing's own name stands in the name box, so that saving it again is one key; with
+    // no name yet the box is empty.
+    for (const std::string proposed : {"plate 10", ""}) {
+        QtUi ui;
+        QString shown = "?";
+        FileDialogAnswer answer([&](QFileDialog& dialog) {
+            if (auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit")) {
+                shown = edit->text();
+                if (shown.isEmpty()) {
+                    dialog.reject();
+                    return;
+                }
+            }
+            static_cast<QDialog&>(dialog).accept();
+        });
+        std::string name = proposed;
+        int entry = 1;
+        const bool chosen = ui.SaveFileDialogAt(Filter, ProgramDir.string(), name, entry, "");
+        EXPECT_TRUE(answer.Shown());
+        EXPECT_EQ(shown.toStdString(), proposed);
+        EXPECT_EQ(chosen, !proposed.empty());
+        if (chosen) {
+            EXPECT_EQ(name, (ProgramDir / proposed).string());
+        }
+    }
+}
+
 TEST_F(QtUiTest, FileDialogOpensOnTheEntryAskedFor) {
     for (int asked = 1; asked <= 3; ++asked) {
         QtUi ui;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -93,13 +94,16 @@ bool QtUi::InputQuery(const std::string& caption, const std::string& prompt, std
 namespace {
 
 // A file dialog with its filter entry preselected and read back (1-based), titled with the
-// program's name unless the caller names it.
+// program's name unless the caller names it. A name the caller proposes (the drawing's own, for
+// a save) stands in the dialog's name box, in the folder it starts in.
 bool RunFileDialog(QWidget* parent, bool save, const std::string& filter,
                    const std::string& initialDir, std::string& fileName, int& filterIndex,
                    const std::string& title = {}) {
     const QStringList filters = QtFilter(filter).split(";;");
     QString selected = filters.value(std::max(filterIndex, 1) - 1);
-    const QString dir = QString::fromStdString(initialDir);
+    const QString folder = QString::fromStdString(initialDir);
+    const QString dir =
+        fileName.empty() ? folder : QDir(folder).filePath(QString::fromStdString(fileName));
     const QString caption = title.empty() ? QString(ProductName) : QString::fromStdString(title);
     const QString f =
         save ? QFileDialog::getSaveFileName(parent, caption, dir, filters.join(";;"), &selected)

@@ -133,7 +133,8 @@ struct TOutRun {
 };
 
 // An arc of a smaller radius (mm) goes as its chord: controls refuse arcs this small (LinuxCNC
-// below 0.002 mm), and the chord keeps within this of the arc.
+// below 0.002 mm), formats of whole micrometres round their centre onto their ends, and the
+// chord keeps within this of the arc.
 constexpr Extended MinArcWordRadius = 0.005L;
 
 // An arc (centre C, radius R, from the direction StartDir through Alfa) as the fewest chords

@@ -59,11 +59,16 @@ public:
         const std::string f = FormatMcrNumber(Feed * FeedToMetresPerMinute);
         Line("Feed " + f + ", " + f + ", " + f + ", " + f + "; " + Comment);
     }
-    // An arc as its Circle line; nothing when its start and end angle texts are equal.
-    void Circle(const Osy& S, const Osy& E, Extended Alfa) {
+    // An arc at the height Zv as its Circle line; nothing when its start and end angle texts are
+    // equal. One too small for an arc word is the feed move to its end.
+    void Circle(const Osy& S, const Osy& E, Extended Alfa, Extended Zv) {
         Osy c;
         Extended r = 0;
         ArcCenter(S, E, Alfa, c, r);
+        if (r < MinArcWordRadius) {
+            Axyz(false, E, Zv);
+            return;
+        }
         const std::string a1 = FormatMcrAngle(ArcStartAngle(S, E, Alfa));
         const std::string a2 = FormatMcrAngle(ArcEndAngle(S, E, Alfa));
         if (a1 == a2) {
@@ -136,7 +141,7 @@ void PlinePass(TOutRun& Run, Adresa Adr, int k) {
         if (IsStraight(v.Angle)) {
             Mcr(Run).Axyz(false, v.P, Run.CurDepth);
         } else {
-            Mcr(Run).Circle(prev, v.P, v.Angle);
+            Mcr(Run).Circle(prev, v.P, v.Angle, Run.CurDepth);
         }
         prev = v.P;
     }
@@ -157,7 +162,7 @@ void SpacePass(TOutRun& Run, Adresa Adr, int k) {
             } else if (IsStraight(Alfa)) {
                 d.Axyz(false, To, Run.CurDepth);
             } else {
-                d.Circle(From, To, Alfa);
+                d.Circle(From, To, Alfa, Run.CurDepth);
             }
         });
     Retract(Run, last);

@@ -52,6 +52,10 @@ public:
         Osy C;
         Extended R = 0;
         ArcCenter(S, E, Alfa, C, R);
+        if (R < MinArcWordRadius) {
+            XY(false, E);
+            return;
+        }
         Line(std::string(Alfa > 0 ? "CCWABS I" : "CWABS I") + NcpNumber(C.x) + " J" +
              NcpNumber(C.y) + " X" + NcpNumber(E.x) + " Y" + NcpNumber(E.y));
     }

@@ -5,6 +5,7 @@
 #include "platform/SafeFile.h"
 #include "tools/ToolFileText.h"
 
+#include <algorithm>
 #include <fstream>
 
 void OutTest::SetUp() {
@@ -47,6 +48,22 @@ Adresa OutTest::AddPline(int layer, Osy start, std::vector<TVertex> v) {
     Adresa a = EntNewPline(static_cast<std::uint8_t>(layer), start, std::move(v));
     ListAppend(a, TMainVars.DataStart, TMainVars.DataEnd);
     return a;
+}
+
+Adresa OutTest::AddTinyArcPath() {
+    return AddPline(1, {3, -0.001L},
+                    {{HalfPi, {3.001L, 0}}, {0, {3.001L, 1}}, {-HalfPi, {3.011L, 1.01L}}});
+}
+
+std::vector<std::string> OutTest::LinesAfter(const std::vector<std::string>& Lines,
+                                             const std::string& After, std::size_t N) {
+    auto at = std::find(Lines.begin(), Lines.end(), After);
+    if (at == Lines.end()) {
+        return {};
+    }
+    ++at;
+    const std::size_t left = static_cast<std::size_t>(Lines.end() - at);
+    return std::vector<std::string>(at, at + static_cast<std::ptrdiff_t>(std::min(N, left)));
 }
 
 Adresa OutTest::AddSquare(int layer, Osy c, Extended s) {

@@ -29,6 +29,13 @@ protected:
     static Adresa AddPline(int layer, Osy start, std::vector<TVertex> v);
     static Adresa AddSquare(int layer, Osy corner, Extended side);
     static Adresa AddPoint(int layer, Osy p);
+    // On layer 1, from (3, -0.001): a counter-clockwise quarter of radius 0.001 about (3, 0) (the
+    // corner of a path a thousandth off its outline), a straight run to (3.001, 1) and a
+    // clockwise quarter of radius 0.01 about (3.011, 1).
+    static Adresa AddTinyArcPath();
+    // The N lines that follow the first line equal to After; fewer when the program ends first.
+    static std::vector<std::string> LinesAfter(const std::vector<std::string>& Lines,
+                                               const std::string& After, std::size_t N);
     static Adresa AddSpace(int layer, Osy3D start, std::vector<TVertex3D> v);
     void WriteCfg(const std::string& text) const;
     // A dialect without line numbers and comments, so that the lines are the words alone.

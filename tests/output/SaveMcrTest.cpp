@@ -132,6 +132,16 @@ TEST_F(McrTest, CircleLines) {
                              "Rpm 3, 0, 0, 0;"}));
 }
 
+// An arc of radius 0.001 mm (the corner of a path a thousandth off its outline) goes as the feed
+// move to its end; one of 0.01 mm stays a Circle line.
+TEST_F(McrTest, AnArcTooSmallForAControlGoesAsItsChord) {
+    SetTool(1, 2, {{1, 2, 10, 1000}});
+    AddTinyArcPath();
+    EXPECT_EQ(LinesAfter(Body(), "Feed 0.6, 0.6, 0.6, 0.6; ! posuv. !", 3),
+              (Lines{"Axyz 0, 3.001, 0, -1, 0, 0;", "Axyz 0, 3.001, 1, -1, 0, 0;",
+                     "Circle 0.02, 0, 0,  -360, 180, 90, 0, 0, 2, 1, 0;"}));
+}
+
 // Every written layer has its tool block, also with the same tool, and switches the spindle on
 // again; the tool number comes from the name, which keeps to its comment (mended).
 TEST_F(McrTest, ToolBlocksAtEveryLayer) {

@@ -272,10 +272,7 @@ TEST_F(SaveNcTest, ArcStylesChordsAndTheLongArcInRadiusStyle) {
 // helix with its height; one of 0.01 mm stays an arc.
 TEST_F(SaveNcTest, AnArcBelowAControlsSmallestRadiusGoesAsItsChord) {
     SetTool(1, 2, {{1, 2, 10, 1000}}).JmNastroje = "T1";
-    // From (3, -0.001) a counter-clockwise quarter of radius 0.001 about (3, 0), then a straight
-    // run and a clockwise quarter of radius 0.01 about (3.011, 1).
-    AddPline(1, {3, -0.001L},
-             {{Pi / 2, {3.001L, 0}}, {0, {3.001L, 1}}, {-Pi / 2, {3.011L, 1.01L}}});
+    AddTinyArcPath();
     const std::vector<TStyleCut> cases = {
         {"", {"G1 X3.001 Y0.000", "G1 X3.001 Y1.000", "G2 X3.011 Y1.010 I3.011 J1.000"}},
         {"StylOblouku='R'\r\n",

@@ -115,6 +115,15 @@ TEST_F(NcpTest, ClampsAndNumbersBeyondTheFormat) {
     EXPECT_NE(Ui.Messages[1].find(RefuseBeyondNumbers), std::string::npos);
 }
 
+// An arc of radius 0.001 mm cannot be told in whole micrometres (its centre lies a rounding away
+// from its ends): it goes as the straight move to its end; one of 0.01 mm stays an arc.
+TEST_F(NcpTest, AnArcTooSmallForItsNumbersGoesAsItsChord) {
+    SetTool(1, 2, {{1, 2, 10, 1000}});
+    AddTinyArcPath();
+    EXPECT_EQ(LinesAfter(Body(), "VEL 10000 ;posuv.rychl", 3),
+              (Lines{"MOVEABS X3001 Y0", "MOVEABS X3001 Y1000", "CWABS I3011 J1000 X3011 Y1010"}));
+}
+
 // A layer without passes is reported, not passed over in silence: its tool has no depth to
 // build the clamp zones from, so the export stops with message 39 and leaves no file.
 TEST_F(NcpTest, ALayerWithoutPassesIsReported) {

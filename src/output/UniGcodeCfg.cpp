@@ -10,24 +10,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <variant>
 #include <vector>
 
 namespace {
 
-using TCfgField =
-    std::variant<std::string TGcodeConfig::*, int TGcodeConfig::*, Extended TGcodeConfig::*,
-                 bool TGcodeConfig::*, char TGcodeConfig::*>;
-
-struct TCfgKey {
-    std::string_view Key;
-    TCfgField Field;
-};
-
 using C = TGcodeConfig;
 
-// The keys of the file, in the order of the record.
-const std::vector<TCfgKey> CfgKeys = {
+const std::vector<TGcodeCfgKey> CfgKeys = {
     {"OddelovacCislovani", &C::OddelovacCislovani},
     {"OddelovacPrikazu", &C::OddelovacPrikazu},
     {"OddelovacSouradnic", &C::OddelovacSouradnic},
@@ -132,11 +121,11 @@ void StoreLine(std::string_view line, TGcodeConfig& cfg) {
             value = rest.substr(0, close);
         }
     }
-    for (const TCfgKey& k : CfgKeys) {
+    for (const TGcodeCfgKey& k : CfgKeys) {
         if (k.Key != key) {
             continue;
         }
-        if (k.Field == TCfgField(&C::OdchylkaSecny)) {
+        if (k.Field == TGcodeCfgField(&C::OdchylkaSecny)) {
             Extended d = cfg.OdchylkaSecny;
             StoreValue(value, d);
             if (!(d > 0)) {
@@ -152,6 +141,10 @@ void StoreLine(std::string_view line, TGcodeConfig& cfg) {
 }
 
 } // namespace
+
+const std::vector<TGcodeCfgKey>& GcodeCfgKeys() {
+    return CfgKeys;
+}
 
 void ParseGcodeCfg(const std::vector<std::string>& Lines, TGcodeConfig& cfg) {
     for (const std::string& line : Lines) {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 constexpr const char* GcodeCfgName = "Gcode.cfg";
@@ -66,7 +67,20 @@ struct TGcodeConfig {
     std::string Hlavicka;
     std::string Paticka;
     std::string Vymena;
+
+    bool operator==(const TGcodeConfig&) const = default;
 };
+
+// One key of the file and the field of the record it sets.
+using TGcodeCfgField =
+    std::variant<std::string TGcodeConfig::*, int TGcodeConfig::*, Extended TGcodeConfig::*,
+                 bool TGcodeConfig::*, char TGcodeConfig::*>;
+struct TGcodeCfgKey {
+    std::string_view Key;
+    TGcodeCfgField Field;
+};
+// The keys of the file, in the order of the record.
+const std::vector<TGcodeCfgKey>& GcodeCfgKeys();
 
 // Reads Key='Value' lines (UTF-8) into cfg over its current values. A chord
 // deviation at or below 0 would make the chord count divide by zero: such a line is refused

@@ -89,7 +89,7 @@ void ScriptRunner::Gcode(int lineNo, const std::string& what) {
     const std::string fail =
         "line " + std::to_string(lineNo) + ": cannot run gcode \"" + what + "\"";
     if (what == "dialect linuxcnc") {
-        std::ofstream(programDir_ / "Gcode.cfg", std::ios::binary) << LinuxCncGcodeCfg;
+        std::ofstream(programDir_ / "Gcode.cfg", std::ios::binary) << LinuxCncGcodeCfg();
         return;
     }
     if (what.rfind("rapids ", 0) == 0) {

@@ -345,6 +345,8 @@ void ScriptRunner::Step(int lineNo, const std::string& line) {
         Dxf(lineNo, rest);
     } else if (word == "port") {
         Port(lineNo, rest);
+    } else if (word == "install") {
+        Install(lineNo, rest);
     } else if (word == "config") {
         // Read before the window started again (ApplyConfig); only leading ones count.
         if (stepped_) {
@@ -545,6 +547,8 @@ void ScriptRunner::Show(int lineNo, const std::string& what) {
         for (const std::string& line : HistoryLines()) {
             shown_.push_back("history: \"" + line + "\"");
         }
+    } else if (what == "errors") {
+        ShowErrors();
     } else if (!ShowMore(what)) {
         errors_.push_back("line " + std::to_string(lineNo) + ": cannot show \"" + what + "\"");
     }

@@ -102,6 +102,9 @@ private:
     void GcodeRapids(const std::string& file);
     void Dxf(int lineNo, const std::string& what);
     void Port(int lineNo, const std::string& what);
+    // The build's installation step and the log's failures (InstallLines.cpp).
+    void Install(int lineNo, const std::string& what);
+    void ShowErrors();
     void QueueForm(int lineNo, const std::string& formLine);
     void Settle();
     // The operation panel: a list row clicked or hovered, the panel shown (ScriptRunnerFills.cpp).

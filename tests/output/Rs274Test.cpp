@@ -29,7 +29,7 @@ protected:
         if (Rs274.empty()) {
             GTEST_SKIP() << "the G-code judge rs274 cannot be had: " << why;
         }
-        WriteCfg(LinuxCncGcodeCfg);
+        WriteCfg(LinuxCncGcodeCfg());
     }
     void TearDown() override {
         ListFree(Extra, ExtraLast);
@@ -156,7 +156,7 @@ TEST_F(Rs274Test, TheProgramsAreAcceptedAndCutOnThePaths) {
 
     for (const std::string& dialect : dialects) {
         SCOPED_TRACE(dialect);
-        WriteCfg(std::string(LinuxCncGcodeCfg) + dialect);
+        WriteCfg(LinuxCncGcodeCfg() + dialect);
         ExpectOnThePaths(Judge({1, 2, 3, 4, 5, 6, 7, 8}), paths, OnPathTol);
     }
     EXPECT_TRUE(Ui.Messages.empty()) << Ui.Messages.front();
@@ -292,8 +292,7 @@ TEST_F(Rs274Test, TheReaderTakesBackWhatLinuxCncRuns) {
     const Adresa jobEnd = TMainVars.DataEnd;
     for (const auto& [style, head] : {std::pair{"A", "G90.1"}, std::pair{"R", "G91.1"}}) {
         SCOPED_TRACE(head);
-        WriteCfg(std::string(LinuxCncGcodeCfg) + "StylOblouku='" + style +
-                 "'\r\nHlavicka='head.txt'\r\n");
+        WriteCfg(LinuxCncGcodeCfg() + "StylOblouku='" + style + "'\r\nHlavicka='head.txt'\r\n");
         std::ofstream(ProgramDir / "head.txt", std::ios::binary) << head << "\r\n";
         const TRs274Run run = Judge({1, 2, 3, 4, 5, 6, 7, 8});
         ASSERT_EQ(run.ExitCode, 0) << run.Errors;

@@ -6,20 +6,15 @@
 #include "platform/SafeFile.h"
 #include "services/SetDgCfg.h"
 #include "support/Fixture.h"
-
-#include <fstream>
+#include "support/ShippedFile.h"
 
 namespace {
-
-constexpr const char* ShippedDefaultCfg = LUMENARCH_SOURCE_DIR "/data/Default.cfg";
 
 class ShippedDefaultCfgTest : public LumenarchTest {};
 
 TEST_F(ShippedDefaultCfgTest, HoldsTheStartUpDefaultsWithTheSpecialLayersShown) {
-    std::string shipped;
-    ASSERT_TRUE(ReadWholeFile(ShippedDefaultCfg, shipped)) << ShippedDefaultCfg;
     InitView();
-    FileToGlobalCfg(ShippedDefaultCfg, TCfgSource::DefaultCfg);
+    FileToGlobalCfg(ShippedFile("Default.cfg").string(), TCfgSource::DefaultCfg);
     for (int la = LayerMat; la <= LayerOrig; ++la) {
         const TLayer& l = Glob.TabLayer[static_cast<std::size_t>(la)];
         SCOPED_TRACE(l.Name);
@@ -42,12 +37,7 @@ TEST_F(ShippedDefaultCfgTest, HoldsTheStartUpDefaultsWithTheSpecialLayersShown) 
     ASSERT_TRUE(SaveDefaultCfg());
     std::string written;
     ASSERT_TRUE(ReadWholeFile(DefaultCfgFileName(), written));
-    if (written != shipped) {
-        const std::string expected = testing::TempDir() + "Default.cfg.expected";
-        std::ofstream(expected, std::ios::binary) << written;
-        FAIL() << "the shipped file differs from the defaults; as they would be written: "
-               << expected;
-    }
+    ExpectShipped("Default.cfg", written);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "model/Geom.h"
 #include "model/UniPline.h"
 #include "platform/SafeFile.h"
+#include "support/ShippedFile.h"
 
 #include <cctype>
 #include <cmath>
@@ -14,12 +15,11 @@
 
 namespace fs = std::filesystem;
 
-const char* const LinuxCncGcodeCfg = "OddelovacKomentare='('\r\n"
-                                     "UkonceniKomentare=')'\r\n"
-                                     "StylOblouku='R'\r\n"
-                                     "NasobitelRychlosti='60'\r\n"
-                                     "SouradniceA=''\r\n"
-                                     "UrceniProdlev='G4 P'\r\n";
+std::string LinuxCncGcodeCfg() {
+    std::string text;
+    ReadWholeFile(ShippedFile("Gcode.cfg"), text);
+    return text;
+}
 
 namespace {
 

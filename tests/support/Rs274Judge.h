@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-// A Gcode.cfg that LinuxCNC reads: relative arc centres, feeds in mm/min, no A word, "(" ")"
-// comments, dwell "G4 P".
-extern const char* const LinuxCncGcodeCfg;
+// The Gcode.cfg a new installation ships (data/Gcode.cfg), the dialect LinuxCNC reads: relative
+// arc centres, feeds in mm/min, no A word, "(" ")" comments, dwell "G4 P". Empty when it cannot
+// be read.
+std::string LinuxCncGcodeCfg();
 
 struct TCanonMove {
     enum TKind { Traverse, Feed, Arc } Kind = Feed;

@@ -16,9 +16,10 @@ packages=(
     fontconfig fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-freefont-otf
     qt6-translations-l10n
     # tests: the real window under an X server driven by synthetic key presses and taken as a
-    # screenshot, the judge of printed PDF files and that of written DXF files
-    # (tests/judges/dxf_judge.py), and that of written plotter files (tests/support/Hp2xxJudge.h)
-    xvfb xauth xdotool imagemagick netpbm poppler-utils python3-ezdxf hp2xx
+    # screenshot, also under a window manager, the judge of printed PDF files and that of written
+    # DXF files (tests/judges/dxf_judge.py), and that of written plotter files
+    # (tests/support/Hp2xxJudge.h)
+    xvfb xauth xdotool imagemagick netpbm poppler-utils python3-ezdxf hp2xx openbox x11-utils
     # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer run-times
     clang-14 libclang-rt-14-dev
 )

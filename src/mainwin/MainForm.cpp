@@ -71,6 +71,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -84,6 +85,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <array>
@@ -96,6 +98,9 @@ constexpr int ClientDesignHeight = 710;
 constexpr int FormMinWidth = 600;
 constexpr int FormMinHeight = 400;
 constexpr int StatusFieldMinWidth = 64;
+// How long the start-up waits for a window manager to carry out its maximise request.
+constexpr int MaximiseWaitMs = 500;
+constexpr int MaximisePollMs = 5;
 
 QString Text(const std::string& s) {
     return QString::fromStdString(s);
@@ -424,10 +429,19 @@ void TMainForm::PaintForm() {
 }
 
 void TMainForm::Maximise() {
+    const QSize before = size();
     showNormal();
     showMaximized();
-    // Let the new size reach the layout, so that the zoom that follows fits the maximised view.
+    // Let the new size reach the layout, so that the zoom that follows fits the maximised view. A
+    // window manager answers the request in its own time, so its answer is waited for, a short
+    // while at most (a display without one never answers).
+    QElapsedTimer waited;
+    waited.start();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    while (size() == before && waited.elapsed() < MaximiseWaitMs) {
+        QThread::msleep(MaximisePollMs);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     if (layout() != nullptr) {
         layout()->activate();
     }

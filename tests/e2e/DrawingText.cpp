@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <system_error>
 
 namespace {
 
@@ -92,6 +93,12 @@ void AddList(Adresa first, const std::string& indent, std::vector<std::string>& 
 std::string NumberText(Extended v) {
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, Decimals);
+    if (r.ec != std::errc{}) {
+        // Too long for the fixed form (a coordinate far out): the exponent form.
+        const auto e =
+            std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, Decimals);
+        return std::string(buf, e.ptr);
+    }
     std::string s(buf, r.ptr);
     while (s.back() == '0') {
         s.pop_back();

@@ -107,19 +107,19 @@ void ScriptRunner::Gcode(int lineNo, const std::string& what) {
     }
     shown_.push_back("gcode " + shownName + ": accepted");
     // A 3-D polyline is cut at depth along its plan view; a group's members (a pocket's paths)
-    // are cut as they stand.
+    // are cut as they stand, on their own layers whatever the group's (a group read from a
+    // drawing file stands on the drawing layer).
     std::vector<Adresa> paths;
     Adresa plans = nullptr;
     Adresa plansLast = nullptr;
     const auto collect = [&](const auto& self, Adresa first) -> void {
         for (Adresa a = first; a != nullptr; a = a->Next) {
-            if (a->Layer < 1 || a->Layer > 64) {
-                continue;
-            }
-            if (a->Kind == ekPline) {
-                paths.push_back(a);
-            } else if (a->Kind == ekGroup) {
+            if (a->Kind == ekGroup) {
                 self(self, AsGroup(a)->First);
+            } else if (a->Layer < 1 || a->Layer > 64) {
+                continue;
+            } else if (a->Kind == ekPline) {
+                paths.push_back(a);
             } else if (a->Kind == ekSpace) {
                 ListAppend(TEnSpace::To2D(a), plans, plansLast);
                 if (plansLast->Kind == ekPline) {

@@ -1,6 +1,8 @@
-// The end-to-end runner's own failures: what makes it fail a script rather than wait.
+// The end-to-end runner's own failures: what makes it fail a script rather than wait; and the
+// numbers of its transcripts.
 #include "e2e/ScriptRunner.h"
 
+#include "e2e/DrawingText.h"
 #include "support/Fixture.h"
 
 #include <algorithm>
@@ -35,6 +37,18 @@ TEST_F(ScriptRunnerTest, FormThatStaysOpenAfterOkFailsTheScript) {
 
 TEST_F(ScriptRunnerTest, FormThatClosesOnOkLeavesNoError) {
     EXPECT_EQ(ErrorsOf(Pocket("30")), std::vector<std::string>{});
+}
+
+// A coordinate too long for four fixed decimals (far out, as a typed 1e300 makes it) is shown in
+// the exponent form, not as whatever the text buffer held.
+TEST(DrawingTextTest, NumbersHaveFourDecimalsAtMost) {
+    const std::pair<Extended, const char*> cases[] = {
+        {2, "2"},        {0.5, "0.5"},           {-1.23456, "-1.2346"},
+        {-0.00001, "0"}, {1e300, "1.0000e+300"}, {-1e300, "-1.0000e+300"},
+    };
+    for (const auto& [v, text] : cases) {
+        EXPECT_EQ(NumberText(v), text) << static_cast<double>(v);
+    }
 }
 
 } // namespace

@@ -122,4 +122,30 @@ TEST_F(QtUiTest, FileDialogOpensOnTheEntryAskedFor) {
     }
 }
 
+TEST_F(QtUiTest, FileDialogShowsEachFileTypeWithItsPatternsOnce) {
+    // A description holding its own patterns shows them once; one naming other patterns, or
+    // none, gets the entry's patterns behind it, which are what the dialog lists files by.
+    const std::string filter = "Lumenarch Data Format (*.mdf)|*.mdf|"
+                               "Gcode (průmět do roviny XY)    (*.NC)|*.nc;*.mnc|"
+                               "Odeslat do KorvoGraph (LPT1)|*.exp|Vše|*.*";
+    const QStringList shown = {"Lumenarch Data Format (*.mdf)",
+                               "Gcode (průmět do roviny XY) (*.NC) (*.nc *.mnc)",
+                               "Odeslat do KorvoGraph (LPT1) (*.exp)", "Vše (*.*)"};
+    QtUi ui;
+    QStringList items;
+    FileDialogAnswer answer([&](QFileDialog& dialog) {
+        if (QComboBox* types = TypeList(dialog)) {
+            for (int i = 0; i < types->count(); ++i) {
+                items << types->itemText(i);
+            }
+        }
+        dialog.reject();
+    });
+    std::string name;
+    int entry = 2;
+    EXPECT_FALSE(ui.OpenFileDialogAt(filter, ProgramDir.string(), name, entry, ""));
+    EXPECT_TRUE(answer.Shown());
+    EXPECT_EQ(items.join(" | ").toStdString(), shown.join(" | ").toStdString());
+}
+
 } // namespace

@@ -17,12 +17,15 @@ const char* const ProductName = "Lumenarch";
 
 // "Text files|*.txt;*.log|All|*.*" becomes Qt's "Text files (*.txt *.log);;All (*.*)". The file
 // dialog keeps its filters with runs of blanks made one and answers with those, so they are made
-// so here: the padded descriptions of the program's lists then still find their entry.
+// so here: the padded descriptions of the program's lists then still find their entry. A
+// description that already ends in its patterns ("MDF (*.mdf)") shows them once.
 QString QtFilter(const std::string& filter) {
     const QStringList parts = QString::fromStdString(filter).split('|');
     QStringList out;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        out << (parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")").simplified();
+        const QString patterns = "(" + QString(parts[i + 1]).replace(';', ' ') + ")";
+        const QString description = parts[i].simplified();
+        out << (description.endsWith(patterns) ? description : description + " " + patterns);
     }
     return out.join(";;");
 }

@@ -6,40 +6,21 @@
 set -euo pipefail
 exe=$1
 work=$(mktemp -d)
-xpid=""
-apid=""
-cleanup() {
-    [ -n "$apid" ] && kill "$apid" 2>/dev/null || true
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 
 # A program folder of its own; without ComSet.cfg the start-up shows its message box.
 cp "$exe" "$work/lumenarch"
 
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xpid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-unset QT_QPA_PLATFORM
+start_display
 
 step() { echo "> $*"; }
 pause() { sleep "${1:-0.3}"; }
 type_line() { xdotool type --delay 20 -- "$1"; xdotool key Return; pause; }
 key() { xdotool key "$1"; pause; }
 click() { xdotool mousemove --window "$win" "$1" "$2" click 1; pause; }
-visible() { xdotool search --onlyvisible --pid "$apid" 2>/dev/null || true; }
-# Waits until the program shows N windows (the main window, a box, a dialog or an open menu),
-# so that no key goes to a window that is not up yet or already gone.
-windows() {
-    for _ in $(seq 200); do
-        [ "$(visible | wc -l)" -eq "$1" ] && { pause 0.2; return 0; }
-        sleep 0.05
-    done
-    echo "FAIL: $(visible | wc -l) windows, not $1"
-    exit 1
-}
+# windows waits a fifth of a second once the windows are up.
+settle=0.2
 
 "$work/lumenarch" &
 apid=$!

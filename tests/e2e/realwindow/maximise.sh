@@ -7,17 +7,8 @@
 set -euo pipefail
 exe=$1
 work=$(mktemp -d)
-xpid=""
-wpid=""
-apid=""
-cleanup() {
-    [ -n "$wpid" ] && kill -CONT "$wpid" 2>/dev/null || true
-    [ -n "$apid" ] && kill "$apid" 2>/dev/null || true
-    [ -n "$wpid" ] && kill "$wpid" 2>/dev/null || true
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 
 # The program folder as installed, with the new-job wizard at start-up: it holds the start-up
 # before its maximise until it is closed.
@@ -27,24 +18,10 @@ cp "$here/ComSet.cfg" "$work/"
 sed 's/ShowNewFileDg=FALSE/ShowNewFileDg=TRUE/' "$here/Default.cfg" >"$work/Default.cfg"
 cp -r "$here/Img" "$here/img" "$work/"
 
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xpid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-unset QT_QPA_PLATFORM
+start_display
 openbox --sm-disable >/dev/null 2>&1 &
 wpid=$!
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
-
-visible() { xdotool search --onlyvisible --pid "$apid" 2>/dev/null || true; }
-windows() {
-    for _ in $(seq 200); do
-        [ "$(visible | wc -l)" -eq "$1" ] && { sleep 0.5; return 0; }
-        sleep 0.05
-    done
-    echo "FAIL: $(visible | wc -l) windows, not $1"
-    exit 1
-}
 
 "$work/lumenarch" &
 apid=$!
@@ -60,28 +37,16 @@ main=$(visible)
 sleep 1.5
 
 import -window root -depth 8 "ppm:$work/screen.ppm"
-geometry=$(xdotool getwindowgeometry --shell "$main" |
-    sed -n 's/^X=//p; s/^Y=//p; s/^WIDTH=//p; s/^HEIGHT=//p' | tr '\n' ' ')
-echo "main window: $geometry"
-# shellcheck disable=SC2086 # four numbers
-python3 - "$work/screen.ppm" $geometry <<'PY'
+echo "main window: $(geometry "$main")"
+# shellcheck disable=SC2046 # four numbers
+python3 - "$(dirname "$0")" "$work/screen.ppm" $(geometry "$main") <<'PY'
 import sys
 
-path = sys.argv[1]
-mx, my, mw, mh = map(int, sys.argv[2:6])
-with open(path, "rb") as f:
-    data = f.read()
-fields, pos = [], 0
-while len(fields) < 4:
-    while data[pos:pos + 1].isspace():
-        pos += 1
-    start = pos
-    while not data[pos:pos + 1].isspace():
-        pos += 1
-    fields.append(data[start:pos])
-pos += 1
-width, height = int(fields[1]), int(fields[2])
-pixels = data[pos:]
+sys.path.insert(0, sys.argv[1])
+import ppm
+
+mx, my, mw, mh = map(int, sys.argv[3:7])
+width, height, pixels = ppm.read(sys.argv[2])
 
 # The settings' colours: the limits' background black with the red grid dots, the view outside
 # the limits (72, 80, 80). Only long runs count, so that black text elsewhere does not.

@@ -7,14 +7,8 @@ set -euo pipefail
 exe=$1
 png=${2:-}
 work=$(mktemp -d)
-xpid=""
-apid=""
-cleanup() {
-    [ -n "$apid" ] && kill "$apid" 2>/dev/null || true
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 
 # The program folder as installed: the command table, the settings and the pictures.
 here=$(dirname "$exe")
@@ -22,26 +16,7 @@ cp "$exe" "$work/lumenarch"
 cp "$here/ComSet.cfg" "$here/Default.cfg" "$work/"
 cp -r "$here/Img" "$here/img" "$work/"
 
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xpid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-unset QT_QPA_PLATFORM
-
-visible() { xdotool search --onlyvisible --pid "$apid" 2>/dev/null || true; }
-windows() {
-    for _ in $(seq 200); do
-        [ "$(visible | wc -l)" -eq "$1" ] && { sleep 0.5; return 0; }
-        sleep 0.05
-    done
-    echo "FAIL: $(visible | wc -l) windows, not $1"
-    exit 1
-}
-# x y width height of a window, as the screen has it.
-geometry() {
-    xdotool getwindowgeometry --shell "$1" |
-        sed -n 's/^X=//p; s/^Y=//p; s/^WIDTH=//p; s/^HEIGHT=//p' | tr '\n' ' '
-}
+start_display
 
 "$work/lumenarch" &
 apid=$!
@@ -63,25 +38,14 @@ fi
 
 # shellcheck disable=SC2046 # the geometries are four numbers each
 echo "windows: main $(geometry "$main")| layer dialog $(geometry "$dialog")"
-python3 - "$work/screen.ppm" $(geometry "$main") $(geometry "$dialog") <<'PY'
+python3 - "$(dirname "$0")" "$work/screen.ppm" $(geometry "$main") $(geometry "$dialog") <<'PY'
 import sys
 
-path = sys.argv[1]
-mx, my, mw, mh, dx, dy, dw, dh = map(int, sys.argv[2:10])
-with open(path, "rb") as f:
-    data = f.read()
-# Binary PPM: P6, width, height, maximum value, then RGB bytes.
-fields, pos = [], 0
-while len(fields) < 4:
-    while data[pos:pos + 1].isspace():
-        pos += 1
-    start = pos
-    while not data[pos:pos + 1].isspace():
-        pos += 1
-    fields.append(data[start:pos])
-pos += 1
-width, height = int(fields[1]), int(fields[2])
-pixels = data[pos:]
+sys.path.insert(0, sys.argv[1])
+import ppm
+
+mx, my, mw, mh, dx, dy, dw, dh = map(int, sys.argv[3:11])
+width, height, pixels = ppm.read(sys.argv[2])
 
 def colours(x0, y0, x1, y1):
     seen = set()

@@ -1,0 +1,45 @@
+# Shared by the real-window scripts, sourced once $work (a fresh folder) is set: the virtual
+# display, the windows of the program started as $apid, and the cleaning up at the end, which
+# ends the program, the window manager ($wpid, when one was started) and the display and removes
+# $work.
+xpid=""
+wpid=""
+apid=""
+cleanup() {
+    [ -n "$wpid" ] && kill -CONT "$wpid" 2>/dev/null || true
+    [ -n "$apid" ] && kill "$apid" 2>/dev/null || true
+    [ -n "$wpid" ] && kill "$wpid" 2>/dev/null || true
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# An X server of its own (Xvfb, 1600 x 1000), made the display of what follows.
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    xpid=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+    export DISPLAY=":$(cat "$work/display")"
+    unset QT_QPA_PLATFORM
+}
+
+# The program's windows that the screen shows.
+visible() { xdotool search --onlyvisible --pid "$apid" 2>/dev/null || true; }
+
+# Waits until the program shows N windows (the main window, a box, a dialog or an open menu),
+# so that no key goes to a window that is not up yet or already gone; then $settle seconds more
+# (0.5 unless set).
+windows() {
+    for _ in $(seq 200); do
+        [ "$(visible | wc -l)" -eq "$1" ] && { sleep "${settle:-0.5}"; return 0; }
+        sleep 0.05
+    done
+    echo "FAIL: $(visible | wc -l) windows, not $1"
+    exit 1
+}
+
+# x y width height of a window, as the screen has it.
+geometry() {
+    xdotool getwindowgeometry --shell "$1" |
+        sed -n 's/^X=//p; s/^Y=//p; s/^WIDTH=//p; s/^HEIGHT=//p' | tr '\n' ' '
+}

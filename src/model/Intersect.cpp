@@ -745,6 +745,52 @@ int IntersectSegments(const TSegment& S1, const TSegment& S2, Osy& I1, Osy& I2) 
     return Segments(S1, S2, TPath::Fast, I1, I2);
 }
 
+bool MeetOnlyAtCommonEnd(const TSegment& S1, const TSegment& S2, Osy& Common) {
+    if (!S1.Straight || !S2.Straight) {
+        return false;
+    }
+    const Osy& P1 = S1.A;
+    const Osy& P2 = S1.B;
+    const Osy& P3 = S2.A;
+    const Osy& P4 = S2.B;
+    const bool endOnStart = P2 == P3;
+    const bool startOnEnd = P4 == P1;
+    const bool starts = P1 == P3;
+    if (!endOnStart && !startOnEnd && !starts && !(P2 == P4)) {
+        return false;
+    }
+    // Within this reach the round-off of the frame and of the polar point stays far below
+    // CommonEndSlack; NaN and infinite coordinates fail it.
+    constexpr Extended Reach = 1e6L;
+    for (const Osy* p : {&P1, &P2, &P3, &P4}) {
+        if (!(std::fabs(p->x) <= Reach && std::fabs(p->y) <= Reach)) {
+            return false;
+        }
+    }
+    // Joined, the rules take the joint at once, unless segment 2 runs back over segment 1.
+    if (endOnStart || (startOnEnd && !SamePoint(P2, P3))) {
+        if (!DirectionsApart(Vec(P1, P2), Vec(P4, P3))) {
+            return false;
+        }
+        Common = endOnStart ? P2 : P1;
+        return true;
+    }
+    if (!starts && !(P2 == P4)) {
+        return false;
+    }
+    // Segment 2's far end clearly off segment 1's line: the frame test takes the crossing of
+    // the two lines, which is the common point (no overlap).
+    const Osy d = Vec(P1, P2);
+    if (NoDirection(d)) {
+        return false;
+    }
+    if (ClearSide(P1, d, std::sqrt(Dot(d, d)), starts ? P4 : P3) == 0) {
+        return false;
+    }
+    Common = starts ? P1 : P2;
+    return true;
+}
+
 int IntersectSegmentsPlain(const Osy& P1, const Osy& P2, Extended Alfa1, const Osy& P3,
                            const Osy& P4, Extended Alfa2, Osy& I1, Osy& I2) {
     return Segments(TSegment(P1, P2, Alfa1), TSegment(P3, P4, Alfa2), TPath::Plain, I1, I2);

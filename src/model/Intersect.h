@@ -81,6 +81,16 @@ TNearness ArcNearness(const Osy& P, const TSegment& Arc, Extended Limit);
 // IntersectSegments of prepared segments: the same result, exactly.
 int IntersectSegments(const TSegment& S1, const TSegment& S2, Osy& I1, Osy& I2);
 
+// How far the one point of MeetOnlyAtCommonEnd may lie from the common end, per axis.
+constexpr Extended CommonEndSlack = 1e-10L;
+
+// Whether two straight segments have an end in common (equal coordinates, not merely within
+// Epsilon) and leave it in clearly different directions. IntersectSegments then reports one
+// point only: the common end itself, or where both segments end there, a point within
+// CommonEndSlack of it. Common is set to that end. Worked out without trigonometry, for the
+// callers that only need to know whether the segments meet elsewhere.
+bool MeetOnlyAtCommonEnd(const TSegment& S1, const TSegment& S2, Osy& Common);
+
 // IntersectSegments without its early rejections and shortcuts, every rule worked through as
 // written: the reference that the fast path must match exactly, for tests.
 int IntersectSegmentsPlain(const Osy& P1, const Osy& P2, Extended Alfa1, const Osy& P3,

@@ -39,6 +39,13 @@ bool IsEndPoint(Adresa adr, const Osy& X) {
     return SamePoint(X, TEnPline::StartPt(adr)) || SamePoint(X, TEnPline::EndPt(adr));
 }
 
+// X is the start or the end of the polyline with these very coordinates; then every point
+// within CommonEndSlack of X is an end point as IsEndPoint takes it.
+bool IsEndPointExactly(Adresa adr, const Osy& X) {
+    static_assert(CommonEndSlack < Epsilon);
+    return X == TEnPline::StartPt(adr) || X == TEnPline::EndPt(adr);
+}
+
 // Round-off of a point on an arc, relative to its radius: a few hundred units in the last place
 // of long double. Only beyond a hundred kilometres of radius does it exceed Epsilon.
 constexpr Extended ArcPointPrecision = 1e-17L;
@@ -173,6 +180,13 @@ struct TPrepared {
 // point.
 std::optional<Osy> CountingCrossing(Adresa a, Adresa b, const TPrepared& sa, const TPrepared& sb,
                                     std::size_t i, std::size_t j) {
+    // Pieces cut at one point start or end there: their segments meet only at that end of both,
+    // which never counts, and the full computation of the point can be spared.
+    Osy common;
+    if (MeetOnlyAtCommonEnd(sa.Segs[i], sb.Segs[j], common) && IsEndPointExactly(a, common) &&
+        IsEndPointExactly(b, common)) {
+        return std::nullopt;
+    }
     Osy x[2];
     const int n = IntersectSegments(sa.Segs[i], sb.Segs[j], x[0], x[1]);
     for (int k = 0; k < n; ++k) {

@@ -517,6 +517,20 @@ TEST_F(PlineCrossTest, CrossTestSectSkipsCommonEndsAndReportsTheFirstCrossing) {
     EXPECT_EQ(s2, 0u);
     ASSERT_TRUE(TEnPline::CrossTestSect(crossing, a, s1, s2, x));
     EXPECT_EQ(s1, 0u);
+
+    // A vertex of one met exactly by an end or a vertex of the other counts: it is an end of
+    // the segments that meet there, but not of both polylines.
+    Adresa bend = Add(Straight({{0, 0}, {4, 0}, {10, 0}}));
+    Adresa vee = Add(Straight({{0, 4}, {4, 0}, {8, 4}}));
+    for (Adresa other : {Add(Straight({{4, 0}, {4, 5}})), Add(Straight({{4, 5}, {4, 0}})), vee}) {
+        ASSERT_TRUE(TEnPline::CrossTestSect(bend, other, s1, s2, x));
+        EXPECT_TRUE(SamePoint(x, {4, 0}));
+        EXPECT_EQ(s1, 0u);
+        ASSERT_TRUE(TEnPline::CrossTestSect(other, bend, s1, s2, x));
+        EXPECT_TRUE(SamePoint(x, {4, 0}));
+        EXPECT_EQ(s2, 0u);
+    }
+    EXPECT_FALSE(TEnPline::CrossTestSect(bend, Add(Straight({{0, 0}, {0, 5}})), s1, s2, x));
 }
 
 TEST_F(PlineCrossTest, CrossTestSectWithALongPolylineFindsTheFirstPairInScanOrder) {

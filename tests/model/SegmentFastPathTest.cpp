@@ -9,6 +9,7 @@
 #include "support/Fixture.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <random>
 #include <string>
@@ -192,6 +193,59 @@ TEST_F(SegmentFastPathTest, LineCrossingsNearTheToleranceMatchThePlainRules) {
     }
     EXPECT_GT(met, 8000);
     EXPECT_LT(met, 72000);
+}
+
+// Pairs of straight segments with an end in common, every way round, leaving it at angles
+// from exactly the same direction through nearly collinear and running back to clearly apart,
+// some only a few Epsilon long, some far from the origin, some with the other ends within
+// Epsilon: wherever the shortcut claims the single meeting point, the rules as written must
+// report that point alone.
+TEST_F(SegmentFastPathTest, CommonEndShortcutMatchesThePlainRules) {
+    static constexpr std::array<Extended, 8> Lengths = {2e-9L, 5e-9L, 1e-8L, 1e-3L, 1, 7, 1e4L, 3e9L};
+    static constexpr std::array<Extended, 12> Turns = {
+        0, 1e-15L, -1e-12L, 1e-9L, -1e-7L, 1e-4L, 0.3L, -2, Pi, Pi - 1e-9L, Pi + 1e-12L, -Pi};
+    static constexpr std::array<Extended, 6> Scales = {1, 1e3L, 1e5L, 9e5L, 1e7L, 1e10L};
+    int claimed = 0;
+    int declined = 0;
+    for (int t = 0; t < 60000; ++t) {
+        const Extended scale = Scales[Pick(Scales.size())];
+        const Osy c =
+            Pick(3) == 0 ? GridPoint() : Osy{scale * Uniform(-1, 1), scale * Uniform(-1, 1)};
+        const Extended dir = Uniform(0, TwoPi);
+        const Osy q1 = PolarOsy(c, Lengths[Pick(Lengths.size())], dir);
+        const Extended turn = Pick(4) == 0 ? Uniform(-Pi, Pi) : Turns[Pick(Turns.size())];
+        Osy q2 = PolarOsy(c, Lengths[Pick(Lengths.size())], dir + turn);
+        if (Pick(6) == 0) {
+            q2 = {q1.x + Uniform(-1, 1) * Epsilon, q1.y}; // the other ends within Epsilon too
+        }
+        // Which ends are common: 0 both starts, 1 both ends, 2 end on start, 3 start on end.
+        const int way = Pick(4);
+        const TSegment s1 = way == 0 || way == 3 ? TSegment(c, q1, 0) : TSegment(q1, c, 0);
+        const TSegment s2 = way == 0 || way == 2 ? TSegment(c, q2, 0) : TSegment(q2, c, 0);
+        Osy common;
+        if (!MeetOnlyAtCommonEnd(s1, s2, common)) {
+            ++declined;
+            continue;
+        }
+        ++claimed;
+        const std::string what = Describe(s1) + " / " + Describe(s2);
+        EXPECT_EQ(common, c) << what;
+        Osy i1;
+        Osy i2;
+        ASSERT_EQ(IntersectSegmentsPlain(s1.A, s1.B, 0, s2.A, s2.B, 0, i1, i2), 1) << what;
+        if (way == 1) {
+            EXPECT_LE(std::fabs(i1.x - c.x), CommonEndSlack) << what;
+            EXPECT_LE(std::fabs(i1.y - c.y), CommonEndSlack) << what;
+        } else {
+            EXPECT_EQ(i1, c) << what;
+        }
+        if (HasFailure()) {
+            return;
+        }
+    }
+    // Both answers must be common, or the comparison proves little.
+    EXPECT_GT(claimed, 12000);
+    EXPECT_GT(declined, 10000);
 }
 
 TEST_F(SegmentFastPathTest, NearnessAgreesWithTheProjections) {

@@ -347,8 +347,21 @@ std::vector<TBoxXY> SlackBoxesOf(const std::vector<TSegment>& Segs) {
 
 void TPreparedSegments::Finish() {
     Boxes = SlackBoxesOf(Segs);
-    if (Boxed()) {
+    if (Boxed() && Boxes.size() > IndexMinSegments) {
         Grid = TBoxGrid::Build(Boxes);
+    }
+}
+
+void TPreparedSegments::Query(const TBoxXY& Box, std::vector<std::size_t>& Keys) const {
+    if (Grid) {
+        Grid->Query(Box, Keys);
+        return;
+    }
+    Keys.clear();
+    for (std::size_t k = 0; k < Boxes.size(); ++k) {
+        if (Touch(Boxes[k], Box)) {
+            Keys.push_back(k);
+        }
     }
 }
 

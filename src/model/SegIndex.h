@@ -196,8 +196,9 @@ std::optional<TBoxIndex> SegmentIndex(const TPreparedSegments& Prep);
 // The SegSlackBox of each segment; none at all when one is not finite.
 std::vector<TBoxXY> SlackBoxesOf(const std::vector<TSegment>& Segs);
 
-// A polyline's segments prepared for crossing tests (SegmentsOf), their slack boxes and the grid
-// of these: made once for every test that asks about the same polyline.
+// A polyline's segments prepared for crossing tests (SegmentsOf), their slack boxes and, for more
+// than IndexMinSegments, the grid of these: made once for every test that asks about the same
+// polyline. A few boxes are looked through in turn, far cheaper than building a grid of them.
 struct TPreparedSegments {
     template <class TPl>
     explicit TPreparedSegments(const TPl& p) : Segs(SegmentsOf(p)) {
@@ -208,6 +209,11 @@ struct TPreparedSegments {
     TPreparedSegments& operator=(const TPreparedSegments&) = delete;
     // Whether every segment has its box (none is, when one is not finite).
     bool Boxed() const { return Boxes.size() == Segs.size(); }
+    // Whether Query can answer: the boxes are few, or their grid was built.
+    bool Queryable() const { return Boxed() && (Grid || Boxes.size() <= IndexMinSegments); }
+    // The keys of all boxes that touch Box, bounds included, ascending, as the grid or an index
+    // of the boxes reports them. Only when Queryable.
+    void Query(const TBoxXY& Box, std::vector<std::size_t>& Keys) const;
 
     std::vector<TSegment> Segs;
     std::vector<TBoxXY> Boxes;

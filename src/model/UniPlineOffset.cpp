@@ -276,11 +276,11 @@ bool SegmentNearer(const Osy& Pt, const TSegment& s, Extended Limit) {
     return SegmentDistance(Pt, s.A, {s.Alfa, s.B}) < Limit;
 }
 
-// The source's segments, prepared once, and a grid of their boxes (or, where that cannot be
-// built, an index): its self-crossing test and the cleaning share them.
+// The source's segments, prepared once, with their boxes (or, where these cannot be queried, an
+// index of them): its self-crossing test and the cleaning share them.
 struct TPreparedSource {
     explicit TPreparedSource(const TPlineRec& p) : Prep(p) {
-        if (!Prep.Grid) {
+        if (!Prep.Queryable()) {
             Index = SegmentIndex(Prep);
         }
     }
@@ -294,7 +294,7 @@ struct TPreparedSource {
 class TSourceTest {
 public:
     TSourceTest(Adresa src, const TPreparedSource& prep)
-        : Src(src), Segs(prep.Prep.Segs), Grid(prep.Prep.Grid ? &*prep.Prep.Grid : nullptr),
+        : Src(src), Segs(prep.Prep.Segs), Boxes(prep.Prep.Queryable() ? &prep.Prep : nullptr),
           Index(prep.Index ? &*prep.Index : nullptr) {
         const TPlineRec& p = *AsPline(src);
         Points.push_back(p.Start);
@@ -318,7 +318,7 @@ public:
 
     bool NearerThan(const Osy& Pt, Extended Limit) {
         const TPlineRec& p = *AsPline(Src);
-        if (Grid == nullptr && Index == nullptr) {
+        if (Boxes == nullptr && Index == nullptr) {
             TSegRef seg = 0;
             return TEnPline::DistPoint(Src, Pt, seg) < Limit;
         }
@@ -328,8 +328,8 @@ public:
         // Every segment nearer than Limit has a point, and so its box, within Limit of Pt.
         const Extended r = std::max<Extended>(Limit, 0);
         const TBoxXY near{{Pt.x - r, Pt.y - r}, {Pt.x + r, Pt.y + r}};
-        if (Grid != nullptr) {
-            Grid->Query(near, Keys);
+        if (Boxes != nullptr) {
+            Boxes->Query(near, Keys);
         } else {
             Index->Query(near, Keys);
         }
@@ -341,7 +341,7 @@ private:
     Adresa Src;
     std::vector<Osy> Points;
     const std::vector<TSegment>& Segs;
-    const TBoxGrid* Grid;
+    const TPreparedSegments* Boxes;
     const TBoxIndex* Index;
     std::vector<std::size_t> Keys;
 };

@@ -1,6 +1,6 @@
 // The touching pairs found at once must be exactly the pairs a test of every pair finds, in the
 // order the crossing scans visit them, or none at all when the boxes pile up; a grid of boxes
-// must answer a query exactly as a tree of the same boxes does.
+// must answer a query exactly as a tree of the same boxes does, and so must prepared segments.
 #include "model/SegIndex.h"
 
 #include <cmath>
@@ -155,6 +155,48 @@ TEST_F(TouchingPairsTest, GridQueriesGiveWhatTheTreeGives) {
     }
     EXPECT_FALSE(TBoxGrid::Build({}).has_value());
     EXPECT_FALSE(TBoxGrid::Build(std::vector<TBoxXY>(3000, TBoxXY{{0, 0}, {Inf, 1}})).has_value());
+}
+
+// A polyline as the prepared segments take it: a start and the vertices after it.
+struct TPath {
+    Osy Start;
+    std::vector<TVertex> V;
+};
+
+TEST_F(TouchingPairsTest, PreparedSegmentsAnswerAsTheirIndexDoes) {
+    // Few segments are looked through in turn, many through their grid: either way each query
+    // must report what the tree of the same boxes reports, bounds shared exactly included.
+    for (int n : {1, 2, 7, 32, 33, 400}) {
+        TPath path{{0, 0}, {}};
+        for (int k = 0; k < n; ++k) {
+            const Extended angle = k % 3 == 0 ? Uniform(-3, 3) : 0;
+            path.V.push_back({angle, {Uniform(-60, 60), Uniform(-60, 60)}});
+        }
+        const TPreparedSegments prep(path);
+        ASSERT_TRUE(prep.Queryable()) << n;
+        const std::optional<TBoxIndex> tree = SegmentIndex(prep);
+        ASSERT_TRUE(tree.has_value()) << n;
+        std::vector<TBoxXY> queries;
+        for (const TBoxXY& b : prep.Boxes) {
+            queries.push_back(b);
+            queries.push_back({b.Max, b.Max});
+            queries.push_back({{b.Min.x - 1, b.Min.y - 1}, b.Min});
+            queries.push_back({{b.Max.x, b.Min.y - 5}, {b.Max.x + 5, b.Min.y}});
+        }
+        for (int q = 0; q < 200; ++q) {
+            const Osy lo{Uniform(-80, 80), Uniform(-80, 80)};
+            queries.push_back({lo, {lo.x + Uniform(0, 20), lo.y + Uniform(0, 20)}});
+        }
+        for (const TBoxXY& q : queries) {
+            std::vector<std::size_t> want;
+            std::vector<std::size_t> got{12345};
+            tree->Query(q, want);
+            prep.Query(q, got);
+            ASSERT_EQ(got, want) << n << " segments, query (" << double(q.Min.x) << ","
+                                 << double(q.Min.y) << ")-(" << double(q.Max.x) << ","
+                                 << double(q.Max.y) << ")";
+        }
+    }
 }
 
 } // namespace

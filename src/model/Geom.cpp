@@ -150,8 +150,10 @@ Extended DirAngle(const Osy& A, const Osy& B) {
         return 0;
     }
     // Dividing the smaller difference by the larger keeps the arctangent's argument within
-    // [0, 1], where it is most accurate, and never divides by zero.
-    Extended t = ay < ax ? std::atan(ay / ax) : HalfPi - std::atan(ax / ay);
+    // [0, 1], where it is most accurate, and never divides by zero. The arctangent of 0 is 0
+    // exactly: an axis-parallel direction, the commonest in a drawing, needs no call.
+    Extended t =
+        ay < ax ? (ay == 0 ? 0 : std::atan(ay / ax)) : HalfPi - (ax == 0 ? 0 : std::atan(ax / ay));
     if (dx < 0) {
         t = Pi - t;
     }

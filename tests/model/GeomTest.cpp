@@ -95,6 +95,34 @@ TEST(DirAngle, TableOfDirections) {
     }
 }
 
+TEST(DirAngle, AxisParallelDirectionsAreTheArctangentsOfTheirQuotients) {
+    // Each direction as the arctangent of the smaller difference over the larger, worked out
+    // in full: directions on an axis and a hair off it, at every length, must give the same
+    // angle to the last bit.
+    const auto byQuotient = [](Extended dx, Extended dy) {
+        const Extended ax = std::fabs(dx);
+        const Extended ay = std::fabs(dy);
+        Extended t = ay < ax ? std::atan(ay / ax) : HalfPi - std::atan(ax / ay);
+        t = dx < 0 ? Pi - t : t;
+        t = dy < 0 ? TwoPi - t : t;
+        return t > TwoPi - AngleSnap ? 0 : t;
+    };
+    const Osy from{-7.25L, 3};
+    for (const Extended len : {2 * Epsilon, 0.5L, 1.0L, 3.0L, 299.0L, 1e6L}) {
+        for (const Extended off : {0.0L, -0.0L, 1e-300L, 1e-12L, Epsilon / 2, 2 * Epsilon}) {
+            for (const Extended sign : {1.0L, -1.0L}) {
+                SCOPED_TRACE(double(len) * double(sign));
+                SCOPED_TRACE(double(off));
+                for (const Osy d : {Osy{sign * len, off}, Osy{off, sign * len},
+                                    Osy{sign * len, -off}, Osy{-off, sign * len}}) {
+                    const Osy to{from.x + d.x, from.y + d.y};
+                    EXPECT_EQ(DirAngle(from, to), byQuotient(to.x - from.x, to.y - from.y));
+                }
+            }
+        }
+    }
+}
+
 TEST(DirAngle, StaysInOneTurnAndReversesByHalfTurn) {
     const Osy from{3, -2};
     for (int deg = 0; deg < 360; deg += 7) {

@@ -90,6 +90,17 @@ bool RawSelect(Adresa a, const Osy& Min, const Osy& Max, bool Window) {
     }
 }
 
+bool Hits(Adresa a, const Osy& Min, const Osy& Max, bool Window) {
+    switch (a->Kind) {
+    case ekGroup:
+        return TEnGroup::Hits(a, Min, Max, Window);
+    case ekText:
+        return TEnText::Hits(a, Min, Max, Window);
+    default:
+        return RawSelect(a, Min, Max, Window);
+    }
+}
+
 void Move(Adresa a, const Osy& Rel) {
     switch (a->Kind) {
     case ekPoint:

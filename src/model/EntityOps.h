@@ -16,6 +16,9 @@ void Draw(Adresa a, Canvas& Canv);
 void RawDraw(Adresa a, Canvas& Canv);
 bool Select(Adresa a, const Osy& Min, const Osy& Max, bool Window);
 bool RawSelect(Adresa a, const Osy& Min, const Osy& Max, bool Window);
+// Whether the box hits a, whatever its selected bit (RawSelect counts a selected text as hit
+// wherever the box lies); an entity on a hidden layer is not hit.
+bool Hits(Adresa a, const Osy& Min, const Osy& Max, bool Window);
 
 void Move(Adresa a, const Osy& Rel);
 void RawMove(Adresa a, const Osy& Rel);

@@ -11,7 +11,9 @@
 #include "model/UniText.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +47,54 @@ Adresa OutlineGroup(Adresa e) {
     return IsTrueTypeText(t) ? t.AdrGroup : nullptr;
 }
 
+// How often the search for the nearest entity halves its span of box sizes.
+constexpr int PickRefinements = 10;
+
+// The entity a click takes. What the box hits within half a pixel of its centre lies under the
+// cursor: the earliest of it in the list. Else the nearest of what the box hits (the smallest
+// box about the same centre that still hits something, found by halving the span of sizes), so
+// that a click on the nearer of two close outlines (a contour path and its source) takes that
+// one rather than the earlier in the list; the earliest among those equally near. SkipSelected
+// leaves the selected ones out (the highlight shows what a click would add). Null when the box
+// hits nothing.
+Adresa PickTarget(const Osy& Min, const Osy& Max, bool SkipSelected) {
+    std::vector<Adresa> hit;
+    for (Adresa e = TMainVars.DataStart; e != nullptr; e = e->Next) {
+        if (Considered(e) && !(SkipSelected && EntityOps::IsSelected(e)) &&
+            EntityOps::Hits(e, Min, Max, false)) {
+            hit.push_back(e);
+        }
+    }
+    const Osy centre{(Min.x + Max.x) / 2, (Min.y + Max.y) / 2};
+    const Osy half{(Max.x - Min.x) / 2, (Max.y - Min.y) / 2};
+    std::vector<Adresa> nearer;
+    // The entities of `hit` that a box of this fraction of the pick box hits, into `hit` when
+    // there are any.
+    const auto narrow = [&](Extended f) {
+        const Osy lo{centre.x - half.x * f, centre.y - half.y * f};
+        const Osy hi{centre.x + half.x * f, centre.y + half.y * f};
+        nearer.clear();
+        std::copy_if(hit.begin(), hit.end(), std::back_inserter(nearer),
+                     [&](Adresa e) { return EntityOps::Hits(e, lo, hi, false); });
+        if (nearer.empty()) {
+            return false;
+        }
+        hit.swap(nearer);
+        return true;
+    };
+    // The box is SelectSize pixels wide: half a pixel is this fraction of its half.
+    const Extended underCursor = 1 / static_cast<Extended>(std::max<int>(Glob.SelectSize, 1));
+    if (hit.size() > 1 && !narrow(underCursor)) {
+        Extended none = underCursor; // fractions of the box: nothing is hit at `none`,
+        Extended some = 1;           // the entities of `hit` are at `some`
+        for (int k = 0; k < PickRefinements && hit.size() > 1; ++k) {
+            const Extended f = (none + some) / 2;
+            (narrow(f) ? some : none) = f;
+        }
+    }
+    return hit.empty() ? nullptr : hit.front();
+}
+
 bool ShownForCopy(Adresa e) {
     return e->Layer == LayerOrig || EntityStyle::LayerShown(e->Layer);
 }
@@ -53,14 +103,13 @@ bool ShownForCopy(Adresa e) {
 
 void SelectEntities(const Osy& Min, const Osy& Max, std::uint8_t Mode) {
     int count = 0;
-    bool changed = false;
+    const Adresa target = Mode == SelModePick ? PickTarget(Min, Max, false) : nullptr;
     for (Adresa e = TMainVars.DataStart; e != nullptr; e = e->Next) {
         if (!Considered(e)) {
             continue;
         }
-        const bool before = EntityOps::IsSelected(e);
-        bool now = before;
-        if (Mode != SelModePick || !changed) {
+        bool now = EntityOps::IsSelected(e);
+        if (Mode != SelModePick || e == target) {
             now = EntityOps::Select(e, Min, Max, Mode == SelModeWindow);
             if (now && e->Kind == ekGroup) {
                 TEnGroup::Draw(e, EntityStyle::FormCanvas());
@@ -70,24 +119,24 @@ void SelectEntities(const Osy& Min, const Osy& Max, std::uint8_t Mode) {
             ++count;
             MainForm.labObjAdr = AdrText(e);
         }
-        if (Mode == SelModePick && EntityOps::IsSelected(e) != before) {
-            changed = true;
-        }
     }
     ShowSelectedCount(count);
 }
 
 void CollectHighlight(const Osy& Min, const Osy& Max, std::uint8_t Mode) {
     Glob.HighLightAdrArr.clear();
+    if (Mode == SelModePick) {
+        if (const Adresa target = PickTarget(Min, Max, true)) {
+            AppendHighlight(target);
+        }
+        return;
+    }
     for (Adresa e = TMainVars.DataStart; e != nullptr; e = e->Next) {
         if (!Considered(e) || EntityOps::IsSelected(e)) {
             continue;
         }
         if (EntityOps::RawSelect(e, Min, Max, Mode == SelModeWindow)) {
             AppendHighlight(e);
-            if (Mode == SelModePick) {
-                return;
-            }
         }
     }
 }

@@ -11,7 +11,8 @@
 // Modes of SelectEntities and CollectHighlight.
 constexpr std::uint8_t SelModeWindow = 0;
 constexpr std::uint8_t SelModeCrossing = 1;
-constexpr std::uint8_t SelModePick = 2; // changes at most one entity
+// Pick changes at most one entity: the one nearest to the box's centre among those it hits.
+constexpr std::uint8_t SelModePick = 2;
 
 void SelectEntities(const Osy& Min, const Osy& Max, std::uint8_t Mode);
 void CollectHighlight(const Osy& Min, const Osy& Max, std::uint8_t Mode);

@@ -101,6 +101,15 @@ bool RawSelect(Adresa adr, const Osy& Min, const Osy& Max, bool Window) {
     return false;
 }
 
+bool Hits(Adresa adr, const Osy& Min, const Osy& Max, bool Window) {
+    for (Adresa c = G(adr).First; c != nullptr; c = c->Next) {
+        if (EntityOps::Hits(c, Min, Max, Window)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Envelope(Adresa adr, Osy& Min, Osy& Max) {
     return EntityOps::ListEnvelope(G(adr).First, Min, Max);
 }

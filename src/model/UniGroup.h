@@ -16,6 +16,8 @@ void RawDraw(Adresa adr, Canvas& Canv);
 bool Select(Adresa adr, const Osy& Min, const Osy& Max, bool Window);
 // True when a child is hit, in either mode.
 bool RawSelect(Adresa adr, const Osy& Min, const Osy& Max, bool Window);
+// True when the box hits a child (EntityOps::Hits), in either mode.
+bool Hits(Adresa adr, const Osy& Min, const Osy& Max, bool Window);
 // Box of all children that have one; false (Min, Max untouched) when none has.
 bool Envelope(Adresa adr, Osy& Min, Osy& Max);
 // Deletes the children in depth and then the group itself from StartAdr/EndAdr.

@@ -481,11 +481,15 @@ bool Select(Adresa adr, const Osy& Min, const Osy& Max, bool Window) {
 }
 
 bool RawSelect(Adresa adr, const Osy& Min, const Osy& Max, bool Window) {
+    if (EntityOps::IsSelected(adr)) {
+        return EntityStyle::LayerShown(adr->Layer);
+    }
+    return Hits(adr, Min, Max, Window);
+}
+
+bool Hits(Adresa adr, const Osy& Min, const Osy& Max, bool Window) {
     if (!EntityStyle::LayerShown(adr->Layer)) {
         return false;
-    }
-    if (EntityOps::IsSelected(adr)) {
-        return true;
     }
     const ParText& t = Par(adr);
     return BoxesOverlap(Min, Max, t.WinMin, t.WinMax) && Hit(adr, Min, Max, Window);

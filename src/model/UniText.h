@@ -49,6 +49,8 @@ void PrevDraw(Canvas& Canv, int ClipWidth, int ClipHeight);
 bool Select(Adresa adr, const Osy& Min, const Osy& Max, bool Window);
 // True when the text is selected already or the box hits it; changes nothing.
 bool RawSelect(Adresa adr, const Osy& Min, const Osy& Max, bool Window);
+// True when the box hits the text, selected or not; changes nothing.
+bool Hits(Adresa adr, const Osy& Min, const Osy& Max, bool Window);
 // The stored envelope.
 void Envelope(Adresa adr, Osy& Min, Osy& Max);
 // Puts the text and its outline polylines on Layer, unselects and draws it.

@@ -7,6 +7,7 @@
 #include "model/UniPoint.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,6 +56,45 @@ TEST_F(SelectionTest, PickTogglesOnlyTheFirstOfOverlappingEntities) {
     EXPECT_TRUE(EntityOps::IsSelected(a));
     EXPECT_FALSE(EntityOps::IsSelected(b));
     EXPECT_EQ(MainForm.PanelSelect.Caption, "2") << "the whole drawing's selection";
+}
+
+// A click takes the entity under the cursor, not the earlier one its box also reaches: an
+// outline and a path 0.6 mm beside it, both within a pick box of half size 1.75 mm (7 pixels at
+// 2 pixels a millimetre). What lies within half a pixel of the cursor is under it: the earlier
+// of that. The highlight shows the same entity before the click.
+TEST_F(SelectionTest, PickTakesTheNearestOfTheEntitiesItsBoxHits) {
+    struct TCase {
+        const char* Name;
+        Extended PathY, ClickY;
+        int Taken; // 0 the outline, 1 the path, 2 the point in a group
+    };
+    const TCase cases[] = {
+        {"on the path", 10.6L, 10.6L, 1},
+        {"on the outline", 10.6L, 10, 0},
+        {"halfway: the earlier in the list", 10.6L, 10.3L, 0},
+        {"beside the path, away from the outline", 10.6L, 11.2L, 1},
+        {"on the grouped point", 10.6L, 9.2L, 2},
+        {"on a path within half a pixel of the outline", 10.2L, 10.2L, 0},
+    };
+    Glob.SelectSize = 7;
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.Name);
+        ListFree(DocFirst, DocLast);
+        const Adresa outline = Line({0, 10}, {40, 10});
+        const Adresa path = Line({0, k.PathY}, {40, k.PathY});
+        const Adresa group = GroupFrom(Point({20.5L, 9.2L}));
+        const Adresa taken[] = {outline, path, group};
+        const Osy lo{20 - 1.75L, k.ClickY - 1.75L};
+        const Osy hi{20 + 1.75L, k.ClickY + 1.75L};
+        CollectHighlight(lo, hi, SelModePick);
+        EXPECT_EQ(Glob.HighLightAdrArr, std::vector<Adresa>{taken[k.Taken]});
+        SelectEntities(lo, hi, SelModePick);
+        EXPECT_EQ(Selected(), 1);
+        EXPECT_TRUE(EntityOps::IsSelected(taken[k.Taken]));
+        // A second click there gives it back: the selected one is still the nearest.
+        SelectEntities(lo, hi, SelModePick);
+        EXPECT_EQ(Selected(), 0);
+    }
 }
 
 TEST_F(SelectionTest, WindowTogglesWhatLiesInsideAndShowsTheCount) {

@@ -172,7 +172,9 @@ public:
 // CamCnt on are MarkNone.
 void AdrInOpList(const TOpListRec& ops, Adresa adr, TOpMarks& marks);
 void AdrInCamOps(Adresa adr, TOpMarks& marks);
-// First position of adr in the parents (children) of operation opNum of ops; 0 when absent.
+// First position of adr in the parents (children) of operation opNum of ops; 0 when absent,
+// which is also the first position: a caller learns from AdrInOpList whether adr is there. (The
+// undo copies move every link, repeated ones too, through a map of their own and use neither.)
 int OpListParentIndex(const TOpListRec& ops, Adresa adr, int opNum);
 int OpListChildIndex(const TOpListRec& ops, Adresa adr, int opNum);
 int CamOpParentIndex(Adresa adr, int opNum);

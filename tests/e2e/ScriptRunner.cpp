@@ -33,6 +33,7 @@
 #include <cstring>
 #include <functional>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 
 namespace fs = std::filesystem;
@@ -44,6 +45,7 @@ constexpr int ViewPxPerInch = 96;
 constexpr const char* ShippedComSet = LUMENARCH_SOURCE_DIR "/data/ComSet.cfg";
 constexpr const char* ShippedDefaultCfg = LUMENARCH_SOURCE_DIR "/data/Default.cfg";
 constexpr const char* ProgramDirMark = "{dir}";
+constexpr std::string_view AdrMark = "Adr:";
 constexpr const char* TestDataMark = "{data}";
 constexpr const char* PressPrefix = "press:";
 // A form's button pressed, in its turn among the sets.
@@ -729,6 +731,14 @@ TSections ScriptRunner::Transcript(const std::vector<std::string>& logMessages) 
     out["shown"] = shown_;
     out["messages"].assign(ui_.Messages.begin() + static_cast<std::ptrdiff_t>(messageStart_),
                            ui_.Messages.end());
+    // A record's address differs from run to run: a message that names one shows "Adr:#".
+    for (std::string& m : out["messages"]) {
+        for (std::size_t at = m.find(AdrMark); at != std::string::npos; at = m.find(AdrMark, at)) {
+            at += AdrMark.size();
+            const std::size_t end = m.find_first_not_of("0123456789", at);
+            m.replace(at, (end == std::string::npos ? m.size() : end) - at, "#");
+        }
+    }
     if (logStart_ <= logMessages.size()) {
         out["log"].assign(logMessages.begin() + static_cast<std::ptrdiff_t>(logStart_),
                           logMessages.end());

@@ -91,6 +91,52 @@ bool WhollyOnOneSide(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4)
     return s3 != 0 && s3 == ClearSide(P1, d, len, P4);
 }
 
+// ---- The one-sided rejection of two prepared lines, in double ----
+//
+// Rounding the coordinates to double moves each by at most UnitRoundOff of its size, so every
+// difference of two of them by at most 4 UnitRoundOff of the larger size M. The cross product
+// of two such differences then errs by at most 4 UnitRoundOff M times the sum of their sizes,
+// plus 3 UnitRoundOff of its two products' sizes and a term in M^2 UnitRoundOff^2; DoubleErr
+// counts each twice. The margins are taken the widest these errors allow, and MarginSlack on
+// top covers the round-off of the margin's own arithmetic.
+constexpr double UnitRoundOff = 0x1p-53;
+constexpr double DoubleErr = 8 * UnitRoundOff;
+constexpr double MarginSlack = 1e-10;
+
+// Whether Q lies beyond ClearSide's margin on the side Side (+1 left, -1 right) of the line
+// through P1 in direction d, certainly, for the exact coordinates; len is d's length at most
+// (within its round-off), size the largest coordinate size involved.
+bool SurelyBeyond(const OsyD& P1, const OsyD& d, double len, double size, const OsyD& Q, int Side) {
+    const double qx = Q.x - P1.x;
+    const double qy = Q.y - P1.y;
+    const double a = d.x * qy;
+    const double b = d.y * qx;
+    const double moved = DoubleErr * size;
+    const double err = moved * (std::fabs(qx) + std::fabs(qy) + std::fabs(d.x) + std::fabs(d.y)) +
+                       DoubleErr * (std::fabs(a) + std::fabs(b)) + 4 * moved * moved;
+    const double slack =
+        static_cast<double>(SideMargin) +
+        static_cast<double>(SideRelSlack) * (std::fabs(qx) + std::fabs(qy) + 2 * moved);
+    const double c = Side > 0 ? a - b : b - a;
+    return c - err > slack * (1 + MarginSlack) * (len + moved);
+}
+
+// WhollyOnOneSide of prepared segments, certainly so for the exact coordinates; false when
+// the double arithmetic cannot tell (the long double tests then decide).
+bool SurelyOnOneSide(const TSegment& s1, const TSegment& s2) {
+    const double size = std::max(s1.DSize, s2.DSize);
+    const OsyD d{s1.DB.x - s1.DA.x, s1.DB.y - s1.DA.y};
+    // Near the Epsilon of NoDirection the line has no direction the rules would take.
+    const double shortest = 2 * static_cast<double>(Epsilon) + DoubleErr * size;
+    if (!(std::fabs(d.x) > shortest || std::fabs(d.y) > shortest)) {
+        return false;
+    }
+    const double len = std::sqrt(d.x * d.x + d.y * d.y) * (1 + DoubleErr);
+    const int side = d.x * (s2.DA.y - s1.DA.y) - d.y * (s2.DA.x - s1.DA.x) > 0 ? 1 : -1;
+    return SurelyBeyond(s1.DA, d, len, size, s2.DA, side) &&
+           SurelyBeyond(s1.DA, d, len, size, s2.DB, side);
+}
+
 // The sweep test of a polar angle on an arc, its start and end exchanged when clockwise.
 bool InArcSweep(Extended phi, const TArcGeom& g, Extended Alfa) {
     return Alfa > 0 ? InSweep(phi, g.S, g.E) : InSweep(phi, g.E, g.S);
@@ -579,6 +625,9 @@ int ArcArc(const TSegment& arc1, const TSegment& arc2, TPath path, Osy& I1, Osy&
 
 int Segments(const TSegment& s1, const TSegment& s2, TPath path, Osy& I1, Osy& I2) {
     if (s1.Straight && s2.Straight) {
+        if (path == TPath::Fast && (SurelyOnOneSide(s1, s2) || SurelyOnOneSide(s2, s1))) {
+            return 0;
+        }
         return LineLine(s1.A, s1.B, s2.A, s2.B, path, I1, I2);
     }
     if (!s1.Straight && !s2.Straight) {
@@ -613,7 +662,10 @@ std::optional<TArcBound> ArcBound(Extended chord, Extended sweep) {
 } // namespace
 
 TSegment::TSegment(const Osy& Start, const Osy& End, Extended Angle)
-    : A(Start), B(End), Alfa(Angle), Straight(IsStraight(Angle)) {
+    : A(Start), B(End), Alfa(Angle),
+      Straight(IsStraight(Angle)), DA{static_cast<double>(Start.x), static_cast<double>(Start.y)},
+      DB{static_cast<double>(End.x), static_cast<double>(End.y)},
+      DSize(std::max({std::fabs(DA.x), std::fabs(DA.y), std::fabs(DB.x), std::fabs(DB.y)})) {
     Osy lo{std::min(A.x, B.x), std::min(A.y, B.y)};
     Osy hi{std::max(A.x, B.x), std::max(A.y, B.y)};
     Extended grow = LineReach;
@@ -753,10 +805,14 @@ bool MeetOnlyAtCommonEnd(const TSegment& S1, const TSegment& S2, Osy& Common) {
     const Osy& P2 = S1.B;
     const Osy& P3 = S2.A;
     const Osy& P4 = S2.B;
-    const bool endOnStart = P2 == P3;
-    const bool startOnEnd = P4 == P1;
-    const bool starts = P1 == P3;
-    if (!endOnStart && !startOnEnd && !starts && !(P2 == P4)) {
+    // Equal points are equal in double too; that comparison is the cheaper one.
+    const auto equal = [](const OsyD& ad, const Osy& a, const OsyD& bd, const Osy& b) {
+        return ad.x == bd.x && ad.y == bd.y && a == b;
+    };
+    const bool endOnStart = equal(S1.DB, P2, S2.DA, P3);
+    const bool startOnEnd = equal(S2.DB, P4, S1.DA, P1);
+    const bool starts = equal(S1.DA, P1, S2.DA, P3);
+    if (!endOnStart && !startOnEnd && !starts && !equal(S1.DB, P2, S2.DB, P4)) {
         return false;
     }
     // Within this reach the round-off of the frame and of the polar point stays far below

@@ -64,6 +64,11 @@ struct TSegment {
     // round-off included; unbounded when that cannot be told cheaply.
     Osy ReachMin;
     Osy ReachMax;
+    // The end points rounded to double, and the largest of their coordinates' sizes: for the
+    // early rejections worked out in double.
+    OsyD DA;
+    OsyD DB;
+    double DSize = 0;
 
     // ArcGeomOf the arc; arcs only.
     const TArcGeom& Arc() const;

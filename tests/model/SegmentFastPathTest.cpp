@@ -195,13 +195,64 @@ TEST_F(SegmentFastPathTest, LineCrossingsNearTheToleranceMatchThePlainRules) {
     EXPECT_LT(met, 72000);
 }
 
+// The same far from the origin, with segments from about Epsilon long (where the direction
+// itself is within the tolerance) to hundreds of kilometres: the one-sided rejections, those of
+// prepared segments worked out in double, must still decide only what the rules decide.
+TEST_F(SegmentFastPathTest, LineRejectionsAtEveryScaleMatchThePlainRules) {
+    static constexpr std::array<Extended, 5> Shifts = {0, 1e3L, 1e5L, 1e7L, 1e9L};
+    static constexpr std::array<Extended, 9> Lengths = {5e-10L, 1e-9L, 1.3e-9L, 2.5e-9L, 1e-6L,
+                                                        1e-2L,  10,    1e5L,    3e8L};
+    int met = 0;
+    for (int t = 0; t < 40000; ++t) {
+        const Extended shift = Shifts[Pick(Shifts.size())];
+        const Osy a{shift + Uniform(-2, 2), -shift + Uniform(-2, 2)};
+        const Extended length = Lengths[Pick(Lengths.size())];
+        const Extended dir = Pick(3) == 0 ? HalfPi * Pick(4) : Uniform(0, TwoPi);
+        const Osy b = PolarOsy(a, length, dir);
+        // Segment 2 from points a few Epsilon off segment 1's line, or some way off it.
+        const auto near = [&] {
+            const Extended side = Pick(4) == 0 ? Uniform(-1e3L, 1e3L) : Uniform(-6, 6);
+            const Osy p = PolarOsy(a, Uniform(-0.5L, 1.5L) * length, dir);
+            return PolarOsy(p, side * Epsilon, dir + HalfPi);
+        };
+        const Osy c = near();
+        const Osy d =
+            Pick(2) == 0 ? near() : PolarOsy(c, Lengths[Pick(Lengths.size())], Uniform(0, TwoPi));
+        const std::string what =
+            Describe(a) + "->" + Describe(b) + " / " + Describe(c) + "->" + Describe(d);
+        for (const bool swap : {false, true}) {
+            Osy i1;
+            Osy i2;
+            const int n = swap ? IntersectSegmentsPlain(c, d, 0, a, b, 0, i1, i2)
+                               : IntersectSegmentsPlain(a, b, 0, c, d, 0, i1, i2);
+            Osy f1;
+            Osy f2;
+            const int m = swap ? IntersectSegments(c, d, 0, a, b, 0, f1, f2)
+                               : IntersectSegments(a, b, 0, c, d, 0, f1, f2);
+            ExpectSameResult(n, i1, i2, m, f1, f2, what);
+            const TSegment s1(a, b, 0);
+            const TSegment s2(c, d, 0);
+            const int k =
+                swap ? IntersectSegments(s2, s1, f1, f2) : IntersectSegments(s1, s2, f1, f2);
+            ExpectSameResult(n, i1, i2, k, f1, f2, what + ", prepared");
+            met += n > 0 ? 1 : 0;
+        }
+        if (HasFailure()) {
+            return;
+        }
+    }
+    EXPECT_GT(met, 8000);
+    EXPECT_LT(met, 72000);
+}
+
 // Pairs of straight segments with an end in common, every way round, leaving it at angles
 // from exactly the same direction through nearly collinear and running back to clearly apart,
 // some only a few Epsilon long, some far from the origin, some with the other ends within
 // Epsilon: wherever the shortcut claims the single meeting point, the rules as written must
 // report that point alone.
 TEST_F(SegmentFastPathTest, CommonEndShortcutMatchesThePlainRules) {
-    static constexpr std::array<Extended, 8> Lengths = {2e-9L, 5e-9L, 1e-8L, 1e-3L, 1, 7, 1e4L, 3e9L};
+    static constexpr std::array<Extended, 8> Lengths = {2e-9L, 5e-9L, 1e-8L, 1e-3L,
+                                                        1,     7,     1e4L,  3e9L};
     static constexpr std::array<Extended, 12> Turns = {
         0, 1e-15L, -1e-12L, 1e-9L, -1e-7L, 1e-4L, 0.3L, -2, Pi, Pi - 1e-9L, Pi + 1e-12L, -Pi};
     static constexpr std::array<Extended, 6> Scales = {1, 1e3L, 1e5L, 9e5L, 1e7L, 1e10L};

@@ -5,6 +5,7 @@
 #include "model/PlineCross.h"
 #include "model/PlineOffset.h"
 #include "model/SegIndex.h"
+#include "model/SegNear.h"
 #include "model/UniPline.h"
 
 #include <algorithm>
@@ -26,6 +27,9 @@ constexpr Extended NearMargin = 0.00001L;
 // Half-size of the window, in offset distances, in which a cleaned offset is restarted at the
 // vertex nearest to the source's start.
 constexpr Extended StartWindowFactor = 1.01L;
+// A nearness limit above this many mean segment box sizes is asked of the hierarchy of boxes:
+// the grid would list a square of many cells.
+constexpr double TreeSpan = 4;
 
 bool IsPline(Adresa adr) {
     return adr != nullptr && adr->Kind == ekPline;
@@ -294,8 +298,18 @@ struct TPreparedSource {
 class TSourceTest {
 public:
     TSourceTest(Adresa src, const TPreparedSource& prep)
-        : Src(src), Segs(prep.Prep.Segs), Boxes(prep.Prep.Queryable() ? &prep.Prep : nullptr),
+        : Src(src), Segs(prep.Prep.Segs), Boxes(prep.Prep.Boxes),
+          Prepared(prep.Prep.Queryable() ? &prep.Prep : nullptr),
           Index(prep.Index ? &*prep.Index : nullptr) {
+        // A source of a few segments is looked through box by box: nothing to gain.
+        if (prep.Prep.Boxed() && Boxes.size() > IndexMinSegments) {
+            Tree.emplace(Boxes);
+            double size = 0;
+            for (const TBoxXY& b : Boxes) {
+                size += static_cast<double>((b.Max.x - b.Min.x) + (b.Max.y - b.Min.y));
+            }
+            TreeFrom = TreeSpan * size / (2 * static_cast<double>(Boxes.size()));
+        }
         const TPlineRec& p = *AsPline(src);
         Points.push_back(p.Start);
         for (const TVertex& v : p.V) {
@@ -318,7 +332,7 @@ public:
 
     bool NearerThan(const Osy& Pt, Extended Limit) {
         const TPlineRec& p = *AsPline(Src);
-        if (Boxes == nullptr && Index == nullptr) {
+        if (Prepared == nullptr && Index == nullptr) {
             TSegRef seg = 0;
             return TEnPline::DistPoint(Src, Pt, seg) < Limit;
         }
@@ -328,8 +342,17 @@ public:
         // Every segment nearer than Limit has a point, and so its box, within Limit of Pt.
         const Extended r = std::max<Extended>(Limit, 0);
         const TBoxXY near{{Pt.x - r, Pt.y - r}, {Pt.x + r, Pt.y + r}};
-        if (Boxes != nullptr) {
-            Boxes->Query(near, Keys);
+        if (Tree && Tree->Built() && r > TreeFrom && std::isfinite(Pt.x) && std::isfinite(Pt.y) &&
+            std::isfinite(Limit)) {
+            // A limit that spans many segments: the segments whose boxes lie within Limit of
+            // Pt, and of those only the ones that the square about Pt gives, are asked. The
+            // same segments as the grid's, far fewer looked at.
+            return Tree->Any(Pt, Limit, [&](std::size_t k) {
+                return BoxesTouchAsQueried(Boxes[k], near) && SegmentNearer(Pt, Segs[k], Limit);
+            });
+        }
+        if (Prepared != nullptr) {
+            Prepared->Query(near, Keys);
         } else {
             Index->Query(near, Keys);
         }
@@ -341,7 +364,12 @@ private:
     Adresa Src;
     std::vector<Osy> Points;
     const std::vector<TSegment>& Segs;
-    const TPreparedSegments* Boxes;
+    const std::vector<TBoxXY>& Boxes;
+    std::optional<TNearTree> Tree;
+    // From this limit on, the tree is asked instead of the grid or the index: some times the
+    // segments' mean box size.
+    double TreeFrom = 0;
+    const TPreparedSegments* Prepared;
     const TBoxIndex* Index;
     std::vector<std::size_t> Keys;
 };

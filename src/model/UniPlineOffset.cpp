@@ -468,17 +468,9 @@ void OpenGuides(const TPlineRec& src, Extended Side, Extended Dist, std::uint8_t
 class TPieceSet {
 public:
     TPieceSet(Adresa& First, Adresa& Last) : InFirst(First), InLast(Last) {
-        // The pieces there are to begin with go into the indexes at once, packed.
-        std::vector<std::pair<TBoxXY, std::size_t>> starts;
-        std::vector<std::pair<TBoxXY, std::size_t>> ends;
         for (Adresa r = First; r != nullptr; r = r->Next) {
-            const std::size_t seq = NextSeq++;
-            Recs.emplace(seq, r);
-            starts.emplace_back(PointBox(TEnPline::StartPt(r)), seq);
-            ends.emplace_back(PointBox(TEnPline::EndPt(r)), seq);
+            Register(r);
         }
-        Starts = TBoxIndex(starts);
-        Ends = TBoxIndex(ends);
     }
 
     const std::map<std::size_t, Adresa>& All() const { return Recs; }
@@ -514,27 +506,65 @@ public:
     }
 
 private:
-    static TBoxXY PointBox(const Osy& X) { return {X, X}; }
+    // End points by their x: a piece is added or removed at every join, far cheaper so than
+    // in a tree of boxes. A point with a coordinate that is not a number is left out: it is
+    // the same point as no other.
+    class TPointIndex {
+    public:
+        void Insert(const Osy& X, std::size_t Seq) {
+            if (!std::isnan(X.x) && !std::isnan(X.y)) {
+                ByX.emplace(X.x, std::pair(X.y, Seq));
+            }
+        }
+        void Remove(const Osy& X, std::size_t Seq) {
+            if (std::isnan(X.x) || std::isnan(X.y)) {
+                return;
+            }
+            auto [it, end] = ByX.equal_range(X.x);
+            while (it != end && it->second.second != Seq) {
+                ++it;
+            }
+            if (it != end) {
+                ByX.erase(it);
+            }
+        }
+        // The points within Epsilon of X on both axes, as the bounds X -/+ Epsilon round.
+        std::vector<std::size_t> Near(const Osy& X) const {
+            const Osy lo{X.x - Epsilon, X.y - Epsilon};
+            const Osy hi{X.x + Epsilon, X.y + Epsilon};
+            std::vector<std::size_t> keys;
+            for (auto it = ByX.lower_bound(lo.x); it != ByX.end() && it->first <= hi.x; ++it) {
+                const Extended y = it->second.first;
+                if (lo.y <= y && y <= hi.y) {
+                    keys.push_back(it->second.second);
+                }
+            }
+            std::sort(keys.begin(), keys.end());
+            return keys;
+        }
+
+    private:
+        std::multimap<Extended, std::pair<Extended, std::size_t>> ByX;
+    };
 
     std::size_t Register(Adresa r) {
         const std::size_t seq = NextSeq++;
         Recs.emplace(seq, r);
-        Starts.Insert(PointBox(TEnPline::StartPt(r)), seq);
-        Ends.Insert(PointBox(TEnPline::EndPt(r)), seq);
+        Starts.Insert(TEnPline::StartPt(r), seq);
+        Ends.Insert(TEnPline::EndPt(r), seq);
         return seq;
     }
 
     Adresa Unregister(std::size_t seq) {
         Adresa r = Recs.at(seq);
-        Starts.Remove(PointBox(TEnPline::StartPt(r)), seq);
-        Ends.Remove(PointBox(TEnPline::EndPt(r)), seq);
+        Starts.Remove(TEnPline::StartPt(r), seq);
+        Ends.Remove(TEnPline::EndPt(r), seq);
         Recs.erase(seq);
         return r;
     }
 
-    std::vector<std::size_t> At(const TBoxIndex& index, const Osy& X, bool start) const {
-        std::vector<std::size_t> keys;
-        index.Query({{X.x - Epsilon, X.y - Epsilon}, {X.x + Epsilon, X.y + Epsilon}}, keys);
+    std::vector<std::size_t> At(const TPointIndex& index, const Osy& X, bool start) const {
+        std::vector<std::size_t> keys = index.Near(X);
         std::erase_if(keys, [&](std::size_t k) {
             const Adresa r = Recs.at(k);
             return !SamePoint(start ? TEnPline::StartPt(r) : TEnPline::EndPt(r), X);
@@ -545,8 +575,8 @@ private:
     Adresa& InFirst;
     Adresa& InLast;
     std::map<std::size_t, Adresa> Recs;
-    TBoxIndex Starts;
-    TBoxIndex Ends;
+    TPointIndex Starts;
+    TPointIndex Ends;
     std::size_t NextSeq = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "model/TypedInput.h"
 #include "platform/Ui.h"
 #include "platform/qt/ClickFilter.h"
+#include "platform/qt/FitToScreen.h"
 #include "platform/qt/OkCancelRow.h"
 #include "tools/ToolData.h"
 #include "tools/ToolDg.h"
@@ -78,8 +79,10 @@ QTabWidget& BuildOpPages(QDialog& form, TWidgetPool& pool,
     layout.addWidget(&pages);
     auto& machining = pool.Make<QWidget>(&pages);
     buildMachining(machining);
-    pages.addTab(&machining, QStringLiteral("Obrábění"));
-    pages.addTab(&BuildPlungePage(pages, pool), QStringLiteral("Zápich"));
+    // Each page scrolls on a small screen; the tabs and the buttons stay in view.
+    pages.addTab(&ScrolledPage(pool, form, machining, pages), QStringLiteral("Obrábění"));
+    pages.addTab(&ScrolledPage(pool, form, BuildPlungePage(pages, pool), pages),
+                 QStringLiteral("Zápich"));
     AddOkCancelRow(pool, form, layout, onOk, onCancel);
     ConnectPlungeMethods(form, onPlunge);
     return pages;

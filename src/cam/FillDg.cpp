@@ -8,6 +8,7 @@
 #include "model/TypedInput.h"
 #include "model/UniLog.h"
 #include "platform/Ui.h"
+#include "platform/qt/FitToScreen.h"
 #include "platform/qt/OkCancelRow.h"
 #include "tools/ToolData.h"
 #include "tools/ToolDg.h"
@@ -56,13 +57,15 @@ TFillDialog::TFillDialog(QWidget* owner) : QDialog(owner) {
     tabs_->addTab(QStringLiteral("Zápich hrubování"));
     tabs_->addTab(QStringLiteral("Zápich finish"));
     layout.addWidget(tabs_);
+    // The pages scroll on a small screen; the tabs and the buttons stay in view.
+    auto& pages = AddScrolledLayout<QVBoxLayout>(pool_, *this, layout);
     auto& machining = pool_.Make<QWidget>(this);
     machining.setObjectName("PanelObrab");
     BuildMachiningPanel(machining);
-    layout.addWidget(&machining);
+    pages.addWidget(&machining);
     QWidget& plunge = BuildPlungePage(*this, pool_);
     plunge.setObjectName("PanelZapich");
-    layout.addWidget(&plunge);
+    pages.addWidget(&plunge);
     // The dialog opens on the machining page: the plunge page, counted in the first layout,
     // would make it as tall as both pages together.
     plunge.setVisible(false);

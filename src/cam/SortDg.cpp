@@ -4,6 +4,7 @@
 #include "cam/SortDgState.h"
 #include "commands/ClipCmds.h"
 #include "model/UniLog.h"
+#include "platform/qt/FitToScreen.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -52,7 +53,9 @@ TSortDialog::TSortDialog(QWidget* owner) : QDialog(owner) {
         item.setObjectName(LayerItem(La));
         grid.addWidget(&item, (La - 1) / LayerColumns, (La - 1) % LayerColumns);
     }
-    left.addWidget(&list);
+    // The list of layers scrolls on a small screen, as a list box does; the buttons below it
+    // stay in view.
+    left.addWidget(&ScrolledPage(pool_, *this, list, *this), 1);
     const auto button = [&](QBoxLayout& into, const char* name, const char* caption) {
         auto& b = pool_.Make<QPushButton>(QString::fromUtf8(caption), this);
         b.setObjectName(name);

@@ -4,6 +4,7 @@
 #include "model/Global.h"
 #include "output/SinumericDgState.h"
 #include "platform/Ui.h"
+#include "platform/qt/FitToScreen.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -99,6 +100,7 @@ TSinumericDialog::TSinumericDialog(QWidget* owner)
     resize(FormWidth, FormHeight);
     setMinimumSize(FormWidth, FormMinHeight);
     setMaximumWidth(FormWidth);
+    FitToScreen(*this);
     grBoxZeroPoint_.setObjectName("GrBoxZeroPoint");
     groupBox1_.setObjectName("GroupBox1");
     grBoxProgramStop_.setObjectName("GrBoxProgramStop");

@@ -3,6 +3,7 @@
 #include "commands/FileCmds.h"
 #include "model/TextDgFields.h"
 #include "platform/Ui.h"
+#include "platform/qt/FitToScreen.h"
 #include "platform/qt/PressWidget.h"
 #include "services/SetDgState.h"
 
@@ -96,10 +97,13 @@ TSetDialog::TSetDialog(QWidget* owner)
     bitBtnOK_.setDefault(true);
 
     std::vector<QFormLayout*> forms;
+    std::vector<QWidget*> pages;
     for (const TSetPage& p : SetPages()) {
         auto& page = pool_.Make<QWidget>();
         page.setObjectName(Utf8(p.Name));
-        pageControl_.addTab(&page, Utf8(p.Caption));
+        pages.push_back(&page);
+        // A long page scrolls on a small screen; the buttons stay in view.
+        pageControl_.addTab(&ScrolledPage(pool_, *this, page, pageControl_), Utf8(p.Caption));
         if (pageControl_.count() - 1 == SetPageCommands) {
             auto& layout = pool_.Make<QVBoxLayout>(&page);
             grid_ = &pool_.Make<QTableWidget>(&page);
@@ -109,7 +113,7 @@ TSetDialog::TSetDialog(QWidget* owner)
         }
     }
     for (const TSetControl& c : SetControls()) {
-        QWidget& page = *pageControl_.widget(c.Page);
+        QWidget& page = *pages[static_cast<std::size_t>(c.Page)];
         AddControl(*forms[static_cast<std::size_t>(c.Page)], page, c);
     }
     grid_->setObjectName("StrGridCommands");

@@ -14,6 +14,7 @@
 #include "model/TypedInput.h"
 #include "model/UniLog.h"
 #include "platform/Ui.h"
+#include "platform/qt/FitToScreen.h"
 #include "platform/qt/OkCancelRow.h"
 #include "tools/ToolData.h"
 #include "tools/ToolGeoFile.h"
@@ -141,7 +142,9 @@ TToolDialog::TToolDialog(QWidget* owner)
     }
     layout.addWidget(tabs_);
 
-    auto& body = pool_.Make<QHBoxLayout>();
+    // The layer's technology and the tool's pages scroll on a small screen; the tabs and the
+    // buttons stay in view.
+    auto& body = AddScrolledLayout<QHBoxLayout>(pool_, *this, layout);
     auto& left = pool_.Make<QVBoxLayout>();
     auto& panel = pool_.Make<QGroupBox>(QStringLiteral(" Technologie "), this);
     panel.setObjectName("GrBoxLayTech");
@@ -184,7 +187,6 @@ TToolDialog::TToolDialog(QWidget* owner)
         pages_->addTab(&page, QString::fromUtf8(PageCaptions[i]));
     }
     body.addWidget(pages_, 1);
-    layout.addLayout(&body);
 
     auto& buttons = pool_.Make<QHBoxLayout>();
     for (const auto& [name, caption] :

@@ -6,6 +6,7 @@
 #include "model/TypedInput.h"
 #include "model/UniLog.h"
 #include "platform/Ui.h"
+#include "platform/qt/FitToScreen.h"
 #include "platform/qt/QtPictures.h"
 #include "tools/CMDParamDg.h"
 #include "tools/ToolData.h"
@@ -167,7 +168,8 @@ TToolMatLibDialog::TToolMatLibDialog(QWidget* owner)
     setWindowTitle(QString::fromUtf8(FormCaption));
     filter_.fill(true);
     auto& layout = pool_.Make<QVBoxLayout>(this);
-    auto& body = pool_.Make<QHBoxLayout>();
+    // The library tree and the pages scroll on a small screen; the buttons stay in view.
+    auto& body = AddScrolledLayout<QHBoxLayout>(pool_, *this, layout);
     auto& left = pool_.Make<QWidget>(this);
     BuildTree(left);
     body.addWidget(&left);
@@ -175,7 +177,6 @@ TToolMatLibDialog::TToolMatLibDialog(QWidget* owner)
     pages_->setObjectName("PageParams");
     BuildPages();
     body.addWidget(pages_, 1);
-    layout.addLayout(&body);
     auto& buttons = pool_.Make<QHBoxLayout>();
     const auto button = [&](const char* name, const char* caption) {
         auto& b = pool_.Make<QPushButton>(QString::fromUtf8(caption), this);

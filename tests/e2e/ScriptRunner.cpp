@@ -637,6 +637,9 @@ void ScriptRunner::AnswerForm(QWidget* form) {
     }
     const TFormAnswer answer = forms_.front();
     forms_.pop_front();
+    if (const std::string why = FormTooLarge(*form); !why.empty()) {
+        errors_.push_back("form " + name + " " + why);
+    }
     RecordProgress(form);
     for (const auto& [control, value] : answer.Sets) {
         if (value != ClickMark && value != DblClickMark) {

@@ -122,6 +122,9 @@ private:
     std::string SetFormControl(QWidget& form, const std::string& control, const std::string& value);
     // The text of a grid cell "NAME[r,c]" or the rows of a list; false for other controls.
     static bool FormCellText(QWidget& form, const std::string& control, std::string& text);
+    // Why a shown form would not fit a small screen's work area with its title bar (its buttons
+    // would lie below the bottom), or "" when it fits; its size goes to the test's output.
+    static std::string FormTooLarge(const QWidget& form);
     // A left click at the middle of a control that is no button (a label that chooses a tool).
     static void ClickWidget(QWidget& w);
     // A list's current row, or else the widget's middle, double-clicked with the left button.

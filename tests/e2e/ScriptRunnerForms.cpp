@@ -2,6 +2,7 @@
 // rows, tree nodes), and the `[files]` section of files the program wrote (ScriptRunner.h).
 #include "e2e/ScriptRunner.h"
 #include "platform/SafeFile.h"
+#include "platform/qt/FitToScreen.h"
 #include "tools/ToolFileText.h"
 
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <iostream>
 #include <sstream>
 
 namespace {
@@ -149,6 +151,20 @@ bool ScriptRunner::FormCellText(QWidget& form, const std::string& control, std::
     const QTableWidgetItem* item = grid != nullptr ? grid->item(row, col) : nullptr;
     text = item != nullptr ? item->text().toStdString() : "<missing>";
     return true;
+}
+
+std::string ScriptRunner::FormTooLarge(const QWidget& form) {
+    // The smallest screen the forms are made for: a 1366x768 laptop screen less a 40 px task
+    // bar. The test's own screen may be another; the forms fit whatever screen they open on.
+    static constexpr int RoomWidth = 1366;
+    static constexpr int RoomHeight = 768 - 40;
+    const std::string size = std::to_string(form.width()) + "x" + std::to_string(form.height());
+    std::cout << "form " << form.objectName().toStdString() << ": " << size << " px\n";
+    if (form.width() <= RoomWidth && form.height() + TitleBarAllowance <= RoomHeight) {
+        return {};
+    }
+    return "is " + size + " px: with its title bar larger than the " + std::to_string(RoomWidth) +
+           "x" + std::to_string(RoomHeight) + " px work area of a small screen";
 }
 
 void ScriptRunner::ClickWidget(QWidget& w) {

@@ -1,5 +1,6 @@
 #include "platform/qt/QtCaptions.h"
 
+#include "platform/qt/FitToScreen.h"
 #include "services/UniLang.h"
 
 #include <QAbstractButton>
@@ -23,11 +24,13 @@ QString ButtonText(const QString& text) {
     return t.replace('&', "&&");
 }
 
-// The caption of a page: its tab's text in the page control that holds it.
+// The caption of a page: its tab's text in the page control that holds it (around the page's
+// scroll area, when it has one).
 bool SetPageCaption(QWidget& page, const QString& text) {
-    auto* stack = qobject_cast<QStackedWidget*>(page.parentWidget());
+    QWidget& holder = PageHolder(page);
+    auto* stack = qobject_cast<QStackedWidget*>(holder.parentWidget());
     auto* tabs = stack != nullptr ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
-    const int index = tabs != nullptr ? tabs->indexOf(&page) : -1;
+    const int index = tabs != nullptr ? tabs->indexOf(&holder) : -1;
     if (index < 0) {
         return false;
     }

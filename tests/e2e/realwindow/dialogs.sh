@@ -1,87 +1,69 @@
 #!/usr/bin/env bash
-# dialogs.sh LUMENARCH [FOLDER]: the real program on a 1366x768 screen (Xvfb) with the default
-# settings and font opens its tallest dialogs as a user would (the tool dialog, the contour and
-# pocket dialogs of a rectangle chosen with a selection window, the sort): each
-# must lie wholly on the screen with room for a title bar, so that its OK and Cancel are in
-# view. Each is taken as a screenshot, saved as FOLDER/realwindow-dialog-NAME.png when asked.
+# dialogs.sh LUMENARCH [FOLDER] [WIDTHxHEIGHT]: the real program on a 1366x768 screen (or the one
+# given) under a window manager (openbox in Xvfb), with the default settings and font, opens its
+# tallest dialogs as a user would: the tool dialog, the contour and pocket dialogs of a rectangle
+# chosen with a selection window, and the sort. Each must lie wholly on the screen below its title
+# bar, so that its OK and Cancel are in view; each is taken as a screenshot, saved as
+# FOLDER/realwindow-dialog-NAME.png when asked.
 set -euo pipefail
 exe=$1
 out=${2:-}
-screen_w=1366
-screen_h=768
-# What a window manager's title bar takes above the window (platform/qt/FitToScreen.h).
-title_bar=40
+size=${3:-1366x768}
+screen_w=${size%x*}
+screen_h=${size#*x}
 work=$(mktemp -d)
-xpid=""
-apid=""
-cleanup() {
-    [ -n "$apid" ] && kill "$apid" 2>/dev/null || true
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 
-# The program folder as installed: the command table, the settings and the pictures.
-here=$(dirname "$exe")
-cp "$exe" "$work/lumenarch"
-cp "$here/ComSet.cfg" "$here/Default.cfg" "$work/"
-cp -r "$here/Img" "$here/img" "$work/"
+install_program "$exe"
 
-Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xpid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-unset QT_QPA_PLATFORM
+start_display "$size"
+openbox --sm-disable >/dev/null 2>&1 &
+wpid=$!
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
 
-pause() { sleep "${1:-0.3}"; }
-type_line() { xdotool type --delay 20 -- "$1"; xdotool key Return; pause; }
-visible() { xdotool search --onlyvisible --pid "$apid" 2>/dev/null || true; }
-windows() {
-    for _ in $(seq 200); do
-        [ "$(visible | wc -l)" -eq "$1" ] && { pause 0.5; return 0; }
-        sleep 0.05
-    done
-    echo "FAIL: $(visible | wc -l) windows, not $1"
-    exit 1
-}
-# x y width height of a window, as the screen has it.
-geometry() {
-    xdotool getwindowgeometry --shell "$1" |
-        sed -n 's/^X=//p; s/^Y=//p; s/^WIDTH=//p; s/^HEIGHT=//p' | tr '\n' ' '
+type_line() {
+    xdotool type --delay 20 -- "$1"
+    xdotool key Return
+    sleep 0.3
 }
 
 failures=0
-# The dialog now open (the one window beside the main window): on the screen, then closed.
+# The dialog now open (the one window beside the main window): on the screen with its title bar
+# (the window manager's frame extents say how tall), then closed with Escape.
 check_dialog() {
-    local name=$1 dialog x y w h
+    local name=$1 dialog x y w h top
     windows 2
     dialog=$(visible | grep -vx "$main")
     read -r x y w h <<<"$(geometry "$dialog")"
+    read -r _ _ top _ <<<"$(xprop -id "$dialog" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ',')"
     if [ -n "$out" ]; then
         import -window root -depth 8 "ppm:$work/screen.ppm"
         pnmtopng "$work/screen.ppm" >"$out/realwindow-dialog-$name.png"
     fi
-    if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + w)) -gt $screen_w ] ||
-        [ $((h + title_bar)) -gt $screen_h ] || [ $((y + h)) -gt $screen_h ]; then
-        echo "FAIL: the $name dialog is ${w}x${h} at $x,$y: not wholly on the ${screen_w}x${screen_h} screen with a title bar"
+    # The title bar and the whole of the window inside the frame's thin sides.
+    if [ "$x" -lt 0 ] || [ $((y - ${top:-0})) -lt 0 ] || [ $((x + w)) -gt "$screen_w" ] ||
+        [ $((y + h)) -gt "$screen_h" ]; then
+        echo "FAIL: the $name dialog is ${w}x${h} at $x,$y with a frame of ${top:-?} px above:" \
+            "not wholly on the ${size} screen"
         failures=$((failures + 1))
     else
-        echo "PASS: the $name dialog is ${w}x${h} at $x,$y"
+        echo "PASS: the $name dialog is ${w}x${h} at $x,$y with a frame of ${top:-?} px above"
     fi
     xdotool key Escape
     windows 1
 }
-# A selection window over the whole view, from its top left to its bottom right.
+# A selection window over the view, from its top left to its bottom right; a selection that a
+# window made ends with Enter.
 select_all() {
     local x y w h
     read -r x y w h <<<"$(geometry "$main")"
     xdotool mousemove $((x + 60)) $((y + 120)) mousedown 1
-    pause
+    sleep 0.3
     xdotool mousemove $((x + w / 2)) $((y + h / 2))
-    pause
+    sleep 0.3
     xdotool mousemove $((x + w - 200)) $((y + h - 120)) mouseup 1
-    pause 1
-    # A selection that a window made ends with Enter.
+    sleep 1
     [ "$(visible | wc -l)" -eq 2 ] || xdotool key Return
 }
 
@@ -102,13 +84,13 @@ type_line CONTOUR
 select_all
 check_dialog contour
 xdotool key Escape
-pause
+sleep 0.3
 
 type_line MEANDR
 select_all
 check_dialog pocket
 xdotool key Escape
-pause
+sleep 0.3
 
 type_line SORT
 check_dialog sort

@@ -14,13 +14,24 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# An X server of its own (Xvfb, 1600 x 1000), made the display of what follows.
+# An X server of its own (Xvfb, 1600 x 1000 unless given as WIDTHxHEIGHT), made the display of
+# what follows.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${1:-1600x1000}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
     xpid=$!
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
     export DISPLAY=":$(cat "$work/display")"
     unset QT_QPA_PLATFORM
+}
+
+# The program folder as installed, in $work: the program, the command table, the settings and
+# the pictures from beside the built program EXE.
+install_program() {
+    local here
+    here=$(dirname "$1")
+    cp "$1" "$work/lumenarch"
+    cp "$here/ComSet.cfg" "$here/Default.cfg" "$work/"
+    cp -r "$here/Img" "$here/img" "$work/"
 }
 
 # The program's windows that the screen shows.

@@ -10,11 +10,7 @@ work=$(mktemp -d)
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
-# The program folder as installed: the command table, the settings and the pictures.
-here=$(dirname "$exe")
-cp "$exe" "$work/lumenarch"
-cp "$here/ComSet.cfg" "$here/Default.cfg" "$work/"
-cp -r "$here/Img" "$here/img" "$work/"
+install_program "$exe"
 
 start_display
 

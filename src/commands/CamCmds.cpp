@@ -43,7 +43,9 @@ bool ExcludedLayer(Adresa e) {
     return e->Layer == LayerUpin || e->Layer == LayerKoty;
 }
 
-// A copy of a point or polyline, or of every one within a group, in depth.
+// A copy of a point or polyline, or of every one within a group, in depth; a text gives its
+// outlines (its strokes in a shape font), so that it is contoured as the user sees it while the
+// text itself stays the operation's source.
 void CopyForContour(Adresa e, Adresa& dstFirst, Adresa& dstLast) {
     switch (e->Kind) {
     case ekPoint:
@@ -51,6 +53,9 @@ void CopyForContour(Adresa e, Adresa& dstFirst, Adresa& dstLast) {
         break;
     case ekPline:
         TEnPline::CopyIdent(e, dstFirst, dstLast);
+        break;
+    case ekText:
+        TEnText::Explode(e, false, dstFirst, dstLast);
         break;
     case ekGroup:
         for (Adresa m = AsGroup(e)->First; m != nullptr; m = m->Next) {
@@ -62,8 +67,8 @@ void CopyForContour(Adresa e, Adresa& dstFirst, Adresa& dstLast) {
     }
 }
 
-// The generator's list: copies of the selected points and polylines, members of selected
-// groups included; texts are not contoured.
+// The generator's list: copies of the selected points and polylines and the outlines of the
+// selected texts, members of selected groups included.
 void CopySelectionForContour(Adresa& dstFirst, Adresa& dstLast) {
     for (Adresa e = TMainVars.DataStart; e != nullptr; e = e->Next) {
         if (EntityOps::IsSelected(e)) {

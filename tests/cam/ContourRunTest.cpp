@@ -9,7 +9,11 @@
 #include "mainwin/Texts.h"
 #include "model/Geom.h"
 #include "model/Global.h"
+#include "model/IntFont.h"
+#include "model/PlineDir.h"
+#include "model/TextParams.h"
 #include "model/UniPline.h"
+#include "model/UniText.h"
 #include "tools/ToolData.h"
 
 #include <gtest/gtest.h>
@@ -313,6 +317,74 @@ TEST_F(ContourRunTest, OperationLayerFollowsTheDepthWithAutomaticLayers) {
     Glob.LayerDraw = 68;
     ChooseOpLayer(La);
     EXPECT_EQ(La, 1);
+}
+
+// A selected text is contoured through the polylines it is made of: the outline of a TrueType
+// letter, the stroke of a shape-font letter. The text stays in the drawing and is the operation's
+// one source, so that regeneration explodes it again.
+TEST_F(ContourRunTest, TextIsContouredThroughItsOutlines) {
+    const struct {
+        const char* Name;
+        const char* Font;
+        bool TrueType;
+        bool BothSides;
+    } cases[] = {
+        {"TrueType I, outside", "DejaVu Sans", true, false},
+        {"shape-font I, both sides", InternalFontName, false, true},
+    };
+    LoadInternalFont();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        InitCamOps();
+        WorkText = TextStyle;
+        WorkText.Text = "I";
+        WorkText.Vyska = 10;
+        WorkText.WidthFactor = 1;
+        WorkText.Origin = {20, 30};
+        WorkText.JmFontu = c.Font;
+        WorkText.Justify = c.TrueType ? JustifyTrueType : 0;
+        Adresa text = TEnText::Add(68, TMainVars.DataStart, TMainVars.DataEnd, false);
+        text->Flags |= 2;
+        // The letter's own polylines: one closed outline (TrueType) or one open stroke.
+        Adresa lf = nullptr;
+        Adresa ll = nullptr;
+        TEnText::Explode(text, false, lf, ll);
+        ASSERT_NE(lf, nullptr);
+        ASSERT_EQ(lf, ll);
+        const Extended letter = TEnPline::Length(lf);
+        EXPECT_EQ(!TEnPline::OpenPline(lf), c.TrueType);
+        ListFree(lf, ll);
+        Answer = [&c](TContourDgCtl& d) {
+            d.RBtnOutside = !c.BothSides;
+            d.RBtnBoth = c.BothSides;
+        };
+        RunContour();
+        ASSERT_EQ(TOpList.CamCnt, 1);
+        const TCamOp& op = TOpList.Cam[0];
+        EXPECT_EQ(op.Status, OpStatusOk);
+        ASSERT_EQ(op.ParCnt, 1);
+        EXPECT_EQ(op.Parents[0], text);
+        EXPECT_EQ(PathsOnLayer(68), std::vector<Adresa>{text});
+        std::vector<Adresa> paths = PathsOnLayer(1);
+        ASSERT_EQ(paths.size(), 1u);
+        ASSERT_EQ(op.ChilCnt, 1);
+        EXPECT_EQ(op.Childs[0], paths[0]);
+        // Offset 1 mm: round the convex outline its length and a full turn of radius 1; round
+        // the stroke both its sides and two half turns.
+        const Extended expected = c.TrueType ? letter + 2 * Pi : 2 * letter + 2 * Pi;
+        EXPECT_NEAR(static_cast<double>(TEnPline::Length(paths[0])), static_cast<double>(expected),
+                    1e-6);
+        EXPECT_FALSE(TEnPline::OpenPline(paths[0]));
+
+        RegenContourOp(0);
+        paths = PathsOnLayer(1);
+        ASSERT_EQ(paths.size(), 1u);
+        EXPECT_NEAR(static_cast<double>(TEnPline::Length(paths[0])), static_cast<double>(expected),
+                    1e-6);
+        EXPECT_EQ(TOpList.Cam[0].ChilCnt, 1);
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    }
+    FontFreeMem();
 }
 
 TEST_F(ContourRunTest, NewOperationNameCountsTheContours) {

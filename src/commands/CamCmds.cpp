@@ -38,6 +38,7 @@
 namespace {
 
 constexpr const char* ContourLog = "ComContour";
+constexpr int MsgNothingSelected = 107;
 
 bool ExcludedLayer(Adresa e) {
     return e->Layer == LayerUpin || e->Layer == LayerKoty;
@@ -133,9 +134,21 @@ void CamProcess(const char* logName, const TPrepare& prepare, const TGenerator& 
     LogAdd(std::string("Sys:") + logName + " End");
 }
 
+// A new contour of nothing would stand in the list as a finished operation that cuts nothing:
+// the user is told instead and no operation is made.
+bool RefuseEmptyContour(Adresa first) {
+    if (first != nullptr || !Glob.OpNew) {
+        return false;
+    }
+    LogAdd("Err:No objects to contour");
+    TheUi().ShowMessage(Msg[MsgNothingSelected]);
+    return true;
+}
+
 void ContourProcess() {
     CamProcess(ContourLog, CopySelectionForContour, [](Adresa& f, Adresa& l) {
-        return CreateContourToolpath(f, l, TMainVars.DataStart, TMainVars.DataEnd);
+        return RefuseEmptyContour(f) ||
+               CreateContourToolpath(f, l, TMainVars.DataStart, TMainVars.DataEnd);
     });
 }
 

@@ -319,6 +319,31 @@ TEST_F(ContourRunTest, OperationLayerFollowsTheDepthWithAutomaticLayers) {
     EXPECT_EQ(La, 1);
 }
 
+// CONTOUR of nothing (nothing selected, or only a clamp outline, which is never contoured) once
+// made an operation that cut nothing and stood in the list as finished: the user is told
+// instead, and no dialog or operation follows.
+TEST_F(ContourRunTest, NothingToContourMakesNoOperation) {
+    for (const bool clampOnly : {false, true}) {
+        SCOPED_TRACE(clampOnly ? "a clamp outline selected" : "nothing selected");
+        Ui.Messages.clear();
+        if (clampOnly) {
+            AddSquare()->Layer = LayerUpin;
+        }
+        RunContour();
+        EXPECT_EQ(Shown, 0);
+        EXPECT_EQ(TOpList.CamCnt, 0);
+        EXPECT_EQ(TOpList.Cam[0].Status, OpStatusOk);
+        EXPECT_EQ(Ui.Messages, std::vector<std::string>{Msg[107]});
+        EXPECT_FALSE(Glob.OpNew);
+        EXPECT_EQ(TMainVars.ComCnt, -1);
+    }
+    // With something to contour the same command makes its operation.
+    AddSquare(20);
+    RunContour();
+    EXPECT_EQ(Shown, 1);
+    EXPECT_EQ(TOpList.CamCnt, 1);
+}
+
 // A selected text is contoured through the polylines it is made of: the outline of a TrueType
 // letter, the stroke of a shape-font letter. The text stays in the drawing and is the operation's
 // one source, so that regeneration explodes it again.

@@ -197,18 +197,22 @@ void RestartAutoSave() {
     MainForm.Timer1Enabled = true;
 }
 
-// The question before a drawing is replaced; false when the user wanted it saved and it was
-// not, so that the drawing stays. Its answers are yes and no: a "cancel" that discards the
-// drawing reads as cancelling the command.
+// The question before a drawing is replaced; false when the drawing stays: the user wanted it
+// saved and it was not, or backed out of the question (Escape, the window's close button), which
+// leaves the command undone rather than throwing the drawing away. Only "no" discards it.
 bool SavedOrDiscarded(bool saveByName) {
     if (TMainVars.FileSaved) {
         return true;
     }
     const int answer =
-        TheUi().MessageDlg(Msg[MsgSaveQuestion], DlgType::Confirmation, DlgButtons::YesNo);
-    if (answer != mrOk && answer != mrYes) {
+        TheUi().MessageDlg(Msg[MsgSaveQuestion], DlgType::Confirmation, DlgButtons::YesNoEscCancel);
+    if (answer == mrNo) {
         LogAdd("Usr:Do not save");
         return true;
+    }
+    if (answer != mrOk && answer != mrYes) {
+        LogAdd("Usr:Cancel");
+        return false;
     }
     const bool saved = saveByName && !Glob.JmSouboru.empty() ? ComSave() : ComSaveAs();
     if (!saved) {

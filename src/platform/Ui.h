@@ -18,8 +18,10 @@ enum ModalResult : int {
 
 enum class DlgType { Warning, Error, Information, Confirmation };
 
-// Button sets of a question.
-enum class DlgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// Button sets of a question. YesNoEscCancel shows yes and no only, while Escape and the window's
+// close button answer mrCancel: for a question whose "no" gives something up, so that backing out
+// of it never answers no.
+enum class DlgButtons { Ok, OkCancel, YesNo, YesNoCancel, YesNoEscCancel };
 
 class Ui {
 public:

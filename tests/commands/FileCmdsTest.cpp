@@ -21,10 +21,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -191,31 +193,56 @@ TEST_F(FileCmdsTest, OpenThatCannotReadKeepsTheDrawing) {
 
 // The question before NEW or OPEN replaces an unsaved drawing. Its buttons once read "OK" and
 // "Zrušit" (cancel), and cancel threw the drawing away: a user who took it for cancelling the
-// command lost the drawing. Its answers say what they do: "Ano" saves, "Ne" discards.
+// command lost the drawing. Its answers say what they do: "Ano" saves, "Ne" discards. Backing out
+// of the box (Escape, the window's close button) once answered "Ne" as well: it now leaves the
+// drawing and the command is not carried out (OPEN shows no file dialog).
 TEST_F(FileCmdsTest, TheSaveQuestionBeforeNewOrOpenAsksYesOrNo) {
+    enum class TWay { No, Escape, Close };
     const struct {
         const char* Name;
         void (*Command)();
-    } cases[] = {{"NEW", ComNew}, {"OPEN", ComOpen}};
+        TWay Way;
+    } cases[] = {
+        {"NEW, Ne", ComNew, TWay::No},         {"OPEN, Ne", ComOpen, TWay::No},
+        {"NEW, Escape", ComNew, TWay::Escape}, {"OPEN, Escape", ComOpen, TWay::Escape},
+        {"NEW, closed", ComNew, TWay::Close},  {"OPEN, closed", ComOpen, TWay::Close},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        Add(EntNewPline(68, {0, 0}, {{0, {10, 0}}}));
+        Adresa line = EntNewPline(68, {0, 0}, {{0, {10, 0}}});
+        Add(line);
         TMainVars.FileSaved = false;
         QtUi qtUi;
         SetUi(&qtUi);
         QMessageBox::StandardButtons offered;
+        std::vector<QString> shownTexts;
+        int fileDialogs = 0;
         QTimer poll;
-        // The question is answered "Ne"; the open dialog that OPEN shows next is cancelled.
+        // The question is answered the case's way; an open dialog that OPEN shows is cancelled.
         QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget* shown = QApplication::activeModalWidget();
             if (shown == nullptr || !shown->isActiveWindow()) {
                 return;
             }
             if (auto* box = qobject_cast<QMessageBox*>(shown)) {
-                offered = box->standardButtons();
-                QAbstractButton* no = box->button(QMessageBox::No);
-                no != nullptr ? no->click() : box->reject();
+                offered = {};
+                for (QAbstractButton* b : box->buttons()) {
+                    if (b->isVisibleTo(box)) {
+                        offered |= box->standardButton(b);
+                        shownTexts.push_back(b->text());
+                    }
+                }
+                if (c.Way == TWay::No) {
+                    QAbstractButton* no = box->button(QMessageBox::No);
+                    no != nullptr ? no->click() : box->reject();
+                } else if (c.Way == TWay::Escape) {
+                    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(box, &esc);
+                } else {
+                    box->close();
+                }
             } else if (auto* files = qobject_cast<QFileDialog*>(shown)) {
+                ++fileDialogs;
                 files->reject();
             }
         });
@@ -224,8 +251,17 @@ TEST_F(FileCmdsTest, TheSaveQuestionBeforeNewOrOpenAsksYesOrNo) {
         poll.stop();
         SetUi(&Ui);
         EXPECT_EQ(offered, QMessageBox::Yes | QMessageBox::No);
-        if (c.Command == ComNew) {
-            EXPECT_TRUE(Drawing().empty()) << "no: the drawing is discarded";
+        EXPECT_EQ(shownTexts.size(), 2u);
+        if (c.Way == TWay::No) {
+            if (c.Command == ComNew) {
+                EXPECT_TRUE(Drawing().empty()) << "no: the drawing is discarded";
+            } else {
+                EXPECT_EQ(fileDialogs, 1);
+            }
+        } else {
+            EXPECT_EQ(Drawing(), std::vector<Adresa>{line}) << "backed out: the drawing stays";
+            EXPECT_FALSE(TMainVars.FileSaved);
+            EXPECT_EQ(fileDialogs, 0);
         }
         ListFree(TMainVars.DataStart, TMainVars.DataEnd);
     }

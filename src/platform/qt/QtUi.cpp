@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 #include <algorithm>
 
@@ -51,6 +52,7 @@ QMessageBox::StandardButtons ButtonsOf(DlgButtons b) {
     case DlgButtons::OkCancel:
         return QMessageBox::Ok | QMessageBox::Cancel;
     case DlgButtons::YesNo:
+    case DlgButtons::YesNoEscCancel:
         return QMessageBox::Yes | QMessageBox::No;
     case DlgButtons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
@@ -80,6 +82,12 @@ void QtUi::ShowMessage(const std::string& text) {
 int QtUi::MessageDlg(const std::string& text, DlgType type, DlgButtons buttons) {
     QMessageBox box(IconOf(type), ProductName, QString::fromStdString(text), ButtonsOf(buttons),
                     parent_);
+    if (buttons == DlgButtons::YesNoEscCancel) {
+        // Left to itself the box makes "no" its escape button; a hidden cancel takes that part.
+        QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+        cancel->hide();
+        box.setEscapeButton(cancel);
+    }
     return ResultOf(box.exec());
 }
 

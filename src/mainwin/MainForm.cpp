@@ -98,8 +98,9 @@ constexpr int ClientDesignHeight = 710;
 constexpr int FormMinWidth = 600;
 constexpr int FormMinHeight = 400;
 constexpr int StatusFieldMinWidth = 64;
-// How long the start-up waits for a window manager to carry out its maximise request.
-constexpr int MaximiseWaitMs = 500;
+// How long the start-up waits for a window manager to carry out its maximise request: a busy
+// desktop may take more than half a second.
+constexpr int MaximiseWaitMs = 1500;
 constexpr int MaximisePollMs = 5;
 
 QString Text(const std::string& s) {

@@ -1,7 +1,8 @@
 // The offset fills against their recorded results: the benchmark's sign of fifty letters,
 // rooms joined by passages of several widths (where the offsets collapse and centre lines are
 // made) and random outlines with arcs and islands, each pocketed by the one-tool fill with
-// offsets and by the thin-error fill, at stepovers below and above the flat radius. A faster fill
+// offsets and by the thin-error fill, at stepovers below and above the flat radius; then a board
+// with a field of round islands, and some of the outlines again with meander strokes. A faster fill
 // must give the same paths in the same order, with the same start points, directions and
 // vertices, and the same counts. Setting LUMENARCH_WRITE_FILL_REFERENCE to a file name writes
 // the fixture anew from the code as it is, for a change that means to alter the results.
@@ -44,6 +45,7 @@ struct TFillCase {
     std::string Name;
     std::function<void(Adresa&, Adresa&)> Make;
     std::vector<TFillTool> Tools;
+    bool Meander = false;
 };
 
 // The paths of both offset fills of every island group of the outlines, as text.
@@ -55,7 +57,7 @@ std::string RunCase(const TFillCase& c) {
             Adresa last = nullptr;
             c.Make(first, last);
             NestContours(first, last, La);
-            out += std::string(thin ? "thin" : "simple") + " flat";
+            out += std::string(c.Meander ? "meander " : "") + (thin ? "thin" : "simple") + " flat";
             recorded::PutNumber(out, t.FlatR);
             recorded::PutNumber(out, t.Step);
             out += "\n";
@@ -64,14 +66,14 @@ std::string RunCase(const TFillCase& c) {
                 Adresa dl = nullptr;
                 Adresa made = nullptr;
                 if (thin) {
-                    ThinErrFill(g, false, df, dl, true, true, La, false, 0, t.ThinWidth, t.FlatR, 0,
-                                t.Step, t.FlatR, t.FlatR, TFillSubOps{}, made);
+                    ThinErrFill(g, c.Meander, df, dl, true, true, La, false, 0, t.ThinWidth,
+                                t.FlatR, 0, t.Step, t.FlatR, t.FlatR, TFillSubOps{}, made);
                     const TFillCounters& k = FillCounters();
                     out += "counts " + std::to_string(k.ClosedAreaCount) + " " +
                            std::to_string(k.CenterLineCount) + " " +
                            std::to_string(k.FailedCenterLineCount) + "\n";
                 } else {
-                    const bool whole = SimpleFill(g, false, df, dl, La, false, 0, t.FlatR, 0,
+                    const bool whole = SimpleFill(g, c.Meander, df, dl, La, false, 0, t.FlatR, 0,
                                                   t.Step, t.FlatR, t.FlatR, TFillSubOps{}, made);
                     out += whole ? "whole\n" : "not whole\n";
                 }
@@ -133,6 +135,21 @@ void RandomOutline(std::uint32_t Seed, Adresa& First, Adresa& Last) {
     }
 }
 
+// A board with a Rows x Cols field of circle islands of radius 2, 10 mm apart, and a small
+// square island across every other gap of the first row (the islands are close enough that the
+// offsets of neighbours meet at the larger tools).
+void IslandField(int Rows, int Cols, Adresa& First, Adresa& Last) {
+    TEnPline::RectangleAdd({0, 0}, {10.0L * (Cols + 1), 10.0L * (Rows + 1)}, La, First, Last);
+    for (int r = 1; r <= Rows; ++r) {
+        for (int c = 1; c <= Cols; ++c) {
+            TEnPline::CircleAdd({10.0L * c, 10.0L * r}, 2, La, First, Last);
+        }
+    }
+    for (int c = 1; c < Cols; c += 2) {
+        TEnPline::RectangleAdd({10.0L * c + 4, 9}, {10.0L * c + 6, 11}, La, First, Last);
+    }
+}
+
 std::vector<TFillCase> Cases() {
     std::vector<TFillCase> out;
     out.push_back({"sign",
@@ -149,6 +166,21 @@ std::vector<TFillCase> Cases() {
         out.push_back({"random " + std::to_string(k),
                        [k](Adresa& f, Adresa& l) { RandomOutline(20261227 + k, f, l); },
                        {RandomTools[k % 5]}});
+    }
+    const std::vector<TFillTool> fieldTools = {{0.5L, 0.9L, 0.3L}, {1.5L, 2.4L, 0.4L}};
+    out.push_back(
+        {"island field", [](Adresa& f, Adresa& l) { IslandField(5, 7, f, l); }, fieldTools});
+    out.push_back({"meander island field", [](Adresa& f, Adresa& l) { IslandField(5, 7, f, l); },
+                   fieldTools, true});
+    out.push_back({"meander sign",
+                   [](Adresa& f, Adresa& l) { SignOutlines::Letters(f, l); },
+                   {{0.5L, 0.9L, 0.3L}},
+                   true});
+    for (std::uint32_t k = 0; k < 60; k += 3) {
+        out.push_back({"meander random " + std::to_string(k),
+                       [k](Adresa& f, Adresa& l) { RandomOutline(20261227 + k, f, l); },
+                       {RandomTools[k % 5]},
+                       true});
     }
     return out;
 }

@@ -388,6 +388,61 @@ private:
     std::vector<std::size_t> Odd; // starts that are not Keyed
 };
 
+// The islands of one meander by their boxes widened by Epsilon, so that a stroke is tested only
+// against the islands whose box holds its point at a tenth of its length. Boxes that are not
+// finite are no index: then every island is tested.
+class TIslandBoxes {
+public:
+    explicit TIslandBoxes(Adresa First) {
+        std::vector<std::pair<TBoxXY, std::size_t>> boxes;
+        for (Adresa i = First; i != nullptr; i = i->Next) {
+            Osy mn;
+            Osy mx;
+            TEnPline::Envelope(i, mn, mx);
+            const TBoxXY box{{mn.x - Epsilon, mn.y - Epsilon}, {mx.x + Epsilon, mx.y + Epsilon}};
+            Finite = Finite && std::isfinite(box.Min.x) && std::isfinite(box.Min.y) &&
+                     std::isfinite(box.Max.x) && std::isfinite(box.Max.y);
+            boxes.emplace_back(box, Islands.size());
+            Islands.push_back({i, box});
+        }
+        if (Finite) {
+            Index = TBoxIndex(boxes);
+        }
+    }
+
+    // Whether the stroke's points at a tenth and at nine tenths of its length both lie inside
+    // one island.
+    bool HoldsStroke(Adresa s) {
+        const Osy p1 = AlongStroke(s, 0.1L);
+        const Osy p9 = AlongStroke(s, 0.9L);
+        const auto holds = [&](std::size_t k) {
+            const TIsland& i = Islands[k];
+            return InBox(p1, i.Box.Min, i.Box.Max) && TEnPline::PointInside(i.Adr, p1) &&
+                   TEnPline::PointInside(i.Adr, p9);
+        };
+        if (!Finite) {
+            for (std::size_t k = 0; k < Islands.size(); ++k) {
+                if (holds(k)) {
+                    return true;
+                }
+            }
+            return false;
+        }
+        Index.Query({p1, p1}, Keys);
+        return std::any_of(Keys.begin(), Keys.end(), holds);
+    }
+
+private:
+    struct TIsland {
+        Adresa Adr;
+        TBoxXY Box;
+    };
+    std::vector<TIsland> Islands;
+    TBoxIndex Index;
+    std::vector<std::size_t> Keys;
+    bool Finite = true;
+};
+
 void AddVertices(Adresa A) {
     const TPlineRec& p = *AsPline(A);
     PlineAddVertices(p.V, 0, p.V.size(), Epsilon);
@@ -518,18 +573,8 @@ void CreateMeanderPath(Adresa& InFirst, Adresa& InLast, Adresa& OutFirst, std::u
         SplitStrokes(bf, bl, sf, La, sl);
     }
     ListConcat(bf, bl, of, ol);
-    for (Adresa i = outer->Next; i != nullptr; i = i->Next) {
-        Osy imn;
-        Osy imx;
-        TEnPline::Envelope(i, imn, imx);
-        DeleteStrokesIf(sf, sl, [&](Adresa s) {
-            const Osy p1 = AlongStroke(s, 0.1L);
-            const Osy p9 = AlongStroke(s, 0.9L);
-            return InBox(p1, {imn.x - Epsilon, imn.y - Epsilon},
-                         {imx.x + Epsilon, imx.y + Epsilon}) &&
-                   TEnPline::PointInside(i, p1) && TEnPline::PointInside(i, p9);
-        });
-    }
+    TIslandBoxes islands(outer->Next);
+    DeleteStrokesIf(sf, sl, [&](Adresa s) { return islands.HoldsStroke(s); });
     Adresa pf = nullptr;
     Adresa pl = nullptr;
     JoinMeanderStrokes(true, sf, sl, La, pf, pl, bf, bl);

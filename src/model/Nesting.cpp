@@ -21,21 +21,10 @@ bool Contains(Adresa Container, const Osy& Pt) {
     return Container->Kind == ekPline && TEnPline::PointInside(Container, Pt);
 }
 
-bool InsideAnotherOf(Adresa e, Adresa First) {
-    Osy p;
-    ContourRefPoint(e, p);
-    for (Adresa o = First; o != nullptr; o = o->Next) {
-        if (o != e && Contains(o, p)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The boxes of a list's closed contours, so that finding the contours a point may lie inside
 // visits only those whose box holds it: a board of many small outlines would otherwise test
 // every pair. The boxes are widened by Epsilon, so that round-off in a box never hides a
-// contour that holds the point.
+// contour that holds the point. A contour taken out of the list (Drop) holds nothing any more.
 class TContainerBoxes {
 public:
     explicit TContainerBoxes(Adresa First) {
@@ -50,17 +39,21 @@ public:
             }
             Items.push_back(o);
         }
+        Live.assign(Items.size(), true);
         Index = TBoxIndex(boxes);
     }
 
-    // InsideAnotherOf(e, First) of the list the boxes were made from.
+    // The record at place Key of the list has left it.
+    void Drop(std::size_t Key) { Live[Key] = false; }
+
+    // Whether e's reference point lies inside another record still in the list.
     bool InsideAnother(Adresa e) const {
         Osy p;
         ContourRefPoint(e, p);
         std::vector<std::size_t> keys;
         Index.Query({p, p}, keys);
         for (std::size_t k : keys) {
-            if (Items[k] != e && Contains(Items[k], p)) {
+            if (Live[k] && Items[k] != e && Contains(Items[k], p)) {
                 return true;
             }
         }
@@ -69,6 +62,7 @@ public:
 
 private:
     std::vector<Adresa> Items;
+    std::vector<bool> Live;
     TBoxIndex Index;
 };
 
@@ -151,14 +145,17 @@ void GatherIslands(Adresa GFirst, Adresa& First, Adresa& Last) {
 }
 
 // An island inside another island of its group lies deeper than directly inside the outer
-// contour: it goes back to the input for a later pass.
+// contour: it goes back to the input for a later pass. Each island is tested against the
+// islands still in the group when its turn comes.
 void ReturnDeeperIslands(Adresa GFirst, Adresa& First, Adresa& Last) {
     for (Adresa g = GFirst; g != nullptr; g = g->Next) {
         TGroupRec& grp = *AsGroup(g);
-        Adresa c = grp.First->Next;
-        while (c != nullptr) {
+        TContainerBoxes islands(grp.First->Next);
+        std::size_t k = 0;
+        for (Adresa c = grp.First->Next; c != nullptr; ++k) {
             const Adresa next = c->Next;
-            if (InsideAnotherOf(c, grp.First->Next)) {
+            if (islands.InsideAnother(c)) {
+                islands.Drop(k);
                 MoveChild(c, grp.First, grp.Last, First, Last);
             }
             c = next;

@@ -152,6 +152,12 @@ TEST_F(NestingTest, GroupsOuterContoursWithTheirDirectIslands) {
         {"an island that crosses its outer",
          {Square(0, 0, 20, 20), Straight({{5, 5}, {15, 5}, {15, 30}, {5, 30}, {5, 5}})},
          {{0, 1}}},
+        // Each island is tested against those still in the group: the first of two
+        // counter-clockwise duplicates lies inside the second and goes back, then the second
+        // lies inside nothing left and stays.
+        {"duplicated counter-clockwise islands",
+         {a, Square(10, 10, 20, 20), Square(10, 10, 20, 20), Square(50, 50, 60, 60)},
+         {{1}, {0, 2, 3}}},
         {"a square inside an open outline stays alone",
          {Straight({{0, 0}, {100, 0}, {100, 100}, {0, 100}}), Square(10, 10, 20, 20)},
          {{0}, {1}}},

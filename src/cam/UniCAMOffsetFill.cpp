@@ -1,5 +1,6 @@
 #include "cam/UniCAM.h"
 #include "cam/UniCAMFill.h"
+#include "model/EntityOps.h"
 #include "model/Geom.h"
 #include "model/Intersect.h"
 #include "model/Nesting.h"
@@ -162,17 +163,38 @@ bool EndsCentreLine(const Osy& E, Adresa LineFirst) {
     return false;
 }
 
-bool InMaterial(Adresa Outer, const TGroupRec& Region) {
-    if (!TEnPline::PlineInside(Outer, Region.First)) {
-        return false;
-    }
-    for (Adresa i = Region.First->Next; i != nullptr; i = i->Next) {
-        if (TEnPline::PlineInside(Outer, i)) {
-            return false;
+// The contours of a region (outer contour first) with their boxes, measured once: a contour
+// lies inside one of them only when its reference point lies in that one's box, so the many
+// contours of a level are measured only against the few contours near them.
+class TRegionBoxes {
+public:
+    explicit TRegionBoxes(const TGroupRec& Region) {
+        for (Adresa c = Region.First; c != nullptr; c = c->Next) {
+            TContour k{c, {}, {}};
+            TEnPline::Envelope(c, k.Min, k.Max);
+            Contours.push_back(k);
         }
     }
-    return true;
-}
+
+    // Whether Outer lies inside the region's outer contour and inside none of its islands.
+    bool InMaterial(Adresa Outer) const {
+        Osy m;
+        ContourRefPoint(Outer, m);
+        const auto inside = [&](const TContour& k) {
+            return EntityOps::InBox(m, k.Min, k.Max) && TEnPline::PlineInside(Outer, k.C);
+        };
+        return !Contours.empty() && inside(Contours.front()) &&
+               std::none_of(Contours.begin() + 1, Contours.end(), inside);
+    }
+
+private:
+    struct TContour {
+        Adresa C;
+        Osy Min;
+        Osy Max;
+    };
+    std::vector<TContour> Contours;
+};
 
 // Spikes the contours of the full-step group F inside the half-step group H; the results go to
 // R. False when a spike met no limiting contour.
@@ -414,12 +436,13 @@ void CreateOffsets(Adresa Group, Adresa& OutFirst, Adresa& OutLast, std::uint8_t
     Adresa kl = nullptr;
     for (Adresa h = af; h != nullptr; h = h->Next) {
         const TGroupRec& hg = *AsGroup(h);
+        const TRegionBoxes region(hg);
         Adresa rf = nullptr;
         Adresa rl = nullptr;
         bool found = false;
         bool ok = true;
         for (Adresa f = of; f != nullptr && ok; f = f->Next) {
-            if (InMaterial(AsGroup(f)->First, hg)) {
+            if (region.InMaterial(AsGroup(f)->First)) {
                 found = true;
                 ok = SpikeRegion(*AsGroup(f), hg, FlatR, Step, lf, rf, rl);
             }
@@ -432,7 +455,7 @@ void CreateOffsets(Adresa Group, Adresa& OutFirst, Adresa& OutLast, std::uint8_t
             ListConcat(OutFirst, OutLast, rf, rl);
             for (Adresa f = of; f != nullptr;) {
                 Adresa next = f->Next;
-                if (InMaterial(AsGroup(f)->First, hg)) {
+                if (region.InMaterial(AsGroup(f)->First)) {
                     CreateOffsets(f, OutFirst, OutLast, La, FlatR, Step);
                     EntDelete(f, of, ol);
                 }

@@ -2,9 +2,8 @@
 // as a pocket run makes them with one 1 mm tool: the sources nested into one island group,
 // roughed by meander strokes or by offset rings 0.9 mm apart, then finished. The field sizes
 // show how the time grows with the number of islands.
-#include "cam/UniCAMFill.h"
+#include "PocketRun.h"
 #include "model/Global.h"
-#include "model/Nesting.h"
 #include "model/UniPline.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +14,6 @@ constexpr Extended ToolRadius = 0.5L;
 constexpr Extended Step = 0.9L;
 constexpr Extended Pitch = 10;
 constexpr Extended IslandRadius = 2;
-constexpr std::uint8_t PathLayer = 1;
 
 void IslandField(int N, Adresa& first, Adresa& last) {
     TEnPline::RectangleAdd({0, 0}, {Pitch * (N + 1), Pitch * (N + 1)}, 68, first, last);
@@ -36,22 +34,7 @@ void PocketField(benchmark::State& state, bool Meander) {
         Adresa last = nullptr;
         IslandField(n, first, last);
         state.ResumeTiming();
-        NestContours(first, last, PathLayer);
-        Adresa dataFirst = nullptr;
-        Adresa dataLast = nullptr;
-        for (Adresa g = first; g != nullptr; g = g->Next) {
-            Adresa made = nullptr;
-            SimpleFill(g, Meander, dataFirst, dataLast, PathLayer, false, 0, ToolRadius, 0, Step,
-                       ToolRadius, ToolRadius, TFillSubOps{}, made);
-        }
-        state.PauseTiming();
-        paths = 0;
-        for (Adresa g = dataFirst; g != nullptr; g = g->Next) {
-            paths += ListCount(AsGroup(g)->First);
-        }
-        ListFree(dataFirst, dataLast);
-        ListFree(first, last);
-        state.ResumeTiming();
+        paths = pocketrun::PocketGroups(state, first, last, Meander, ToolRadius, Step).Paths;
     }
     state.counters["islands"] = n * n;
     state.counters["paths"] = paths;

@@ -2,9 +2,8 @@
 // nested into island groups, each group roughed and finished. The letters alone with offsets
 // 0.9 mm apart, and the board round them with the letters as islands by meander strokes 0.9 mm
 // apart.
-#include "cam/UniCAMFill.h"
+#include "PocketRun.h"
 #include "model/Global.h"
-#include "model/Nesting.h"
 #include "model/UniPline.h"
 #include "support/SignOutlines.h"
 
@@ -14,7 +13,6 @@ namespace {
 
 constexpr Extended ToolRadius = 0.5L;
 constexpr Extended Step = 0.9L;
-constexpr std::uint8_t PathLayer = 1;
 
 void Board(Adresa& first, Adresa& last) {
     TEnPline::RectangleAdd({0, 0}, {300, 200}, 68, first, last);
@@ -38,23 +36,10 @@ void PocketSign(benchmark::State& state, bool WithBoard, bool Meander) {
             TEnPline::CopyIdent(e, first, last);
         }
         state.ResumeTiming();
-        NestContours(first, last, PathLayer);
-        Adresa dataFirst = nullptr;
-        Adresa dataLast = nullptr;
-        for (Adresa g = first; g != nullptr; g = g->Next) {
-            Adresa made = nullptr;
-            SimpleFill(g, Meander, dataFirst, dataLast, PathLayer, false, 0, ToolRadius, 0, Step,
-                       ToolRadius, ToolRadius, TFillSubOps{}, made);
-        }
-        state.PauseTiming();
-        groups = ListCount(first);
-        paths = 0;
-        for (Adresa g = dataFirst; g != nullptr; g = g->Next) {
-            paths += ListCount(AsGroup(g)->First);
-        }
-        ListFree(dataFirst, dataLast);
-        ListFree(first, last);
-        state.ResumeTiming();
+        const pocketrun::TCounts counts =
+            pocketrun::PocketGroups(state, first, last, Meander, ToolRadius, Step);
+        groups = counts.Groups;
+        paths = counts.Paths;
     }
     state.counters["groups"] = groups;
     state.counters["paths"] = paths;

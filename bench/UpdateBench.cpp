@@ -9,8 +9,8 @@
 #include "services/UniUpdate.h"
 #include "support/LocalHttpServer.h"
 
-#include <QElapsedTimer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -34,16 +34,6 @@ constexpr std::array<TMethodCtl, PlungeMethodCount> Methods = {{
     {"RBtnToolSpiral", "Po šroubovici (sestup v ose Z)", "GrBoxToolPlungeSpiral", "Po šroubovici"},
 }};
 
-// Which method buttons a kind of object may use (vertical, tangential, ramp, helix).
-constexpr std::array<std::array<bool, PlungeMethodCount>, PlungeKindCount> MethodEnabled = {{
-    {true, false, false, true},
-    {true, false, true, true},
-    {true, true, true, true},
-    {true, false, true, true},
-    {true, true, true, true},
-    {true, false, true, false},
-}};
-
 // The number edits with the labels the messages name.
 struct TNumberCtl {
     const char* Edit;
@@ -202,7 +192,7 @@ void PlungeToEdit(int Tindex, int PIndex, QWidget& Frm, const TToolArr& ToolArr)
     const TToolPlunge& p = ToolArr[Tindex].Material.Zapich[static_cast<std::size_t>(PIndex)];
     for (std::size_t k = 0; k < Methods.size(); ++k) {
         if (auto* b = Ctl<QWidget>(Frm, Methods[k].Button)) {
-            b->setEnabled(MethodEnabled[static_cast<std::size_t>(PIndex)][k]);
+            b->setEnabled(PlungeMethodsOffered[static_cast<std::size_t>(PIndex)][k]);
         }
     }
     if (p.Method < PlungeMethodCount) {

@@ -5,8 +5,23 @@
 
 #include "tools/ToolRec.h"
 
+#include <array>
+
 class QWidget;
 class TWidgetPool;
+
+// The methods the plunge controls offer for each kind of object, [kind][method]: a point is
+// bored straight or by a helix; only a contour and a pocket's finishing path are entered
+// tangentially; a surface pass takes no helix.
+inline constexpr std::array<std::array<bool, PlungeMethodCount>, PlungeKindCount>
+    PlungeMethodsOffered = {{
+        {true, false, false, true},
+        {true, false, true, true},
+        {true, true, true, true},
+        {true, false, true, true},
+        {true, true, true, true},
+        {true, false, true, false},
+    }};
 
 // Builds the plunge controls (method buttons, the four parameter groups, the feed and its unit
 // buttons, the hidden depth-division box) with their component names and captions into page,

@@ -52,6 +52,9 @@ constexpr const char* PressPrefix = "press:";
 constexpr const char* ClickMark = "\x01click";
 constexpr const char* DblClickMark = "\x01"
                                      "dblclick";
+// Which of the named controls are enabled, shown in its turn among the sets.
+constexpr const char* EnabledMark = "\x01"
+                                    "enabled";
 
 // The first word of a line and the rest, blanks around both removed.
 std::pair<std::string, std::string> SplitWord(const std::string& line) {
@@ -607,6 +610,8 @@ void ScriptRunner::QueueForm(int lineNo, const std::string& formLine) {
             answer.Sets.emplace_back(w[i + 1], ClickMark);
         } else if (w[i] == "dblclick") {
             answer.Sets.emplace_back(w[i + 1], DblClickMark);
+        } else if (w[i] == "enabled") {
+            answer.Sets.emplace_back(w[i + 1], EnabledMark);
         } else {
             valid = false;
         }
@@ -642,6 +647,10 @@ void ScriptRunner::AnswerForm(QWidget* form) {
     }
     RecordProgress(form);
     for (const auto& [control, value] : answer.Sets) {
+        if (value == EnabledMark) {
+            ShowEnabled(*form, control);
+            continue;
+        }
         if (value != ClickMark && value != DblClickMark) {
             const std::string why = SetFormControl(*form, control, value);
             if (why.empty()) {

@@ -125,6 +125,9 @@ private:
     // Why a shown form would not fit a small screen's work area with its title bar (its buttons
     // would lie below the bottom), or "" when it fits; its size goes to the test's output.
     static std::string FormTooLarge(const QWidget& form);
+    // `enabled A,B,...` of a form line: "enabled:" and those of the named controls that are
+    // enabled, in their order ("none" when none is), to [shown].
+    void ShowEnabled(QWidget& form, const std::string& controls);
     // A left click at the middle of a control that is no button (a label that chooses a tool).
     static void ClickWidget(QWidget& w);
     // A list's current row, or else the widget's middle, double-clicked with the left button.

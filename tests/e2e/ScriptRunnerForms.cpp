@@ -118,6 +118,21 @@ std::string ScriptRunner::SetFormControl(QWidget& form, const std::string& contr
     return "?";
 }
 
+void ScriptRunner::ShowEnabled(QWidget& form, const std::string& controls) {
+    std::string line;
+    for (const QString& name : QString::fromStdString(controls).split(',', Qt::SkipEmptyParts)) {
+        const QWidget* w = form.findChild<QWidget*>(name);
+        if (w == nullptr) {
+            errors_.push_back("form " + form.objectName().toStdString() + " has no control " +
+                              name.toStdString());
+        } else if (w->isEnabled()) {
+            line += " " + name.toStdString();
+        }
+    }
+    shown_.push_back("form " + form.objectName().toStdString() +
+                     " enabled:" + (line.empty() ? std::string(" none") : line));
+}
+
 bool ScriptRunner::FormCellText(QWidget& form, const std::string& control, std::string& text) {
     std::string name;
     int row = 0;

@@ -5,11 +5,15 @@
 #include "output/OutFixture.h"
 #include "output/SinumericDgState.h"
 #include "output/UniGcode.h"
+#include "output/UniGcodeCfg.h"
 #include "output/UniGcodeRead.h"
 #include "output/UniSinumeric802.h"
+#include "platform/SafeFile.h"
 #include "support/Rs274Judge.h"
+#include "support/ShippedFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <string>
@@ -159,6 +163,55 @@ TEST_F(Rs274Test, TheProgramsAreAcceptedAndCutOnThePaths) {
         WriteCfg(LinuxCncGcodeCfg() + dialect);
         ExpectOnThePaths(Judge({1, 2, 3, 4, 5, 6, 7, 8}), paths, OnPathTol);
     }
+    EXPECT_TRUE(Ui.Messages.empty()) << Ui.Messages.front();
+}
+
+// What an earlier program may have left the control in: inches, absolute arc centres, the XZ
+// plane, incremental moves, inverse-time feeds and cutter compensation.
+constexpr const char* LeftControlState = "G20 G90.1 G18 G91 G93 G41 D1\r\n";
+
+bool SameMoves(const TRs274Run& a, const TRs274Run& b) {
+    constexpr Extended Tol = 1e-6L;
+    const auto same = [&](const Osy3D& p, const Osy3D& q) {
+        return std::fabs(p.x - q.x) <= Tol && std::fabs(p.y - q.y) <= Tol &&
+               std::fabs(p.z - q.z) <= Tol;
+    };
+    return std::equal(a.Moves.begin(), a.Moves.end(), b.Moves.begin(), b.Moves.end(),
+                      [&](const TCanonMove& m, const TCanonMove& n) {
+                          return m.Kind == n.Kind && m.Inches == n.Inches && same(m.To, n.To) &&
+                                 same({m.Centre.x, m.Centre.y, 0}, {n.Centre.x, n.Centre.y, 0}) &&
+                                 m.Rotation == n.Rotation;
+                      });
+}
+
+// The shipped dialect's program header sets what its programs assume beyond what the writer
+// writes: a control left in another state by an earlier program runs the job exactly as a
+// freshly started one; without the header the same state spoils it.
+TEST_F(Rs274Test, TheShippedHeaderRunsTheJobWhateverStateTheControlWasLeftIn) {
+    BuildJob();
+    TGcodeConfig cfg;
+    LoadGcodeCfg(cfg);
+    ASSERT_FALSE(cfg.Hlavicka.empty());
+    std::filesystem::copy_file(ShippedFile(cfg.Hlavicka), ProgramDir / cfg.Hlavicka);
+    const std::vector<int> tools = {1, 2, 3, 4, 5, 6, 7, 8};
+    const std::filesystem::path left = ProgramDir / "left.ngc";
+    const auto judgeLeft = [&] {
+        std::string program;
+        EXPECT_TRUE(ReadWholeFile(Target(), program));
+        std::ofstream(left, std::ios::binary) << LeftControlState << program;
+        return RunRs274(Rs274, left, tools, ProgramDir / "rs274home");
+    };
+    const TRs274Run fresh = Judge(tools);
+    ASSERT_EQ(fresh.ExitCode, 0) << fresh.Errors;
+    ASSERT_GT(fresh.Moves.size(), 100u);
+    const TRs274Run afterOther = judgeLeft();
+    EXPECT_EQ(afterOther.ExitCode, 0) << afterOther.Errors;
+    EXPECT_TRUE(SameMoves(fresh, afterOther));
+
+    std::filesystem::remove(ProgramDir / cfg.Hlavicka);
+    SaveNC(Target().string(), true);
+    const TRs274Run bare = judgeLeft();
+    EXPECT_TRUE(bare.ExitCode != 0 || !SameMoves(fresh, bare));
     EXPECT_TRUE(Ui.Messages.empty()) << Ui.Messages.front();
 }
 

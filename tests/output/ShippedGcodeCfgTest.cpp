@@ -26,6 +26,9 @@ TGcodeConfig LinuxCncDialect() {
     c.SouradniceA.clear();
     // Its dwell takes the seconds in a P word.
     c.UrceniProdlev = "G4 P";
+    // Its program header: what the programs assume of the control's state (the shipped
+    // Hlavicka.txt, judged by rs274 with the programs).
+    c.Hlavicka = "Hlavicka.txt";
     return c;
 }
 

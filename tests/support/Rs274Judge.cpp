@@ -161,9 +161,15 @@ TRs274Run RunRs274(const fs::path& Rs274, const fs::path& Program, const std::ve
     std::ifstream canon(out);
     std::string line;
     Osy3D pos;
+    bool inches = false;
     while (std::getline(canon, line)) {
         TCanonMove m;
         std::size_t at = 0;
+        if (line.find("USE_LENGTH_UNITS(") != std::string::npos) {
+            inches = line.find("CANON_UNITS_INCHES") != std::string::npos;
+            continue;
+        }
+        m.Inches = inches;
         if ((at = line.find("STRAIGHT_TRAVERSE(")) != std::string::npos) {
             m.Kind = TCanonMove::Traverse;
         } else if ((at = line.find("STRAIGHT_FEED(")) != std::string::npos) {

@@ -19,7 +19,8 @@ struct TCanonMove {
     enum TKind { Traverse, Feed, Arc } Kind = Feed;
     Osy3D From, To;
     Osy Centre;
-    int Rotation = 0; // arcs: > 0 counter-clockwise, < 0 clockwise
+    int Rotation = 0;    // arcs: > 0 counter-clockwise, < 0 clockwise
+    bool Inches = false; // the numbers are in inches (G20 in force), else in millimetres
 };
 
 struct TRs274Run {

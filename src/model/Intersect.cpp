@@ -540,6 +540,33 @@ int JointCandidate(const TSegment& arc1, const TSegment& arc2, Osy (&points)[2],
     return k;
 }
 
+// How the circles of two arcs meet, as the crossing of the arcs tells it: apart, one circle, one
+// touching point (from outside, or one inside the other) or two crossings. D is the distance
+// of the centres.
+enum class TCircles { Apart, Same, TouchOutside, TouchInside1, TouchInside2, Cross };
+
+TCircles CirclesOf(const TArcGeom& g1, const TArcGeom& g2, Extended d) {
+    const Extended R1 = g1.R;
+    const Extended R2 = g2.R;
+    if (d - R1 - R2 > Epsilon || R1 - R2 - d > Epsilon || R2 - R1 - d > Epsilon) {
+        return TCircles::Apart;
+    }
+    if (std::fabs(g1.C.x - g2.C.x) < Epsilon && std::fabs(g1.C.y - g2.C.y) < Epsilon &&
+        std::fabs(R1 - R2) < Epsilon) {
+        return TCircles::Same;
+    }
+    if (std::fabs(d - R1 - R2) <= Epsilon) {
+        return TCircles::TouchOutside;
+    }
+    if (std::fabs(R1 - R2 - d) <= Epsilon) {
+        return TCircles::TouchInside1; // circle 2 within circle 1
+    }
+    if (std::fabs(R2 - R1 - d) <= Epsilon) {
+        return TCircles::TouchInside2;
+    }
+    return TCircles::Cross;
+}
+
 int ArcArc(const TSegment& arc1, const TSegment& arc2, TPath path, Osy& I1, Osy& I2) {
     if (path == TPath::Fast && ReachApart(arc1, arc2)) {
         return 0;
@@ -551,11 +578,11 @@ int ArcArc(const TSegment& arc1, const TSegment& arc2, TPath path, Osy& I1, Osy&
     const Extended R1 = g1.R;
     const Extended R2 = g2.R;
     const Extended d = Dist(C1, C2);
-    if (d - R1 - R2 > Epsilon || R1 - R2 - d > Epsilon || R2 - R1 - d > Epsilon) {
+    const TCircles circles = CirclesOf(g1, g2, d);
+    if (circles == TCircles::Apart) {
         return 0;
     }
-    if (std::fabs(C1.x - C2.x) < Epsilon && std::fabs(C1.y - C2.y) < Epsilon &&
-        std::fabs(R1 - R2) < Epsilon) {
+    if (circles == TCircles::Same) {
         return SameCircleArcs(arc1, arc2, I1, I2);
     }
 
@@ -578,11 +605,11 @@ int ArcArc(const TSegment& arc1, const TSegment& arc2, TPath path, Osy& I1, Osy&
     };
     TCandidate candidates[2];
     int tried = 1;
-    if (std::fabs(d - R1 - R2) <= Epsilon) {
-        candidates[0] = {phi, ReduceTurn(phi + Pi)}; // touching from outside
-    } else if (std::fabs(R1 - R2 - d) <= Epsilon) {
-        candidates[0] = {phi, phi}; // circle 2 touches circle 1 from inside
-    } else if (std::fabs(R2 - R1 - d) <= Epsilon) {
+    if (circles == TCircles::TouchOutside) {
+        candidates[0] = {phi, ReduceTurn(phi + Pi)};
+    } else if (circles == TCircles::TouchInside1) {
+        candidates[0] = {phi, phi};
+    } else if (circles == TCircles::TouchInside2) {
         candidates[0] = {ReduceTurn(phi + Pi), ReduceTurn(phi + Pi)};
     } else {
         const std::optional<Extended> b1 = TriangleAngle(d, R1, R2);
@@ -845,6 +872,27 @@ bool MeetOnlyAtCommonEnd(const TSegment& S1, const TSegment& S2, Osy& Common) {
     }
     Common = starts ? P1 : P2;
     return true;
+}
+
+int CrossingsAtMost(const TSegment& S1, const TSegment& S2) {
+    if (S1.Straight || S2.Straight) {
+        return 2;
+    }
+    if (ReachApart(S1, S2)) {
+        return 0;
+    }
+    switch (CirclesOf(S1.Arc(), S2.Arc(), Dist(S1.Arc().C, S2.Arc().C))) {
+    case TCircles::Apart:
+        return 0;
+    case TCircles::TouchOutside:
+    case TCircles::TouchInside1:
+    case TCircles::TouchInside2:
+        return 1;
+    case TCircles::Same:
+    case TCircles::Cross:
+        break;
+    }
+    return 2;
 }
 
 int IntersectSegmentsPlain(const Osy& P1, const Osy& P2, Extended Alfa1, const Osy& P3,

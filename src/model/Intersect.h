@@ -96,6 +96,10 @@ constexpr Extended CommonEndSlack = 1e-10L;
 // callers that only need to know whether the segments meet elsewhere.
 bool MeetOnlyAtCommonEnd(const TSegment& S1, const TSegment& S2, Osy& Common);
 
+// At most how many points IntersectSegments(S1, S2) reports, where that is told without working
+// the points out: 0 or 1 for arcs whose circles are apart or only touch, else 2.
+int CrossingsAtMost(const TSegment& S1, const TSegment& S2);
+
 // IntersectSegments without its early rejections and shortcuts, every rule worked through as
 // written: the reference that the fast path must match exactly, for tests.
 int IntersectSegmentsPlain(const Osy& P1, const Osy& P2, Extended Alfa1, const Osy& P3,

@@ -163,10 +163,16 @@ TPairResult PairCrossing(const TPl& p, TSegments<TPl>& segs, const TLinks<TPl>& 
     if (!links.Counts(i) || !links.Counts(j)) {
         return {};
     }
+    // Segments that meet anyway need a second meeting point to cross; arcs whose circles only
+    // touch cannot have one.
+    const bool joined = links.Neighbours(i, j) || links.Closing(i, j);
+    if (joined && CrossingsAtMost(segs[i], segs[j]) <= 1) {
+        return {};
+    }
     Osy x1;
     Osy x2;
     int n = IntersectSegments(segs[i], segs[j], x1, x2);
-    if (n == 1 && (links.Neighbours(i, j) || links.Closing(i, j))) {
+    if (n == 1 && joined) {
         n = 0;
     }
     if (n == 0) {

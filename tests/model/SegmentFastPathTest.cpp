@@ -299,6 +299,57 @@ TEST_F(SegmentFastPathTest, CommonEndShortcutMatchesThePlainRules) {
     EXPECT_GT(declined, 10000);
 }
 
+// Arcs on circles that touch, or nearly: joined at the touching point as the neighbours of a
+// traced offset are, and loose; inside and outside each other, a few Epsilon either way of
+// touching, on one circle, and anywhere. The bound must never fall below what the rules find,
+// and must decide many of the joined pairs.
+TEST_F(SegmentFastPathTest, CrossingsAtMostBoundsWhatTheRulesFind) {
+    static constexpr std::array<Extended, 11> Nudges = {0,     1, -1, 0.5L, -0.5L, 1.5L,
+                                                        -1.5L, 2, -2, 3,    -3};
+    int decided = 0;
+    int met = 0;
+    for (int t = 0; t < 40000; ++t) {
+        const Osy c1 = AnyPoint();
+        const Extended r1 = Pick(3) == 0 ? Uniform(0.001L, 0.1L) : Uniform(0.1L, 500);
+        const Extended at = Uniform(0, TwoPi);
+        const Osy touch = PolarOsy(c1, r1, at);
+        // Circle 2 touches circle 1 at the point, from inside, outside, or is circle 1 itself;
+        // its centre then moved along the line of centres by a few Epsilon.
+        const int kind = Pick(4);
+        const Extended r2 = kind == 2 ? r1 : Uniform(0.001L, 2 * r1);
+        const Extended towards = kind == 0 ? r2 - r1 : (kind == 1 ? r1 + r2 : 0);
+        Osy c2 = kind == 3 ? AnyPoint() : PolarOsy(c1, towards, at);
+        c2 = PolarOsy(c2, Nudges[Pick(Nudges.size())] * Epsilon, at);
+        const Extended sweep1 = (Pick(2) == 0 ? 1 : -1) * Uniform(1e-6L, 6.2L);
+        const Extended sweep2 = (Pick(2) == 0 ? 1 : -1) * Uniform(1e-6L, 6.2L);
+        // Arc 1 ends where arc 2 starts (the joint), or they start at points of their own.
+        const Extended a2 = kind == 3 ? Uniform(0, TwoPi) : DirAngle(c2, touch);
+        const Osy start2 = Pick(4) == 0 ? PolarOsy(c2, r2, a2 + Uniform(-1, 1)) : touch;
+        const Osy end1 = Pick(4) == 0 ? PolarOsy(c1, r1, at + Uniform(-1, 1)) : start2;
+        const TSegment s1(PolarOsy(c1, r1, at - sweep1), end1, sweep1);
+        const TSegment s2(start2, PolarOsy(c2, r2, DirAngle(c2, start2) + sweep2), sweep2);
+        if (s1.A == s1.B || s2.A == s2.B) {
+            continue;
+        }
+        for (const bool swap : {false, true}) {
+            const TSegment& u = swap ? s2 : s1;
+            const TSegment& v = swap ? s1 : s2;
+            Osy i1;
+            Osy i2;
+            const int n = IntersectSegmentsPlain(u.A, u.B, u.Alfa, v.A, v.B, v.Alfa, i1, i2);
+            const int bound = CrossingsAtMost(u, v);
+            EXPECT_LE(n, bound) << Describe(u) << " / " << Describe(v);
+            decided += bound <= 1 && u.B == v.A ? 1 : 0;
+            met += n;
+        }
+        if (HasFailure()) {
+            return;
+        }
+    }
+    EXPECT_GT(decided, 4000);
+    EXPECT_GT(met, 40000);
+}
+
 TEST_F(SegmentFastPathTest, NearnessAgreesWithTheProjections) {
     // Grid points and limits of whole and half millimetres put many feet and distances exactly
     // on the boundaries that the decisions must leave to the projections.

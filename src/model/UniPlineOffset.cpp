@@ -145,9 +145,9 @@ struct TSide {
     Extended Cos = 0;
 };
 
-// OffsSect on the side Side.
-void OffsSectOn(const Osy& S, const Osy& E, Extended Alfa, const TSide& Side, Extended Dist,
-                Osy& OS, Osy& OE, Extended& OAlfa) {
+// OffsSect on the side Side. Geom: the arc's geometry as ArcGeomOf gives it, when known already.
+void OffsSectOn(const Osy& S, const Osy& E, Extended Alfa, const TArcGeom* Geom, const TSide& Side,
+                Extended Dist, Osy& OS, Osy& OE, Extended& OAlfa) {
     OAlfa = Alfa;
     if (IsStraight(Alfa)) {
         OAlfa = 0;
@@ -165,7 +165,12 @@ void OffsSectOn(const Osy& S, const Osy& E, Extended Alfa, const TSide& Side, Ex
     }
     Osy c;
     Extended r = 0;
-    ArcCenter(S, E, Alfa, c, r);
+    if (Geom != nullptr) {
+        c = Geom->C;
+        r = Geom->R;
+    } else {
+        ArcCenter(S, E, Alfa, c, r);
+    }
     const bool outer = (Side.Angle < 0 && Alfa > 0) || (Side.Angle > 0 && Alfa < 0);
     const Extended r2 = outer ? r + Dist : r - Dist;
     if (r > Epsilon) {
@@ -174,7 +179,7 @@ void OffsSectOn(const Osy& S, const Osy& E, Extended Alfa, const TSide& Side, Ex
         OS = {c.x + (S.x - c.x) * k, c.y + (S.y - c.y) * k};
         OE = {c.x + (E.x - c.x) * k, c.y + (E.y - c.y) * k};
     } else {
-        const Extended a0 = ArcStartAngle(S, E, Alfa);
+        const Extended a0 = Geom != nullptr ? Geom->S : ArcStartAngle(S, E, Alfa);
         OS = PolarOsy(c, r2, a0);
         OE = PolarOsy(c, r2, a0 + Alfa);
     }
@@ -193,8 +198,10 @@ void DropBuild() {
 
 // Traces the raw offset of the source's segments into the build buffer, joining each to the
 // one before. Segments with coincident ends have no direction and give no offset. False when
-// no segment gave one (the buffer is then idle).
-bool TraceRaw(const TPlineRec& src, Extended Side, Extended Dist) {
+// no segment gave one (the buffer is then idle). Segs: the source's segments prepared, whose
+// arcs' centres and radii serve the offsets.
+bool TraceRaw(const TPlineRec& src, const std::vector<TSegment>& Segs, Extended Side,
+              Extended Dist) {
     const bool right = Side < 0;
     const TSide side(Side);
     bool started = false;
@@ -207,7 +214,8 @@ bool TraceRaw(const TPlineRec& src, Extended Side, Extended Dist) {
         Osy os;
         Osy oe;
         Extended oa = 0;
-        OffsSectOn(s, v.P, v.Angle, side, Dist, os, oe, oa);
+        const TSegment& seg = Segs[k];
+        OffsSectOn(s, v.P, v.Angle, seg.Straight ? nullptr : &seg.Arc(), side, Dist, os, oe, oa);
         if (!started) {
             PlineBegin(os);
             started = PlineAddVertex(oe, Epsilon, oa);
@@ -448,10 +456,11 @@ bool CleanPieces(Adresa src, const TPreparedSource& Prep, Extended Dist, Adresa&
 // offset of the other side and the round ends, circles of radius Dist about the end points. A
 // piece of the raw offset can only come nearer to the source by crossing one of these (or the
 // raw offset itself), so cut there, every piece lies wholly at the distance or wholly nearer.
-// They go on the layer Layer, which the raw offset does not use.
-void OpenGuides(const TPlineRec& src, Extended Side, Extended Dist, std::uint8_t Layer,
-                Adresa& First, Adresa& Last) {
-    if (TraceRaw(src, -Side, Dist)) {
+// They go on the layer Layer, which the raw offset does not use. Segs: the source's prepared
+// segments.
+void OpenGuides(const TPlineRec& src, const std::vector<TSegment>& Segs, Extended Side,
+                Extended Dist, std::uint8_t Layer, Adresa& First, Adresa& Last) {
+    if (TraceRaw(src, Segs, -Side, Dist)) {
         PlineEnd(Layer, First, Last);
     }
     for (const Osy& c : {src.Start, src.V.back().P}) {
@@ -708,7 +717,7 @@ namespace UniPline {
 
 void OffsSect(const Osy& S, const Osy& E, Extended Alfa, Extended Side, Extended Dist, Osy& OS,
               Osy& OE, Extended& OAlfa) {
-    OffsSectOn(S, E, Alfa, TSide(Side), Dist, OS, OE, OAlfa);
+    OffsSectOn(S, E, Alfa, nullptr, TSide(Side), Dist, OS, OE, OAlfa);
 }
 
 void OffsSectJoin(Osy& OS, Osy& OE, Extended& OAlfa, bool Right, const Osy& P, Extended Dist) {
@@ -766,7 +775,7 @@ void GenOffsetClose(Adresa adr, Extended Dist, bool Inside, bool Analyza, int La
     }
     const bool clockwise = (src.DirFlags & DirClockwise) != 0;
     const Extended side = Inside != clockwise ? HalfPi : -HalfPi;
-    if (!TraceRaw(src, side, Dist) || !CloseRaw(side < 0, src.V.back().P, Dist)) {
+    if (!TraceRaw(src, prep.Prep.Segs, side, Dist) || !CloseRaw(side < 0, src.V.back().P, Dist)) {
         return;
     }
     // The raw offset turns the way of its source; only whether it is closed and simple is asked.
@@ -826,13 +835,14 @@ void GenOffsetOpen(Adresa adr, Extended Dist, bool Right, int La, Adresa& OffsSt
         return;
     }
     const Extended side = Right ? -HalfPi : HalfPi;
-    if (!TraceRaw(*AsPline(adr), side, Dist)) {
+    if (!TraceRaw(*AsPline(adr), prep.Prep.Segs, side, Dist)) {
         return;
     }
     PlineEnd(static_cast<std::uint8_t>(La), OffsStart, OffsEnd);
     Adresa gf = nullptr;
     Adresa gl = nullptr;
-    OpenGuides(*AsPline(adr), side, Dist, static_cast<std::uint8_t>(La + 1), gf, gl);
+    OpenGuides(*AsPline(adr), prep.Prep.Segs, side, Dist, static_cast<std::uint8_t>(La + 1), gf,
+               gl);
     if (!CleanPieces(adr, prep, Dist, OffsStart, OffsEnd, nullptr, gf, gl)) {
         return;
     }

@@ -79,12 +79,22 @@ public:
     }
     // Segments prepared already, all of them.
     TSegments(const TPl& p, const std::vector<TSegment>& prepared) : P(p), Prepared(&prepared) {}
+    // A piece of the polyline whose segments Whole holds prepared, its segment k being segment
+    // Offset + k there: taken from there where they are the very same, else prepared on first use.
+    TSegments(const TPl& p, const std::vector<TSegment>& whole, std::size_t offset)
+        : P(p), Whole(&whole), Offset(offset) {}
 
     const TSegment& operator[](std::size_t k) {
         if (Prepared != nullptr) {
             return (*Prepared)[k];
         }
         const Osy& start = k == 0 ? P.Start : P.V[k - 1].P;
+        if (Whole != nullptr && Offset + k < Whole->size()) {
+            const TSegment& w = (*Whole)[Offset + k];
+            if (SameBits(w.A, start) && SameBits(w.B, P.V[k].P) && SameBits(w.Alfa, P.V[k].Angle)) {
+                return w;
+            }
+        }
         return Lazy.try_emplace(k, start, P.V[k].P, P.V[k].Angle).first->second;
     }
 
@@ -92,9 +102,20 @@ public:
     const std::vector<TSegment>& All() const { return Prepared != nullptr ? *Prepared : Own; }
 
 private:
+    // Equal to the last bit, the sign of a zero included: a segment prepared from these is the
+    // same to the last bit too.
+    static bool SameBits(Extended a, Extended b) {
+        return a == b && std::signbit(a) == std::signbit(b);
+    }
+    static bool SameBits(const Osy& a, const Osy& b) {
+        return SameBits(a.x, b.x) && SameBits(a.y, b.y);
+    }
+
     const TPl& P;
     std::vector<TSegment> Own;
     const std::vector<TSegment>* Prepared = nullptr;
+    const std::vector<TSegment>* Whole = nullptr;
+    std::size_t Offset = 0;
     std::unordered_map<std::size_t, TSegment> Lazy;
 };
 
@@ -206,10 +227,11 @@ TPairResult FirstCrossingDirect(const TPl& p, TSegments<TPl>& segs, const TLinks
 
 // The same scan order as the direct one (i ascending, then j ascending), but only over the
 // pairs whose boxes touch: pairs with apart boxes have no crossing and cannot be the first.
-// Index holds boxes that contain the segments' boxes, segment k under the key Offset + k.
-template <class TPl>
+// Index holds boxes that contain the segments' boxes, segment k under the key Offset + k: a
+// TBoxIndex or a TPreparedIndex.
+template <class TPl, class TIndex>
 TPairResult FirstCrossingIndexed(const TPl& p, TSegments<TPl>& segs, const TLinks<TPl>& links,
-                                 const TBoxIndex& index, std::size_t offset) {
+                                 const TIndex& index, std::size_t offset) {
     const std::size_t n = p.V.size();
     std::vector<std::size_t> keys;
     for (std::size_t i = 0; i < n; ++i) {
@@ -238,6 +260,18 @@ TPairResult FirstCrossingIndexed(const TPl& p, TSegments<TPl>& segs, const TLink
     }
     return {};
 }
+
+// The grid of prepared segments' boxes asked as an index keyed by segment number: it reports the
+// keys a TBoxIndex of the same boxes reports.
+struct TPreparedIndex {
+    const TPreparedSegments& Prep;
+    void Query(const TBoxXY& Box, std::vector<std::size_t>& Keys) const {
+        Prep.Grid->Query(Box, Keys);
+    }
+    const TBoxXY* BoxOf(std::size_t Key) const {
+        return Key < Prep.Boxes.size() ? &Prep.Boxes[Key] : nullptr;
+    }
+};
 
 // The same scan order again, over the touching pairs of the segments' boxes found at once.
 template <class TPl>
@@ -348,10 +382,12 @@ TPairResult FirstCrossingOfAll(const TPl& p, TSegments<TPl>& segs, const TLinks<
     return FirstCrossingDirect(p, segs, links);
 }
 
-// Prep, when given, holds p's own segments prepared.
+// Prep, when given, holds p's own segments prepared. Whole, when given, holds the segments of a
+// polyline p is a piece of, prepared with their grid, segment k of p under Offset + k.
 template <class TPl>
 int LoopTestOf(const TPl& p, const TBoxIndex* Index, std::size_t Offset,
-               const TPreparedSegments* Prep, Osy& P1, Osy& P2, TSegRef& AdrP) {
+               const TPreparedSegments* Prep, const TPreparedSegments* Whole, Osy& P1, Osy& P2,
+               TSegRef& AdrP) {
     const std::size_t n = p.V.size();
     const bool closed = n > 0 && SamePoint(p.Start, p.V.back().P);
     if (n == 1 || (n == 2 && closed)) {
@@ -368,10 +404,15 @@ int LoopTestOf(const TPl& p, const TBoxIndex* Index, std::size_t Offset,
     }
     // With prepared segments, no index, or one of exactly these segments, every segment will be
     // looked at. An index of more (a piece of what it was built for) is queried box by box.
-    const bool whole = Prep != nullptr || Index == nullptr || (Offset == 0 && Index->Size() == n);
+    const bool whole =
+        Prep != nullptr ||
+        (Whole == nullptr && (Index == nullptr || (Offset == 0 && Index->Size() == n)));
     const TLinks<TPl> links(p, closed, whole);
     TPairResult r;
-    if (Prep != nullptr) {
+    if (Whole != nullptr) {
+        TSegments<TPl> segs(p, Whole->Segs, Offset);
+        r = FirstCrossingIndexed(p, segs, links, TPreparedIndex{*Whole}, Offset);
+    } else if (Prep != nullptr) {
         TSegments<TPl> segs(p, Prep->Segs);
         std::optional<TTouchingPairs> pairs;
         if (n > IndexMinSegments && Prep->Grid) {
@@ -441,7 +482,7 @@ bool FindDirPrepared(Adresa adr, const TPreparedSegments* Prep) {
     Osy p1;
     Osy p2;
     TSegRef ref = 0;
-    if (LoopTestOf(p, nullptr, 0, Prep, p1, p2, ref) > 0) {
+    if (LoopTestOf(p, nullptr, 0, Prep, nullptr, p1, p2, ref) > 0) {
         p.DirFlags = DirSelfCrossing;
         return false;
     }
@@ -468,19 +509,27 @@ int LoopTestIndexed(Adresa adr, const TBoxIndex* Index, std::size_t Offset, Osy&
     if (!IsPline(adr)) {
         return 0;
     }
-    return LoopTestOf(*AsPline(adr), Index, Offset, nullptr, P1, P2, AdrP);
+    return LoopTestOf(*AsPline(adr), Index, Offset, nullptr, nullptr, P1, P2, AdrP);
 }
 
 int LoopTestPrepared(Adresa adr, const TPreparedSegments& Prep, Osy& P1, Osy& P2, TSegRef& AdrP) {
     if (!IsPline(adr)) {
         return 0;
     }
-    return LoopTestOf(*AsPline(adr), nullptr, 0, &Prep, P1, P2, AdrP);
+    return LoopTestOf(*AsPline(adr), nullptr, 0, &Prep, nullptr, P1, P2, AdrP);
 }
 
 int LoopTestPiece(const TPieceView& p, const TBoxIndex* Index, std::size_t Offset, Osy& P1, Osy& P2,
                   TSegRef& AdrP) {
-    return LoopTestOf(p, Index, Offset, nullptr, P1, P2, AdrP);
+    return LoopTestOf(p, Index, Offset, nullptr, nullptr, P1, P2, AdrP);
+}
+
+int LoopTestPieceOf(const TPieceView& p, const TPreparedSegments& Whole, std::size_t Offset,
+                    Osy& P1, Osy& P2, TSegRef& AdrP) {
+    if (!Whole.Grid) {
+        return LoopTestOf(p, nullptr, 0, nullptr, nullptr, P1, P2, AdrP);
+    }
+    return LoopTestOf(p, nullptr, Offset, nullptr, &Whole, P1, P2, AdrP);
 }
 
 } // namespace TEnPline

@@ -78,4 +78,10 @@ int LoopTestPrepared(Adresa adr, const TPreparedSegments& Prep, Osy& P1, Osy& P2
 int LoopTestPiece(const TPieceView& p, const TBoxIndex* Index, std::size_t Offset, Osy& P1, Osy& P2,
                   TSegRef& AdrP);
 
+// LoopTest of a piece seen in place of the polyline whose segments Whole holds prepared, segment
+// k of the piece being segment Offset + k there: the candidate pairs come from Whole's grid, and
+// the piece's segments that are Whole's own are not prepared again.
+int LoopTestPieceOf(const TPieceView& p, const TPreparedSegments& Whole, std::size_t Offset,
+                    Osy& P1, Osy& P2, TSegRef& AdrP);
+
 } // namespace TEnPline

@@ -321,13 +321,18 @@ struct TFirstCrossing {
 // does not keep every vertex come from the builder, which drops its repeated vertices.
 class TDivider {
 public:
-    // Prep, when given, holds the copy's segments prepared.
+    // Prep, when given, holds the copy's segments prepared; with their grid, the pieces are
+    // tested on these.
     TDivider(Adresa copy, const TPreparedSegments* Prep) : Layer(copy->Layer) {
         const TPlineRec& p = *AsPline(copy);
         Limit = CutLimit(p.V.size());
         const bool kept = TEnPline::KeepsEveryVertex(p);
         if (p.V.size() > IndexMinSegments && kept) {
-            Index = Prep != nullptr ? SegmentIndex(*Prep) : SegmentIndex(p);
+            if (Prep != nullptr && Prep->Grid) {
+                Whole = Prep;
+            } else {
+                Index = Prep != nullptr ? SegmentIndex(*Prep) : SegmentIndex(p);
+            }
         }
         AddWhole(copy, 0, false, kept);
     }
@@ -359,6 +364,9 @@ public:
             if (k == 0 && First) {
                 p1 = First->P1;
                 seg = First->Seg;
+            } else if (Whole != nullptr) {
+                crosses =
+                    TEnPline::LoopTestPieceOf(piece.View, *Whole, piece.Offset, p1, p2, seg) > 0;
             } else {
                 crosses = TEnPline::LoopTestPiece(piece.View, Index ? &*Index : nullptr,
                                                   piece.Offset, p1, p2, seg) > 0;
@@ -497,6 +505,7 @@ private:
     }
 
     std::uint8_t Layer;
+    const TPreparedSegments* Whole = nullptr;
     std::optional<TBoxIndex> Index;
     std::vector<TPiece> Pieces;
     // Records cut in place: the pieces' views look into them until they are made records.

@@ -425,6 +425,71 @@ TEST_F(PlineCrossTest, DivideMatchesThePlainLoopOnRandomPolylines) {
     EXPECT_GE(found, cut);
 }
 
+// A long polyline (more segments than are scanned pair by pair) without repeated vertices, so
+// that Divide cuts it in place, crossing itself many times: a grid walk (crossings at vertices,
+// collinear overlaps), free points, or a ring of loops such as a raw offset makes; straight
+// segments and arcs of all sizes, open or closed.
+Shape LongShape(std::mt19937& rng) {
+    const auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
+    static constexpr Extended Angles[] = {0.3L, -0.3L, HalfPi, -HalfPi, 3, -3, 6, 1e-8L, 0.05L};
+    const std::uint32_t kind = pick(3);
+    const std::uint32_t n = 33 + pick(120);
+    const std::uint32_t loops = 3 + pick(20);
+    const auto point = [&](std::uint32_t k) -> Osy {
+        if (kind == 0) {
+            return {Extended(pick(8)), Extended(pick(8))};
+        }
+        if (kind == 1) {
+            return {Extended(pick(100000)) / 9973, Extended(pick(100000)) / 9973};
+        }
+        const Extended t = TwoPi * k / n;
+        return {50 * std::cos(t) + 4 * std::cos(loops * t),
+                50 * std::sin(t) + 4 * std::sin(loops * t)};
+    };
+    Shape s{point(0), {}};
+    for (std::uint32_t k = 1; k <= n; ++k) {
+        const Osy p = k == n && pick(2) == 0 ? s.start : point(k % n);
+        if (SamePoint(p, s.v.empty() ? s.start : s.v.back().P)) {
+            continue;
+        }
+        s.v.push_back({pick(5) < 2 ? Angles[pick(9)] : 0, p});
+    }
+    return s;
+}
+
+// Given their prepared segments and first crossing, the pieces of long polylines are tested on
+// the grid of those segments and take the segments over where they are the whole's own: the
+// pieces must still be the plain loop's.
+TEST_F(PlineCrossTest, DivideOfPreparedLongPolylinesMatchesThePlainLoop) {
+    std::mt19937 rng(38);
+    int found = 0;
+    int pieces = 0;
+    for (int it = 0; it < 300; ++it) {
+        SCOPED_TRACE(it);
+        ListFree(First, Last);
+        ListFree(RefFirst, RefLast);
+        Adresa src = Add(LongShape(rng));
+        ASSERT_TRUE(TEnPline::KeepsEveryVertex(*AsPline(src)));
+        ReferenceDivide(src, RefFirst, RefLast);
+        const TPreparedSegments prep(*AsPline(src));
+        ASSERT_TRUE(prep.Grid.has_value());
+        Osy p1;
+        Osy p2;
+        TSegRef seg = 0;
+        if (TEnPline::LoopTestPrepared(src, prep, p1, p2, seg) > 0) {
+            TEnPline::DivideFound(src, prep, p1, seg, First, Last);
+            ExpectIdenticalLists(First, RefFirst);
+            found += 1;
+            pieces += ListCount(First);
+        }
+        if (HasFailure()) {
+            return;
+        }
+    }
+    EXPECT_GT(found, 250);
+    EXPECT_GT(pieces, 20 * found);
+}
+
 TEST_F(PlineCrossTest, DivideEndsOnDamagedInput) {
     struct Case {
         std::string name;

@@ -440,6 +440,23 @@ int LoopTestOf(const TPl& p, const TBoxIndex* Index, std::size_t Offset,
     return r.N;
 }
 
+// The direction state of a closed polyline that does not cross itself, from its turning; true
+// when clockwise.
+bool SetTurning(TPlineRec& p) {
+    std::optional<Extended> sum = TotalTurning(p, false);
+    if (!sum) {
+        sum = TotalTurning(p, true);
+    }
+    const bool clockwise = *sum < 0;
+    p.DirFlags |= DirClosed;
+    if (clockwise) {
+        p.DirFlags |= DirClockwise;
+    } else {
+        p.DirFlags &= static_cast<std::uint8_t>(~DirClockwise);
+    }
+    return clockwise;
+}
+
 } // namespace
 
 namespace TEnPline {
@@ -486,18 +503,14 @@ bool FindDirPrepared(Adresa adr, const TPreparedSegments* Prep) {
         p.DirFlags = DirSelfCrossing;
         return false;
     }
-    std::optional<Extended> sum = TotalTurning(p, false);
-    if (!sum) {
-        sum = TotalTurning(p, true);
+    return SetTurning(p);
+}
+
+bool FindDirNoCrossing(Adresa adr) {
+    if (!IsPline(adr) || OpenPline(adr)) {
+        return false;
     }
-    const bool clockwise = *sum < 0;
-    p.DirFlags |= DirClosed;
-    if (clockwise) {
-        p.DirFlags |= DirClockwise;
-    } else {
-        p.DirFlags &= static_cast<std::uint8_t>(~DirClockwise);
-    }
-    return clockwise;
+    return SetTurning(*AsPline(adr));
 }
 
 int LoopTest(Adresa adr, Osy& P1, Osy& P2, TSegRef& AdrP) {

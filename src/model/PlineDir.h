@@ -59,6 +59,10 @@ bool FindDir(Adresa adr);
 // caller that needs them again afterwards. A null Prep makes it FindDir.
 bool FindDirPrepared(Adresa adr, const TPreparedSegments* Prep);
 
+// FindDir of a polyline that its self-crossing test has just found not to cross itself (as it
+// is, every vertex the same): the test is not run again.
+bool FindDirNoCrossing(Adresa adr);
+
 // 0 when the polyline does not cross itself; else the number (1 or 2) of crossing points of the
 // first crossing pair of segments, in the order segment i = first..last, j = i+1..last. P1, P2
 // are the crossing points, AdrP the segment the first one lies on; with no crossing AdrP is

@@ -305,6 +305,7 @@ struct TPiece {
     Adresa Whole = nullptr;
     std::size_t Offset = 0;
     bool Finished = false;
+    bool NoCrossing = false; // finished: its self-crossing test found none
     bool Gone = false;
     bool Kept = true;
 };
@@ -373,6 +374,7 @@ public:
             }
             if (!crosses || CutLeavesSpeck(piece.View, p1, seg)) {
                 piece.Finished = true; // a cut at a speck would change nothing
+                piece.NoCrossing = !crosses;
                 continue;
             }
             if (++cuts > Limit) {
@@ -398,7 +400,11 @@ public:
                     verts.push_back(v[i]);
                 }
                 rec = EntNewPline(Layer, piece.View.Start, std::move(verts));
-                TEnPline::FindDir(rec);
+                if (piece.NoCrossing) {
+                    TEnPline::FindDirNoCrossing(rec);
+                } else {
+                    TEnPline::FindDir(rec);
+                }
             }
             ListAppend(rec, First, Last);
             piece.Gone = true;

@@ -22,6 +22,13 @@ using PlineTest::Straight;
 constexpr Extended PosTol = 1e-9L;
 constexpr Extended LenTol = 1e-7L;
 
+// What DivideBothWays found: how many pieces, and whether the polyline's own test found a
+// crossing.
+struct TDivided {
+    int Pieces = 0;
+    bool Found = false;
+};
+
 class PlineCrossTest : public LumenarchTest {
 protected:
     void TearDown() override {
@@ -135,6 +142,37 @@ protected:
                 EXPECT_EQ(pa.V[k].Angle, pb.V[k].Angle) << "piece " << i << " vertex " << k;
             }
         }
+    }
+
+    // Divide of the polyline s, and DivideFound given the first crossing that its own test
+    // found on its prepared segments, each compared bit for bit with the plain loop. Long: s is
+    // cut in place and its prepared segments have their grid.
+    TDivided DivideBothWays(const Shape& s, bool Long = false) {
+        ListFree(First, Last);
+        ListFree(RefFirst, RefLast);
+        Adresa src = Add(s);
+        Adresa again = EntClone(src);
+        ReferenceDivide(src, RefFirst, RefLast);
+        TEnPline::Divide(src, First, Last);
+        ExpectIdenticalLists(First, RefFirst);
+        TDivided d{ListCount(First), false};
+        Adresa af = again;
+        Adresa al = again;
+        const TPreparedSegments prep(*AsPline(again));
+        if (Long) {
+            EXPECT_TRUE(TEnPline::KeepsEveryVertex(*AsPline(again)));
+            EXPECT_TRUE(prep.Grid.has_value());
+        }
+        Osy p1;
+        Osy p2;
+        TSegRef seg = 0;
+        if (TEnPline::LoopTestPrepared(again, prep, p1, p2, seg) > 0) {
+            TEnPline::DivideFound(again, prep, p1, seg, af, al);
+            ExpectIdenticalLists(af, RefFirst);
+            d.Found = true;
+        }
+        ListFree(af, al);
+        return d;
     }
 
     // The pieces of rec cut at x on segment sect, in order, linked into no list.
@@ -393,28 +431,9 @@ TEST_F(PlineCrossTest, DivideMatchesThePlainLoopOnRandomPolylines) {
     int found = 0;
     for (int it = 0; it < 3000; ++it) {
         SCOPED_TRACE(it);
-        ListFree(First, Last);
-        ListFree(RefFirst, RefLast);
-        Adresa src = Add(RandomShape(rng));
-        Adresa again = EntClone(src);
-        ReferenceDivide(src, RefFirst, RefLast);
-        TEnPline::Divide(src, First, Last);
-        ExpectIdenticalLists(First, RefFirst);
-        cut += ListCount(First) > 1 ? 1 : 0;
-        // Given the first crossing that its own test found on its prepared segments, the same
-        // pieces again.
-        Adresa af = again;
-        Adresa al = again;
-        const TPreparedSegments prep(*AsPline(again));
-        Osy p1;
-        Osy p2;
-        TSegRef seg = 0;
-        if (TEnPline::LoopTestPrepared(again, prep, p1, p2, seg) > 0) {
-            TEnPline::DivideFound(again, prep, p1, seg, af, al);
-            ExpectIdenticalLists(af, RefFirst);
-            found += 1;
-        }
-        ListFree(af, al);
+        const TDivided d = DivideBothWays(RandomShape(rng));
+        cut += d.Pieces > 1 ? 1 : 0;
+        found += d.Found ? 1 : 0;
         if (HasFailure()) {
             return;
         }
@@ -466,22 +485,9 @@ TEST_F(PlineCrossTest, DivideOfPreparedLongPolylinesMatchesThePlainLoop) {
     int pieces = 0;
     for (int it = 0; it < 300; ++it) {
         SCOPED_TRACE(it);
-        ListFree(First, Last);
-        ListFree(RefFirst, RefLast);
-        Adresa src = Add(LongShape(rng));
-        ASSERT_TRUE(TEnPline::KeepsEveryVertex(*AsPline(src)));
-        ReferenceDivide(src, RefFirst, RefLast);
-        const TPreparedSegments prep(*AsPline(src));
-        ASSERT_TRUE(prep.Grid.has_value());
-        Osy p1;
-        Osy p2;
-        TSegRef seg = 0;
-        if (TEnPline::LoopTestPrepared(src, prep, p1, p2, seg) > 0) {
-            TEnPline::DivideFound(src, prep, p1, seg, First, Last);
-            ExpectIdenticalLists(First, RefFirst);
-            found += 1;
-            pieces += ListCount(First);
-        }
+        const TDivided d = DivideBothWays(LongShape(rng), true);
+        found += d.Found ? 1 : 0;
+        pieces += d.Found ? d.Pieces : 0;
         if (HasFailure()) {
             return;
         }

@@ -738,7 +738,6 @@ bool ComSave() {
     if (saved) {
         RecordSavedFile(target.string());
         TMainVars.FileSaved = true;
-        RecordSavedFile(target.string());
     }
     LogAdd("Sys:ComSave End");
     return saved;
@@ -774,7 +773,6 @@ bool ComSaveAs() {
         Glob.JmSouboru = f.Path.stem().string();
         TMainVars.FileSaved = true;
         FileIdentityChanged();
-        RecordSavedFile(f.Path.string());
     }
     RestartAutoSave();
     LogAdd("Sys:ComSaveAs End");

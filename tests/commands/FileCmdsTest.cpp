@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -111,6 +112,40 @@ TEST_F(FileCmdsTest, SaveKeepsThePreviousFileAsBackupOnlyOnceTheNewOneIsWritten)
     EXPECT_EQ(Text(ProgramDir / "dir.bak"), "old backup");
     EXPECT_TRUE(MainForm.Timer1Enabled);
     EXPECT_EQ(Ui.Messages.back(), Msg[25]);
+}
+
+// A save adds its file to the history and writes the history file once: SAVE under the
+// drawing's name, SAVEAS under a new one, and SAVE of a drawing never saved, which saves as.
+TEST_F(FileCmdsTest, EachSaveWritesTheFileHistoryOnce) {
+    Add(EntNewPoint(1, {1, 1}));
+    const struct {
+        const char* Case;
+        std::string Name;
+        std::string Chosen;
+        bool (*Com)();
+        std::string File;
+    } cases[] = {
+        {"save", "job", "", ComSave, "job.mdf"},
+        {"save as", "job", (ProgramDir / "other.mdf").string(), ComSaveAs, "other.mdf"},
+        {"save of a new drawing", "", (ProgramDir / "new.mdf").string(), ComSave, "new.mdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        Name(c.Name);
+        if (!c.Chosen.empty()) {
+            Ui.FileNames.push_back(c.Chosen);
+        }
+        const std::uint64_t from = LogLineCount();
+        ASSERT_TRUE(c.Com());
+        int writes = 0;
+        for (std::uint64_t n = from; n < LogLineCount(); ++n) {
+            writes += LogMessageOf(n) == "Sys:Save file history Start" ? 1 : 0;
+        }
+        EXPECT_EQ(writes, 1);
+        const std::string path = (ProgramDir / c.File).string();
+        EXPECT_EQ(std::count(FileHistList.begin(), FileHistList.end(), path), 1);
+        EXPECT_EQ(FileHistList.back(), path);
+    }
 }
 
 TEST_F(FileCmdsTest, FailedOrRefusedSaveAsKeepsNameAndFolder) {

@@ -126,6 +126,12 @@ void FormMouseEnter() {
     MainForm.OverOpsPanel = false;
 }
 
+void Shape1MouseEnter() {
+    MainForm.OverOpsPanel = true;
+    MainForm.ListBoxOpsEnabled = true;
+    ComRedraw();
+}
+
 void FormMouseMove(int X, int Y) {
     if (TMainVars.Mouse.Move == mmCross) {
         Glob.DrawHighLight = 0;

@@ -9,6 +9,9 @@ enum class TMouseButton : std::uint8_t { Left, Right, Middle };
 
 // The pointer enters the form.
 void FormMouseEnter();
+// The pointer has left the view for a panel (or the window): the view draws no crosshair until
+// it comes back, and the operation list takes the pointer again.
+void Shape1MouseEnter();
 // The pointer moved to the client pixel (X, Y): recorded, then the view is repainted, which
 // finds its world position.
 void FormMouseMove(int X, int Y);

@@ -131,3 +131,10 @@ void TViewWidget::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
     FormMouseEnter();
 }
+
+// The panels lie beside the view, not over it: the pointer leaving the view is the pointer
+// entering one of them, or leaving the window, where the crosshair would stay behind.
+void TViewWidget::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    Shape1MouseEnter();
+}

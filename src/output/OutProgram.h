@@ -37,15 +37,21 @@ int FamilyPassCount(const TTool& Tool, const TProgramFamily& F);
 void WriteFamilyObject(TOutRun& Run, Adresa Adr, int Pass, const TProgramFamily& F,
                        TObjectPass PassOf);
 
-// The segments of a 3-D polyline by its Z rule: a vertex off the surface goes to the pass depth,
-// one on it stays at 0. Step(From, To, Z, Alfa, Climbs) for each, Climbs when the height changes
-// from the point before (at first StartZ); returns the last point.
+// The height a point of a 3-D polyline is cut at by the Z rule: off the surface the pass depth,
+// on it 0.
+inline Extended SpaceCutZ(const TOutRun& Run, Extended Z) {
+    return std::fabs(Z) > Epsilon ? Run.CurDepth : Z;
+}
+
+// The segments of a 3-D polyline by its Z rule (SpaceCutZ). Step(From, To, Z, Alfa, Climbs) for
+// each, Climbs when the height changes from the point before (at first StartZ); returns the last
+// point.
 template <class TStep>
 Osy ForEachSpaceSegment(const TOutRun& Run, const TSpaceRec& S, Extended StartZ, TStep Step) {
     Osy prev{S.Start.x, S.Start.y};
     Extended z = StartZ;
     for (const TVertex3D& v : S.V) {
-        const Extended vz = std::fabs(v.P.z) > Epsilon ? Run.CurDepth : v.P.z;
+        const Extended vz = SpaceCutZ(Run, v.P.z);
         const Osy p{v.P.x, v.P.y};
         Step(prev, p, vz, v.Angle, std::fabs(vz - z) > Epsilon);
         prev = p;
@@ -53,10 +59,13 @@ Osy ForEachSpaceSegment(const TOutRun& Run, const TSpaceRec& S, Extended StartZ,
     }
     return prev;
 }
-// The same from the start point's stored Z.
+// The same from the start point's height by the same rule: a start in the material stands at
+// the pass depth, where the plunge has left the tool, so a first arc at that depth stays an arc
+// (taken from the stored Z, it became a straight move whenever the pass depth differed, a chord
+// across the part).
 template <class TStep>
 Osy ForEachSpaceSegment(const TOutRun& Run, const TSpaceRec& S, TStep Step) {
-    return ForEachSpaceSegment(Run, S, S.Start.z, Step);
+    return ForEachSpaceSegment(Run, S, SpaceCutZ(Run, S.Start.z), Step);
 }
 
 // The segments of a 3-D polyline by its Z rule through the dialect's words: a segment that

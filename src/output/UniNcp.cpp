@@ -140,7 +140,7 @@ void SpacePass(TOutRun& Run, Adresa Adr, int k) {
     const TSpaceRec& s = *AsSpace(Adr);
     Approach(Run, {s.Start.x, s.Start.y}, k, TEnSpace::OpenPline(Adr) ? pkOpen : pkCont, true);
     CutFeed(Run, k);
-    Run.LastPos = WriteSpaceSegments(Run, s, s.Start.z);
+    Run.LastPos = WriteSpaceSegments(Run, s, SpaceCutZ(Run, s.Start.z));
     RetractPline(Run);
 }
 

@@ -171,13 +171,14 @@ void PlinePass(TOutRun& Run, Adresa Adr, int k) {
 }
 
 // Vertices off the surface go to the pass depth; a segment that changes height from the point
-// before (at first the approach height) is one straight move, the others move in XY only.
+// before (at first the pass depth, where the plunge has left the tool) is one straight move, the
+// others move in XY only.
 void SpacePass(TOutRun& Run, Adresa Adr, int k) {
     const TSpaceRec& s = *AsSpace(Adr);
     Approach(Run, {s.Start.x, s.Start.y});
     Plunge(Run, k, TEnSpace::OpenPline(Adr) ? pkOpen : pkCont);
     CutFeed(Run, k);
-    Run.LastPos = WriteSpaceSegments(Run, s, Run.PrevDepth + Glob.SpolParObr.DepthToPlunge);
+    Run.LastPos = WriteSpaceSegments(Run, s, Run.CurDepth);
     Retract(Run);
 }
 

@@ -152,6 +152,26 @@ TEST_F(CncTest, SpacePolylineHeights) {
     EXPECT_EQ(Lines(l.end() - 2, l.end()), (Lines{"G0Z5.000", "M30"}));
 }
 
+// A 3-D polyline in the material starting with a quarter arc: after the plunge the tool stands
+// at the pass depth, so the arc is cut in XY as chords on its circle, not as one straight move
+// from the approach height across the chord.
+TEST_F(CncTest, ASpacePolylineInTheMaterialKeepsItsFirstArc) {
+    SetTool(1, 2, {{2, 2, 10, 1000}});
+    AddSpace(1, {10, 0, -0.2L}, {{HalfPi, {0, 10, -0.2L}}});
+    const Lines l = Export(1);
+    const auto plunge = std::find(l.begin(), l.end(), "G1Z-2.000F120.0");
+    ASSERT_NE(plunge, l.end());
+    const auto retract = std::find(plunge, l.end(), "G0Z5.000");
+    ASSERT_NE(retract, l.end());
+    ASSERT_GT(retract - plunge, 2);
+    for (auto at = plunge + 1; at != retract; ++at) {
+        EXPECT_EQ(at->find('Z'), std::string::npos) << *at;
+        const Osy p = XYOf(*at);
+        EXPECT_NEAR(std::hypot(p.x, p.y), 10, 0.01) << *at;
+    }
+    EXPECT_EQ(*(retract - 1), "X0.000Y10.000");
+}
+
 // Mended: polylines object by object get every pass of the table, as points and 3-D
 // polylines do, not the first 50 only.
 TEST_F(CncTest, SixtyPassesForEveryKind) {

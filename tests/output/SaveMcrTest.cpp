@@ -176,19 +176,21 @@ TEST_F(McrTest, PlungeFeedFromThePlungeSettings) {
     EXPECT_EQ(std::count(b.begin(), b.end(), "Feed 0.3, 0.3, 0.3, 0.3; ! zapich !"), 1);
 }
 
-// A 3-D polyline whose start and first vertex lie at Z -2: the first segment, an arc, is a
-// straight feed move to the pass depth; a vertex on the surface is reached by a straight move;
-// a segment that keeps the height is written as in a 2-D polyline.
+// A 3-D polyline whose start and first vertex lie at Z -2, cut at the pass depth -0.5: the
+// plunge leaves the tool at that depth, so the first segment stays an arc (mended: it was a
+// straight move across the chord); a vertex on the surface is reached by a straight move; a
+// segment that keeps the height is written as in a 2-D polyline.
 TEST_F(McrTest, SpacePolylineHeights) {
     SetTool(1, 2, {{0.5L, 2, 10, 1000}});
     AddSpace(1, {0, 0, -2},
              {{HalfPi, {10, 10, -2}}, {0, {20, 10, 0}}, {0, {30, 10, 0}}, {0, {30, 0, -1}}});
-    EXPECT_EQ(Body(),
-              (Lines{"Rpm 3, 1, 0, 0;", "Axyz 1, 0, 0, 5, 0, 0;", "Axyz 1, 0, 0, 0.5, 0, 0;",
-                     "Feed 0.12, 0.12, 0.12, 0.12; ! zapich !", "Axyz 0, 0, 0, -0.5, 0, 0;",
-                     "Feed 0.6, 0.6, 0.6, 0.6; ! posuv. !", "Axyz 0, 10, 10, -0.5, 0, 0;",
-                     "Axyz 0, 20, 10, 0, 0, 0;", "Axyz 0, 30, 10, -0.5, 0, 0;",
-                     "Axyz 0, 30, 0, -0.5, 0, 0;", "Axyz 1, 30, 0, 5, 0, 0;", "Rpm 3, 0, 0, 0;"}));
+    EXPECT_EQ(
+        Body(),
+        (Lines{"Rpm 3, 1, 0, 0;", "Axyz 1, 0, 0, 5, 0, 0;", "Axyz 1, 0, 0, 0.5, 0, 0;",
+               "Feed 0.12, 0.12, 0.12, 0.12; ! zapich !", "Axyz 0, 0, 0, -0.5, 0, 0;",
+               "Feed 0.6, 0.6, 0.6, 0.6; ! posuv. !", "Circle 20, 0, 0,  0, 270, 0, 0, 0, 2, 1, 0;",
+               "Axyz 0, 20, 10, 0, 0, 0;", "Axyz 0, 30, 10, -0.5, 0, 0;",
+               "Axyz 0, 30, 0, -0.5, 0, 0;", "Axyz 1, 30, 0, 5, 0, 0;", "Rpm 3, 0, 0, 0;"}));
 }
 
 // A clamp between two points: two rapids at the clamp height, over the move's start and end; a

@@ -186,6 +186,20 @@ std::vector<TCanonMove> ReadMoves(const Lines& l) {
     return moves;
 }
 
+// A 3-D polyline in the material (a contour path with pulled-out corners) cut in a pass deeper
+// than its stored Z: the plunge leaves the tool at the pass depth, so the first arc is cut as an
+// arc there, not as the straight move across its chord; the vertex on the surface is reached by
+// a straight move.
+TEST_F(NcpTest, ASpacePolylineInTheMaterialKeepsItsFirstArc) {
+    SetTool(1, 2, {{0.5L, 2, 10, 1000}});
+    AddSpace(1, {0, 0, -0.2L}, {{HalfPi, {10, 10, -0.2L}}, {0, {20, 10, 0}}});
+    EXPECT_EQ(Body(),
+              (Lines{"GETTOOL 1 ;Tool 1", "SPINDLE CW RPM1000", "FASTABS X0 Y0", "FASTABS Z500",
+                     "VEL 2000 ;zapich.rychl.", "MOVEABS Z-500", "VEL 10000 ;posuv.rychl",
+                     "CCWABS I0 J10000 X10000 Y10000", "MOVEABS X20000 Y10000 Z0",
+                     "FASTABS Z5000 ;na prejezd.hladinu", "COOLANT OFF", "SPINDLE OFF"}));
+}
+
 TEST_F(NcpTest, TheProgramReadBackLiesOnTheDrawing) {
     for (const bool byPass : {false, true}) {
         SCOPED_TRACE(byPass ? "pass by pass" : "object by object");

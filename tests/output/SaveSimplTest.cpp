@@ -304,7 +304,9 @@ TEST_F(SimplTest, ToolNamesKeepToTheirQuotes) {
 }
 
 // Mended: a 3-D polyline is written by the Z rule of the Datron words: a segment that changes
-// height is a straight line, an arc included; the others are cut at the pass depth.
+// height is a straight line, an arc included; the others are cut at the pass depth. Also
+// mended: a start in the material stands at the pass depth, where the plunge left the tool, so
+// the first arc is an arc, not a line across its chord.
 TEST_F(SimplTest, SpacePolylinesByTheZRule) {
     SetTool(1, 2, {{0.5L, 2, 10, 12000}});
     AddSpace(1, {0, 0, -2},
@@ -314,11 +316,12 @@ TEST_F(SimplTest, SpacePolylinesByTheZRule) {
               {HalfPi, {40, 0, -1}},
               {-HalfPi, {50, 10, -1}}});
     const Lines seq = Sequences(Export());
-    EXPECT_EQ(Lines(seq.begin() + 4, seq.end()),
-              (Lines{"Rapid X=0 Y=0 Z=5" + LongRapid, ApproachFeed, "Line X=0 Y=0 Z=1",
-                     PlungeFeedLine, "Line X=0 Y=0 Z=-0.5", CutFeedLine, "Line X=10 Y=10 Z=-0.5",
-                     "Line X=20 Y=10 Z=0", "Line X=30 Y=10 Z=-0.5", "Line X=40 Y=0 Z=-0.5",
-                     "Arc CW X=50 Y=10 Z=-0.5 dX=10 dY=0", "Rapid X=50 Y=10 Z=5" + ShortRapid}));
+    EXPECT_EQ(
+        Lines(seq.begin() + 4, seq.end()),
+        (Lines{"Rapid X=0 Y=0 Z=5" + LongRapid, ApproachFeed, "Line X=0 Y=0 Z=1", PlungeFeedLine,
+               "Line X=0 Y=0 Z=-0.5", CutFeedLine, "Arc CCW X=10 Y=10 Z=-0.5 dX=0 dY=10",
+               "Line X=20 Y=10 Z=0", "Line X=30 Y=10 Z=-0.5", "Line X=40 Y=0 Z=-0.5",
+               "Arc CW X=50 Y=10 Z=-0.5 dX=10 dY=0", "Rapid X=50 Y=10 Z=5" + ShortRapid}));
 }
 
 // A tool without passes stops the export with the writer's text and the log line the other

@@ -201,36 +201,6 @@ private:
 
 // ---- Names and their encoding
 
-void AppendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// "\U+XXXX" escapes as their characters.
-std::string DecodeEscapes(const std::string& s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        unsigned cp = 0;
-        if (s.compare(i, 3, "\\U+") == 0 && i + 7 <= s.size() &&
-            std::from_chars(s.data() + i + 3, s.data() + i + 7, cp, 16).ptr == s.data() + i + 7 &&
-            cp != 0 && (cp < 0xD800 || cp > 0xDFFF)) {
-            AppendUtf8(out, cp);
-            i += 6;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
 // Names and texts of a file before AC1021 are in the code page of $DWGCODEPAGE (Windows-1250
 // when it is absent); a value that is valid UTF-8 is taken as UTF-8, since many writers ignore
 // the code page.
@@ -238,8 +208,8 @@ struct TDxfEncoding {
     bool Utf8 = false; // AC1021 and later
     std::string CodePage = DefaultCodePage;
     std::string Decoded(std::string_view v) const {
-        return DecodeEscapes(Utf8 || IsUtf8(v) ? std::string(v)
-                                               : CodePageToUtf8(v, CodePage.c_str()));
+        return DecodeUnicodeEscapes(Utf8 || IsUtf8(v) ? std::string(v)
+                                                      : CodePageToUtf8(v, CodePage.c_str()));
     }
     // "ANSI_1252" and "DOS850" name iconv's CP1252 and CP850.
     void SetCodePage(std::string_view name) {

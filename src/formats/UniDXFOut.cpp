@@ -35,16 +35,6 @@ constexpr Extended FastNumberLimit = 9e6L;
 constexpr int ColourOther = 7;
 constexpr int ColouredLayers = 8;
 
-// A character Windows-1250 lacks, as DXF readers decode it.
-std::string UnicodeEscape(char32_t c) {
-    if (c > 0xFFFF) {
-        return "?";
-    }
-    char buf[12];
-    std::snprintf(buf, sizeof buf, "\\U+%04X", static_cast<unsigned>(c));
-    return buf;
-}
-
 // The style name of a font: an SHP file's name without its extension.
 std::string StyleName(const std::string& font) {
     return font.substr(0, font.find('.'));

@@ -95,7 +95,7 @@ void SplitViews(const std::string& raw, std::vector<std::string_view>& views) {
 void SectionLines(TMdfFile& f, std::size_t objects, std::size_t after) {
     const auto add = [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to && i < f.Views.size(); ++i) {
-            f.Lines.Lines.push_back(AnsiToUtf8(f.Views[i]));
+            f.Lines.Lines.push_back(DecodeUnicodeEscapes(AnsiToUtf8(f.Views[i])));
         }
     };
     f.Lines.Lines.clear();
@@ -275,7 +275,7 @@ std::string MdfText(bool All, bool Packed) {
 bool SaveMDF(const std::string& FileName, bool All, bool Packed) {
     LogAdd("Sys:Save MDF Start (" + FileName + ")");
     const WriteResult r =
-        WriteFileViaTemp(FileName, Utf8ToAnsi(MdfText(All, Packed)), Glob.ProgramDir);
+        WriteFileViaTemp(FileName, Utf8ToAnsiEscaped(MdfText(All, Packed)), Glob.ProgramDir);
     if (!r) {
         if (r.Failure == WriteFailure::NoSpace) {
             LogAdd("Err:not enough free disk space, exit");

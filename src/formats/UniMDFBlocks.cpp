@@ -190,7 +190,7 @@ bool AtEnd(const TBlockRead& r) {
 
 // A text of a line as the program keeps it (UTF-8).
 std::string Utf8Of(const TBlockRead& r, std::string_view s) {
-    return r.Ansi ? AnsiToUtf8(s) : std::string(s);
+    return r.Ansi ? DecodeUnicodeEscapes(AnsiToUtf8(s)) : std::string(s);
 }
 
 std::string Upper(const std::string& s) {

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <iconv.h>
 #include <limits>
 
@@ -18,6 +19,10 @@ namespace {
 constexpr const char* FileCodePage = "CP1250";
 constexpr const char* MemoryCodePage = "UTF-8";
 constexpr char Unmappable = '?';
+// DXF's escape of a character: "\U+" and four hex digits.
+constexpr std::string_view EscapePrefix = "\\U+";
+constexpr std::size_t EscapeLength = 7;
+constexpr char32_t MaxEscapedCodePoint = 0xFFFF;
 // Beyond this magnitude llrint has no defined result; every such long double is whole anyway.
 constexpr Extended RoundLimit = 4611686018427387904.0L; // 2^62
 
@@ -71,6 +76,19 @@ char32_t Utf8CodePoint(const char* s, std::size_t left, std::size_t& n) {
         cp = (cp << 6) | (static_cast<unsigned char>(s[k]) & 0x3F);
     }
     return cp;
+}
+
+void AppendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
 }
 
 std::string Convert(std::string_view in, const char* to, const char* from, bool fromUtf8,
@@ -311,6 +329,36 @@ std::string AnsiToUtf8(std::string_view s) {
 
 std::string Utf8ToAnsi(std::string_view s) {
     return Convert(s, FileCodePage, MemoryCodePage, true);
+}
+
+std::string Utf8ToAnsiEscaped(std::string_view s) {
+    return Convert(s, FileCodePage, MemoryCodePage, true, UnicodeEscape);
+}
+
+std::string UnicodeEscape(char32_t c) {
+    if (c > MaxEscapedCodePoint) {
+        return std::string(1, Unmappable);
+    }
+    char buf[12];
+    std::snprintf(buf, sizeof buf, "\\U+%04X", static_cast<unsigned>(c));
+    return buf;
+}
+
+std::string DecodeUnicodeEscapes(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        unsigned cp = 0;
+        if (s.compare(i, EscapePrefix.size(), EscapePrefix) == 0 && i + EscapeLength <= s.size() &&
+            std::from_chars(s.data() + i + EscapePrefix.size(), s.data() + i + EscapeLength, cp, 16)
+                    .ptr == s.data() + i + EscapeLength &&
+            cp != 0 && (cp < 0xD800 || cp > 0xDFFF)) {
+            AppendUtf8(out, cp);
+            i += EscapeLength - 1;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
 }
 
 bool HasCodePage(const char* codePage) {

@@ -160,6 +160,12 @@ bool ReadFieldBlock(TKeyLines& lines, const std::vector<TFieldDef<Rec>>& table, 
 // other side cannot hold becomes "?".
 std::string AnsiToUtf8(std::string_view s);
 std::string Utf8ToAnsi(std::string_view s);
+// The same as Utf8ToAnsi, but a character Windows-1250 lacks is written as DXF writes it,
+// "\U+XXXX" (four hex digits; "?" beyond them), so that DecodeUnicodeEscapes gets it back.
+std::string Utf8ToAnsiEscaped(std::string_view s);
+std::string UnicodeEscape(char32_t c);
+// "\U+XXXX" escapes as their characters (UTF-8); anything else is left as it is.
+std::string DecodeUnicodeEscapes(std::string_view s);
 // Whether s is well-formed UTF-8 (an 8-bit text with accented letters rarely is).
 bool IsUtf8(std::string_view s);
 

@@ -399,6 +399,46 @@ TEST_F(MdfTest, TextWithMissingFontTakesTheBuiltInFontOnce) {
     EXPECT_EQ(Ui.Messages[0], Msg[35] + "\r\n" + Msg[36]);
 }
 
+// The file's 8-bit code page lacks characters a text may hold (a diameter sign typed from the
+// keyboard, a Greek letter read from a DXF file): they are kept as DXF's escapes, so that saving
+// does not turn them into "?". Czech letters stay plain bytes of the code page; escapes written
+// by hand read as their characters.
+TEST_F(MdfTest, TextsKeepCharactersTheCodePageLacks) {
+    const struct {
+        const char* Name;
+        std::string Text;
+        std::string Line; // the Text line as the file holds it
+    } cases[] = {
+        {"diameter and arrow", "Ø6 → 8", "  Text=\\U+00D86 \\U+2192 8"},
+        {"Czech and degree", "Žluť 45°", "  Text=\x8Elu\x9D 45\xB0"},
+        {"Greek among Czech", "kůň Ω", "  Text=k\xF9\xF2 \\U+03A9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        WorkText = TextStyle;
+        WorkText.Text = c.Text;
+        WorkText.JmFontu = "MF01.SHP";
+        ASSERT_NE(TEnText::Add(4, TMainVars.DataStart, TMainVars.DataEnd, false), nullptr);
+        ASSERT_TRUE(SaveMDF(File("u.mdf"), true, true));
+        EXPECT_TRUE(Has(ReadRaw(File("u.mdf")), "\r\n  " + c.Line + "\r\n"));
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        Osy mn, mx;
+        ASSERT_TRUE(LoadMDF(File("u.mdf"), true, true, true, true, true, true, mn, mx));
+        const auto ents = Drawing();
+        ASSERT_EQ(ents.size(), 1u);
+        EXPECT_EQ(AsText(ents[0])->Par.Text, c.Text);
+    }
+    WriteRaw(File("h.mdf"), "OBJECTS\r\nTEXT\r\nText=\\U+00D8 \\U+03a9 \\U+12\r\nENDTEXT\r\n"
+                            "ENDOBJECTS\r\n");
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    Osy mn, mx;
+    ASSERT_TRUE(LoadMDF(File("h.mdf"), true, true, true, true, true, true, mn, mx));
+    const auto ents = Drawing();
+    ASSERT_EQ(ents.size(), 1u);
+    EXPECT_EQ(AsText(ents[0])->Par.Text, "Ø Ω \\U+12"); // a short escape stays as it is
+}
+
 TEST_F(MdfTest, SplitToolName) {
     const struct {
         const char* Name;

@@ -174,7 +174,9 @@ TFileLoad LoadKeyLines(const std::filesystem::path& file, TKeyLines& lines) {
     if (!ReadWholeFile(file, raw)) {
         return TFileLoad::Unreadable;
     }
-    lines.Lines = SplitFileLines(AnsiToUtf8(raw));
+    // The program's own files keep what their code page lacks as escapes (SaveToolFile,
+    // WriteSectionFile).
+    lines.Lines = SplitFileLines(DecodeUnicodeEscapes(AnsiToUtf8(raw)));
     return TFileLoad::Loaded;
 }
 
@@ -408,7 +410,7 @@ bool SaveToolFile(const char* what, const std::filesystem::path& file, const std
                name + ")");
         return false;
     }
-    const WriteResult r = WriteFileViaTemp(file, Utf8ToAnsi(utf8), Glob.ProgramDir);
+    const WriteResult r = WriteFileViaTemp(file, Utf8ToAnsiEscaped(utf8), Glob.ProgramDir);
     if (!r) {
         LogAdd(std::string("Err:FAILED, save ") + what + " (" + name + "): " + r.Message);
     }

@@ -258,7 +258,7 @@ bool WriteSectionFile(const std::string& FileName, const std::string& Text, bool
         LogAdd("Err:FAILED, cannot read (" + FileName + ")");
         return false;
     }
-    contents += Utf8ToAnsi(Text);
+    contents += Utf8ToAnsiEscaped(Text);
     const WriteResult r = WriteFileViaTemp(FileName, contents, Glob.ProgramDir);
     if (!r) {
         LogAdd("Err:FAILED, save (" + FileName + "): " + r.Message);

@@ -99,10 +99,11 @@ void AddSectionLine(std::string& Out, std::string_view Line);
 
 // The lines of a text held in memory, as LoadFileLines gives those of a file.
 TFileLines SplitFileLines(std::string_view Text);
-// Reads a file's lines (8-bit code page, CR LF or LF); false when it does not exist or cannot be
-// read.
+// Reads a file's lines (8-bit code page, CR LF or LF; "\U+XXXX" escapes decoded); false when it
+// does not exist or cannot be read.
 bool LoadFileLines(const std::string& FileName, TFileLines& Lines);
-// Writes the UTF-8 text into the file in the 8-bit code page, after the file's present content
+// Writes the UTF-8 text into the file in the 8-bit code page (a character it lacks as its
+// "\U+XXXX" escape, which LoadFileLines reads back), after the file's present content
 // when Append is set, through the program folder's temporary file, so that a failed write leaves
 // the file as it was. False (after an "Err:" log line) when it was not written.
 bool WriteSectionFile(const std::string& FileName, const std::string& Text, bool Append);

@@ -3,6 +3,7 @@
 #include "services/SetDgFileHist.h"
 
 #include "model/Global.h"
+#include "platform/SafeFile.h"
 #include "support/Fixture.h"
 #include "tools/ToolSection.h"
 
@@ -60,6 +61,21 @@ TEST_F(FileHistTest, FileRoundTripAndLongFiles) {
     WriteHistory({"", "/a.mdf", ""});
     LoadFileHist();
     EXPECT_EQ(FileHistList, (std::vector<std::string>{"", "/a.mdf"}));
+}
+
+// Linux file names may hold any character; the history file's code page lacks some (a
+// diameter sign), which it keeps as escapes, and Czech letters stay bytes of the code page.
+TEST_F(FileHistTest, NamesOutsideTheCodePageComeBack) {
+    const std::vector<std::string> names = {"/díly/Ø20 příruba.mdf", "/jobs/→ Ω.mdf",
+                                            "/jobs/plain.mdf"};
+    FileHistList = names;
+    ASSERT_TRUE(FileHistToFile(FileHistFileName()));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(FileHistFileName(), bytes));
+    EXPECT_NE(bytes.find("/d\xEDly/\\U+00D820 p\xF8\xEDruba.mdf\r\n"), std::string::npos);
+    FileHistList.clear();
+    FileToFileHist(FileHistFileName());
+    EXPECT_EQ(FileHistList, names);
 }
 
 TEST_F(FileHistTest, MissingFileIsLogged) {

@@ -117,6 +117,8 @@ TEST_F(ToolLibFileTest, DefaultsReadBackTheSame) {
 
 TEST_F(ToolLibFileTest, EveryStoredFieldReadsBackTheSame) {
     MakeRichLibrary();
+    // A shop names its cutters by the diameter sign, which the 8-bit code page lacks.
+    Glob.ToolLib[1].Tool.JmNastroje = "Fréza Ø6 → Ω";
     const std::vector<TToolLib> lib = Glob.ToolLib;
     const std::vector<TMaterial> mat = Glob.Material;
     ASSERT_TRUE(ToolLibToFile(ToolLibFileName()));
@@ -124,6 +126,9 @@ TEST_F(ToolLibFileTest, EveryStoredFieldReadsBackTheSame) {
     EXPECT_NE(FileBytes(ToolLibFileName()).find("MatName=D\xF8\x65vo \xE8. 1\r\n"),
               std::string::npos);
     EXPECT_NE(FileBytes(ToolLibFileName()).find("\n    PSAngle=15.0\r\n    PSLeft=FALSE\r\n"),
+              std::string::npos);
+    // What it lacks is kept as an escape, not as "?".
+    EXPECT_NE(FileBytes(ToolLibFileName()).find("Fr\xE9za \\U+00D86 \\U+2192 \\U+03A9\r\n"),
               std::string::npos);
     Glob.Material.clear();
     Glob.ToolLib.clear();

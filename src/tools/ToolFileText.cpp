@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <iconv.h>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -89,6 +90,20 @@ void AppendUtf8(std::string& out, unsigned cp) {
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
+}
+
+// The character of the escape "\U+XXXX" that starts at i, if one does.
+std::optional<unsigned> EscapeAt(std::string_view s, std::size_t i) {
+    unsigned cp = 0;
+    if (s.compare(i, EscapePrefix.size(), EscapePrefix) != 0 || i + EscapeLength > s.size()) {
+        return std::nullopt;
+    }
+    const char* const end = s.data() + i + EscapeLength;
+    if (std::from_chars(s.data() + i + EscapePrefix.size(), end, cp, 16).ptr != end || cp == 0 ||
+        (cp >= 0xD800 && cp <= 0xDFFF)) {
+        return std::nullopt;
+    }
+    return cp;
 }
 
 std::string Convert(std::string_view in, const char* to, const char* from, bool fromUtf8,
@@ -334,7 +349,18 @@ std::string Utf8ToAnsi(std::string_view s) {
 }
 
 std::string Utf8ToAnsiEscaped(std::string_view s) {
-    return Convert(s, FileCodePage, MemoryCodePage, true, UnicodeEscape);
+    // A backslash that would start an escape is written as an escape itself, so that a text
+    // holding "\U+00D8" as typed reads back as typed.
+    std::string guarded;
+    guarded.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (EscapeAt(s, i)) {
+            guarded += UnicodeEscape(U'\\');
+        } else {
+            guarded += s[i];
+        }
+    }
+    return Convert(guarded, FileCodePage, MemoryCodePage, true, UnicodeEscape);
 }
 
 std::string UnicodeEscape(char32_t c) {
@@ -349,12 +375,8 @@ std::string UnicodeEscape(char32_t c) {
 std::string DecodeUnicodeEscapes(std::string_view s) {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        unsigned cp = 0;
-        if (s.compare(i, EscapePrefix.size(), EscapePrefix) == 0 && i + EscapeLength <= s.size() &&
-            std::from_chars(s.data() + i + EscapePrefix.size(), s.data() + i + EscapeLength, cp, 16)
-                    .ptr == s.data() + i + EscapeLength &&
-            cp != 0 && (cp < 0xD800 || cp > 0xDFFF)) {
-            AppendUtf8(out, cp);
+        if (const std::optional<unsigned> cp = EscapeAt(s, i)) {
+            AppendUtf8(out, *cp);
             i += EscapeLength - 1;
         } else {
             out += s[i];

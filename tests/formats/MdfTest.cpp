@@ -412,6 +412,8 @@ TEST_F(MdfTest, TextsKeepCharactersTheCodePageLacks) {
         {"diameter and arrow", "Ø6 → 8", "  Text=\\U+00D86 \\U+2192 8"},
         {"Czech and degree", "Žluť 45°", "  Text=\x8Elu\x9D 45\xB0"},
         {"Greek among Czech", "kůň Ω", "  Text=k\xF9\xF2 \\U+03A9"},
+        // An escape typed as text has its backslash escaped, so it does not read as Ø.
+        {"typed escape", "\\U+00D8 \\U+", "  Text=\\U+005CU+00D8 \\U+"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

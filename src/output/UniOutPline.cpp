@@ -153,6 +153,10 @@ void WritePass(TOutRun& Run, Adresa Adr, const TPlungeChoice& c, int Pass, bool 
     TestClampCrossing(Run, Run.LastPos, entry);
     if (Approach) {
         Run.Out.Approach(tool, entry, PlungeStart(Run), CoolantOn);
+    } else if (c.Strategy == S::Ramp) {
+        // The tool stayed down where the previous pass ended, not over the ramp start: the
+        // ramp's first move would run straight there, across the part.
+        WriteRampReturn(Run, Adr, c.Kind, PlungeStart(Run), Run.CurDepth);
     }
     Osy end = entry;
     RunStrategy(Run, Adr, c, Pass, entry, end);

@@ -184,6 +184,17 @@ TRampLegs RampLegs(Adresa Adr, const TToolPlunge& pl, Extended sZ, Extended eZ) 
     return r;
 }
 
+// The path from the start to where the ramp from sZ to eZ begins: the start alone when the first
+// leg is shorter than MinRampRest.
+std::vector<RPMap> RampStartMap(const TOutRun& Run, Adresa Adr, int Kind, Extended sZ,
+                                Extended eZ) {
+    const TPlineRec& p = *AsPline(Adr);
+    const TToolPlunge& pl = Run.Tool().Material.Zapich[static_cast<std::size_t>(Kind)];
+    const TRampLegs legs = RampLegs(Adr, pl, sZ, eZ);
+    const Extended r = (legs.q - std::trunc(legs.q)) * legs.RL;
+    return r < MinRampRest ? std::vector<RPMap>{{false, p.Start, 0}} : RampMap(p, r, true);
+}
+
 // The contour helix: lap after lap along the path, descending at the spiral angle to eZ.
 void WriteContourHelix(TOutRun& Run, const TPlineRec& p, Adresa Adr, int Kind, int Pass,
                        Extended sZ, Extended eZ, Osy& Entry, Osy& EndPoint, TSpiralEnd& End) {
@@ -350,12 +361,13 @@ void WriteRampPlunge(TOutRun& Run, Adresa Adr, int Kind, int Pass, Extended sZ, 
 }
 
 void CalcRampStart(const TOutRun& Run, Adresa Adr, int Kind, Osy& Start, Extended sZ, Extended eZ) {
-    const TPlineRec& p = *AsPline(Adr);
-    const TToolPlunge& pl = Run.Tool().Material.Zapich[static_cast<std::size_t>(Kind)];
-    const TRampLegs legs = RampLegs(Adr, pl, sZ, eZ);
-    const Extended r = (legs.q - std::trunc(legs.q)) * legs.RL;
     if (Run.Debug) {
         LogAdd("CAM:CalcStart sZ:" + FloatTrimmed(sZ) + " eZ:" + FloatTrimmed(eZ));
     }
-    Start = r < MinRampRest ? p.Start : RampMap(p, r, true).back().Pt;
+    Start = RampStartMap(Run, Adr, Kind, sZ, eZ).back().Pt;
+}
+
+void WriteRampReturn(TOutRun& Run, Adresa Adr, int Kind, Extended sZ, Extended eZ) {
+    Run.Out.Z(false, sZ);
+    ForwardWalk(Run, RampStartMap(Run, Adr, Kind, sZ, eZ));
 }

@@ -19,3 +19,7 @@ void WriteSpiralFinish(TOutRun& Run, Adresa Adr, int Pass, const TSpiralEnd& End
 
 // The point of the polyline at which a ramp of kind Kind from sZ down to eZ begins.
 void CalcRampStart(const TOutRun& Run, Adresa Adr, int Kind, Osy& Start, Extended sZ, Extended eZ);
+// With the tool at the start of a closed polyline, at the depth of the previous pass (it stayed
+// down): up to sZ there and along the polyline, over what that pass has cut, to where the ramp
+// of kind Kind from sZ to eZ begins, so that the ramp starts as it does after an approach.
+void WriteRampReturn(TOutRun& Run, Adresa Adr, int Kind, Extended sZ, Extended eZ);

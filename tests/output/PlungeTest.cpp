@@ -1,8 +1,10 @@
 #include "model/Geom.h"
 #include "output/OutFixture.h"
+#include "output/UniOutPline.h"
 #include "output/UniOutPlunge.h"
 #include "output/UniOutSpiral.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -318,6 +320,54 @@ TEST_F(PlungeTest, RampStartOnALineAndOnAnArc) {
     CalcRampStart(Run, two, pkOpen, s, 1, -3); // 14 long, q = 4 / 14, r = 4
     EXPECT_NEAR(static_cast<double>(s.x), 4, 1e-9);
     EXPECT_NEAR(static_cast<double>(s.y), 0, 1e-9);
+}
+
+// A closed square of side 10 of a tool that stays down between its two passes (depths 1 and 2),
+// entered by a ramp of 25 mm at 5.2 degrees: each descent of 2 mm takes a partial leg of
+// 21.98 mm, so the ramp starts on the square's third side. After the first pass the tool stands
+// at the square's start at -1; it rises there to where the ramp begins (0) and follows the
+// square to the ramp start, so no move of the program leaves the square (it ran straight across
+// the square to the far corner, through the part).
+TEST_F(PlungeTest, ARampAfterStayingDownKeepsToThePath) {
+    SetTool(1, 6, {{1, 2, 10, 1000}, {2, 2, 10, 1000}}).BezVyjezdu = true;
+    Plunge(pkOpen).Method = pmRamp;
+    Plunge(pkCont).RampAngle = 5.2L;
+    Plunge(pkCont).RampLength = 25;
+    Adresa sq = AddSquare(1, {0, 0}, 10);
+    WritePline(Run, sq, 0);
+    const auto onSquare = [](const Osy3D& p) {
+        const bool inside = p.x > -1e-6 && p.x < 10 + 1e-6 && p.y > -1e-6 && p.y < 10 + 1e-6;
+        const Extended edge = std::fmin(std::fmin(std::fabs(p.x), std::fabs(p.x - 10)),
+                                        std::fmin(std::fabs(p.y), std::fabs(p.y - 10)));
+        return inside && edge < 1e-6;
+    };
+    Osy3D at{};
+    int approaches = 0;
+    for (const TRecCall& c : Rec.Calls) {
+        if (c.Word == "Approach") {
+            ++approaches;
+        } else if (c.Word == "Z") {
+            at.z = c.Value;
+            continue;
+        } else if (c.Word != "XY" && c.Word != "XYZ") {
+            if (c.Word == "Arc" || c.Word == "Helix") {
+                ADD_FAILURE() << "the square has no arc";
+            }
+            continue;
+        }
+        const Osy3D mid{(at.x + c.E.x) / 2, (at.y + c.E.y) / 2, 0};
+        EXPECT_TRUE(c.Word == "Approach" || (onSquare(mid) && onSquare(c.E)))
+            << c.Word << " from " << static_cast<double>(at.x) << " " << static_cast<double>(at.y)
+            << " to " << static_cast<double>(c.E.x) << " " << static_cast<double>(c.E.y);
+        EXPECT_GE(c.Word == "XYZ" ? static_cast<double>(c.E.z) : 0.0, -2 - 1e-9);
+        at = c.E;
+    }
+    EXPECT_EQ(approaches, 1);
+    // The second ramp begins where the first pass left the tool, risen to 1 - 1 = 0.
+    const auto rise = std::find_if(Rec.Calls.begin(), Rec.Calls.end(), [](const TRecCall& c) {
+        return c.Word == "Z" && std::fabs(c.Value) < 1e-9;
+    });
+    EXPECT_NE(rise, Rec.Calls.end());
 }
 
 } // namespace

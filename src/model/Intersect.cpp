@@ -103,10 +103,16 @@ constexpr double UnitRoundOff = 0x1p-53;
 constexpr double DoubleErr = 8 * UnitRoundOff;
 constexpr double MarginSlack = 1e-10;
 
-// Whether Q lies beyond ClearSide's margin on the side Side (+1 left, -1 right) of the line
-// through P1 in direction d, certainly, for the exact coordinates; len is d's length at most
-// (within its round-off), size the largest coordinate size involved.
-bool SurelyBeyond(const OsyD& P1, const OsyD& d, double len, double size, const OsyD& Q, int Side) {
+// The cross product d x (Q - P1) in double, with a bound on how far it may lie from the one of
+// the exact coordinates; size is the largest coordinate size involved.
+struct TCrossD {
+    double Cross = 0;
+    double Err = 0;
+    double Moved = 0; // how far a coordinate difference may have moved by its rounding
+    double QSize = 0; // |qx| + |qy| of the vector Q - P1
+};
+
+TCrossD CrossOf(const OsyD& P1, const OsyD& d, double size, const OsyD& Q) {
     const double qx = Q.x - P1.x;
     const double qy = Q.y - P1.y;
     const double a = d.x * qy;
@@ -114,27 +120,145 @@ bool SurelyBeyond(const OsyD& P1, const OsyD& d, double len, double size, const 
     const double moved = DoubleErr * size;
     const double err = moved * (std::fabs(qx) + std::fabs(qy) + std::fabs(d.x) + std::fabs(d.y)) +
                        DoubleErr * (std::fabs(a) + std::fabs(b)) + 4 * moved * moved;
-    const double slack =
-        static_cast<double>(SideMargin) +
-        static_cast<double>(SideRelSlack) * (std::fabs(qx) + std::fabs(qy) + 2 * moved);
-    const double c = Side > 0 ? a - b : b - a;
-    return c - err > slack * (1 + MarginSlack) * (len + moved);
+    return {a - b, err, moved, std::fabs(qx) + std::fabs(qy)};
+}
+
+// Whether the exact Q lies farther than Beyond plus ClearSide's margin on the side Side (+1
+// left, -1 right) of the line through P1 in direction d, certainly; len is d's length at most
+// (within its round-off).
+bool SurelyFarther(const TCrossD& q, double len, int Side, double Beyond) {
+    const double slack = static_cast<double>(SideMargin) +
+                         static_cast<double>(SideRelSlack) * (q.QSize + 2 * q.Moved) + Beyond;
+    const double c = Side > 0 ? q.Cross : -q.Cross;
+    return c - q.Err > slack * (1 + MarginSlack) * (len + q.Moved);
+}
+
+// Whether Q lies beyond ClearSide's margin on the side Side (+1 left, -1 right) of the line
+// through P1 in direction d, certainly, for the exact coordinates; len is d's length at most
+// (within its round-off), size the largest coordinate size involved.
+bool SurelyBeyond(const OsyD& P1, const OsyD& d, double len, double size, const OsyD& Q, int Side) {
+    return SurelyFarther(CrossOf(P1, d, size, Q), len, Side, 0);
+}
+
+// The direction of the chord of s in double and its length at most; false when the chord is
+// too short for a direction the rules would take (near the Epsilon of NoDirection).
+bool ChordOf(const TSegment& s, double size, OsyD& d, double& len) {
+    d = {s.DB.x - s.DA.x, s.DB.y - s.DA.y};
+    const double shortest = 2 * static_cast<double>(Epsilon) + DoubleErr * size;
+    if (!(std::fabs(d.x) > shortest || std::fabs(d.y) > shortest)) {
+        return false;
+    }
+    len = std::sqrt(d.x * d.x + d.y * d.y) * (1 + DoubleErr);
+    return true;
 }
 
 // WhollyOnOneSide of prepared segments, certainly so for the exact coordinates; false when
 // the double arithmetic cannot tell (the long double tests then decide).
 bool SurelyOnOneSide(const TSegment& s1, const TSegment& s2) {
     const double size = std::max(s1.DSize, s2.DSize);
-    const OsyD d{s1.DB.x - s1.DA.x, s1.DB.y - s1.DA.y};
-    // Near the Epsilon of NoDirection the line has no direction the rules would take.
-    const double shortest = 2 * static_cast<double>(Epsilon) + DoubleErr * size;
-    if (!(std::fabs(d.x) > shortest || std::fabs(d.y) > shortest)) {
+    OsyD d;
+    double len = 0;
+    if (!ChordOf(s1, size, d, len)) {
         return false;
     }
-    const double len = std::sqrt(d.x * d.x + d.y * d.y) * (1 + DoubleErr);
     const int side = d.x * (s2.DA.y - s1.DA.y) - d.y * (s2.DA.x - s1.DA.x) > 0 ? 1 : -1;
     return SurelyBeyond(s1.DA, d, len, size, s2.DA, side) &&
            SurelyBeyond(s1.DA, d, len, size, s2.DB, side);
+}
+
+// A pair with an arc, apart across the chord line of s1, certainly: every point the rules
+// report lies within the reach (DNear) of each segment, and an arc of at most a half turn lies
+// on the side it bulges to of its chord's line, no farther from it than its sagitta, and within
+// its sagitta of its chord (DBulge bounds it). So s2 cannot meet s1 when both ends of its chord
+// lie, on the side it does not bulge to, farther than both reaches and s2's sagitta, or on the
+// other side farther than that and s1's sagitta too. False when the double arithmetic cannot
+// tell, or an arc passes a half turn (its DBulge not a number).
+bool SurelyApartAcross(const TSegment& s1, const TSegment& s2) {
+    if (!(s1.DBulge >= 0 && s2.DBulge >= 0)) {
+        return false;
+    }
+    const double size = std::max(s1.DSize, s2.DSize);
+    OsyD d;
+    double len = 0;
+    if (!ChordOf(s1, size, d, len)) {
+        return false;
+    }
+    const TCrossD a = CrossOf(s1.DA, d, size, s2.DA);
+    const int side = a.Cross > 0 ? 1 : -1;
+    // A counter-clockwise arc bulges to the right of its chord, a clockwise one to the left.
+    const int bulge = s1.Straight ? 0 : (s1.Alfa > 0 ? -1 : 1);
+    const double beyond = s1.DNear + s2.DNear + s2.DBulge + (side == bulge ? s1.DBulge : 0);
+    return SurelyFarther(a, len, side, beyond) &&
+           SurelyFarther(CrossOf(s1.DA, d, size, s2.DB), len, side, beyond);
+}
+
+// ---- The circles of two prepared arcs, in double ----
+//
+// An arc's centre and radius worked out in double as ArcGeomOf works them out in long double,
+// from the chord's differences taken before rounding (so that rounding the end points to double
+// does not turn a short chord). Each step errs by a few UnitRoundOff of the sizes involved:
+// about 2 of the coordinates' size for the midpoint and 20 of the radius for the rest; CircleErr
+// counts more than that for both, and for what ArcGeomOf's own round-off adds.
+constexpr double CircleErr = 32 * UnitRoundOff;
+
+struct TCircleD {
+    OsyD C;
+    double R = 0;
+    double Err = 0; // how far C (per coordinate) and R may lie from ArcGeomOf's
+};
+
+// Nullopt past a half turn, where the half angle's cosine changes sign and the steps lose their
+// bounds, and where a number is not finite.
+std::optional<TCircleD> CircleOf(const TSegment& s) {
+    if (s.Straight || !(std::fabs(s.Alfa) <= Pi)) {
+        return std::nullopt;
+    }
+    const double dx = static_cast<double>(s.B.x - s.A.x);
+    const double dy = static_cast<double>(s.B.y - s.A.y);
+    const double d = std::sqrt(dx * dx + dy * dy);
+    const double half = std::fabs(static_cast<double>(s.Alfa)) / 2;
+    const double r = d / (2 * std::sin(half));
+    const double h = (s.Alfa > 0 ? r : -r) * std::cos(half);
+    TCircleD c;
+    c.C = {static_cast<double>((s.A.x + s.B.x) / 2) - dy / d * h,
+           static_cast<double>((s.A.y + s.B.y) / 2) + dx / d * h};
+    c.R = r;
+    c.Err = CircleErr * (s.DSize + r);
+    if (!(d > 0 && std::isfinite(c.C.x) && std::isfinite(c.C.y) && std::isfinite(c.Err))) {
+        return std::nullopt;
+    }
+    return c;
+}
+
+// What CrossingsAtMost tells of two arcs from their circles in double, where the round-off
+// leaves no doubt: 0 for circles apart, 1 for circles that touch (or are apart) and are not one
+// circle; nullopt when unsure.
+std::optional<int> CrossingsOfCircles(const TSegment& s1, const TSegment& s2) {
+    const std::optional<TCircleD> a = CircleOf(s1);
+    const std::optional<TCircleD> b = CircleOf(s2);
+    if (!a || !b) {
+        return std::nullopt;
+    }
+    const double dx = b->C.x - a->C.x;
+    const double dy = b->C.y - a->C.y;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    // Each centre coordinate and radius off by its Err; the differences, the distance and the
+    // sums below by their own round-off on top.
+    const double err =
+        4 * (a->Err + b->Err) + 8 * UnitRoundOff *
+                                    (std::fabs(a->C.x) + std::fabs(a->C.y) + std::fabs(b->C.x) +
+                                     std::fabs(b->C.y) + a->R + b->R + d);
+    const double eps = static_cast<double>(Epsilon);
+    const double apart = std::max({d - a->R - b->R, a->R - b->R - d, b->R - a->R - d});
+    if (apart > eps + err) {
+        return 0;
+    }
+    const bool oneCircle = !(std::fabs(dx) > eps + err || std::fabs(dy) > eps + err ||
+                             std::fabs(a->R - b->R) > eps + err);
+    if (!oneCircle && apart >= -eps + err) {
+        return 1;
+    }
+    return std::nullopt;
 }
 
 // The sweep test of a polar angle on an arc, its start and end exchanged when clockwise.
@@ -657,6 +781,10 @@ int Segments(const TSegment& s1, const TSegment& s2, TPath path, Osy& I1, Osy& I
         }
         return LineLine(s1.A, s1.B, s2.A, s2.B, path, I1, I2);
     }
+    if (path == TPath::Fast && !ReachApart(s1, s2) &&
+        (SurelyApartAcross(s1, s2) || SurelyApartAcross(s2, s1))) {
+        return 0;
+    }
     if (!s1.Straight && !s2.Straight) {
         return ArcArc(s1, s2, path, I1, I2);
     }
@@ -696,22 +824,31 @@ TSegment::TSegment(const Osy& Start, const Osy& End, Extended Angle)
     Osy lo{std::min(A.x, B.x), std::min(A.y, B.y)};
     Osy hi{std::max(A.x, B.x), std::max(A.y, B.y)};
     Extended grow = LineReach;
+    Extended near = 0;
     if (!Straight) {
         const std::optional<TArcBound> bound = ArcBound(Dist(A, B), std::fabs(Alfa));
         if (!bound) {
             constexpr Extended Inf = std::numeric_limits<Extended>::infinity();
             ReachMin = {-Inf, -Inf};
             ReachMax = {Inf, Inf};
+            DBulge = std::numeric_limits<double>::quiet_NaN();
             return;
         }
         if (std::fabs(Alfa) > Pi) {
             lo = A;
             hi = A;
+            DBulge = std::numeric_limits<double>::quiet_NaN();
+        } else {
+            DBulge = static_cast<double>(bound->Bulge) * (1 + MarginSlack);
         }
-        grow = bound->Bulge + ArcReachFactor * (1 + bound->Radius);
+        near = ArcReachFactor * (1 + bound->Radius);
+        grow = bound->Bulge + near;
     }
     const Extended size =
         std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y), grow});
+    if (!Straight) {
+        DNear = static_cast<double>(near + ReachRelSlack * size) * (1 + MarginSlack);
+    }
     grow += ReachRelSlack * size;
     ReachMin = {lo.x - grow, lo.y - grow};
     ReachMax = {hi.x + grow, hi.y + grow};
@@ -880,6 +1017,9 @@ int CrossingsAtMost(const TSegment& S1, const TSegment& S2) {
     }
     if (ReachApart(S1, S2)) {
         return 0;
+    }
+    if (const std::optional<int> told = CrossingsOfCircles(S1, S2)) {
+        return *told;
     }
     switch (CirclesOf(S1.Arc(), S2.Arc(), Dist(S1.Arc().C, S2.Arc().C))) {
     case TCircles::Apart:

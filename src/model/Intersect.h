@@ -69,6 +69,11 @@ struct TSegment {
     OsyD DA;
     OsyD DB;
     double DSize = 0;
+    // For an arc of at most a half turn, at least its sagitta (0 for a line; not a number for
+    // an arc beyond a half turn), and at least how far a point that an intersection reports on
+    // the arc may lie from it (0 for a line, whose tolerance the rejections count themselves).
+    double DBulge = 0;
+    double DNear = 0;
 
     // ArcGeomOf the arc; arcs only.
     const TArcGeom& Arc() const;

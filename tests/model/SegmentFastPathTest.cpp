@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -116,6 +117,18 @@ std::string Describe(const TSegment& s) {
     return Describe(s.A) + "->" + Describe(s.B) + " " + std::to_string(static_cast<double>(s.Alfa));
 }
 
+// IntersectSegments of the prepared pair against the rules as written; gives the rules' count
+// and points.
+int ExpectPreparedAsPlain(const TSegment& s1, const TSegment& s2, const std::string& what, Osy& I1,
+                          Osy& I2) {
+    const int n = IntersectSegmentsPlain(s1.A, s1.B, s1.Alfa, s2.A, s2.B, s2.Alfa, I1, I2);
+    Osy f1;
+    Osy f2;
+    const int m = IntersectSegments(s1, s2, f1, f2);
+    ExpectSameResult(n, I1, I2, m, f1, f2, what);
+    return n;
+}
+
 TEST_F(SegmentFastPathTest, IntersectionsMatchThePlainRules) {
     // A pool of prepared segments, each met many times so that its kept arc geometry is reused.
     std::vector<TSegment> pool;
@@ -134,11 +147,7 @@ TEST_F(SegmentFastPathTest, IntersectionsMatchThePlainRules) {
         const std::string what = Describe(s1) + " / " + Describe(s2);
         Osy p1;
         Osy p2;
-        const int n = IntersectSegmentsPlain(s1.A, s1.B, s1.Alfa, s2.A, s2.B, s2.Alfa, p1, p2);
-        Osy f1;
-        Osy f2;
-        const int m = IntersectSegments(s1, s2, f1, f2);
-        ExpectSameResult(n, p1, p2, m, f1, f2, what);
+        const int n = ExpectPreparedAsPlain(s1, s2, what, p1, p2);
         Osy g1;
         Osy g2;
         const int k = IntersectSegments(s1.A, s1.B, s1.Alfa, s2.A, s2.B, s2.Alfa, g1, g2);
@@ -348,6 +357,93 @@ TEST_F(SegmentFastPathTest, CrossingsAtMostBoundsWhatTheRulesFind) {
     }
     EXPECT_GT(decided, 4000);
     EXPECT_GT(met, 40000);
+}
+
+// Pairs with an arc placed where its one-sided rejections in double come closest to what the
+// rules decide, at every scale: a line or an arc a few Epsilon either side of touching the
+// middle of an arc from its bulging side (arcs bulging back towards it too), arcs of one circle
+// ending a fraction of Epsilon of angle apart, and loose pairs nearby. Both ways round, the
+// prepared segments must give exactly what the rules worked through as written give, and the
+// bound on the crossings must hold for arcs whose circles barely cross or touch.
+TEST_F(SegmentFastPathTest, ArcRejectionsAtEveryScaleMatchThePlainRules) {
+    static constexpr std::array<Extended, 5> Shifts = {0, 1e3L, 1e5L, 1e6L, 1e8L};
+    static constexpr std::array<Extended, 6> Radii = {1e-4L, 0.1L, 1, 100, 1e4L, 1e6L};
+    static constexpr std::array<Extended, 8> Sweeps = {1e-6L, 1e-3L, 0.1L, 1, 2, 3, Pi, 4};
+    static constexpr std::array<Extended, 9> Nudges = {0,    0.5L,  -0.5L, 0.9L, -0.9L,
+                                                       1.5L, -1.5L, 4,     -4};
+    const auto arc = [](const Osy& c, Extended r, Extended from, Extended sweep) {
+        return TSegment(PolarOsy(c, r, from), PolarOsy(c, r, from + sweep), sweep);
+    };
+    int met = 0;
+    int twice = 0;
+    int loose = 0;
+    for (int t = 0; t < 40000; ++t) {
+        const Extended shift = Shifts[Pick(Shifts.size())];
+        const Osy c{shift + Uniform(-2, 2), shift / 3 + Uniform(-2, 2)};
+        const Extended r = Radii[Pick(Radii.size())] * Uniform(0.5L, 2);
+        const Extended sweep = (Pick(2) == 0 ? 1 : -1) * Sweeps[Pick(Sweeps.size())];
+        const Extended from = Pick(4) == 0 ? HalfPi * Pick(4) : Uniform(0, TwoPi);
+        const TSegment s1 = arc(c, r, from, sweep);
+        // The middle of arc 1 and the outward direction there.
+        const Extended mid = from + sweep / 2;
+        const Osy top = PolarOsy(c, r, mid);
+        const Extended nudge = Nudges[Pick(Nudges.size())] * Epsilon;
+        const Extended r2 = Radii[Pick(Radii.size())] * Uniform(0.5L, 2);
+        const Extended sweep2 = (Pick(2) == 0 ? 1 : -1) * Sweeps[Pick(Sweeps.size())];
+        std::optional<TSegment> s2;
+        switch (Pick(5)) {
+        case 0: { // a line along the tangent at the middle, moved out or in by the nudge
+            const Osy p = PolarOsy(top, nudge, mid);
+            const Extended half = r * Uniform(0.01L, 3);
+            s2.emplace(PolarOsy(p, half, mid + HalfPi), PolarOsy(p, half, mid - HalfPi), 0);
+            break;
+        }
+        case 1: { // an arc outside, touching the middle from beyond, bulging back towards it
+            const Osy c2 = PolarOsy(c, r + r2 + nudge, mid);
+            s2 = arc(c2, r2, mid + Pi - sweep2 / 2, sweep2);
+            break;
+        }
+        case 2: { // an arc inside or around, touching the middle from within
+            const Osy c2 = PolarOsy(c, r - r2 + nudge, mid);
+            s2 = arc(c2, r2, mid - sweep2 / 2, sweep2);
+            break;
+        }
+        case 3: { // the same circle, from a fraction of Epsilon of angle beyond arc 1's end
+            const Extended gap = Nudges[Pick(Nudges.size())] * Epsilon;
+            s2 = arc(c, r, from + sweep + std::copysign(gap, sweep), sweep2);
+            break;
+        }
+        default: { // a segment of its own somewhere near
+            const Osy p = PolarOsy(top, r * Uniform(-3, 3), Uniform(0, TwoPi));
+            const Osy q = PolarOsy(p, r * Uniform(0.001L, 4), Uniform(0, TwoPi));
+            s2.emplace(p, q, Pick(3) == 0 ? 0 : Uniform(-3.2L, 3.2L));
+            ++loose;
+            break;
+        }
+        }
+        if (s1.A == s1.B || s2->A == s2->B) {
+            continue;
+        }
+        for (const bool swap : {false, true}) {
+            const TSegment& u = swap ? *s2 : s1;
+            const TSegment& v = swap ? s1 : *s2;
+            const std::string what = Describe(u) + " / " + Describe(v);
+            Osy i1;
+            Osy i2;
+            const int n = ExpectPreparedAsPlain(u, v, what, i1, i2);
+            EXPECT_LE(n, CrossingsAtMost(u, v)) << what;
+            met += n > 0 ? 1 : 0;
+            twice += n == 2 ? 1 : 0;
+        }
+        if (HasFailure()) {
+            return;
+        }
+    }
+    // Both outcomes must be common, or the comparison proves little.
+    EXPECT_GT(met, 20000);
+    EXPECT_GT(80000 - met, 20000);
+    EXPECT_GT(loose, 5000);
+    EXPECT_GT(twice, 5000);
 }
 
 TEST_F(SegmentFastPathTest, NearnessAgreesWithTheProjections) {

@@ -345,8 +345,30 @@ std::vector<TBoxXY> SlackBoxesOf(const std::vector<TSegment>& Segs) {
     return boxes;
 }
 
-void TPreparedSegments::Finish() {
-    Boxes = SlackBoxesOf(Segs);
+namespace {
+
+// SlackBoxesOf, but an arc of finite reach gets its reach box, which holds its slack box (its
+// envelope lies within its bulge of its chord's box, and the reach grows by more than the slack
+// as its radius bound is at least the radius).
+std::vector<TBoxXY> ReachBoxesOf(const std::vector<TSegment>& Segs) {
+    std::vector<TBoxXY> boxes;
+    boxes.reserve(Segs.size());
+    for (const TSegment& seg : Segs) {
+        if (!seg.Straight && Finite(seg.ReachMin) && Finite(seg.ReachMax)) {
+            boxes.push_back({seg.ReachMin, seg.ReachMax});
+        } else if (const std::optional<TBoxXY> box = SegSlackBox(seg)) {
+            boxes.push_back(*box);
+        } else {
+            return {};
+        }
+    }
+    return boxes;
+}
+
+} // namespace
+
+void TPreparedSegments::Finish(bool Reach) {
+    Boxes = Reach ? ReachBoxesOf(Segs) : SlackBoxesOf(Segs);
     if (Boxed() && Boxes.size() > IndexMinSegments) {
         Grid = TBoxGrid::Build(Boxes);
     }

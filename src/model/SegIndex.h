@@ -202,7 +202,15 @@ std::vector<TBoxXY> SlackBoxesOf(const std::vector<TSegment>& Segs);
 struct TPreparedSegments {
     template <class TPl>
     explicit TPreparedSegments(const TPl& p) : Segs(SegmentsOf(p)) {
-        Finish();
+        Finish(false);
+    }
+    // For a self-crossing scan whose pairs are mostly told apart without the arcs' geometry: an
+    // arc's box is then its reach (TSegment::ReachMin, ReachMax), which holds its slack box and
+    // needs no trigonometry, and its geometry is worked out only when a pair needs it.
+    struct TReachBoxes {};
+    template <class TPl>
+    TPreparedSegments(const TPl& p, TReachBoxes) : Segs(SegmentsOf(p)) {
+        Finish(true);
     }
     // The grid refers to the boxes: they stay where they are.
     TPreparedSegments(const TPreparedSegments&) = delete;
@@ -216,11 +224,13 @@ struct TPreparedSegments {
     void Query(const TBoxXY& Box, std::vector<std::size_t>& Keys) const;
 
     std::vector<TSegment> Segs;
+    // The slack boxes of the segments (SlackBoxesOf), or made with TReachBoxes, boxes that hold
+    // them.
     std::vector<TBoxXY> Boxes;
     std::optional<TBoxGrid> Grid;
 
 private:
-    void Finish();
+    void Finish(bool Reach);
 };
 
 namespace TEnPline {

@@ -406,7 +406,8 @@ bool NearSource(Adresa piece, TSourceTest& src, Extended Limit) {
 // What the self-crossing test of a raw offset found, on its segments prepared: its first
 // crossing P1 on segment Seg, or none (Found 0).
 struct TRawTest {
-    explicit TRawTest(Adresa raw) : Raw(raw), Prep(*AsPline(raw)) {
+    explicit TRawTest(Adresa raw)
+        : Raw(raw), Prep(*AsPline(raw), TPreparedSegments::TReachBoxes{}) {
         Found = TEnPline::LoopTestPrepared(raw, Prep, P1, P2, Seg);
     }
     Adresa Raw;

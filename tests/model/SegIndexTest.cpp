@@ -199,4 +199,39 @@ TEST_F(TouchingPairsTest, PreparedSegmentsAnswerAsTheirIndexDoes) {
     }
 }
 
+// Segments prepared with reach boxes: every arc's box must hold the slack box that the crossing
+// tests rely on, at every scale and sweep (barely an arc, a half turn, beyond it, nearly full),
+// and lines keep their slack boxes exactly.
+TEST_F(TouchingPairsTest, ReachBoxesHoldTheSlackBoxes) {
+    static constexpr double Scales[] = {1e-6, 1e-3, 1, 1e3, 1e6};
+    static constexpr double Sweeps[] = {2e-9, 1e-6, 0.01, 1, 3.14159265358979, 3.1416, 5, 6.28};
+    for (int t = 0; t < 4000; ++t) {
+        const double scale = Scales[t % 5];
+        const double shift = (t / 5) % 3 == 0 ? 0 : scale * 1e3;
+        TPath path{{shift + scale * Uniform(-1, 1), scale * Uniform(-1, 1)}, {}};
+        for (int k = 0; k < 40; ++k) {
+            const double sweep = Sweeps[std::uniform_int_distribution<int>(0, 7)(Rng)];
+            const Extended angle = k % 4 == 0 ? 0 : (k % 2 == 0 ? sweep : -sweep);
+            path.V.push_back({angle, {shift + scale * Uniform(-1, 1), scale * Uniform(-1, 1)}});
+        }
+        const TPreparedSegments exact(path);
+        const TPreparedSegments reach(path, TPreparedSegments::TReachBoxes{});
+        ASSERT_TRUE(exact.Boxed() && reach.Boxed()) << t;
+        for (std::size_t k = 0; k < exact.Boxes.size(); ++k) {
+            const TBoxXY& e = exact.Boxes[k];
+            const TBoxXY& r = reach.Boxes[k];
+            const std::string what = std::to_string(t) + "/" + std::to_string(k);
+            EXPECT_TRUE(r.Min.x <= e.Min.x && r.Min.y <= e.Min.y && e.Max.x <= r.Max.x &&
+                        e.Max.y <= r.Max.y)
+                << what;
+            if (exact.Segs[k].Straight) {
+                EXPECT_TRUE(r.Min == e.Min && r.Max == e.Max) << what;
+            }
+        }
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
 } // namespace

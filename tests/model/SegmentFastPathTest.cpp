@@ -518,6 +518,11 @@ TEST_F(SegmentFastPathTest, LoopTestMatchesTheScanOfEveryPair) {
         const int prepared = TEnPline::LoopTestPrepared(a, prep, q1, q2, got);
         ExpectSameResult(expected, p1, p2, prepared, q1, q2, what + ", prepared");
         EXPECT_EQ(ref, got) << what << ", prepared";
+        // With the arcs' reach boxes, their geometry worked out only where a pair needs it.
+        const TPreparedSegments reach(*AsPline(a), TPreparedSegments::TReachBoxes{});
+        const int reached = TEnPline::LoopTestPrepared(a, reach, q1, q2, got);
+        ExpectSameResult(expected, p1, p2, reached, q1, q2, what + ", reach boxes");
+        EXPECT_EQ(ref, got) << what << ", reach boxes";
         crossing += expected > 0 ? 1 : 0;
         if (HasFailure()) {
             return;

@@ -639,6 +639,27 @@ bool TMainForm::TakeKey(QObject* Receiver, const QKeyEvent& Event) {
     return true;
 }
 
+// A window manager gives the keyboard back to the window a dialog belonged to; without one (a
+// machine's bare X display) it would go to the screen's root, and keys typed next would reach
+// the command line only while the pointer happens to lie over the window. Once the closing has
+// been handled, the window takes it unless another of the program's windows has it.
+void TMainForm::RegainFocusAfter(QObject* Closed) {
+    const auto* w = qobject_cast<QWidget*>(Closed);
+    if (w == nullptr || w == this || !w->isWindow()) {
+        return;
+    }
+    const Qt::WindowType type = w->windowType();
+    if (type != Qt::Dialog && type != Qt::Tool && type != Qt::Window) {
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && QApplication::activeWindow() == nullptr &&
+            QApplication::activeModalWidget() == nullptr) {
+            activateWindow();
+        }
+    });
+}
+
 void TMainForm::RunInput(const std::function<void()>& Input) {
     try {
         Input();
@@ -796,6 +817,9 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     const QEvent::Type t = event->type();
+    if (t == QEvent::Hide) {
+        RegainFocusAfter(watched);
+    }
     if (t == QEvent::KeyPress) {
         return TakeKey(watched, *static_cast<QKeyEvent*>(event)) ||
                QMainWindow::eventFilter(watched, event);

@@ -69,8 +69,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // The mouse wheel zooms the view (FormMouseWheel).
     void wheelEvent(QWheelEvent* event) override;
-    // Keys typed anywhere in the window go to the command line (see TakeKey); presses and
-    // releases on the command panel's labels act as those of the view.
+    // Keys typed anywhere in the window go to the command line (see TakeKey), also after a
+    // dialog has closed (RegainFocusAfter); presses and releases on the command panel's labels
+    // act as those of the view.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -86,6 +87,8 @@ private:
 
     // The command line: typed keys, a menu item that enters its keyword, the undo menu item.
     bool TakeKey(QObject* Receiver, const QKeyEvent& Event);
+    // A dialog or tool window of the program that closes gives the keyboard back to the window.
+    void RegainFocusAfter(QObject* Closed);
     void EnterKeys(const std::vector<char32_t>& Keys);
     void EnterKeyword(const std::string& Keyword);
     void SyncUndoMnu();

@@ -9,6 +9,7 @@
 #include "mainwin/ViewMap.h"
 #include "model/Global.h"
 #include "model/UniLog.h"
+#include "support/WaitFor.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -16,7 +17,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +40,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int StartupWaitMs = 5000;
 constexpr int ViewPxPerInch = 96;
 constexpr const char* ShippedComSet = LUMENARCH_SOURCE_DIR "/data/ComSet.cfg";
 constexpr const char* ShippedDefaultCfg = LUMENARCH_SOURCE_DIR "/data/Default.cfg";
@@ -248,11 +247,7 @@ void ScriptRunner::StartForm(const std::vector<std::string>& params) {
     const TStartEnv env{programDir_.string(), programDir_.string(), ViewPxPerInch};
     form_ = std::make_unique<TMainForm>(env, params);
     form_->show();
-    QElapsedTimer clock;
-    clock.start();
-    while (!Started() && clock.elapsed() < StartupWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    WaitFor([this] { return Started(); });
     Settle();
     baseWidth_ = Glob.ZoomMax.x - Glob.ZoomMin.x;
 }

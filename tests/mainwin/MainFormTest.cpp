@@ -15,12 +15,12 @@
 #include "services/FirstRunDg.h"
 #include "support/Fixture.h"
 #include "support/ModalAnswer.h"
+#include "support/WaitFor.h"
 #include "tools/ValSelectDg.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
@@ -30,17 +30,11 @@
 
 namespace {
 
-constexpr int StartupWaitMs = 3000;
-
 // Runs the event loop until the deferred start-up has run.
 bool WaitForStartup() {
-    QElapsedTimer clock;
-    clock.start();
-    while (MainForm.Timer2Enabled && clock.elapsed() < StartupWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    const bool started = WaitFor([] { return !MainForm.Timer2Enabled; });
     QCoreApplication::processEvents();
-    return !MainForm.Timer2Enabled;
+    return started;
 }
 
 QString LabelText(const TMainForm& form, const char* name) {
@@ -82,7 +76,8 @@ TEST_F(MainFormTest, StartsOffscreenWithItsControlsAndPaintsTheView) {
     EXPECT_EQ(form.minimumSize(), QSize(600, 400));
     EXPECT_EQ(form.centralWidget()->objectName(), "Client");
     form.show();
-    QCoreApplication::processEvents();
+    // The size the window opens with, before the event loop can run the deferred start-up
+    // (which maximises it): under load its timer may already be due at the first turn.
     EXPECT_EQ(form.centralWidget()->size(), QSize(1008, 710));
     ASSERT_TRUE(WaitForStartup());
     EXPECT_TRUE(MainForm.Ready);

@@ -4,16 +4,13 @@
 #include "mainwin/FormState.h"
 #include "mainwin/MainForm.h"
 #include "support/Fixture.h"
+#include "support/WaitFor.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <filesystem>
 #include <memory>
 
 class ShownMainFormTest : public LumenarchTest {
 protected:
-    static constexpr int StartupWaitMs = 5000;
-
     void SetUp() override {
         LumenarchTest::SetUp();
         std::filesystem::copy_file(LUMENARCH_SOURCE_DIR "/data/ComSet.cfg",
@@ -21,11 +18,7 @@ protected:
         form = std::make_unique<TMainForm>(TStartEnv{ProgramDir.string(), ProgramDir.string(), 96},
                                            std::vector<std::string>{});
         form->show();
-        QElapsedTimer clock;
-        clock.start();
-        while (!(MainForm.Ready && !MainForm.Timer2Enabled) && clock.elapsed() < StartupWaitMs) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
+        WaitFor([] { return MainForm.Ready && !MainForm.Timer2Enabled; });
         ASSERT_TRUE(MainForm.Ready);
     }
     void TearDown() override {

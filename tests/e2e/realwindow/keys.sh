@@ -16,7 +16,8 @@ start_display
 
 step() { echo "> $*"; }
 pause() { sleep "${1:-0.3}"; }
-type_line() { xdotool type --delay 20 -- "$1"; xdotool key Return; pause; }
+# Typed into the main window once it has the keyboard.
+type_line() { focus_on "$win"; xdotool type --delay 20 -- "$1"; xdotool key Return; pause; }
 key() { xdotool key "$1"; pause; }
 click() { xdotool mousemove --window "$win" "$1" "$2" click 1; pause; }
 # windows waits a fifth of a second once the windows are up.
@@ -27,20 +28,21 @@ apid=$!
 step "the start-up's message box (no command table): Enter answers it"
 windows 1
 box=$(visible)
+focus_on "$box"
 key Return
-for _ in $(seq 200); do
+for _ in $(seq "$wait_steps"); do
     win=$(visible)
     [ -n "$win" ] && [ "$win" != "$box" ] && [ "$(wc -l <<<"$win")" -eq 1 ] && break
     sleep 0.05
 done
 [ -n "$win" ] && [ "$win" != "$box" ] || { echo "FAIL: the main window did not come up"; exit 1; }
-pause 0.5
 step "typed at the start"
 type_line LINE
 key Escape
 step "after the history dialog closed with Escape"
 type_line HISTORY
 windows 2
+focus_on "$(visible | grep -vx "$win")"
 key Escape
 windows 1
 type_line LINE

@@ -37,11 +37,15 @@ install_program() {
 # The program's windows that the screen shows.
 visible() { xdotool search --onlyvisible --pid "$apid" 2>/dev/null || true; }
 
+# The waits below are for a condition; their bound (30 s) only ends a case that has gone wrong,
+# so that a loaded machine's slow answers fail nothing.
+wait_steps=600
+
 # Waits until the program shows N windows (the main window, a box, a dialog or an open menu),
 # so that no key goes to a window that is not up yet or already gone; then $settle seconds more
 # (0.5 unless set).
 windows() {
-    for _ in $(seq 200); do
+    for _ in $(seq "$wait_steps"); do
         [ "$(visible | wc -l)" -eq "$1" ] && { sleep "${settle:-0.5}"; return 0; }
         sleep 0.05
     done
@@ -53,4 +57,15 @@ windows() {
 geometry() {
     xdotool getwindowgeometry --shell "$1" |
         sed -n 's/^X=//p; s/^Y=//p; s/^WIDTH=//p; s/^HEIGHT=//p' | tr '\n' ' '
+}
+
+# Waits until the keyboard's focus is on window $1: the display gives it to a window some time
+# after the window came up or another one went, and keys typed before would go elsewhere.
+focus_on() {
+    for _ in $(seq "$wait_steps"); do
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.05
+    done
+    echo "FAIL: the keyboard's focus is on $(xdotool getwindowfocus 2>/dev/null), not on $1"
+    exit 1
 }

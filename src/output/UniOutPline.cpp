@@ -105,9 +105,10 @@ Extended PlungeStart(const TOutRun& Run) {
     return Glob.SpolParObr.DepthToPlunge + Run.PrevDepth;
 }
 
-// The plunge and the cut of one pass; EndPoint := where it ends.
-void RunStrategy(TOutRun& Run, Adresa Adr, const TPlungeChoice& c, int Pass, Osy& Entry,
-                 Osy& EndPoint) {
+// The plunge and the cut of one pass; EndPoint := where it ends. StaysDown: the next pass begins
+// where this one ends, at its depth.
+void RunStrategy(TOutRun& Run, Adresa Adr, const TPlungeChoice& c, int Pass, bool StaysDown,
+                 Osy& Entry, Osy& EndPoint) {
     const Extended sZ = PlungeStart(Run);
     const Extended eZ = Run.CurDepth;
     switch (c.Strategy) {
@@ -120,6 +121,11 @@ void RunStrategy(TOutRun& Run, Adresa Adr, const TPlungeChoice& c, int Pass, Osy
         WriteSpiralPlunge(Run, Adr, c.Kind, Pass, sZ, eZ, Entry, EndPoint, end);
         if (c.Strategy == S::SpiralFinish) {
             WriteSpiralFinish(Run, Adr, Pass, end, Entry, EndPoint);
+            if (StaysDown) {
+                // The next helix begins at the start: the finish stopped where this descent
+                // reached the depth.
+                WriteSpiralReturn(Run, Adr, end, EndPoint);
+            }
         }
         break;
     }
@@ -159,7 +165,7 @@ void WritePass(TOutRun& Run, Adresa Adr, const TPlungeChoice& c, int Pass, bool 
         WriteRampReturn(Run, Adr, c.Kind, PlungeStart(Run), Run.CurDepth);
     }
     Osy end = entry;
-    RunStrategy(Run, Adr, c, Pass, entry, end);
+    RunStrategy(Run, Adr, c, Pass, !Retract, entry, end);
     if (Retract) {
         Run.Out.Retract(tool, Glob.SpolParObr.PrejezdNadMat, CoolantOff);
     }

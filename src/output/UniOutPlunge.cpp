@@ -325,6 +325,19 @@ void WriteSpiralFinish(TOutRun& Run, Adresa Adr, int Pass, const TSpiralEnd& End
     }
 }
 
+void WriteSpiralReturn(TOutRun& Run, Adresa Adr, const TSpiralEnd& End, Osy& EndPoint) {
+    if (!End.Set) {
+        return;
+    }
+    const TPlineRec& p = *AsPline(Adr);
+    const auto startOf = [&p](std::size_t i) { return i == 0 ? p.Start : p.V[i - 1].P; };
+    CutSegment(Run, End.Pt, startOf(End.Vertex), -End.Alfa, IsStraight(p.V[End.Vertex].Angle));
+    for (std::size_t i = End.Vertex; i-- > 0;) {
+        CutSegment(Run, p.V[i].P, startOf(i), -p.V[i].Angle, IsStraight(p.V[i].Angle));
+    }
+    EndPoint = p.Start;
+}
+
 void WriteRampPlunge(TOutRun& Run, Adresa Adr, int Kind, int Pass, Extended sZ, Extended eZ,
                      Osy& Entry, Osy& EndPoint) {
     if (Run.Debug) {

@@ -16,6 +16,10 @@ void WriteSpiralPlunge(TOutRun& Run, Adresa Adr, int Kind, int Pass, Extended sZ
 // What the contour helix left uncut: from the start to End (the whole path without End).
 void WriteSpiralFinish(TOutRun& Run, Adresa Adr, int Pass, const TSpiralEnd& End, Osy& Entry,
                        Osy& EndPoint);
+// After a finish that stopped at End, with the tool staying down for the next pass of the closed
+// polyline: back along the stretch the finish has cut to the start, where the next pass begins;
+// EndPoint := the start. Nothing when the finish cut the whole polyline.
+void WriteSpiralReturn(TOutRun& Run, Adresa Adr, const TSpiralEnd& End, Osy& EndPoint);
 
 // The point of the polyline at which a ramp of kind Kind from sZ down to eZ begins.
 void CalcRampStart(const TOutRun& Run, Adresa Adr, int Kind, Osy& Start, Extended sZ, Extended eZ);

@@ -322,48 +322,72 @@ TEST_F(PlungeTest, RampStartOnALineAndOnAnArc) {
     EXPECT_NEAR(static_cast<double>(s.y), 0, 1e-9);
 }
 
-// A closed square of side 10 of a tool that stays down between its two passes (depths 1 and 2),
-// entered by a ramp of 25 mm at 5.2 degrees: each descent of 2 mm takes a partial leg of
-// 21.98 mm, so the ramp starts on the square's third side. After the first pass the tool stands
-// at the square's start at -1; it rises there to where the ramp begins (0) and follows the
-// square to the ramp start, so no move of the program leaves the square (it ran straight across
-// the square to the far corner, through the part).
-TEST_F(PlungeTest, ARampAfterStayingDownKeepsToThePath) {
-    SetTool(1, 6, {{1, 2, 10, 1000}, {2, 2, 10, 1000}}).BezVyjezdu = true;
-    Plunge(pkOpen).Method = pmRamp;
-    Plunge(pkCont).RampAngle = 5.2L;
-    Plunge(pkCont).RampLength = 25;
-    Adresa sq = AddSquare(1, {0, 0}, 10);
-    WritePline(Run, sq, 0);
-    const auto onSquare = [](const Osy3D& p) {
-        const bool inside = p.x > -1e-6 && p.x < 10 + 1e-6 && p.y > -1e-6 && p.y < 10 + 1e-6;
-        const Extended edge = std::fmin(std::fmin(std::fabs(p.x), std::fabs(p.x - 10)),
-                                        std::fmin(std::fabs(p.y), std::fabs(p.y - 10)));
-        return inside && edge < 1e-6;
+// A closed square of side 10 of a tool that stays down between its two passes (depths 1 and 2).
+// The ramp, 25 mm at 5.2 degrees, takes a partial leg of 21.98 mm for each descent of 2 mm, so it
+// starts on the square's third side: after the first pass, at the square's start at -1, the
+// tool rises there to where the ramp begins (0) and follows the square to the ramp start (it ran
+// straight across the square to the far corner). The contour helix at 5 degrees reaches the depth
+// 22.86 mm along the square, on its third side, where its finish leaves the tool: the tool goes
+// back along the finished stretch to the start, where the next helix begins (it ran straight
+// from there across the square, and an arc started from the wrong point). So no move of the
+// program leaves the square, and every move starts where the one before it ended.
+TEST_F(PlungeTest, AStayedDownPassKeepsToThePath) {
+    struct TCase {
+        const char* Name;
+        int Method;
     };
-    Osy3D at{};
-    int approaches = 0;
-    for (const TRecCall& c : Rec.Calls) {
-        if (c.Word == "Approach") {
-            ++approaches;
-        } else if (c.Word == "Z") {
-            at.z = c.Value;
-            continue;
-        } else if (c.Word != "XY" && c.Word != "XYZ") {
-            if (c.Word == "Arc" || c.Word == "Helix") {
-                ADD_FAILURE() << "the square has no arc";
+    for (const TCase& k : {TCase{"ramp", pmRamp}, TCase{"contour helix", pmHeli}}) {
+        SCOPED_TRACE(k.Name);
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        Rec.Calls.clear();
+        SetTool(1, 6, {{1, 2, 10, 1000}, {2, 2, 10, 1000}}).BezVyjezdu = true;
+        Plunge(pkOpen).Method = k.Method;
+        Plunge(pkCont).RampAngle = 5.2L;
+        Plunge(pkCont).RampLength = 25;
+        Plunge(pkCont).SpiralAngle = 5;
+        Adresa sq = AddSquare(1, {0, 0}, 10);
+        WritePline(Run, sq, 0);
+        const auto onSquare = [](const Osy3D& p) {
+            const bool inside = p.x > -1e-6 && p.x < 10 + 1e-6 && p.y > -1e-6 && p.y < 10 + 1e-6;
+            const Extended edge = std::fmin(std::fmin(std::fabs(p.x), std::fabs(p.x - 10)),
+                                            std::fmin(std::fabs(p.y), std::fabs(p.y - 10)));
+            return inside && edge < 1e-6;
+        };
+        Osy3D at{};
+        int approaches = 0;
+        for (const TRecCall& c : Rec.Calls) {
+            if (c.Word == "Approach") {
+                ++approaches;
+                at = c.E;
+                continue;
             }
-            continue;
+            if (c.Word == "Z") {
+                at.z = c.Value;
+                continue;
+            }
+            if (c.Word != "XY" && c.Word != "XYZ") {
+                if (c.Word == "Arc" || c.Word == "Helix") {
+                    ADD_FAILURE() << "the square has no arc";
+                }
+                continue;
+            }
+            const Osy3D mid{(at.x + c.E.x) / 2, (at.y + c.E.y) / 2, 0};
+            EXPECT_TRUE(onSquare(mid) && onSquare(c.E))
+                << c.Word << " from " << static_cast<double>(at.x) << " "
+                << static_cast<double>(at.y) << " to " << static_cast<double>(c.E.x) << " "
+                << static_cast<double>(c.E.y);
+            if (c.Word == "XYZ") {
+                EXPECT_GE(static_cast<double>(c.E.z), -2 - 1e-9);
+            }
+            at = {c.E.x, c.E.y, c.Word == "XYZ" ? c.E.z : at.z};
         }
-        const Osy3D mid{(at.x + c.E.x) / 2, (at.y + c.E.y) / 2, 0};
-        EXPECT_TRUE(c.Word == "Approach" || (onSquare(mid) && onSquare(c.E)))
-            << c.Word << " from " << static_cast<double>(at.x) << " " << static_cast<double>(at.y)
-            << " to " << static_cast<double>(c.E.x) << " " << static_cast<double>(c.E.y);
-        EXPECT_GE(c.Word == "XYZ" ? static_cast<double>(c.E.z) : 0.0, -2 - 1e-9);
-        at = c.E;
+        EXPECT_EQ(approaches, 1);
     }
-    EXPECT_EQ(approaches, 1);
     // The second ramp begins where the first pass left the tool, risen to 1 - 1 = 0.
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    Rec.Calls.clear();
+    Plunge(pkOpen).Method = pmRamp;
+    WritePline(Run, AddSquare(1, {0, 0}, 10), 0);
     const auto rise = std::find_if(Rec.Calls.begin(), Rec.Calls.end(), [](const TRecCall& c) {
         return c.Word == "Z" && std::fabs(c.Value) < 1e-9;
     });

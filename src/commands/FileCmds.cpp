@@ -250,6 +250,7 @@ void ReplaceDrawing(TMdfFile& file) {
     const fs::path p(file.Name);
     Glob.IniDirOpenSave = FolderOf(p);
     Glob.JmSouboru = p.stem().string();
+    Glob.JmSouboruExt = p.has_extension() ? p.extension().string() : MdfExtension;
     TMainVars.FileSaved = true;
     FileIdentityChanged();
 }
@@ -597,6 +598,7 @@ void ComNew() {
     ListFree(TMainVars.DataStart, TMainVars.DataEnd);
     DrawingChanged();
     Glob.JmSouboru.clear();
+    Glob.JmSouboruExt = MdfExtension;
     ComZoomObject();
     TMainVars.FileSaved = true;
     InitCamOps();
@@ -718,7 +720,7 @@ bool ComSave() {
     }
     const fs::path folder(Glob.IniDirOpenSave);
     const fs::path bakFolder = Glob.BakFilesDir.empty() ? folder : fs::path(Glob.BakFilesDir);
-    const fs::path target = folder / (Glob.JmSouboru + MdfExtension);
+    const fs::path target = folder / (Glob.JmSouboru + Glob.JmSouboruExt);
     const fs::path bak = bakFolder / (Glob.JmSouboru + BakExtension);
     MainForm.Timer1Enabled = false;
     // The previous file becomes the backup only once the new one is written whole: until then
@@ -771,6 +773,7 @@ bool ComSaveAs() {
         RecordSavedFile(f.Path.string());
         Glob.IniDirOpenSave = FolderOf(f.Path);
         Glob.JmSouboru = f.Path.stem().string();
+        Glob.JmSouboruExt = f.Path.extension().string();
         TMainVars.FileSaved = true;
         FileIdentityChanged();
     }

@@ -252,6 +252,9 @@ struct TGlobRec {
 
     // ---- Main window: the open drawing's name, without folder and extension.
     std::string JmSouboru;
+    // Its extension as its file has it (".MDF" stays upper case), so that SAVE writes that very
+    // file where names are case-sensitive; ".mdf" for a new drawing.
+    std::string JmSouboruExt = ".mdf";
 
     // ---- File commands: where imported entities are placed.
     Osy Dest;

@@ -148,6 +148,50 @@ TEST_F(FileCmdsTest, EachSaveWritesTheFileHistoryOnce) {
     }
 }
 
+// File names are case-sensitive here: SAVE writes the very file the drawing was opened from or
+// saved as, whatever the case of its extension, and not a second file beside it.
+TEST_F(FileCmdsTest, SaveWritesTheFileTheDrawingCameFrom) {
+    const struct {
+        const char* Case;
+        std::string Name; // the file as the user named it
+        bool Open;        // opened (else saved as) before the SAVE
+    } cases[] = {
+        {"saved as upper case", "Part.MDF", false},
+        {"opened upper case", "Plan.MDF", true},
+        {"saved as mixed case", "Job.Mdf", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const fs::path file = ProgramDir / c.Name;
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        Add(EntNewPoint(1, {1, 1}));
+        if (c.Open) {
+            ASSERT_TRUE(SaveMDF(file.string(), true, true));
+            ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+            ASSERT_TRUE(OpenDrawingFile(file.string()));
+        } else {
+            Ui.FileNames.push_back(file.string());
+            ASSERT_TRUE(ComSaveAs());
+        }
+        Add(EntNewPoint(1, {2, 2}));
+        TMainVars.FileSaved = false;
+        ASSERT_TRUE(ComSave());
+        EXPECT_EQ(FileHistList.back(), file.string());
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        ASSERT_TRUE(OpenDrawingFile(file.string()));
+        EXPECT_EQ(Drawing().size(), 2u) << "the second point went into the file";
+        EXPECT_FALSE(fs::exists(file.parent_path() / (file.stem().string() + ".mdf")));
+    }
+    // NEW starts a drawing that saves as ".mdf" again.
+    Run(ComNew);
+    Add(EntNewPoint(1, {3, 3}));
+    Ui.FileNames.push_back((ProgramDir / "fresh").string());
+    ASSERT_TRUE(ComSave());
+    TMainVars.FileSaved = false;
+    ASSERT_TRUE(ComSave());
+    EXPECT_TRUE(fs::exists(ProgramDir / "fresh.mdf"));
+}
+
 TEST_F(FileCmdsTest, FailedOrRefusedSaveAsKeepsNameAndFolder) {
     Name("job");
     Add(EntNewPoint(1, {1, 1}));

@@ -71,18 +71,21 @@ private:
         TBoxXY Box;
         std::size_t Key = 0;
     };
+    // The tree keeps what the getter's result type says: a reference, not a copy, so that the
+    // linear split's views of the boxes look at the entries themselves.
     struct TCoarseOf {
-        using result_type = TBox;
+        using result_type = const TBox&;
         const TBox& operator()(const TEntry& e) const { return e.Coarse; }
     };
     struct TSameEntry {
         bool operator()(const TEntry& a, const TEntry& b) const;
     };
     static TEntry ToEntry(const TBoxXY& b, std::size_t Key);
-    // The quadratic split: the mutual cutting inserts thousands of pieces, and R*'s inserts
-    // cost several times as much for hardly better queries.
-    boost::geometry::index::rtree<TEntry, boost::geometry::index::quadratic<16>, TCoarseOf,
-                                  TSameEntry>
+    // The linear split: the mutual cutting inserts and removes a box per piece, tens of
+    // thousands of them, and the quadratic split's choice of seeds costs more there than its
+    // better nodes save in queries (R*'s inserts cost several times as much again). A packed
+    // tree is the same either way.
+    boost::geometry::index::rtree<TEntry, boost::geometry::index::linear<16>, TCoarseOf, TSameEntry>
         Tree;
     std::vector<TBoxXY> Loaded;
 };

@@ -1,8 +1,10 @@
 // The touching pairs found at once must be exactly the pairs a test of every pair finds, in the
 // order the crossing scans visit them, or none at all when the boxes pile up; a grid of boxes
-// must answer a query exactly as a tree of the same boxes does, and so must prepared segments.
+// must answer a query exactly as a tree of the same boxes does, and so must prepared segments; a
+// tree must answer exactly through inserts and removals, as the mutual cutting makes them.
 #include "model/SegIndex.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -230,6 +232,102 @@ TEST_F(TouchingPairsTest, ReachBoxesHoldTheSlackBoxes) {
         }
         if (HasFailure()) {
             return;
+        }
+    }
+}
+
+// The mutual cutting's use of the tree: boxes taken out and pieces put in, far more than it
+// began with, smaller ones inside the others (bounds in long double that double cannot hold,
+// some shared exactly), huge ones and infinite ones. After every change each query reports
+// exactly the boxes that touch it, ascending.
+TEST_F(TouchingPairsTest, TreeAnswersExactlyThroughInsertsAndRemovals) {
+    constexpr Extended Inf = std::numeric_limits<Extended>::infinity();
+    for (int kind = 0; kind < 5; ++kind) {
+        for (int n : {0, 1, 40, 500}) {
+            const std::string what = "kind " + std::to_string(kind) + ", " + std::to_string(n);
+            const std::vector<TBoxXY> first = Boxes(n, kind);
+            std::vector<std::pair<TBoxXY, std::size_t>> present;
+            for (std::size_t k = 0; k < first.size(); ++k) {
+                present.emplace_back(first[k], k);
+            }
+            TBoxIndex tree(present);
+            std::size_t next = first.size();
+            const auto pick = [&](std::size_t m) {
+                return std::uniform_int_distribution<std::size_t>(0, m - 1)(Rng);
+            };
+            // A piece: a part of a box there is, its bounds at thirds, which double rounds.
+            const auto pieceOf = [&](const TBoxXY& b) -> TBoxXY {
+                const Extended fx = Extended(pick(3)) / 3;
+                const Extended fy = Extended(pick(3)) / 3;
+                const Osy lo{b.Min.x + fx * (b.Max.x - b.Min.x),
+                             b.Min.y + fy * (b.Max.y - b.Min.y)};
+                return {lo, {lo.x + (b.Max.x - lo.x) / 3, lo.y + (b.Max.y - lo.y) / 3}};
+            };
+            const auto newBox = [&]() -> TBoxXY {
+                const std::size_t way = pick(8);
+                if (way == 0) {
+                    return {{-1000, -1000}, {1000, 1000}};
+                }
+                if (way == 1) {
+                    return pick(2) == 0 ? TBoxXY{{0, 0}, {Inf, 1}} : TBoxXY{{-Inf, -Inf}, {1, 1}};
+                }
+                if (present.empty() || way == 2) {
+                    return Boxes(1, kind).front();
+                }
+                const TBoxXY& b = present[pick(present.size())].first;
+                const bool finite = std::isfinite(b.Min.x) && std::isfinite(b.Min.y) &&
+                                    std::isfinite(b.Max.x) && std::isfinite(b.Max.y);
+                if (!finite) {
+                    return Boxes(1, kind).front();
+                }
+                return way == 3 ? TBoxXY{b.Max, b.Max} : pieceOf(b);
+            };
+            for (int step = 0; step < 4 * n + 300; ++step) {
+                const std::size_t op = pick(10);
+                if (op < 3 && !present.empty()) {
+                    const std::size_t at = pick(present.size());
+                    tree.Remove(present[at].first, present[at].second);
+                    present.erase(present.begin() + static_cast<std::ptrdiff_t>(at));
+                    continue;
+                }
+                if (op < 7) {
+                    const TBoxXY b = newBox();
+                    tree.Insert(b, next);
+                    present.emplace_back(b, next++);
+                    continue;
+                }
+                // A query touching a box there exactly at a bound, missing it by a hair, or
+                // overlapping it.
+                TBoxXY q =
+                    present.empty() ? Boxes(1, kind).front() : present[pick(present.size())].first;
+                if (!std::isfinite(q.Min.x + q.Min.y + q.Max.x + q.Max.y)) {
+                    q = Boxes(1, kind).front();
+                }
+                const std::size_t way = pick(4);
+                if (way == 0) {
+                    q = {q.Max, {q.Max.x + 1, q.Max.y + 1}};
+                } else if (way == 1) {
+                    q = {{q.Min.x - 1, q.Min.y - 1}, q.Min};
+                } else if (way == 2) { // short of it by a unit in the last place of long double
+                    q = {{q.Min.x - 1, q.Min.y - 1},
+                         {std::nextafter(q.Min.x, -Inf), std::nextafter(q.Min.y, -Inf)}};
+                } else {
+                    q = pieceOf(q);
+                }
+                std::vector<std::size_t> want;
+                for (const auto& [box, key] : present) {
+                    if (TouchExactly(box, q)) {
+                        want.push_back(key);
+                    }
+                }
+                std::sort(want.begin(), want.end());
+                std::vector<std::size_t> got{12345};
+                tree.Query(q, got);
+                ASSERT_EQ(got, want)
+                    << what << ", step " << step << ", query (" << double(q.Min.x) << ","
+                    << double(q.Min.y) << ")-(" << double(q.Max.x) << "," << double(q.Max.y) << ")";
+            }
+            EXPECT_EQ(tree.Size(), present.size()) << what;
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -440,14 +441,36 @@ int LoopTestOf(const TPl& p, const TBoxIndex* Index, std::size_t Offset,
     return r.N;
 }
 
+// The quick reading of the turning sum: each turn's and the sum's round-off in double lie far
+// below these, per turn and per unit of the sum's terms' sizes.
+constexpr double QuickTurnSlack = 1e-12;
+constexpr double QuickSumSlack = 1e-15;
+constexpr double QuickPi = std::numbers::pi;
+
+// A turn in double brought into [-pi, pi]; the directions it is taken between lie within two
+// full turns of 0.
+double QuickTurn(double fromDir, double toDir) {
+    double t = toDir - fromDir;
+    while (t > QuickPi) {
+        t -= 2 * QuickPi;
+    }
+    while (t < -QuickPi) {
+        t += 2 * QuickPi;
+    }
+    return t;
+}
+
+// Whether a turn in double surely reads as no cusp in TotalTurning: its own round-off and that
+// of the long double turn both lie within the slack.
+bool SurelyNoCusp(double t) {
+    return QuickPi - std::fabs(t) > static_cast<double>(Epsilon) + QuickTurnSlack;
+}
+
 // The direction state of a closed polyline that does not cross itself, from its turning; true
 // when clockwise.
 bool SetTurning(TPlineRec& p) {
-    std::optional<Extended> sum = TotalTurning(p, false);
-    if (!sum) {
-        sum = TotalTurning(p, true);
-    }
-    const bool clockwise = *sum < 0;
+    const std::optional<bool> quick = TEnPline::TurnsClockwiseQuick(p);
+    const bool clockwise = quick ? *quick : TEnPline::TurnsClockwise(p);
     p.DirFlags |= DirClosed;
     if (clockwise) {
         p.DirFlags |= DirClockwise;
@@ -485,6 +508,73 @@ bool OpenPline(Adresa adr) {
         p.DirFlags |= DirClosed;
     }
     return open;
+}
+
+bool TurnsClockwise(const TPlineRec& p) {
+    std::optional<Extended> sum = TotalTurning(p, false);
+    if (!sum) {
+        sum = TotalTurning(p, true);
+    }
+    return *sum < 0;
+}
+
+std::optional<bool> TurnsClockwiseQuick(const TPlineRec& p) {
+    double sum = 0;
+    double size = 0;
+    double firstStart = 0;
+    double prevEnd = 0;
+    bool first = true;
+    std::size_t terms = 1;
+    for (std::size_t k = 0; k < p.V.size(); ++k) {
+        if (!HasLength(p, k)) {
+            continue;
+        }
+        const TSeg s = SegmentOf(p, k);
+        const Extended sweep = SweepOf(p.V[k]);
+        // Past a full turn TotalTurning's directions are no longer brought into [0, 2pi).
+        if (!(std::fabs(sweep) <= TwoPi)) {
+            return std::nullopt;
+        }
+        // The differences in long double as DirAngle takes them, then rounded: the direction
+        // is as good as double allows, however far from the origin the segment lies.
+        const double dx = static_cast<double>(s.B.x - s.A.x);
+        const double dy = static_cast<double>(s.B.y - s.A.y);
+        if (!std::isfinite(dx) || !std::isfinite(dy)) {
+            return std::nullopt;
+        }
+        const double d = std::atan2(dy, dx);
+        const double a = static_cast<double>(sweep);
+        const double start = d - a / 2;
+        if (first) {
+            first = false;
+            sum = a;
+            firstStart = start;
+        } else {
+            const double t = QuickTurn(prevEnd, start);
+            if (!SurelyNoCusp(t)) {
+                return std::nullopt;
+            }
+            sum += t + a;
+            size += std::fabs(t);
+        }
+        size += std::fabs(a);
+        prevEnd = d + a / 2;
+        ++terms;
+    }
+    const double closing = QuickTurn(prevEnd, firstStart);
+    if (!SurelyNoCusp(closing)) {
+        return std::nullopt;
+    }
+    sum += closing;
+    size += std::fabs(closing);
+    const double bound = static_cast<double>(terms) * (QuickTurnSlack + QuickSumSlack * size);
+    if (sum > bound) {
+        return false;
+    }
+    if (sum < -bound) {
+        return true;
+    }
+    return std::nullopt;
 }
 
 bool FindDir(Adresa adr) {

@@ -63,6 +63,16 @@ bool FindDirPrepared(Adresa adr, const TPreparedSegments* Prep);
 // is, every vertex the same): the test is not run again.
 bool FindDirNoCrossing(Adresa adr);
 
+// The turning direction of a closed outline read from its turning sum, tangent to tangent plus
+// each arc's sweep, or where a cusp leaves the sign of that a guess, from its chords' sum: true
+// when clockwise. Only the vertices are looked at, not whether the outline crosses itself.
+bool TurnsClockwise(const TPlineRec& p);
+
+// TurnsClockwise worked out in double, with bounds on its round-off: the same answer, or nullopt
+// where round-off could change it (a turn near a cusp, a sum near nothing, an arc past a full
+// turn, a difference beyond double's range).
+std::optional<bool> TurnsClockwiseQuick(const TPlineRec& p);
+
 // 0 when the polyline does not cross itself; else the number (1 or 2) of crossing points of the
 // first crossing pair of segments, in the order segment i = first..last, j = i+1..last. P1, P2
 // are the crossing points, AdrP the segment the first one lies on; with no crossing AdrP is

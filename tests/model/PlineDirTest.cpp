@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -350,6 +351,90 @@ TEST_F(PlineDirTest, LoopTestFindsNoCrossing) {
         EXPECT_EQ(TEnPline::LoopTest(a, p1, p2, ref), 0) << c.name;
         EXPECT_EQ(ref, c.ref) << c.name;
     }
+}
+
+// The turning sum worked out in double must give the long double answer whenever it gives one:
+// on outlines at every scale and distance from the origin, with arcs of any sweep, repeated
+// vertices, turns at and about a cusp, and sums of nothing (outlines that wind both ways).
+TEST_F(PlineDirTest, QuickTurningGivesTheFullSumsAnswer) {
+    std::mt19937_64 rng(3917);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto sweep = [&]() -> Extended {
+        static const std::vector<Extended> sweeps = {0, 1e-9L, -2e-9L, HalfPi, -Pi,  Pi,
+                                                     3, -6,    TwoPi,  -TwoPi, 6.5L, 1e-6L};
+        return pick(3) == 0 ? sweeps[pick(static_cast<int>(sweeps.size()))]
+                            : (pick(2) == 0 ? 0 : uniform(-3, 3));
+    };
+    std::vector<Shape> shapes;
+    for (int it = 0; it < 4000; ++it) {
+        const Extended scale = std::pow(10.0L, pick(16) - 6);
+        const Osy shift = pick(3) == 0 ? Osy{scale * 1e6L, -scale * 3e5L} : Osy{0, 0};
+        const int n = 3 + pick(it % 10 == 0 ? 400 : 30);
+        // A star (simple), or the same points in a random order (winding any way, often not
+        // at all), or a star on a grid (axis-parallel and repeated points).
+        const int kind = pick(3);
+        std::vector<Extended> turn(n);
+        for (int k = 0; k < n; ++k) {
+            turn[k] = kind == 1 ? uniform(0, 6.283) : TwoPi * k / n;
+        }
+        Shape s;
+        for (int k = 0; k <= n; ++k) {
+            const Extended r = scale * (kind == 2 ? 1 : uniform(0.2, 1));
+            Osy pt{shift.x + r * std::cos(turn[k % n]), shift.y + r * std::sin(turn[k % n])};
+            if (kind == 2) {
+                pt = {shift.x + scale * std::round(4 * std::cos(turn[k % n])),
+                      shift.y + scale * std::round(4 * std::sin(turn[k % n]))};
+            }
+            if (k == 0) {
+                s.start = pt;
+            } else {
+                s.v.push_back({sweep(), k == n ? s.start : pt});
+            }
+        }
+        shapes.push_back(pick(2) == 0 ? s : Reversed(s));
+    }
+    // Spikes whose tip turns back by a half turn less Delta: on both sides of the cusp window,
+    // straight or arriving on an arc, at several sizes.
+    const std::vector<Extended> deltas = {0,         1e-12L, 1e-10L, 9.99e-10L, 1e-9L,
+                                          1.001e-9L, 2e-9L,  1e-8L,  1e-6L,     0.1L};
+    for (Extended delta : deltas) {
+        for (Extended size : {1e-3L, 1.0L, 1e5L}) {
+            for (Extended tipSweep : {0.0L, 0.5L, -0.5L}) {
+                for (int sign : {1, -1}) {
+                    const Extended back = Pi - sign * delta;
+                    const Osy tip{size, 0};
+                    const Osy home{size - size / 2 * std::cos(back), -size / 2 * std::sin(back)};
+                    Shape s{{0, 0}, {{0, {0, -size}}, {tipSweep, tip}, {0, home}, {0, {0, 0}}}};
+                    shapes.push_back(s);
+                    shapes.push_back(Reversed(s));
+                }
+            }
+        }
+    }
+    shapes.push_back(FigureEight);
+    shapes.push_back(Straight({{0, 0}, {10, 0}, {0, 0}, {10, 0}, {0, 0}}));
+    shapes.push_back(Straight({{1e300L, 0}, {-1e300L, 1e300L}, {-1e300L, -1e300L}, {1e300L, 0}}));
+    shapes.push_back(Straight({{0, 0}, {NAN, 1}, {1, 1}, {0, 0}}));
+    int answered = 0;
+    int left = 0;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        Adresa a = Make(shapes[i]);
+        const TPlineRec& p = *AsPline(a);
+        const std::optional<bool> quick = TEnPline::TurnsClockwiseQuick(p);
+        if (quick) {
+            ++answered;
+            ASSERT_EQ(*quick, TEnPline::TurnsClockwise(p)) << "shape " << i;
+        } else {
+            ++left;
+        }
+        EntDelete(a, First, Last);
+    }
+    // Both ways are taken: many outlines are answered in double, the doubtful ones are not.
+    EXPECT_GT(answered, static_cast<int>(shapes.size()) / 3);
+    EXPECT_GT(left, 100);
 }
 
 } // namespace

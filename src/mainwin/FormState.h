@@ -22,6 +22,9 @@ struct TEdgePanel {
     int Size = 0; // expanded width (side panels) or height (icon bar), pixels
 };
 
+// The operation panel's expanded width; the form widens it where its captions' font needs more.
+constexpr int OpsPanelWidth = 137;
+
 struct TMainFormState {
     // Window
     std::string Caption;
@@ -31,7 +34,7 @@ struct TMainFormState {
     int ClientHeight = 710;
 
     // Edge panels and the menu
-    TEdgePanel OpsPanel{false, false, 137};
+    TEdgePanel OpsPanel{false, false, OpsPanelWidth};
     TEdgePanel LayPanel{true, false, 104};
     TEdgePanel IconsPanel{true, false, 45};
     bool MenuAttached = true; // the menu's expanded flag

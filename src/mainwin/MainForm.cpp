@@ -213,6 +213,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallFirstRunDialogs(this);
     InstallNewFileDialog(this);
     ::FormCreate(Env);
+    FitOpsPanel();
     // The text dialog lists the fonts the start-up has just loaded.
     InstallTextDialog(this);
     ApplyComSetToMenu();
@@ -464,6 +465,12 @@ void TMainForm::ApplyFont(const std::string& Name, int Size) {
     QFont font(Text(Name));
     font.setPixelSize(std::max(Size, 1));
     QApplication::setFont(font);
+    FitOpsPanel();
+}
+
+// The operation panel's filter captions are never cut off.
+void TMainForm::FitOpsPanel() {
+    MainForm.OpsPanel.Size = std::max(OpsPanelWidth, opsRows_.WidthNeeded());
 }
 
 void TMainForm::SetOsnapGlyphs(const std::array<std::string, 6>& Files) {

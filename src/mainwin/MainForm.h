@@ -82,6 +82,7 @@ private:
     void BuildMenu();
     void MeasureClient();
     void SyncPanels();
+    void FitOpsPanel();
     void SyncAutoSaveTimer();
     void Timer2Fired();
 

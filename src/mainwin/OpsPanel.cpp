@@ -5,13 +5,20 @@
 #include "mainwin/LayPanel.h"
 #include "model/Global.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QMouseEvent>
 
 namespace {
 
 constexpr int FilterHeight = 17;
 constexpr int TickBox = 15;
+constexpr int PanelMargin = 2;
+constexpr int FilterMargin = 2;
+constexpr int FilterSpacing = 3;
+// The styles' frames and the letters' overhang differ by a pixel or two.
+constexpr int CaptionSlack = 4;
 
 QColor ItemColour(std::uint32_t rgb) {
     return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
@@ -24,7 +31,7 @@ TOpsPanel::TOpsPanel(QFrame& panel, TRunInput run, TEnterKeyword enterKeyword)
     : panel_(panel), run_(std::move(run)), enterKeyword_(std::move(enterKeyword)) {
     tick_ = CheckPicture(Qt::black);
     panel_.setLayout(&layout_);
-    layout_.setContentsMargins(2, 2, 2, 2);
+    layout_.setContentsMargins(PanelMargin, PanelMargin, PanelMargin, PanelMargin);
     layout_.setSpacing(1);
     MakeFilter(filters_[0], "Kontury", "Kontury", ImChOpKonturyMouseDown, true);
     MakeFilter(filters_[1], "Vyplne", "Výplně", ImChOpVyplneMouseDown, false);
@@ -76,8 +83,8 @@ void TOpsPanel::MakeFilter(TFilterRow& w, const char* suffix, const char* captio
     w.Sh.setObjectName("ShOp" + name);
     w.Sh.setFixedHeight(FilterHeight);
     w.Sh.setLayout(&w.Layout);
-    w.Layout.setContentsMargins(2, 1, 2, 1);
-    w.Layout.setSpacing(3);
+    w.Layout.setContentsMargins(FilterMargin, 1, FilterMargin, 1);
+    w.Layout.setSpacing(FilterSpacing);
     w.Im.setParent(&w.Sh);
     w.Im.setObjectName("ImChOp" + name);
     w.Im.setFixedSize(TickBox, TickBox);
@@ -184,4 +191,16 @@ void TOpsPanel::SetExpanded(bool Expanded) {
     }
     buttons_.setVisible(Expanded);
     listBoxOps_.setVisible(Expanded);
+}
+
+int TOpsPanel::WidthNeeded() const {
+    // The program font the captions take: a change of it reaches the labels of a hidden panel
+    // only when they are next shown.
+    const QFontMetrics fm(QApplication::font(&filters_[0].Lab));
+    int caption = 0;
+    for (const TFilterRow& w : filters_) {
+        caption = std::max(caption, fm.horizontalAdvance(w.Lab.text()));
+    }
+    return 2 * (panel_.frameWidth() + PanelMargin + FilterMargin) + TickBox + FilterSpacing +
+           caption + CaptionSlack;
 }

@@ -35,6 +35,8 @@ public:
     void Sync();
     // A collapsed panel shows none of its controls.
     void SetExpanded(bool Expanded);
+    // The width the expanded panel needs for its filters' captions in their font.
+    int WidthNeeded() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

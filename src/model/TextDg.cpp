@@ -24,8 +24,6 @@ namespace {
 constexpr const char* FormCaption = "Parametry textu";
 constexpr int DesignWidth = 535;
 constexpr int DesignHeight = 390;
-constexpr int MinWidth = 426;
-constexpr int MinHeight = 350;
 constexpr int FontRowHeight = 16;
 constexpr int PreviewWidth = 200;
 constexpr int PreviewHeight = 80;
@@ -80,7 +78,8 @@ TTextDialog::TTextDialog(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QString::fromUtf8(FormCaption));
     fonts_ = TextFontList();
     BuildControls();
-    setMinimumSize(MinWidth, MinHeight);
+    // Never narrower than its captions: the rows' labels change with the font chosen.
+    layout()->setSizeConstraint(QLayout::SetMinimumSize);
     resize(DesignWidth, DesignHeight);
     preview_ = QImage(PreviewWidth, PreviewHeight, QImage::Format_RGB32);
     preview_.fill(Qt::white);

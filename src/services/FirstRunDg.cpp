@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <functional>
@@ -59,9 +60,12 @@ QPixmap Preview(int kind, int index) {
     if (kind == PreviewStyle) {
         const auto& [window, title] = StyleColours[static_cast<std::size_t>(index)];
         pix.fill(window);
-        p.fillRect(0, 0, PreviewWidth, PreviewHeight / 4, title);
+        const int titleHeight = PreviewHeight / 4;
+        p.fillRect(0, 0, PreviewWidth, titleHeight, title);
         p.setPen(window.lightness() < 128 ? Qt::white : Qt::black);
-        p.drawText(pix.rect(), Qt::AlignCenter,
+        // A name wider than the picture goes on two lines, below the title bar.
+        p.drawText(QRect(0, titleHeight, PreviewWidth, PreviewHeight - titleHeight),
+                   Qt::AlignCenter | Qt::TextWordWrap,
                    Utf8(FirstRunStyleCaptions[static_cast<std::size_t>(index)]));
         return pix;
     }
@@ -286,6 +290,9 @@ void TFirstRunDialog::showEvent(QShowEvent* event) {
         lBoxParts_.addItem(pageControl_.tabText(i));
     }
     lBoxParts_.blockSignals(false);
+    // The list is as wide as its longest page name.
+    lBoxParts_.setMinimumWidth(lBoxParts_.sizeHintForColumn(0) + 2 * lBoxParts_.frameWidth() +
+                               lBoxParts_.verticalScrollBar()->sizeHint().width());
     StateToControls();
     QDialog::showEvent(event);
 }

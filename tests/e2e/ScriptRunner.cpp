@@ -274,6 +274,10 @@ void ScriptRunner::Run(const std::string& script) {
         Step(lineNo, line);
         Settle();
     }
+    // The main window's panels as the script leaves them.
+    if (form_ != nullptr && form_->isVisible()) {
+        CheckCaptions(*form_);
+    }
 }
 
 void ScriptRunner::Step(int lineNo, const std::string& line) {
@@ -640,6 +644,7 @@ void ScriptRunner::AnswerForm(QWidget* form) {
     if (const std::string why = FormTooLarge(*form); !why.empty()) {
         errors_.push_back("form " + name + " " + why);
     }
+    CheckCaptions(*form);
     RecordProgress(form);
     for (const auto& [control, value] : answer.Sets) {
         if (value == EnabledMark) {
@@ -693,6 +698,8 @@ void ScriptRunner::AnswerForm(QWidget* form) {
     if (dialog != nullptr && !dialog->isVisible()) {
         return;
     }
+    // The page the sets and clicks have brought up.
+    CheckCaptions(*form);
     if (answer.Close.rfind(PressPrefix, 0) == 0) {
         // The form's own button clicked, so that its handler runs as a user's click would.
         const QString button =

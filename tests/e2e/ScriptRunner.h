@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,8 @@ private:
     // Why a shown form would not fit a small screen's work area with its title bar (its buttons
     // would lie below the bottom), or "" when it fits; its size goes to the test's output.
     static std::string FormTooLarge(const QWidget& form);
+    // Each caption of the shown form that its control cuts off fails the case, once.
+    void CheckCaptions(const QWidget& form);
     // `enabled A,B,...` of a form line: "enabled:" and those of the named controls that are
     // enabled, in their order ("none" when none is), to [shown].
     void ShowEnabled(QWidget& form, const std::string& controls);
@@ -145,6 +148,7 @@ private:
     std::deque<TFormAnswer> forms_;
     std::vector<std::string> shown_;
     std::vector<std::string> errors_;
+    std::set<std::string> clippedCaptions_;
     std::string skip_;
     std::vector<std::string> files_;
     std::size_t logStart_ = 0;

@@ -3,6 +3,7 @@
 #include "e2e/ScriptRunner.h"
 #include "platform/SafeFile.h"
 #include "platform/qt/FitToScreen.h"
+#include "support/Captions.h"
 #include "tools/ToolFileText.h"
 
 #include <QListWidget>
@@ -180,6 +181,16 @@ std::string ScriptRunner::FormTooLarge(const QWidget& form) {
     }
     return "is " + size + " px: with its title bar larger than the " + std::to_string(RoomWidth) +
            "x" + std::to_string(RoomHeight) + " px work area of a small screen";
+}
+
+void ScriptRunner::CheckCaptions(const QWidget& form) {
+    for (const std::string& caption : ClippedCaptions(form)) {
+        const std::string error =
+            "form " + form.objectName().toStdString() + ": the caption of " + caption;
+        if (clippedCaptions_.insert(error).second) {
+            errors_.push_back(error);
+        }
+    }
 }
 
 void ScriptRunner::ClickWidget(QWidget& w) {

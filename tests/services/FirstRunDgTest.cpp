@@ -10,8 +10,12 @@
 #include "support/Fixture.h"
 #include "tools/ToolSection.h"
 
+#include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +102,39 @@ TEST_F(FirstRunDgTest, TheListAndTheButtonsMoveThroughThePages) {
     QTest::mouseClick(form.findChild<QLabel*>("ImgCursor1"), Qt::LeftButton);
     EXPECT_TRUE(form.findChild<QRadioButton*>("rbtnCursor1")->isChecked());
     EXPECT_TRUE(form.findChild<QRadioButton*>("RGroupNewFile1")->isChecked()); // the preset
+    form.reject();
+}
+
+// Every page name stands whole in the list, and every style's name whole in its picture: a
+// name that runs off the picture leaves its letters in the picture's side columns.
+TEST_F(FirstRunDgTest, ThePageNamesAndTheStyleNamesAreNotCutOff) {
+    TFirstRunDialog form(nullptr);
+    form.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto* list = form.findChild<QListWidget*>("LBoxParts");
+    ASSERT_EQ(list->count(), FirstRunPageCount);
+    for (int i = 0; i < list->count(); ++i) {
+        EXPECT_LE(list->visualItemRect(list->item(i)).left() +
+                      list->fontMetrics().horizontalAdvance(list->item(i)->text()),
+                  list->viewport()->width())
+            << list->item(i)->text().toStdString();
+    }
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+
+    for (int n = 1; n <= FirstRunStyleCount; ++n) {
+        const auto* image = form.findChild<QLabel*>("ImgStyle" + QString::number(n));
+        ASSERT_NE(image, nullptr);
+        const QImage picture = image->pixmap().toImage();
+        // Below the title bar (a quarter of the height) the sides show the window colour only.
+        const QColor window = picture.pixelColor(0, picture.height() - 1);
+        for (int y = picture.height() / 4; y < picture.height(); ++y) {
+            for (const int x : {0, picture.width() - 1}) {
+                ASSERT_EQ(picture.pixelColor(x, y), window)
+                    << FirstRunStyleCaptions[static_cast<std::size_t>(n - 1)] << " at " << x << ","
+                    << y;
+            }
+        }
+    }
     form.reject();
 }
 

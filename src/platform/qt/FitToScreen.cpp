@@ -65,7 +65,8 @@ void Fit(QWidget& form) {
     }
     const QRect room = screen->availableGeometry();
     const QRect frame = form.frameGeometry();
-    const int titleBar = std::max(frame.height() - form.height(), TitleBarAllowance);
+    const int titleBar =
+        std::max(frame.height() - form.height(), TitleBarAllowance) + LowerFrameAllowance;
     const int sides = std::max(frame.width() - form.width(), 0);
     // The width the form has stays; the height is all the content asks for (or the form's own
     // height, when that is more), as far as the screen has it.

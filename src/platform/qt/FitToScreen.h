@@ -10,6 +10,9 @@ class QWidget;
 // Room kept for a window's title bar and frame while the window system has not yet said how
 // tall they are (before the first showing, or on a display without a window manager).
 inline constexpr int TitleBarAllowance = 40;
+// Room kept below a fitted form for its frame's lower edge (a few pixels under a window manager
+// such as openbox), so that a form as tall as the screen allows keeps that edge on it too.
+inline constexpr int LowerFrameAllowance = 8;
 
 // A scroll area put in the layout of the form's top (taking the height the layout has to
 // spare), with a fresh widget in it that is returned: the caller builds the part of the form

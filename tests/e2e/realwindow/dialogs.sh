@@ -36,19 +36,21 @@ check_dialog() {
     windows 2
     dialog=$(visible | grep -vx "$main")
     read -r x y w h <<<"$(geometry "$dialog")"
-    read -r _ _ top _ <<<"$(xprop -id "$dialog" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ',')"
+    read -r left right top bottom <<<"$(xprop -id "$dialog" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ',')"
     if [ -n "$out" ]; then
         import -window root -depth 8 "ppm:$work/screen.ppm"
         pnmtopng "$work/screen.ppm" >"$out/realwindow-dialog-$name.png"
     fi
-    # The title bar and the whole of the window inside the frame's thin sides.
-    if [ "$x" -lt 0 ] || [ $((y - ${top:-0})) -lt 0 ] || [ $((x + w)) -gt "$screen_w" ] ||
-        [ $((y + h)) -gt "$screen_h" ]; then
-        echo "FAIL: the $name dialog is ${w}x${h} at $x,$y with a frame of ${top:-?} px above:" \
-            "not wholly on the ${size} screen"
+    # The window with the whole of its frame: the title bar above, the thin sides and bottom.
+    if [ $((x - ${left:-0})) -lt 0 ] || [ $((y - ${top:-0})) -lt 0 ] ||
+        [ $((x + w + ${right:-0})) -gt "$screen_w" ] ||
+        [ $((y + h + ${bottom:-0})) -gt "$screen_h" ]; then
+        echo "FAIL: the $name dialog is ${w}x${h} at $x,$y with a frame of ${top:-?} px above" \
+            "and ${bottom:-?} px below: not wholly on the ${size} screen"
         failures=$((failures + 1))
     else
-        echo "PASS: the $name dialog is ${w}x${h} at $x,$y with a frame of ${top:-?} px above"
+        echo "PASS: the $name dialog is ${w}x${h} at $x,$y with a frame of ${top:-?} px above" \
+            "and ${bottom:-?} px below"
     fi
     xdotool key Escape
     windows 1

@@ -816,43 +816,54 @@ std::optional<TArcBound> ArcBound(Extended chord, Extended sweep) {
 
 } // namespace
 
-TSegment::TSegment(const Osy& Start, const Osy& End, Extended Angle)
-    : A(Start), B(End), Alfa(Angle),
-      Straight(IsStraight(Angle)), DA{static_cast<double>(Start.x), static_cast<double>(Start.y)},
-      DB{static_cast<double>(End.x), static_cast<double>(End.y)},
-      DSize(std::max({std::fabs(DA.x), std::fabs(DA.y), std::fabs(DB.x), std::fabs(DB.y)})) {
-    Osy lo{std::min(A.x, B.x), std::min(A.y, B.y)};
-    Osy hi{std::max(A.x, B.x), std::max(A.y, B.y)};
+struct TSegment::TReach {
+    Osy Min;
+    Osy Max;
+    double Bulge = 0;
+    double Near = 0;
+};
+
+TSegment::TReach TSegment::ReachOf(const Osy& Start, const Osy& End, Extended Angle, bool IsLine) {
+    Osy lo{std::min(Start.x, End.x), std::min(Start.y, End.y)};
+    Osy hi{std::max(Start.x, End.x), std::max(Start.y, End.y)};
     Extended grow = LineReach;
     Extended near = 0;
-    if (!Straight) {
-        const std::optional<TArcBound> bound = ArcBound(Dist(A, B), std::fabs(Alfa));
+    double bulge = 0;
+    if (!IsLine) {
+        const std::optional<TArcBound> bound = ArcBound(Dist(Start, End), std::fabs(Angle));
         if (!bound) {
             constexpr Extended Inf = std::numeric_limits<Extended>::infinity();
-            ReachMin = {-Inf, -Inf};
-            ReachMax = {Inf, Inf};
-            DBulge = std::numeric_limits<double>::quiet_NaN();
-            return;
+            return {{-Inf, -Inf}, {Inf, Inf}, std::numeric_limits<double>::quiet_NaN(), 0};
         }
-        if (std::fabs(Alfa) > Pi) {
-            lo = A;
-            hi = A;
-            DBulge = std::numeric_limits<double>::quiet_NaN();
+        if (std::fabs(Angle) > Pi) {
+            lo = Start;
+            hi = Start;
+            bulge = std::numeric_limits<double>::quiet_NaN();
         } else {
-            DBulge = static_cast<double>(bound->Bulge) * (1 + MarginSlack);
+            bulge = static_cast<double>(bound->Bulge) * (1 + MarginSlack);
         }
         near = ArcReachFactor * (1 + bound->Radius);
         grow = bound->Bulge + near;
     }
     const Extended size =
         std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y), grow});
-    if (!Straight) {
-        DNear = static_cast<double>(near + ReachRelSlack * size) * (1 + MarginSlack);
-    }
+    const double dnear =
+        IsLine ? 0 : static_cast<double>(near + ReachRelSlack * size) * (1 + MarginSlack);
     grow += ReachRelSlack * size;
-    ReachMin = {lo.x - grow, lo.y - grow};
-    ReachMax = {hi.x + grow, hi.y + grow};
+    return {{lo.x - grow, lo.y - grow}, {hi.x + grow, hi.y + grow}, bulge, dnear};
 }
+
+TSegment::TSegment(const Osy& Start, const Osy& End, Extended Angle)
+    : TSegment(Start, End, Angle, IsStraight(Angle),
+               ReachOf(Start, End, Angle, IsStraight(Angle))) {}
+
+TSegment::TSegment(const Osy& Start, const Osy& End, Extended Angle, bool IsLine,
+                   const TReach& Reach)
+    : A(Start), B(End), Alfa(Angle), Straight(IsLine), ReachMin(Reach.Min),
+      ReachMax(Reach.Max), DA{static_cast<double>(Start.x), static_cast<double>(Start.y)},
+      DB{static_cast<double>(End.x), static_cast<double>(End.y)},
+      DSize(std::max({std::fabs(DA.x), std::fabs(DA.y), std::fabs(DB.x), std::fabs(DB.y)})),
+      DBulge(Reach.Bulge), DNear(Reach.Near) {}
 
 const TArcGeom& TSegment::Arc() const {
     if (!ArcCache) {

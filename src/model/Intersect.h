@@ -79,6 +79,13 @@ struct TSegment {
     const TArcGeom& Arc() const;
 
 private:
+    // The reach box and the rejection margins, worked out before the members are set, so that
+    // each member is written once: zeroing a long double point first and overwriting it costs a
+    // stalled store and reload per coordinate.
+    struct TReach;
+    static TReach ReachOf(const Osy& Start, const Osy& End, Extended Angle, bool IsLine);
+    TSegment(const Osy& Start, const Osy& End, Extended Angle, bool IsLine, const TReach& Reach);
+
     mutable std::optional<TArcGeom> ArcCache;
 };
 

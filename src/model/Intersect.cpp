@@ -366,20 +366,28 @@ bool RunsBack(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4, TPath 
     return std::fabs(DirAngle(P1, P2) - DirAngle(P4, P3)) <= Epsilon;
 }
 
+// Segment 2 starting where segment 1 ends, or ending where it starts, within Epsilon.
+bool Joined(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4) {
+    return SamePoint(P2, P3) || SamePoint(P4, P1);
+}
+
 int LineLine(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4, TPath path, Osy& I1,
              Osy& I2) {
-    if (BoxesApart(P1, P2, P3, P4)) {
+    const bool joinedEnd = SamePoint(P2, P3);
+    const bool joined = joinedEnd || SamePoint(P4, P1);
+    // A joined end lies within Epsilon of the other segment's box and of both lines: neither
+    // rejection can pass a joined pair, so the fast path asks them of the others only.
+    if ((path == TPath::Plain || !joined) && BoxesApart(P1, P2, P3, P4)) {
         return 0;
     }
     // Either segment wholly on one side of the other's line. The second way round holds too:
     // a point the rules report lies within Epsilon of both lines, and along segment 1 (Epsilon
     // beyond its ends included) the distance from line 2 cannot fall below 3 Epsilon.
-    if (path == TPath::Fast &&
+    if (path == TPath::Fast && !joined &&
         (WhollyOnOneSide(P1, P2, P3, P4) || WhollyOnOneSide(P3, P4, P1, P2))) {
         return 0;
     }
-    const bool joinedEnd = SamePoint(P2, P3);
-    if ((joinedEnd || SamePoint(P4, P1)) && !RunsBack(P1, P2, P3, P4, path)) {
+    if (joined && !RunsBack(P1, P2, P3, P4, path)) {
         I1 = joinedEnd ? P2 : P4;
         return 1;
     }
@@ -776,7 +784,9 @@ int ArcArc(const TSegment& arc1, const TSegment& arc2, TPath path, Osy& I1, Osy&
 
 int Segments(const TSegment& s1, const TSegment& s2, TPath path, Osy& I1, Osy& I2) {
     if (s1.Straight && s2.Straight) {
-        if (path == TPath::Fast && (SurelyOnOneSide(s1, s2) || SurelyOnOneSide(s2, s1))) {
+        // SurelyOnOneSide stands in for WhollyOnOneSide, which a joined pair never passes.
+        if (path == TPath::Fast && !Joined(s1.A, s1.B, s2.A, s2.B) &&
+            (SurelyOnOneSide(s1, s2) || SurelyOnOneSide(s2, s1))) {
             return 0;
         }
         return LineLine(s1.A, s1.B, s2.A, s2.B, path, I1, I2);

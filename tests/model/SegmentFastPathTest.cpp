@@ -308,6 +308,70 @@ TEST_F(SegmentFastPathTest, CommonEndShortcutMatchesThePlainRules) {
     EXPECT_GT(declined, 10000);
 }
 
+// Straight segments joined within Epsilon, or a hair beyond it, the way the neighbours of a
+// polyline and the corners of a traced offset meet: end on start, start on end, or both (two
+// segments closing a loop); and ends or starts in common. Their directions run from the same
+// through nearly collinear and back over each other to clearly apart, at every scale and length.
+// The fast path asks the joint before its rejections, and must still report what the rules as
+// written report.
+TEST_F(SegmentFastPathTest, JoinedLinesMatchThePlainRules) {
+    static constexpr std::array<Extended, 8> Lengths = {2e-9L, 5e-9L, 1e-8L, 1e-3L,
+                                                        1,     7,     1e4L,  3e8L};
+    static constexpr std::array<Extended, 12> Turns = {
+        0, 1e-15L, -1e-12L, 1e-9L, -1e-7L, 1e-4L, 0.3L, -2, Pi, Pi - 1e-9L, Pi + 1e-12L, -Pi};
+    static constexpr std::array<Extended, 5> Scales = {1, 1e3L, 1e5L, 1e7L, 1e9L};
+    // Moves of the joint, in Epsilon per axis: within the tolerance, on it and just beyond.
+    static constexpr std::array<Extended, 9> Gaps = {0,      0.3L, -0.5L, 0.999L, -1,
+                                                     1.001L, 1.5L, -2,    4};
+    int joined = 0;
+    int met = 0;
+    for (int t = 0; t < 60000; ++t) {
+        const Extended scale = Scales[Pick(Scales.size())];
+        const Osy c =
+            Pick(3) == 0 ? GridPoint() : Osy{scale * Uniform(-1, 1), scale * Uniform(-1, 1)};
+        const auto moved = [&](const Osy& p) {
+            return Osy{p.x + Gaps[Pick(Gaps.size())] * Epsilon,
+                       p.y + Gaps[Pick(Gaps.size())] * Epsilon};
+        };
+        const Extended dir = Pick(4) == 0 ? HalfPi * Pick(4) : Uniform(0, TwoPi);
+        const Osy q1 = PolarOsy(c, Lengths[Pick(Lengths.size())], dir);
+        const Extended turn = Pick(4) == 0 ? Uniform(-Pi, Pi) : Turns[Pick(Turns.size())];
+        const Osy q2 = PolarOsy(c, Lengths[Pick(Lengths.size())], dir + turn);
+        // Segment 1 ends at c (ways 0, 2, 4) or starts there; segment 2 starts at c (ways 0, 3)
+        // or ends there, its other end in way 2 being segment 1's start: a loop of two.
+        const int way = Pick(5);
+        const bool endsAtC = way % 2 == 0;
+        const TSegment s1(endsAtC ? q1 : c, endsAtC ? c : q1, 0);
+        const Osy far = moved(way == 2 ? q1 : q2);
+        const Osy near = moved(c);
+        const TSegment s2(way == 0 || way == 3 ? near : far, way == 0 || way == 3 ? far : near, 0);
+        const std::string what = Describe(s1) + " / " + Describe(s2);
+        for (const bool swap : {false, true}) {
+            const TSegment& u = swap ? s2 : s1;
+            const TSegment& v = swap ? s1 : s2;
+            Osy i1;
+            Osy i2;
+            const int n = IntersectSegmentsPlain(u.A, u.B, 0, v.A, v.B, 0, i1, i2);
+            Osy f1;
+            Osy f2;
+            const int m = IntersectSegments(u.A, u.B, 0, v.A, v.B, 0, f1, f2);
+            ExpectSameResult(n, i1, i2, m, f1, f2, what);
+            const int k = IntersectSegments(u, v, f1, f2);
+            ExpectSameResult(n, i1, i2, k, f1, f2, what + ", prepared");
+            joined += SamePoint(u.B, v.A) || SamePoint(v.B, u.A) ? 1 : 0;
+            met += n > 0 ? 1 : 0;
+        }
+        if (HasFailure()) {
+            return;
+        }
+    }
+    // Joined and loose pairs, meeting and not, must all be common.
+    EXPECT_GT(joined, 12000);
+    EXPECT_LT(joined, 90000);
+    EXPECT_GT(met, 40000);
+    EXPECT_LT(met, 115000);
+}
+
 // Arcs on circles that touch, or nearly: joined at the touching point as the neighbours of a
 // traced offset are, and loose; inside and outside each other, a few Epsilon either way of
 // touching, on one circle, and anywhere. The bound must never fall below what the rules find,

@@ -88,31 +88,52 @@ TSegment LengthenedStart(const TSegment& s, Extended Len) {
     return {PolarOsy(g.C, g.R, g.S - d), s.B, s.Alfa + d};
 }
 
-// Where prev and next cross within both; of two crossings the one nearer the corner P, which
-// keeps most of both segments.
-std::optional<Osy> CornerCrossing(const TSegment& prev, const TSegment& next, const Osy& P) {
-    Osy x1;
-    Osy x2;
-    const int n = IntersectSegments(prev, next, x1, x2);
+// Of the n crossings x1, x2 of two segments at a corner P, the one nearer P, which keeps most of
+// both segments; none when n is 0.
+std::optional<Osy> CornerCrossing(int n, const Osy& x1, const Osy& x2, const Osy& P) {
     if (n == 0) {
         return std::nullopt;
     }
     return n == 2 && Dist(x2, P) < Dist(x1, P) ? x2 : x1;
 }
 
+// Appends the segment before up to the crossing X (UpTo its arc angle there) and the next one,
+// ending at End, from X on (Rest its arc angle from there).
+void AppendFrom(const Osy& X, Extended UpTo, const Osy& End, Extended Rest, Osy& OS,
+                Extended& OAlfa) {
+    PlineAddVertex(X, Epsilon, UpTo);
+    PlineAddVertex(End, Epsilon, Rest);
+    OS = X;
+    OAlfa = Rest;
+}
+
 // Appends prev up to and next from their crossing; false (nothing appended) when they do not
 // cross.
 bool AppendTrimmed(const TSegment& prev, const TSegment& next, const Osy& P, Osy& OS,
                    Extended& OAlfa) {
-    const std::optional<Osy> x = CornerCrossing(prev, next, P);
+    Osy x1;
+    Osy x2;
+    const std::optional<Osy> x = CornerCrossing(IntersectSegments(prev, next, x1, x2), x1, x2, P);
     if (!x) {
         return false;
     }
-    PlineAddVertex(*x, Epsilon, AngleUpTo(prev, *x));
-    const Extended rest = AngleFrom(next, *x);
-    PlineAddVertex(next.B, Epsilon, rest);
-    OS = *x;
-    OAlfa = rest;
+    AppendFrom(*x, AngleUpTo(prev, *x), next.B, AngleFrom(next, *x), OS, OAlfa);
+    return true;
+}
+
+// AppendTrimmed of the lines A1 -> B1 and A2 -> B2, found from their ends alone: the same
+// crossing, without preparing the segments, which serves only arcs and the quick rejections of
+// lines that the crossing test makes again.
+bool AppendTrimmedLines(const Osy& A1, const Osy& B1, const Osy& A2, const Osy& B2, const Osy& P,
+                        Osy& OS, Extended& OAlfa) {
+    Osy x1;
+    Osy x2;
+    const std::optional<Osy> x =
+        CornerCrossing(IntersectLineLine(A1, B1, A2, B2, x1, x2), x1, x2, P);
+    if (!x) {
+        return false;
+    }
+    AppendFrom(*x, 0, B2, 0, OS, OAlfa);
     return true;
 }
 
@@ -733,17 +754,28 @@ void OffsSectJoin(Osy& OS, Osy& OE, Extended& OAlfa, bool Right, const Osy& P, E
         PlineAddVertex(OE, Epsilon, OAlfa);
         return;
     }
-    const TSegment prev(PlinePointBeforeLast(), PE, PlineLastVertex().Angle);
-    const TSegment next(OS, OE, OAlfa);
+    const Osy before = PlinePointBeforeLast();
+    const Extended angle = PlineLastVertex().Angle;
     PlineDropLastVertex();
-    if (AppendTrimmed(prev, next, P, OS, OAlfa)) {
+    // Prepared where an arc takes part, else only when the lengthened segments are tried.
+    std::optional<TSegment> prev;
+    std::optional<TSegment> next;
+    if (IsStraight(angle) && IsStraight(OAlfa)
+            ? AppendTrimmedLines(before, PE, OS, OE, P, OS, OAlfa)
+            : AppendTrimmed(prev.emplace(before, PE, angle), next.emplace(OS, OE, OAlfa), P, OS,
+                            OAlfa)) {
         return;
     }
     const Extended gap = DirAngle(P, OS) - DirAngle(P, PE);
-    if (std::fabs(Turn(gap)) <= Glob.MinOffsArc &&
-        AppendTrimmed(LengthenedEnd(prev, Dist / 2), LengthenedStart(next, Dist / 2), P, OS,
-                      OAlfa)) {
-        return;
+    if (std::fabs(Turn(gap)) <= Glob.MinOffsArc) {
+        if (!prev) {
+            prev.emplace(before, PE, angle);
+            next.emplace(OS, OE, OAlfa);
+        }
+        if (AppendTrimmed(LengthenedEnd(*prev, Dist / 2), LengthenedStart(*next, Dist / 2), P, OS,
+                          OAlfa)) {
+            return;
+        }
     }
     PlineRestoreVertex();
     Bridge(OS, Right, P, gap);

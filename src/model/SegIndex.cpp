@@ -368,6 +368,7 @@ std::vector<TBoxXY> ReachBoxesOf(const std::vector<TSegment>& Segs) {
 } // namespace
 
 void TPreparedSegments::Finish(bool Reach) {
+    Finished = true;
     Boxes = Reach ? ReachBoxesOf(Segs) : SlackBoxesOf(Segs);
     if (Boxed() && Boxes.size() > IndexMinSegments) {
         Grid = TBoxGrid::Build(Boxes);

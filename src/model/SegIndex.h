@@ -215,6 +215,21 @@ struct TPreparedSegments {
     TPreparedSegments(const TPl& p, TReachBoxes) : Segs(SegmentsOf(p)) {
         Finish(true);
     }
+    // TReachBoxes for a self-crossing test, which scans every pair of few segments and asks for
+    // no box: these boxes wait for Complete, called before anything else asks. Many segments get
+    // their boxes and grid at once.
+    struct TReachBoxesLater {};
+    template <class TPl>
+    TPreparedSegments(const TPl& p, TReachBoxesLater) : Segs(SegmentsOf(p)), LaterByReach(true) {
+        if (Segs.size() > IndexMinSegments) {
+            Finish(true);
+        }
+    }
+    void Complete() {
+        if (!Finished) {
+            Finish(LaterByReach);
+        }
+    }
     // The grid refers to the boxes: they stay where they are.
     TPreparedSegments(const TPreparedSegments&) = delete;
     TPreparedSegments& operator=(const TPreparedSegments&) = delete;
@@ -234,6 +249,9 @@ struct TPreparedSegments {
 
 private:
     void Finish(bool Reach);
+    // Whether Complete makes reach boxes.
+    bool LaterByReach = false;
+    bool Finished = false;
 };
 
 namespace TEnPline {

@@ -425,11 +425,15 @@ bool NearSource(Adresa piece, TSourceTest& src, Extended Limit) {
 }
 
 // What the self-crossing test of a raw offset found, on its segments prepared: its first
-// crossing P1 on segment Seg, or none (Found 0).
+// crossing P1 on segment Seg, or none (Found 0). The segments' boxes serve only the division at
+// a crossing found.
 struct TRawTest {
     explicit TRawTest(Adresa raw)
-        : Raw(raw), Prep(*AsPline(raw), TPreparedSegments::TReachBoxes{}) {
+        : Raw(raw), Prep(*AsPline(raw), TPreparedSegments::TReachBoxesLater{}) {
         Found = TEnPline::LoopTestPrepared(raw, Prep, P1, P2, Seg);
+        if (Found > 0) {
+            Prep.Complete();
+        }
     }
     Adresa Raw;
     TPreparedSegments Prep;

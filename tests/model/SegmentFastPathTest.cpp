@@ -21,6 +21,11 @@ namespace {
 // Bounds far beyond any test shape: an index of such boxes offers every pair.
 constexpr Extended Everywhere = 1e30L;
 
+// Turns between two segments leaving a common end: the same direction, nearly collinear,
+// running back over each other and clearly apart.
+constexpr std::array<Extended, 12> EndTurns = {
+    0, 1e-15L, -1e-12L, 1e-9L, -1e-7L, 1e-4L, 0.3L, -2, Pi, Pi - 1e-9L, Pi + 1e-12L, -Pi};
+
 class SegmentFastPathTest : public DrawingListTest {
 protected:
     std::mt19937_64 Rng{20240611};
@@ -34,6 +39,10 @@ protected:
     // Grid points make shared ends, collinear and overlapping segments and equal circles common.
     Osy GridPoint() { return {Extended(Pick(5)), Extended(Pick(5))}; }
     Osy AnyPoint() { return Pick(2) == 0 ? GridPoint() : Osy{Uniform(-1, 5), Uniform(-1, 5)}; }
+    // A grid point now and then, else anywhere within Scale of the origin.
+    Osy GridOrScaledPoint(Extended Scale) {
+        return Pick(3) == 0 ? GridPoint() : Osy{Scale * Uniform(-1, 1), Scale * Uniform(-1, 1)};
+    }
 
     // Straight, barely an arc, quarter, half, beyond a half and nearly full turns, and any.
     Extended AnyAngle() {
@@ -262,18 +271,15 @@ TEST_F(SegmentFastPathTest, LineRejectionsAtEveryScaleMatchThePlainRules) {
 TEST_F(SegmentFastPathTest, CommonEndShortcutMatchesThePlainRules) {
     static constexpr std::array<Extended, 8> Lengths = {2e-9L, 5e-9L, 1e-8L, 1e-3L,
                                                         1,     7,     1e4L,  3e9L};
-    static constexpr std::array<Extended, 12> Turns = {
-        0, 1e-15L, -1e-12L, 1e-9L, -1e-7L, 1e-4L, 0.3L, -2, Pi, Pi - 1e-9L, Pi + 1e-12L, -Pi};
     static constexpr std::array<Extended, 6> Scales = {1, 1e3L, 1e5L, 9e5L, 1e7L, 1e10L};
     int claimed = 0;
     int declined = 0;
     for (int t = 0; t < 60000; ++t) {
         const Extended scale = Scales[Pick(Scales.size())];
-        const Osy c =
-            Pick(3) == 0 ? GridPoint() : Osy{scale * Uniform(-1, 1), scale * Uniform(-1, 1)};
+        const Osy c = GridOrScaledPoint(scale);
         const Extended dir = Uniform(0, TwoPi);
         const Osy q1 = PolarOsy(c, Lengths[Pick(Lengths.size())], dir);
-        const Extended turn = Pick(4) == 0 ? Uniform(-Pi, Pi) : Turns[Pick(Turns.size())];
+        const Extended turn = Pick(4) == 0 ? Uniform(-Pi, Pi) : EndTurns[Pick(EndTurns.size())];
         Osy q2 = PolarOsy(c, Lengths[Pick(Lengths.size())], dir + turn);
         if (Pick(6) == 0) {
             q2 = {q1.x + Uniform(-1, 1) * Epsilon, q1.y}; // the other ends within Epsilon too
@@ -317,8 +323,6 @@ TEST_F(SegmentFastPathTest, CommonEndShortcutMatchesThePlainRules) {
 TEST_F(SegmentFastPathTest, JoinedLinesMatchThePlainRules) {
     static constexpr std::array<Extended, 8> Lengths = {2e-9L, 5e-9L, 1e-8L, 1e-3L,
                                                         1,     7,     1e4L,  3e8L};
-    static constexpr std::array<Extended, 12> Turns = {
-        0, 1e-15L, -1e-12L, 1e-9L, -1e-7L, 1e-4L, 0.3L, -2, Pi, Pi - 1e-9L, Pi + 1e-12L, -Pi};
     static constexpr std::array<Extended, 5> Scales = {1, 1e3L, 1e5L, 1e7L, 1e9L};
     // Moves of the joint, in Epsilon per axis: within the tolerance, on it and just beyond.
     static constexpr std::array<Extended, 9> Gaps = {0,      0.3L, -0.5L, 0.999L, -1,
@@ -327,15 +331,14 @@ TEST_F(SegmentFastPathTest, JoinedLinesMatchThePlainRules) {
     int met = 0;
     for (int t = 0; t < 60000; ++t) {
         const Extended scale = Scales[Pick(Scales.size())];
-        const Osy c =
-            Pick(3) == 0 ? GridPoint() : Osy{scale * Uniform(-1, 1), scale * Uniform(-1, 1)};
+        const Osy c = GridOrScaledPoint(scale);
         const auto moved = [&](const Osy& p) {
             return Osy{p.x + Gaps[Pick(Gaps.size())] * Epsilon,
                        p.y + Gaps[Pick(Gaps.size())] * Epsilon};
         };
         const Extended dir = Pick(4) == 0 ? HalfPi * Pick(4) : Uniform(0, TwoPi);
         const Osy q1 = PolarOsy(c, Lengths[Pick(Lengths.size())], dir);
-        const Extended turn = Pick(4) == 0 ? Uniform(-Pi, Pi) : Turns[Pick(Turns.size())];
+        const Extended turn = Pick(4) == 0 ? Uniform(-Pi, Pi) : EndTurns[Pick(EndTurns.size())];
         const Osy q2 = PolarOsy(c, Lengths[Pick(Lengths.size())], dir + turn);
         // Segment 1 ends at c (ways 0, 2, 4) or starts there; segment 2 starts at c (ways 0, 3)
         // or ends there, its other end in way 2 being segment 1's start: a loop of two.

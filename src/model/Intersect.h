@@ -3,6 +3,7 @@
 
 #include "model/Geom.h"
 
+#include <cstring>
 #include <optional>
 
 // A segment runs from its start point to its end point with a signed included angle Alfa
@@ -97,6 +98,16 @@ TNearness ArcNearness(const Osy& P, const TSegment& Arc, Extended Limit);
 
 // IntersectSegments of prepared segments: the same result, exactly.
 int IntersectSegments(const TSegment& S1, const TSegment& S2, Osy& I1, Osy& I2);
+
+// The two points a crossing test reports, zero until it sets them, for the loops that test pair
+// after pair. Zeroed as one block of memory: point by point, each coordinate would go through
+// the x87 stack, stored and loaded back, which stalls; in a scan of pairs that most tests reject
+// at once, that was the larger part of a pair's cost.
+struct TCrossingPoints {
+    TCrossingPoints() { std::memset(static_cast<void*>(this), 0, sizeof *this); }
+    Osy P1;
+    Osy P2;
+};
 
 // How far the one point of MeetOnlyAtCommonEnd may lie from the common end, per axis.
 constexpr Extended CommonEndSlack = 1e-10L;

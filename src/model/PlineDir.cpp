@@ -191,21 +191,20 @@ TPairResult PairCrossing(const TPl& p, TSegments<TPl>& segs, const TLinks<TPl>& 
     if (joined && CrossingsAtMost(segs[i], segs[j]) <= 1) {
         return {};
     }
-    Osy x1;
-    Osy x2;
-    int n = IntersectSegments(segs[i], segs[j], x1, x2);
+    TCrossingPoints x;
+    int n = IntersectSegments(segs[i], segs[j], x.P1, x.P2);
     if (n == 1 && joined) {
         n = 0;
     }
     if (n == 0) {
         return {};
     }
-    TPairResult r{n, x1, x2, i};
+    TPairResult r{n, x.P1, x.P2, i};
     // A later segment passing through the start point: the crossing is cut on that segment,
     // since the first segment has nothing before the start to cut off.
-    if (links.IsFirst(i) && SamePoint(x1, p.Start)) {
+    if (links.IsFirst(i) && SamePoint(x.P1, p.Start)) {
         if (n == 2 && links.IsLast(j)) {
-            r.P1 = x2;
+            r.P1 = x.P2;
         } else {
             r.Ref = j;
         }

@@ -111,9 +111,9 @@ void AppendFrom(const Osy& X, Extended UpTo, const Osy& End, Extended Rest, Osy&
 // cross.
 bool AppendTrimmed(const TSegment& prev, const TSegment& next, const Osy& P, Osy& OS,
                    Extended& OAlfa) {
-    Osy x1;
-    Osy x2;
-    const std::optional<Osy> x = CornerCrossing(IntersectSegments(prev, next, x1, x2), x1, x2, P);
+    TCrossingPoints c;
+    const std::optional<Osy> x =
+        CornerCrossing(IntersectSegments(prev, next, c.P1, c.P2), c.P1, c.P2, P);
     if (!x) {
         return false;
     }
@@ -126,10 +126,9 @@ bool AppendTrimmed(const TSegment& prev, const TSegment& next, const Osy& P, Osy
 // lines that the crossing test makes again.
 bool AppendTrimmedLines(const Osy& A1, const Osy& B1, const Osy& A2, const Osy& B2, const Osy& P,
                         Osy& OS, Extended& OAlfa) {
-    Osy x1;
-    Osy x2;
+    TCrossingPoints c;
     const std::optional<Osy> x =
-        CornerCrossing(IntersectLineLine(A1, B1, A2, B2, x1, x2), x1, x2, P);
+        CornerCrossing(IntersectLineLine(A1, B1, A2, B2, c.P1, c.P2), c.P1, c.P2, P);
     if (!x) {
         return false;
     }

@@ -18,9 +18,7 @@ source "$(dirname "$0")/lib.sh"
 install_program "$exe"
 
 start_display "$size"
-openbox --sm-disable >/dev/null 2>&1 &
-wpid=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+start_wm
 
 type_line() {
     xdotool type --delay 20 -- "$1"

@@ -19,27 +19,43 @@ sed 's/ShowNewFileDg=FALSE/ShowNewFileDg=TRUE/' "$here/Default.cfg" >"$work/Defa
 cp -r "$here/Img" "$here/img" "$work/"
 
 start_display
-openbox --sm-disable >/dev/null 2>&1 &
-wpid=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+start_wm
 
 "$work/lumenarch" &
 apid=$!
 # The wizard comes up first; the main window is shown when it has closed.
 windows 1
 # The window manager is held while the wizard closes, so that it answers the maximise late.
+wm_alive || setup_failed "the window manager (openbox) has exited" "$work/openbox.log"
 kill -STOP "$wpid"
 xdotool key Escape
 sleep 0.25
 kill -CONT "$wpid"
 windows 1
 main=$(visible)
-sleep 1.5
 
-import -window root -depth 8 "ppm:$work/screen.ppm"
+# The window manager carries the maximise out in its own time.
+maximised() {
+    local state
+    state=$(xprop -id "$main" _NET_WM_STATE 2>/dev/null)
+    grep -q MAXIMIZED_VERT <<<"$state" && grep -q MAXIMIZED_HORZ <<<"$state"
+}
+for _ in $(seq "$wait_steps"); do maximised && break; sleep 0.05; done
+maximised || {
+    echo "FAIL: the main window was not maximised: $(xprop -id "$main" _NET_WM_STATE)"
+    exit 1
+}
 echo "main window: $(geometry "$main")"
-# shellcheck disable=SC2046 # four numbers
-python3 - "$(dirname "$0")" "$work/screen.ppm" $(geometry "$main") <<'PY'
+
+# The view as the screen shows it, once two takes a second apart measure it alike: the program's
+# zoom and repaint after the late maximise take their time on a loaded machine, and a take in
+# between would judge a half-painted window.
+judged=""
+for _ in $(seq 30); do
+    sleep 1
+    import -window root -depth 8 "ppm:$work/screen.ppm"
+    # shellcheck disable=SC2046 # four numbers
+    result=$(python3 - "$(dirname "$0")" "$work/screen.ppm" $(geometry "$main") <<'PY'
 import sys
 
 sys.path.insert(0, sys.argv[1])
@@ -84,3 +100,12 @@ if max(share_x, share_y) < 0.95:
     sys.exit(1)
 print("PASS: the stock limits fill the maximised view")
 PY
+    ) && status=0 || status=$?
+    measure=$(head -n 1 <<<"$result")
+    [ "$measure" = "${last:-}" ] && { judged=yes; break; }
+    last=$measure
+done
+echo "$result"
+[ -n "$judged" ] || echo "FAIL: the view kept changing for 30 s"
+[ -n "$judged" ] && exit "$status"
+exit 1

@@ -4,6 +4,7 @@
 #include "mainwin/SmallDlgs.h"
 #include "model/Global.h"
 #include "model/UniLog.h"
+#include "platform/qt/FitToScreen.h"
 #include "platform/qt/FormFont.h"
 #include "platform/qt/QtCanvas.h"
 
@@ -88,10 +89,21 @@ TErrLogDialog::TErrLogDialog(QWidget* owner)
     }
     connect(expand_, &QToolButton::clicked, this, [this] {
         expanded_ = !expanded_;
-        resize(width(), expanded_ ? static_cast<int>(Glob.Okno.y) : CollapsedHeight);
+        resize(width(), HeightBelow(y()));
     });
     connect(ok_, &QPushButton::clicked, this, &QWidget::close);
     resize(static_cast<int>(Glob.Okno.x), CollapsedHeight);
+}
+
+// Expanded as tall as the view, else a few lines; no lower than the screen's work area reaches
+// below top, so that the buttons stay in view on a small screen (the lines scroll).
+int TErrLogDialog::HeightBelow(int top) const {
+    const int wanted = expanded_ ? static_cast<int>(Glob.Okno.y) : CollapsedHeight;
+    const QRect room = WorkAreaOf(*this);
+    if (room.isEmpty()) {
+        return wanted;
+    }
+    return std::max(std::min(wanted, room.bottom() + 1 - top), minimumSizeHint().height());
 }
 
 TErrLogDialog::~TErrLogDialog() {
@@ -117,7 +129,7 @@ void TErrLogDialog::FormShow() {
     }
     const QPoint at(left, 2 * static_cast<int>(Glob.OknoStart.y));
     const QPoint global = parentWidget() != nullptr ? parentWidget()->mapToGlobal(at) : at;
-    setGeometry(global.x(), global.y(), std::max(width, 1), height());
+    setGeometry(global.x(), global.y(), std::max(width, 1), HeightBelow(global.y()));
     setWindowTitle(QString::fromUtf8("SysLog (") + QString::fromUtf8(ShownText) + " " +
                    QString::number(Glob.MaxShowLogCount) + " " + QString::fromUtf8(RecordsText) +
                    ")");

@@ -33,6 +33,7 @@ protected:
 
 private:
     void FormShow();
+    int HeightBelow(int top) const;
     void FullRefresh(int Mode);
     void AddLine(QTextCursor& Cursor, const TShownLogLine& Line);
     void ScrollToEnd();

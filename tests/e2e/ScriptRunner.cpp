@@ -164,7 +164,19 @@ QString ControlText(QWidget* w) {
     return {};
 }
 
-// Answers every modal dialog once it is shown, from inside its own event loop.
+// A window of its own that leaves the others usable (the information window, the log viewer),
+// not a menu, a tip or the like.
+bool IsModeless(const QObject* watched) {
+    const auto* w = qobject_cast<const QWidget*>(watched);
+    if (w == nullptr || !w->isWindow() || w->isModal()) {
+        return false;
+    }
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
+}
+
+// Answers every modal dialog once it is shown, from inside its own event loop; measures every
+// modeless window as it is shown and each time its size changes.
 class TModalWatch : public QObject {
 public:
     explicit TModalWatch(ScriptRunner& runner) : runner_(runner) {}
@@ -174,6 +186,11 @@ protected:
         auto* dialog = qobject_cast<QDialog*>(watched);
         if (event->type() == QEvent::Show && dialog != nullptr && dialog->isModal()) {
             QTimer::singleShot(0, dialog, [this, dialog] { runner_.AnswerForm(dialog); });
+        }
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) &&
+            IsModeless(watched)) {
+            auto* w = static_cast<QWidget*>(watched);
+            QTimer::singleShot(0, w, [this, w] { runner_.CheckModeless(*w); });
         }
         return QObject::eventFilter(watched, event);
     }
@@ -274,9 +291,14 @@ void ScriptRunner::Run(const std::string& script) {
         Step(lineNo, line);
         Settle();
     }
-    // The main window's panels as the script leaves them.
+    // The main window's panels and the modeless windows as the script leaves them.
     if (form_ != nullptr && form_->isVisible()) {
         CheckCaptions(*form_);
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (IsModeless(top)) {
+            CheckModeless(*top);
+        }
     }
 }
 

@@ -78,6 +78,9 @@ public:
 
     // The modal form just shown: answered from the queue, or closed and reported.
     void AnswerForm(QWidget* form);
+    // A shown modeless window (not the main window) that does not fit a small screen's work
+    // area, lies off its own screen's or cuts a caption off fails the case, once for each fault.
+    void CheckModeless(QWidget& window);
 
 private:
     void StartForm(const std::vector<std::string>& params);
@@ -126,6 +129,8 @@ private:
     // Why a shown form would not fit a small screen's work area with its title bar (its buttons
     // would lie below the bottom), or "" when it fits; its size goes to the test's output.
     static std::string FormTooLarge(const QWidget& form);
+    // Why a shown window does not lie wholly on its screen's work area, or "" when it does.
+    static std::string OffWorkArea(const QWidget& window);
     // Each caption of the shown form that its control cuts off fails the case, once.
     void CheckCaptions(const QWidget& form);
     // `enabled A,B,...` of a form line: "enabled:" and those of the named controls that are
@@ -149,6 +154,7 @@ private:
     std::vector<std::string> shown_;
     std::vector<std::string> errors_;
     std::set<std::string> clippedCaptions_;
+    std::set<std::string> modelessFaults_;
     std::string skip_;
     std::vector<std::string> files_;
     std::size_t logStart_ = 0;

@@ -1,6 +1,7 @@
 // The form controls a `form` line sets beyond edits and buttons (grid cells, tab bars, list
 // rows, tree nodes), and the `[files]` section of files the program wrote (ScriptRunner.h).
 #include "e2e/ScriptRunner.h"
+#include "mainwin/MainForm.h"
 #include "platform/SafeFile.h"
 #include "platform/qt/FitToScreen.h"
 #include "support/Captions.h"
@@ -176,11 +177,39 @@ std::string ScriptRunner::FormTooLarge(const QWidget& form) {
     static constexpr int RoomHeight = 768 - 40;
     const std::string size = std::to_string(form.width()) + "x" + std::to_string(form.height());
     std::cout << "form " << form.objectName().toStdString() << ": " << size << " px\n";
-    if (form.width() <= RoomWidth && form.height() + TitleBarAllowance <= RoomHeight) {
+    const int titleBar =
+        form.windowFlags().testFlag(Qt::FramelessWindowHint) ? 0 : TitleBarAllowance;
+    if (form.width() <= RoomWidth && form.height() + titleBar <= RoomHeight) {
         return {};
     }
     return "is " + size + " px: with its title bar larger than the " + std::to_string(RoomWidth) +
            "x" + std::to_string(RoomHeight) + " px work area of a small screen";
+}
+
+std::string ScriptRunner::OffWorkArea(const QWidget& window) {
+    const QRect room = WorkAreaOf(window);
+    const QRect frame = window.frameGeometry();
+    if (room.isEmpty() || room.contains(frame)) {
+        return {};
+    }
+    const auto corners = [](const QRect& r) {
+        return std::to_string(r.left()) + "," + std::to_string(r.top()) + " to " +
+               std::to_string(r.right() + 1) + "," + std::to_string(r.bottom() + 1);
+    };
+    return "lies at " + corners(frame) + ", off its screen's work area " + corners(room);
+}
+
+void ScriptRunner::CheckModeless(QWidget& window) {
+    if (!window.isVisible() || &window == form_.get()) {
+        return;
+    }
+    const std::string name = "form " + window.objectName().toStdString() + " ";
+    for (const std::string& why : {FormTooLarge(window), OffWorkArea(window)}) {
+        if (!why.empty() && modelessFaults_.insert(name + why).second) {
+            errors_.push_back(name + why);
+        }
+    }
+    CheckCaptions(window);
 }
 
 void ScriptRunner::CheckCaptions(const QWidget& form) {

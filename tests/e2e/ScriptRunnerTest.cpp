@@ -5,6 +5,7 @@
 #include "e2e/DrawingText.h"
 #include "support/Fixture.h"
 
+#include <QWidget>
 #include <algorithm>
 
 namespace {
@@ -37,6 +38,38 @@ TEST_F(ScriptRunnerTest, FormThatStaysOpenAfterOkFailsTheScript) {
 
 TEST_F(ScriptRunnerTest, FormThatClosesOnOkLeavesNoError) {
     EXPECT_EQ(ErrorsOf(Pocket("30")), std::vector<std::string>{});
+}
+
+// A modeless window that a script leaves shown is measured as a modal form is: one that does not
+// fit a small screen's work area, or lies off its own screen's, fails the script with a line
+// naming it; one that fits leaves no error.
+TEST_F(ScriptRunnerTest, ModelessWindowOffTheScreenFailsTheScript) {
+    struct TCase {
+        QRect Geometry;
+        std::string Error; // the start of the runner's line; "" for none
+    };
+    const TCase cases[] = {
+        {{40, 40, 400, 300}, ""},
+        {{40, 600, 400, 300}, "form Stray lies at 40,600 to 440,900, off its screen's work area"},
+        {{0, 0, 1400, 300}, "form Stray is 1400x300 px: with its title bar larger than"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Error);
+        ScriptRunner runner(Ui, ProgramDir);
+        QWidget stray(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+        stray.setObjectName("Stray");
+        stray.setGeometry(c.Geometry);
+        stray.show();
+        runner.Run("wait 10\n");
+        const std::vector<std::string> errors = runner.Errors();
+        if (c.Error.empty()) {
+            EXPECT_EQ(errors, std::vector<std::string>{});
+            continue;
+        }
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&c](const std::string& e) {
+            return e.rfind(c.Error, 0) == 0;
+        })) << (errors.empty() ? "no error" : errors.front());
+    }
 }
 
 // A coordinate too long for four fixed decimals (far out, as a typed 1e300 makes it) is shown in

@@ -11,6 +11,8 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QToolButton>
 
@@ -117,6 +119,47 @@ TEST_F(ErrLogDgTest, ASnapshotBurstShowsItsNewestLinesInsideTheCommand) {
                            QString::fromStdString("Undo: Chil Obj=" + from +
                                                   " in CamOp:4 -> obj:" + to + " UndoId:2"),
                            "Sys:ComMove End"}));
+}
+
+// The viewer opens over the view below the icon bar; expanded it is as tall as the view, but a
+// main window that stands low on a small screen leaves less: the viewer then ends at the work
+// area's bottom, its buttons in view and its many lines scrolled, and takes the view's height
+// again where there is room.
+TEST_F(ErrLogDgTest, ExpandedItEndsAtTheWorkAreasBottomAndItsLinesScroll) {
+    Glob.MaxShowLogCount = 500;
+    for (int i = 1; i <= 500; ++i) {
+        LogAdd("Sys:n " + std::to_string(i));
+    }
+    Glob.OknoStart = {0, 40};
+    const QRect room = owner_.screen()->availableGeometry();
+    struct TCase {
+        int OwnerTop;
+        int Collapsed; // heights, 0: down to the work area's bottom
+        int Expanded;
+    };
+    // The view of 600 px opens 80 px below the main window's top.
+    const int free = room.height() - 80;
+    ASSERT_GT(free, 600) << "the test screen is too low for the first case";
+    for (const TCase& c : {TCase{0, 255, 600}, TCase{room.height() - 80 - 400, 255, 0},
+                           TCase{room.height() - 80 - 200, 0, 0}}) {
+        SCOPED_TRACE("main window's top at " + std::to_string(c.OwnerTop));
+        owner_.move(room.left(), room.top() + c.OwnerTop);
+        SmallDialogs().SysLog();
+        const int below = room.bottom() + 1 - viewer_->y();
+        EXPECT_EQ(viewer_->pos(), owner_.mapToGlobal(QPoint(0, 80)));
+        EXPECT_EQ(viewer_->height(), c.Collapsed == 0 ? below : c.Collapsed);
+        auto& expand = FormChild<QToolButton>(*viewer_, "SbtnExpandPlcMacro");
+        expand.click();
+        EXPECT_EQ(viewer_->height(), c.Expanded == 0 ? below : c.Expanded);
+        EXPECT_LE(viewer_->frameGeometry().bottom(), room.bottom());
+        const auto& ok = FormChild<QPushButton>(*viewer_, "BitBtnOk");
+        EXPECT_LE(ok.mapToGlobal(ok.rect().bottomLeft()).y(), room.bottom());
+        const auto& edit = FormChild<QPlainTextEdit>(*viewer_, "REditLog");
+        EXPECT_EQ(edit.blockCount(), 500);
+        EXPECT_GT(edit.verticalScrollBar()->maximum(), 0);
+        expand.click();
+        FormChild<QPushButton>(*viewer_, "BitBtnOk").click();
+    }
 }
 
 } // namespace

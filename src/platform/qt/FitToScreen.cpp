@@ -51,19 +51,11 @@ private:
     }
 };
 
-// The screen the form opens on: its owner's, over which the dialog is centred.
-const QScreen* ScreenOf(const QWidget& form) {
-    const QWidget* owner = form.parentWidget();
-    const QScreen* screen = owner != nullptr ? owner->window()->screen() : form.screen();
-    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
-}
-
 void Fit(QWidget& form) {
-    const QScreen* screen = ScreenOf(form);
-    if (screen == nullptr) {
+    const QRect room = WorkAreaOf(form);
+    if (room.isEmpty()) {
         return;
     }
-    const QRect room = screen->availableGeometry();
     const QRect frame = form.frameGeometry();
     const int titleBar =
         std::max(frame.height() - form.height(), TitleBarAllowance) + LowerFrameAllowance;
@@ -102,6 +94,15 @@ QScrollArea& MakeArea(TWidgetPool& pool, QDialog& form, QWidget& parent) {
 }
 
 } // namespace
+
+QRect WorkAreaOf(const QWidget& window) {
+    const QWidget* owner = window.parentWidget();
+    const QScreen* screen = owner != nullptr ? owner->window()->screen() : window.screen();
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
 
 void FitToScreen(QDialog& form) {
     if (form.findChild<QObject*>(ScreenFitName, Qt::FindDirectChildrenOnly) != nullptr) {

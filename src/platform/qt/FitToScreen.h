@@ -5,6 +5,7 @@
 
 class QBoxLayout;
 class QDialog;
+class QRect;
 class QWidget;
 
 // Room kept for a window's title bar and frame while the window system has not yet said how
@@ -36,6 +37,10 @@ QWidget& ScrolledPage(TWidgetPool& pool, QDialog& form, QWidget& page, QWidget& 
 // The widget that stands for the page in its page control: the scroll area around it, or the
 // page itself.
 QWidget& PageHolder(QWidget& page);
+
+// The work area (the screen less its task bars) of the screen a window opens on: its owner's,
+// over which a dialog is centred; empty when there is no screen.
+QRect WorkAreaOf(const QWidget& window);
 
 // Each time the form is shown it is made as large as its content asks but no larger than its
 // screen's work area leaves it beside its title bar; centring it over its owner then keeps it

@@ -22,8 +22,10 @@ struct TEdgePanel {
     int Size = 0; // expanded width (side panels) or height (icon bar), pixels
 };
 
-// The operation panel's expanded width; the form widens it where its captions' font needs more.
+// The side panels' expanded widths; the form widens them where their captions, in the program's
+// font and language, need more.
 constexpr int OpsPanelWidth = 137;
+constexpr int LayPanelWidth = 104;
 
 struct TMainFormState {
     // Window
@@ -35,7 +37,7 @@ struct TMainFormState {
 
     // Edge panels and the menu
     TEdgePanel OpsPanel{false, false, OpsPanelWidth};
-    TEdgePanel LayPanel{true, false, 104};
+    TEdgePanel LayPanel{true, false, LayPanelWidth};
     TEdgePanel IconsPanel{true, false, 45};
     bool MenuAttached = true; // the menu's expanded flag
     int ComPanelHeight = 76;  // the command panel at the bottom edge

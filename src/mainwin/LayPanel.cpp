@@ -4,12 +4,16 @@
 #include "model/Global.h"
 #include "platform/qt/QtCanvas.h"
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionToolButton>
 
 namespace {
 
+constexpr int PanelMargin = 2;
 constexpr int CheckSize = 13;
 constexpr int RowHeight = 17;
 constexpr int CircleSize = 13;
@@ -53,7 +57,7 @@ TLayPanel::TLayPanel(QFrame& panel, QScrollArea& scroll, QWidget& hintParent, TR
     : panel_(panel), scroll_(scroll), run_(std::move(run)) {
     checks_ = {CheckPicture(Qt::gray), CheckPicture(Qt::black)};
     panel_.setLayout(&layout_);
-    layout_.setContentsMargins(2, 2, 2, 2);
+    layout_.setContentsMargins(PanelMargin, PanelMargin, PanelMargin, PanelMargin);
     layout_.setSpacing(1);
     buttons_.setParent(&panel_);
     buttons_.setLayout(&buttonsLayout_);
@@ -125,6 +129,25 @@ TLayPanel::~TLayPanel() {
         watched->removeEventFilter(this);
     }
     targets_.clear();
+}
+
+int TLayPanel::WidthNeeded() const {
+    int button = 0;
+    for (const QToolButton* b : {&spBtnAll_, &spBtnInvert_, &spBtnStyle_, &spBtnLoHi_}) {
+        // The program font the captions take: a change of it reaches the buttons of a hidden
+        // panel only when they are next shown. The caption with a space either side, as a tool
+        // button asks for it.
+        QStyleOptionToolButton opt;
+        opt.initFrom(b);
+        opt.fontMetrics = QFontMetrics(QApplication::font(b));
+        opt.text = b->text();
+        opt.toolButtonStyle = Qt::ToolButtonTextOnly;
+        const QSize text = opt.fontMetrics.size(Qt::TextShowMnemonic, b->text()) +
+                           QSize(2 * opt.fontMetrics.horizontalAdvance(QLatin1Char(' ')), 0);
+        button = std::max(
+            button, b->style()->sizeFromContents(QStyle::CT_ToolButton, &opt, text, b).width());
+    }
+    return 2 * (panel_.frameWidth() + PanelMargin) + button;
 }
 
 void TLayPanel::MakeButton(QToolButton& b, QWidget* parent, const char* name, const char* caption,

@@ -33,6 +33,8 @@ public:
 
     // Shows MainForm.LayRows.
     void Sync();
+    // The width the expanded panel needs for its buttons' captions in their font.
+    int WidthNeeded() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -213,7 +213,7 @@ TMainForm::TMainForm(const TStartEnv& Env, std::vector<std::string> Params)
     InstallFirstRunDialogs(this);
     InstallNewFileDialog(this);
     ::FormCreate(Env);
-    FitOpsPanel();
+    FitSidePanels();
     // The text dialog lists the fonts the start-up has just loaded.
     InstallTextDialog(this);
     ApplyComSetToMenu();
@@ -465,12 +465,14 @@ void TMainForm::ApplyFont(const std::string& Name, int Size) {
     QFont font(Text(Name));
     font.setPixelSize(std::max(Size, 1));
     QApplication::setFont(font);
-    FitOpsPanel();
+    FitSidePanels();
 }
 
-// The operation panel's filter captions are never cut off.
-void TMainForm::FitOpsPanel() {
+// The side panels' captions are never cut off: not by the program's font, nor by the texts a
+// language file gives them.
+void TMainForm::FitSidePanels() {
     MainForm.OpsPanel.Size = std::max(OpsPanelWidth, opsRows_.WidthNeeded());
+    MainForm.LayPanel.Size = std::max(LayPanelWidth, layRows_.WidthNeeded());
 }
 
 void TMainForm::SetOsnapGlyphs(const std::array<std::string, 6>& Files) {
@@ -545,8 +547,10 @@ void TMainForm::showEvent(QShowEvent* event) {
     shown_ = true;
     MeasureClient();
     ::FormShow(params_);
-    // The language file has just been read: the window's own captions, menus and hints.
+    // The language file has just been read: the window's own captions, menus and hints, and
+    // the panels as wide as those captions need.
     ApplyLanguageCaptions(*this);
+    FitSidePanels();
     icons_.SelectIconsMNU(0);
     SyncControls();
     activateWindow();

@@ -82,7 +82,7 @@ private:
     void BuildMenu();
     void MeasureClient();
     void SyncPanels();
-    void FitOpsPanel();
+    void FitSidePanels();
     void SyncAutoSaveTimer();
     void Timer2Fired();
 

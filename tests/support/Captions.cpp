@@ -1,6 +1,7 @@
 #include "support/Captions.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -10,6 +11,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTabBar>
 #include <QToolButton>
 #include <algorithm>
 #include <limits>
@@ -179,6 +181,51 @@ std::optional<TRoom> GroupBoxRoom(const QGroupBox& g) {
     return TRoom{label.size(), inside.size()};
 }
 
+// The text a closed combo box shows stands in its edit field. Every item counts, as each may
+// be chosen: the widest is measured, by its width only (the field is as tall as a line).
+std::vector<std::pair<QString, TRoom>> ComboRooms(const QComboBox& c) {
+    if (c.isEditable() || c.count() == 0) {
+        return {};
+    }
+    QStyleOptionComboBox opt;
+    opt.initFrom(&c);
+    opt.frame = c.hasFrame();
+    opt.subControls = QStyle::SC_All;
+    const QRect room =
+        c.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &c);
+    const QFontMetrics fm = c.fontMetrics();
+    int widest = 0;
+    int need = -1;
+    for (int i = 0; i < c.count(); ++i) {
+        const QIcon icon = c.itemIcon(i);
+        const int w = fm.horizontalAdvance(c.itemText(i)) +
+                      (icon.isNull() ? 0 : c.iconSize().width() + IconSpacing);
+        if (w > need) {
+            need = w;
+            widest = i;
+        }
+    }
+    return {{c.itemText(widest), TRoom{{need, 0}, {room.width(), 0}}}};
+}
+
+// A tab's caption with the room its style keeps either side; a bar that scrolls its tabs keeps
+// each whole, one that is short of room shrinks them and cuts their captions.
+std::vector<std::pair<QString, TRoom>> TabRooms(const QTabBar& bar) {
+    std::vector<std::pair<QString, TRoom>> rooms;
+    const int space = bar.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &bar);
+    for (int i = 0; i < bar.count(); ++i) {
+        if (bar.tabText(i).isEmpty() || !bar.isTabVisible(i)) {
+            continue;
+        }
+        const QIcon icon = bar.tabIcon(i);
+        const int text =
+            TextSize(bar.fontMetrics(), bar.tabText(i), Qt::TextShowMnemonic, 0).width();
+        const int need = text + space + (icon.isNull() ? 0 : bar.iconSize().width() + IconSpacing);
+        rooms.emplace_back(bar.tabText(i), TRoom{{need, 0}, {bar.tabRect(i).width(), 0}});
+    }
+    return rooms;
+}
+
 std::optional<TRoom> Room(const QWidget& w) {
     if (const auto* l = qobject_cast<const QLabel*>(&w)) {
         return LabelRoom(*l);
@@ -212,6 +259,32 @@ std::string SizeText(QSize s) {
     return std::to_string(s.width()) + "x" + std::to_string(s.height());
 }
 
+bool Fits(const TRoom& room) {
+    return room.Need.width() <= room.Have.width() && room.Need.height() <= room.Have.height();
+}
+
+// Each caption of the control with its room: a tab bar's tabs, a combo box's widest item, or
+// the one caption of the other controls.
+std::vector<std::pair<QString, TRoom>> Rooms(const QWidget& w) {
+    if (const auto* bar = qobject_cast<const QTabBar*>(&w)) {
+        return TabRooms(*bar);
+    }
+    if (const auto* c = qobject_cast<const QComboBox*>(&w)) {
+        return ComboRooms(*c);
+    }
+    if (const std::optional<TRoom> room = Room(w)) {
+        return {{Caption(w), *room}};
+    }
+    return {};
+}
+
+std::string Line(const QWidget& w, const QString& caption, const TRoom& room) {
+    const QString name =
+        w.objectName().isEmpty() ? QString(w.metaObject()->className()) : w.objectName();
+    return name.toStdString() + " \"" + caption.toStdString() + "\" needs " + SizeText(room.Need) +
+           " px, has " + SizeText(room.Have) + " px";
+}
+
 } // namespace
 
 std::vector<std::string> ClippedCaptions(const QWidget& window) {
@@ -222,15 +295,11 @@ std::vector<std::string> ClippedCaptions(const QWidget& window) {
         if (w->window() != &window || !w->isVisibleTo(&window)) {
             continue;
         }
-        const std::optional<TRoom> room = Room(*w);
-        if (!room || (room->Need.width() <= room->Have.width() &&
-                      room->Need.height() <= room->Have.height())) {
-            continue;
+        for (const auto& [caption, room] : Rooms(*w)) {
+            if (!Fits(room)) {
+                clipped.push_back(Line(*w, caption, room));
+            }
         }
-        const QString name =
-            w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
-        clipped.push_back(name.toStdString() + " \"" + Caption(*w).toStdString() + "\" needs " +
-                          SizeText(room->Need) + " px, has " + SizeText(room->Have) + " px");
     }
     return clipped;
 }

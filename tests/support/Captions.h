@@ -1,6 +1,6 @@
-// Captions a window cuts off: the texts of its shown labels, buttons, check boxes, radio buttons
-// and group boxes measured with their own fonts (QFontMetrics) against the room their controls
-// leave them to be drawn in.
+// Captions a window cuts off: the texts of its shown labels, buttons, check boxes, radio buttons,
+// group boxes, tabs and combo boxes (each item) measured with their own fonts (QFontMetrics)
+// against the room their controls leave them to be drawn in.
 #pragma once
 
 #include <string>

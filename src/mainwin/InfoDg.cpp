@@ -8,7 +8,10 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
+#include <array>
+#include <numeric>
 
 namespace {
 
@@ -50,6 +53,8 @@ TInfoDialog::TInfoDialog(QWidget* owner) : TLoggedDialog(owner, "InfoDialog", "I
     size_ = &MakeGrid(pool_, this, "StrGridSize", SizeRows, SizeColumns);
     size_->setEnabled(false);
     size_->setFocusPolicy(Qt::NoFocus);
+    size_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    size_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ok_ = &pool_.Make<QPushButton>(QStringLiteral("OK"), this);
     ok_->setObjectName("BitBtnOK");
     connect(ok_, &QPushButton::clicked, this, [this] {
@@ -88,6 +93,7 @@ void TInfoDialog::Aktualize() {
         }
     }
     SetCell(*cnt_, 1, GroupColumn, number(counts.Groups));
+    FitColumns();
 
     SetCell(*size_, 0, 1, "X [mm]");
     SetCell(*size_, 0, 2, "Y [mm]");
@@ -101,17 +107,41 @@ void TInfoDialog::Aktualize() {
     }
 }
 
+// The columns share the count table's width, less its vertical scroll bar: each as wide as its
+// widest text where the room holds them all, the rest shared out alike; else all alike.
+void TInfoDialog::FitColumns() {
+    const int room = cnt_->width() - ColumnWidthLess;
+    const QFontMetrics fm = cnt_->fontMetrics();
+    // A cell keeps a margin either side of its text, and the grid line.
+    const int margin =
+        2 * (cnt_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, cnt_) + 1) + 1;
+    std::array<int, CntColumns> need{};
+    for (int c = 0; c < CntColumns; ++c) {
+        for (int r = 0; r < cnt_->rowCount(); ++r) {
+            need[static_cast<std::size_t>(c)] =
+                std::max(need[static_cast<std::size_t>(c)],
+                         fm.horizontalAdvance(cnt_->item(r, c)->text()) + margin);
+        }
+    }
+    const int total = std::accumulate(need.begin(), need.end(), 0);
+    for (int c = 0; c < CntColumns; ++c) {
+        cnt_->setColumnWidth(c, total <= room ? need[static_cast<std::size_t>(c)] +
+                                                    (room - total) / CntColumns
+                                              : room / CntColumns);
+    }
+}
+
 void TInfoDialog::resizeEvent(QResizeEvent* event) {
     TLoggedDialog::resizeEvent(event);
-    const int columnWidth = (cnt_->width() - ColumnWidthLess) / CntColumns;
-    for (int c = 0; c < CntColumns; ++c) {
-        cnt_->setColumnWidth(c, columnWidth);
-    }
-    const int sizeWidth = SizeColumns * size_->horizontalHeader()->defaultSectionSize();
-    const int sizeHeight = SizeRows * size_->verticalHeader()->defaultSectionSize() + 8;
+    // The size table takes no input and so cannot be scrolled: it is as large as its cells and
+    // its frame.
+    const int frame = 2 * size_->frameWidth();
+    const int sizeWidth = size_->horizontalHeader()->length() + frame;
+    const int sizeHeight = size_->verticalHeader()->length() + frame;
     const int okHeight = ok_->sizeHint().height();
     const int cntHeight = height() - sizeHeight - okHeight - 12;
     cnt_->setGeometry(0, 0, width(), cntHeight);
+    FitColumns();
     size_->setGeometry((width() - sizeWidth) / 2, cntHeight + 4, sizeWidth, sizeHeight);
     ok_->setGeometry((width() - ok_->sizeHint().width()) / 2, height() - okHeight - 4,
                      ok_->sizeHint().width(), okHeight);

@@ -20,6 +20,7 @@ protected:
 
 private:
     void SetCell(QTableWidget& grid, int row, int col, const std::string& text);
+    void FitColumns();
 
     QTableWidget* cnt_ = nullptr;
     QTableWidget* size_ = nullptr;

@@ -8,7 +8,9 @@
 #include "support/Fixture.h"
 #include "support/ModalAnswer.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace {
@@ -119,6 +121,37 @@ TEST_F(InfoDgTest, TheSizeTableShowsCornersCentreAndSize) {
         }
     }
     EXPECT_FALSE(FormChild<QTableWidget>(d, "StrGridSize").isEnabled());
+}
+
+// As it first opens, the count table's six columns share its width, each title whole, and the
+// size table, which cannot be scrolled as it takes no input, shows every row and column
+// whole, above the OK button.
+TEST_F(InfoDgTest, TheTablesUseTheirRoomAndTheSizeTableNeedsNoScrolling) {
+    // The shipped settings' program font size.
+    QFont font = QApplication::font();
+    font.setPixelSize(15);
+    owner_.findChild<TInfoDialog*>()->setFont(font);
+    TMainVars.SelEnv1 = {10, 20};
+    TMainVars.SelEnv3 = {110, 70};
+    TInfoDialog& d = Shown();
+    auto& cnt = FormChild<QTableWidget>(d, "StrGridCnt");
+    int columns = 0;
+    for (int c = 0; c < cnt.columnCount(); ++c) {
+        columns += cnt.columnWidth(c);
+    }
+    const int room = cnt.viewport()->width();
+    EXPECT_LE(columns, room);
+    EXPECT_GE(columns, room * 9 / 10);
+    for (int c = 0; c < cnt.columnCount(); ++c) {
+        const QString title = cnt.item(0, c)->text();
+        EXPECT_LT(cnt.fontMetrics().horizontalAdvance(title), cnt.columnWidth(c))
+            << title.toStdString();
+    }
+
+    auto& size = FormChild<QTableWidget>(d, "StrGridSize");
+    EXPECT_EQ(size.verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(size.horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(size.geometry().bottom(), FormChild<QPushButton>(d, "BitBtnOK").geometry().top());
 }
 
 TEST_F(InfoDgTest, TheNextInfoRefillsAndNothingSelectedLeavesOnlyTitles) {

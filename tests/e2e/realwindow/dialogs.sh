@@ -2,9 +2,9 @@
 # dialogs.sh LUMENARCH [FOLDER] [WIDTHxHEIGHT]: the real program on a 1366x768 screen (or the one
 # given) under a window manager (openbox in Xvfb), with the default settings and font, opens its
 # tallest dialogs as a user would: the tool dialog, the contour and pocket dialogs of a rectangle
-# chosen with a selection window, and the sort. Each must lie wholly on the screen below its title
-# bar, so that its OK and Cancel are in view; each is taken as a screenshot, saved as
-# FOLDER/realwindow-dialog-NAME.png when asked.
+# chosen with a selection window, the sort, and the information window. Each must lie wholly on
+# the screen below its title bar, so that its OK and Cancel are in view; each is taken as a
+# screenshot, saved as FOLDER/realwindow-dialog-NAME.png when asked.
 set -euo pipefail
 exe=$1
 out=${2:-}
@@ -94,5 +94,10 @@ sleep 0.3
 
 type_line SORT
 check_dialog sort
+
+# The information window leaves the main window usable: it is checked as the dialogs are.
+type_line INFO
+select_all
+check_dialog info
 
 [ "$failures" -eq 0 ] || exit 1

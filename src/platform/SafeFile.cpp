@@ -1,11 +1,100 @@
 #include "platform/SafeFile.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string SystemReason(const std::string& what, const fs::path& p) {
+    return what + " " + p.string() + ": " + std::generic_category().message(errno);
+}
+
+// A descriptor closed when it goes out of scope.
+class TDescriptor {
+public:
+    explicit TDescriptor(int fd) : Fd(fd) {}
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    ~TDescriptor() {
+        if (Fd >= 0) {
+            ::close(Fd);
+        }
+    }
+    int Get() const { return Fd; }
+    // Closes now, for the error a close can report (a delayed write that failed).
+    bool Close() {
+        const int fd = Fd;
+        Fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int Fd;
+};
+
+// Every instance started from one program folder writes the same "TEMP.$$$" there: while one
+// writes and renames it, another must not truncate it, or one drawing's file would get the
+// other's text. A lock on the folder itself keeps them apart.
+class TFolderLock {
+public:
+    explicit TFolderLock(const fs::path& dir)
+        : Folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (Folder.Get() >= 0) {
+            while (::flock(Folder.Get(), LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+
+private:
+    TDescriptor Folder; // closing it drops the lock
+};
+
+// Writes contents to a new file and forces it to the disk before it is renamed over the target:
+// a crash right after the rename must find the new file whole, not an empty one.
+bool WriteDurably(const fs::path& p, std::string_view contents, std::string& why) {
+    TDescriptor out(::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (out.Get() < 0) {
+        why = SystemReason("cannot create", p);
+        return false;
+    }
+    while (!contents.empty()) {
+        const ssize_t n = ::write(out.Get(), contents.data(), contents.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            why = SystemReason("cannot write", p);
+            return false;
+        }
+        contents.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (::fsync(out.Get()) != 0 || !out.Close()) {
+        why = SystemReason("cannot write", p);
+        return false;
+    }
+    return true;
+}
+
+// A rename is kept over a crash only once its folder is on the disk too.
+void SyncFolder(const fs::path& dir) {
+    const TDescriptor d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (d.Get() >= 0) {
+        ::fsync(d.Get());
+    }
+}
+
+bool SameFileSystem(const fs::path& a, const fs::path& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev;
+}
 
 WriteResult Fail(WriteFailure f, const fs::path& temp, std::string msg) {
     std::error_code ignored;
@@ -13,15 +102,34 @@ WriteResult Fail(WriteFailure f, const fs::path& temp, std::string msg) {
     return {f, std::move(msg)};
 }
 
-// A rename is atomic on one file system; across file systems the temporary file is copied.
-bool ReplaceTarget(const fs::path& temp, const fs::path& target, std::error_code& ec) {
-    fs::rename(temp, target, ec);
-    if (!ec) {
+// The target is only ever replaced by a rename, so that it is the old file or the new one
+// whole, whatever stops the program. Across file systems the text is written beside the target
+// first (the old file may also be hard-linked from a backup, which must keep the old text).
+bool ReplaceTarget(const fs::path& temp, const fs::path& target, const fs::path& targetDir,
+                   bool sameFileSystem, std::string_view contents, std::string& why) {
+    std::error_code ec;
+    if (sameFileSystem) {
+        fs::rename(temp, target, ec);
+        if (ec) {
+            why = ec.message();
+            return false;
+        }
         return true;
     }
-    ec.clear();
-    fs::copy_file(temp, target, fs::copy_options::overwrite_existing, ec);
-    return !ec;
+    // Named by the process, not the target: a name at the length limit leaves no room for more.
+    const fs::path beside = targetDir / ("." + std::to_string(::getpid()) + ".$$$");
+    if (!WriteDurably(beside, contents, why)) {
+        fs::remove(beside, ec);
+        return false;
+    }
+    fs::rename(beside, target, ec);
+    if (ec) {
+        why = ec.message();
+        std::error_code ignored;
+        fs::remove(beside, ignored);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -30,16 +138,10 @@ WriteResult WriteFileViaTemp(const fs::path& target, std::string_view contents,
                              const fs::path& tempDir) {
     const fs::path dir = tempDir.empty() ? target.parent_path() : tempDir;
     const fs::path temp = dir / TempFileName;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return Fail(WriteFailure::TempNotWritten, temp, "cannot create " + temp.string());
-        }
-        out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-        out.close();
-        if (!out) {
-            return Fail(WriteFailure::TempNotWritten, temp, "cannot write " + temp.string());
-        }
+    const TFolderLock lock(dir);
+    std::string why;
+    if (!WriteDurably(temp, contents, why)) {
+        return Fail(WriteFailure::TempNotWritten, temp, why);
     }
     std::error_code ec;
     const fs::path targetDir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -47,17 +149,20 @@ WriteResult WriteFileViaTemp(const fs::path& target, std::string_view contents,
     if (ec) {
         return Fail(WriteFailure::NotReplaced, temp, ec.message());
     }
+    const bool sameFileSystem = SameFileSystem(dir, targetDir);
     std::uintmax_t oldSize = 0;
-    if (fs::exists(target, ec)) {
+    // The old file's space comes back when the temporary file is renamed over it; on another
+    // file system the new text stands beside the old until then.
+    if (sameFileSystem && fs::exists(target, ec)) {
         oldSize = fs::file_size(target, ec);
     }
-    // The old file's space comes back when it is replaced.
     if (space.available + oldSize < contents.size()) {
         return Fail(WriteFailure::NoSpace, temp, "not enough free space for " + target.string());
     }
-    if (!ReplaceTarget(temp, target, ec)) {
-        return Fail(WriteFailure::NotReplaced, temp, ec.message());
+    if (!ReplaceTarget(temp, target, targetDir, sameFileSystem, contents, why)) {
+        return Fail(WriteFailure::NotReplaced, temp, why);
     }
+    SyncFolder(targetDir);
     std::error_code ignored;
     fs::remove(temp, ignored);
     return {};

@@ -1,8 +1,13 @@
+#include "platform/SafeFile.h"
+
+#include "support/Fixture.h"
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-
-#include "platform/SafeFile.h"
-#include "support/Fixture.h"
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -40,6 +45,74 @@ TEST_F(SafeFileTest, TargetInMissingFolderIsNotReplacedAndTempIsRemoved) {
     EXPECT_FALSE(r);
     EXPECT_FALSE(fs::exists(ProgramDir / TempFileName));
     EXPECT_FALSE(fs::exists(target));
+}
+
+// Another file system than the program folder's (a tmpfs), or empty when the machine has none.
+fs::path OtherFileSystemFolder(const fs::path& programDir) {
+    const fs::path shm = "/dev/shm";
+    struct stat a {};
+    struct stat b {};
+    if (::stat(shm.c_str(), &a) != 0 || ::stat(programDir.c_str(), &b) != 0 ||
+        a.st_dev == b.st_dev) {
+        return {};
+    }
+    std::error_code ec;
+    const fs::path dir = shm / ("lumenarch-" + programDir.filename().string());
+    fs::create_directories(dir, ec);
+    return ec ? fs::path() : dir;
+}
+
+// A drawing on another drive than the program folder (a USB stick) must be replaced, not written
+// over in place: a backup that hard-links the old file keeps the old text, and nothing but the
+// target is left beside it.
+TEST_F(SafeFileTest, ATargetOnAnotherFileSystemIsReplacedNotOverwritten) {
+    const fs::path dir = OtherFileSystemFolder(ProgramDir);
+    if (dir.empty()) {
+        GTEST_SKIP() << "no second file system (/dev/shm) to save to";
+    }
+    const fs::path target = dir / "part.mdf";
+    const fs::path snapshot = dir / "snapshot.mdf";
+    std::ofstream(target) << "old drawing";
+    fs::create_hard_link(target, snapshot);
+    const WriteResult r = WriteFileViaTemp(target, "new drawing", ProgramDir);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        left.push_back(e.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    const std::string now = Contents(target);
+    const std::string kept = Contents(snapshot);
+    fs::remove_all(dir);
+    ASSERT_TRUE(r) << r.Message;
+    EXPECT_EQ(now, "new drawing");
+    EXPECT_EQ(kept, "old drawing");
+    EXPECT_EQ(left, (std::vector<std::string>{"part.mdf", "snapshot.mdf"}));
+    EXPECT_FALSE(fs::exists(ProgramDir / TempFileName));
+}
+
+// Two programs started from one folder share its temporary file: one's save must never put the
+// other's text into its own target (an autosave running while the other instance saves).
+TEST_F(SafeFileTest, TwoWritersSharingTheTemporaryFileKeepTheirOwnTexts) {
+    constexpr int Rounds = 40;
+    const std::string textA(1 << 18, 'a');
+    const std::string textB(1 << 18, 'b');
+    auto writer = [&](const fs::path& target, const std::string& text, int& wrong) {
+        for (int i = 0; i < Rounds; ++i) {
+            std::string back;
+            if (!WriteFileViaTemp(target, text, ProgramDir) || !ReadWholeFile(target, back) ||
+                back != text) {
+                ++wrong;
+            }
+        }
+    };
+    int wrongA = 0;
+    int wrongB = 0;
+    std::thread other(writer, ProgramDir / "a.mdf", std::cref(textA), std::ref(wrongA));
+    writer(ProgramDir / "b.mdf", textB, wrongB);
+    other.join();
+    EXPECT_EQ(wrongA, 0);
+    EXPECT_EQ(wrongB, 0);
+    EXPECT_FALSE(fs::exists(ProgramDir / TempFileName));
 }
 
 } // namespace

@@ -7,3 +7,9 @@ constexpr const char* MsgDxfTilted =
     "Některé objekty DXF ležely v naklopené rovině, byly načteny naplocho ve své rovině";
 // Shown once at the end of a DXF import that stopped at the entity limit; the count follows.
 constexpr const char* MsgDxfLimit = "Výkres DXF je příliš velký, načteno jen prvních objektů: ";
+// Shown once at the end of a DXF import that passed over entity types it does not read (a
+// SPLINE, an ELLIPSE, a HATCH ...); their names follow.
+constexpr const char* MsgDxfSkipped = "Tyto objekty DXF se nenačítají a ve výkresu chybí: ";
+// Shown once at the end of an HPGL import that passed over drawing commands it does not read
+// (circles, rectangles, wedges, labels ...); their mnemonics follow.
+constexpr const char* MsgHpglNotRead = "Tyto příkazy HPGL se nenačítají a ve výkresu chybí: ";

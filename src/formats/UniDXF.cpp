@@ -353,11 +353,15 @@ TRead ReadPairs(TDxfPairs& p, const TDxfEncoding& enc, bool lw, TDxfEnt& e) {
 
 // ---- The import's state
 
+// Entity types passed over, by name, with their counts.
+using TSkipped = std::map<std::string, std::size_t>;
+
 struct TBlock {
     Osy Base;
     Adresa First = nullptr;
     Adresa Last = nullptr;
     std::size_t Count = 0;
+    TSkipped Skipped; // missing from every insertion
 };
 
 struct TList {
@@ -390,6 +394,10 @@ struct TDxfImport {
     std::vector<StylPisma> Styles;
     std::optional<std::vector<std::string>> Faces; // the text dialog's fonts, once asked for
     std::vector<std::pair<std::string, std::uint8_t>> Layers;
+    // The entity types this reader does not take, of the drawing; while a block is read, of
+    // that block: a block that is never inserted (a template's arrow heads) loses nothing.
+    TSkipped Skipped;
+    TSkipped* SkipInto = &Skipped;
     std::size_t Created = 0;
     bool LimitHit = false;
     bool Tilted = false;
@@ -723,6 +731,28 @@ TRead ReadEntity(TDxfImport& im, std::string_view keyword, const TList& l, bool 
 constexpr std::array<std::string_view, 9> Keywords = {
     "POINT", "LINE", "ARC", "CIRCLE", "POLYLINE", "LWPOLYLINE", "INSERT", "TEXT", "MTEXT"};
 
+void AddSkipped(TSkipped& into, const std::string& name, std::size_t count) {
+    // A damaged file can name thousands of "types": the first few tell the user enough.
+    constexpr std::size_t MaxTypes = 16;
+    if (into.size() < MaxTypes || into.count(name) != 0) {
+        into[name] += count;
+    }
+}
+
+// Counts an entity this reader passes over, so that the user learns what the drawing lacks;
+// the records that only frame or close others hold no drawing of their own.
+void NoteSkipped(TDxfImport& im) {
+    static constexpr std::array<std::string_view, 8> Framing = {
+        "SEQEND", "VERTEX", "ENDBLK", "ENDSEC", "EOF", "SECTION", "VIEWPORT", "ATTDEF"};
+    if (std::any_of(Framing.begin(), Framing.end(),
+                    [&](std::string_view w) { return im.P.IsKeyword(w); })) {
+        return;
+    }
+    std::string name;
+    UpperAscii(std::string(im.P.Value.substr(0, 32)), name);
+    AddSkipped(*im.SkipInto, name, 1);
+}
+
 // Entities up to the end of the file or the keyword stop; readers start only on code-0 pairs.
 void ReadEntities(TDxfImport& im, const TList& l, bool asGroup, std::string_view stop) {
     while (im.P.NextScanning()) {
@@ -732,11 +762,12 @@ void ReadEntities(TDxfImport& im, const TList& l, bool asGroup, std::string_view
         if ((!stop.empty() && im.P.IsKeyword(stop)) || im.P.IsKeyword("ENDSEC")) {
             return;
         }
-        for (std::string_view k : Keywords) {
-            if (im.P.IsKeyword(k)) {
-                ReadEntity(im, k, l, asGroup);
-                break;
-            }
+        const auto k = std::find_if(Keywords.begin(), Keywords.end(),
+                                    [&](std::string_view w) { return im.P.IsKeyword(w); });
+        if (k != Keywords.end()) {
+            ReadEntity(im, *k, l, asGroup);
+        } else {
+            NoteSkipped(im);
         }
     }
 }
@@ -793,6 +824,9 @@ void Insert(TDxfImport& im, const TDxfEnt& e, const TList& l, bool asGroup) {
     if (std::fabs(e.Nx) >= NormalTol || std::fabs(e.Ny) >= NormalTol) {
         ApplyExtrusion(im, e, nullptr, l);
     }
+    for (const auto& [name, count] : b.Skipped) {
+        AddSkipped(*im.SkipInto, name, count * copies);
+    }
     const std::uint8_t layer = LayerOf(e);
     const bool anonymous = e.Name.front() == '*';
     Adresa first = nullptr;
@@ -825,9 +859,12 @@ void ReadBlock(TDxfImport& im) {
     if (ReadPairs(im.P, im.Enc, false, head) != TRead::Ok) {
         return;
     }
-    TBlock b{head.P1};
+    TBlock b;
+    b.Base = head.P1;
     const TList l{b.First, b.Last};
+    im.SkipInto = &b.Skipped;
     ReadEntities(im, l, false, "ENDBLK");
+    im.SkipInto = &im.Skipped;
     b.Count = static_cast<std::size_t>(ListCount(b.First));
     if (head.Name.empty() || !im.Blocks.emplace(head.Name, b).second) {
         ListFree(b.First, b.Last);
@@ -871,6 +908,14 @@ void ReportEnd(const TDxfImport& im, bool any) {
     }
     if (im.LimitHit) {
         TheUi().ShowMessage(MsgDxfLimit + std::to_string(DxfEntityLimit));
+    }
+    std::string names;
+    for (const auto& [name, count] : im.Skipped) {
+        LogAdd("Err:DXF entity " + name + " not imported (" + std::to_string(count) + ")");
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    if (!names.empty()) {
+        TheUi().ShowMessage(MsgDxfSkipped + names);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "formats/UniHPGL.h"
 
+#include "formats/FormatTexts.h"
 #include "formats/HPIn.h"
 #include "formats/InputFile.h"
 #include "mainwin/Texts.h"
@@ -12,8 +13,10 @@
 #include "services/SetDgCfg.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <string_view>
 
 namespace {
@@ -64,6 +67,7 @@ public:
         if (PenDown) {
             FinishPath();
         }
+        ReportNotRead();
     }
     Osy Min{BoxStart, BoxStart};
     Osy Max{-BoxStart, -BoxStart};
@@ -318,8 +322,38 @@ private:
             Coordinates(Absolute);
         } else if (m == "AA" || m == "AR") {
             Arc(m == "AA");
+        } else if (m == "DT") {
+            // The label terminator: the character right behind DT, ETX when there is none.
+            LabelEnd = Pos < T.size() && T[Pos] != ';' ? T[Pos++] : Etx;
+        } else if (m == "LB") {
+            // A label's text is no commands: "LBPART 1" must not start a pen-down path.
+            const std::size_t end = T.find(LabelEnd, Pos);
+            Pos = end == std::string_view::npos ? T.size() : end + 1;
+            ++NotRead[std::string(m)];
+        } else if (std::find(DrawingCommands.begin(), DrawingCommands.end(), m) !=
+                   DrawingCommands.end()) {
+            ++NotRead[std::string(m)];
         }
     }
+
+    // The commands that draw but that this reader does not take: the user learns what the
+    // drawing lacks, once per command.
+    void ReportNotRead() const {
+        std::string names;
+        for (const auto& [name, count] : NotRead) {
+            LogAdd("Err:HPGL command " + name + " not read (" + std::to_string(count) + ")");
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        if (!names.empty()) {
+            TheUi().ShowMessage(MsgHpglNotRead + names);
+        }
+    }
+
+    static constexpr char Etx = '\x03';
+    static constexpr std::array<std::string_view, 12> DrawingCommands = {
+        "AT", "BR", "BZ", "CI", "EA", "ER", "EW", "PE", "RA", "RR", "RT", "WG"};
+    std::map<std::string, std::size_t> NotRead;
+    char LabelEnd = Etx;
 
     std::string_view T;
     std::size_t Pos = 0;

@@ -290,6 +290,35 @@ TEST_F(DxfInTest, ArcMirroredByExtrusion) {
     ExpectNear(s.y < e.y ? e : s, {-10, 5});
 }
 
+// Entity types the reader does not take are named once each, with their count, in the log and
+// in one message at the end; everything around them is imported as usual. Records that only
+// frame others (a polyline's SEQEND, a block's ATTDEF, a paper-space VIEWPORT) are not named,
+// nor what only a block that is never inserted holds; an inserted block's count for each copy.
+TEST_F(DxfInTest, EntitiesNotReadAreNamedAndTheRestImported) {
+    const std::string blocks = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n"
+                               "0\nSPLINE\n70\n8\n0\nATTDEF\n1\nX\n0\nPOINT\n10\n1\n20\n1\n"
+                               "0\nENDBLK\n0\nBLOCK\n2\nUNUSED\n0\nSOLID\n0\nENDBLK\n"
+                               "0\nENDSEC\n";
+    const std::string body =
+        "0\nLINE\n10\n0\n20\n0\n11\n5\n21\n0\n"
+        "0\nellipse\n10\n0\n20\n0\n11\n4\n21\n0\n40\n0.5\n"
+        "0\nPOLYLINE\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n1\n20\n0\n"
+        "0\nSEQEND\n0\nVIEWPORT\n0\nELLIPSE\n0\nHATCH\n"
+        "0\nINSERT\n2\nB\n10\n5\n20\n5\n70\n2\n0\nCIRCLE\n10\n0\n20\n0\n40\n2\n";
+    const auto d = Import(blocks + EntitiesOnly(body));
+    ASSERT_EQ(d.size(), 4u); // the line, the polyline, the block's point as a group, the circle
+    EXPECT_EQ(ListCount(AsGroup(d[2])->First), 2); // two columns of the block
+    const std::vector<std::string> log = LogMessages();
+    std::vector<std::string> named;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(named),
+                 [](const std::string& l) { return l.rfind("Err:DXF entity", 0) == 0; });
+    EXPECT_EQ(named, (std::vector<std::string>{"Err:DXF entity ELLIPSE not imported (2)",
+                                               "Err:DXF entity HATCH not imported (1)",
+                                               "Err:DXF entity SPLINE not imported (2)"}));
+    EXPECT_EQ(Ui.Messages,
+              std::vector<std::string>{MsgDxfSkipped + std::string("ELLIPSE, HATCH, SPLINE")});
+}
+
 TEST_F(DxfInTest, MissingFileIsReported) {
     Osy mn{1, 2}, mx{3, 4};
     LoadDXF(File("none.dxf"), mn, mx);

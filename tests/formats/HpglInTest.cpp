@@ -1,10 +1,12 @@
 // The HPGL import: pens and layers, pen-up and pen-down paths, arcs, scaling points, and damaged
 // files that must neither crash nor hang.
 #include "MdfFixture.h"
+#include "formats/FormatTexts.h"
 #include "formats/HPIn.h"
 #include "formats/UniHPGL.h"
 #include "model/EntityOps.h"
 #include "model/Geom.h"
+#include "model/UniLog.h"
 #include "services/SetDgCfg.h"
 
 #include <cmath>
@@ -121,6 +123,58 @@ TEST_F(HpglInTest, CommandsAndTheirEdgeCases) {
             ExpectNear(last->Kind == ekPoint ? AsPoint(last)->P : Points(last).back(), *c.LastEnd);
         }
         EXPECT_TRUE(Ui.Messages.empty());
+    }
+}
+
+// A label's text is no commands, whatever letters it holds, up to its terminator (ETX, or the
+// one DT sets). Drawing commands the reader does not take are named in the log and in one
+// message; the rest of the file is imported.
+TEST_F(HpglInTest, LabelsAndCommandsNotReadLeaveTheRestAsDrawn) {
+    const struct {
+        const char* Name;
+        std::string Text;
+        std::size_t Polylines;
+        std::vector<std::string> NotRead; // the log lines
+        std::string Names;                // in the message
+    } cases[] = {
+        {"label text with pen commands",
+         "IN;SP1;PU0,0;PD80,0;PU;LBPD 800,800 PA0,0\x03;PU160,0;PD240,0;PU;",
+         2,
+         {"Err:HPGL command LB not read (1)"},
+         "LB"},
+        {"terminator set by DT",
+         "DT*;PU0,0;LBSPD10,10\x03PD99*;PD80,0;PU;DT;LBPD80,80\x03PU;",
+         1,
+         {"Err:HPGL command LB not read (2)"},
+         "LB"},
+        {"label never ended",
+         "PU0,0;PD80,0;PU;LBPD800,800",
+         1,
+         {"Err:HPGL command LB not read (1)"},
+         "LB"},
+        {"circles and rectangles",
+         "PU400,400;CI80;PD480,400;PU;CI40;ER80,80;",
+         1,
+         {"Err:HPGL command CI not read (2)", "Err:HPGL command ER not read (1)"},
+         "CI, ER"},
+        {"commands that draw nothing", "IN;LT;VS10;PW0.3;PU0,0;PD80,0;", 1, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LogReset();
+        const auto d = Import(c.Text);
+        EXPECT_EQ(d.size(), c.Polylines);
+        for (Adresa a : d) {
+            EXPECT_EQ(a->Kind, ekPline);
+        }
+        const std::vector<std::string> log = LogMessages();
+        std::vector<std::string> notRead;
+        std::copy_if(log.begin(), log.end(), std::back_inserter(notRead),
+                     [](const std::string& l) { return l.rfind("Err:HPGL command", 0) == 0; });
+        EXPECT_EQ(notRead, c.NotRead);
+        EXPECT_EQ(Ui.Messages, c.Names.empty()
+                                   ? std::vector<std::string>{}
+                                   : std::vector<std::string>{MsgHpglNotRead + c.Names});
     }
 }
 

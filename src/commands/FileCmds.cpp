@@ -748,7 +748,8 @@ bool ComSave() {
 bool ComSaveAs() {
     TMainVars.ComCnt = -1;
     LogAdd("Sys:ComSaveAs Start");
-    std::string name = Glob.JmSouboru;
+    // The drawing's file as it is named, extension included: accepting it saves over that file.
+    std::string name = Glob.JmSouboru.empty() ? "" : Glob.JmSouboru + Glob.JmSouboruExt;
     int entry = CurrentFormatEntry;
     if (!TheUi().SaveFileDialogAt(SaveAsFilter, Glob.IniDirOpenSave, name, entry,
                                   Msg[MsgSaveAsTitle])) {

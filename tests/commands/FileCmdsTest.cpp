@@ -192,6 +192,25 @@ TEST_F(FileCmdsTest, SaveWritesTheFileTheDrawingCameFrom) {
     EXPECT_TRUE(fs::exists(ProgramDir / "fresh.mdf"));
 }
 
+// SAVEAS proposes the drawing's file as it is named, so that accepting it saves over that very
+// file: the extension as the file has it, and a name holding a dot of its own whole.
+TEST_F(FileCmdsTest, SaveAsProposesTheDrawingsOwnFile) {
+    for (const std::string name : {"flange no.1.MDF", "Part.mdf"}) {
+        SCOPED_TRACE(name);
+        Add(EntNewPoint(1, {1, 1}));
+        ASSERT_TRUE(SaveMDF((ProgramDir / name).string(), true, true));
+        ASSERT_TRUE(OpenDrawingFile((ProgramDir / name).string()));
+        Ui.DialogNames.clear();
+        EXPECT_FALSE(ComSaveAs()); // the dialog cancelled
+        EXPECT_EQ(Ui.DialogNames, std::vector<std::string>{name});
+    }
+    TMainVars.FileSaved = true;
+    Run(ComNew);
+    Ui.DialogNames.clear();
+    EXPECT_FALSE(ComSaveAs());
+    EXPECT_EQ(Ui.DialogNames, std::vector<std::string>{""}) << "a new drawing has no name yet";
+}
+
 TEST_F(FileCmdsTest, FailedOrRefusedSaveAsKeepsNameAndFolder) {
     Name("job");
     Add(EntNewPoint(1, {1, 1}));

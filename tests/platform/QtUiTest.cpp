@@ -77,8 +77,21 @@ TEST_F(QtUiTest, FileDialogReportsTheFileTypeTheUserPicked) {
 
 TEST_F(QtUiTest, SaveDialogProposesTheNameItIsGiven) {
     // The drawing's own name stands in the name box, so that saving it again is one key; with
-    // no name yet the box is empty.
-    for (const std::string proposed : {"plate 10", ""}) {
+    // no name yet the box is empty. An extension of the file type, in any case, stays as it is;
+    // any other stays too, with the type's extension behind it (not in its place: "no.mdf" would
+    // be another file).
+    const struct {
+        std::string Proposed;
+        std::string Shown;
+    } cases[] = {
+        {"plate 10", "plate 10"},
+        {"", ""},
+        {"flange no.1.MDF", "flange no.1.MDF"},
+        {"flange no.1.mdf", "flange no.1.mdf"},
+        {"flange no.1", "flange no.1.mdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Proposed);
         QtUi ui;
         QString shown = "?";
         FileDialogAnswer answer([&](QFileDialog& dialog) {
@@ -91,14 +104,15 @@ TEST_F(QtUiTest, SaveDialogProposesTheNameItIsGiven) {
             }
             static_cast<QDialog&>(dialog).accept();
         });
-        std::string name = proposed;
+        std::string name = c.Proposed;
         int entry = 1;
         const bool chosen = ui.SaveFileDialogAt(Filter, ProgramDir.string(), name, entry, "");
         EXPECT_TRUE(answer.Shown());
-        EXPECT_EQ(shown.toStdString(), proposed);
-        EXPECT_EQ(chosen, !proposed.empty());
+        EXPECT_EQ(shown.toStdString(), c.Shown);
+        EXPECT_EQ(chosen, !c.Proposed.empty());
         if (chosen) {
-            EXPECT_EQ(name, (ProgramDir / proposed).string());
+            EXPECT_EQ(name, (ProgramDir / c.Shown).string());
+            EXPECT_EQ(entry, 1);
         }
     }
 }

@@ -51,6 +51,7 @@ bool ScriptedUi::OpenFileDialogAt(const std::string& filter, const std::string&,
                                   const std::string& title) {
     DialogFilters.push_back(filter);
     DialogTitles.push_back(title);
+    DialogNames.push_back(fileName);
     Take(FilterIndexes, filterIndex);
     return TakeFile(FileNames, fileName);
 }

@@ -16,6 +16,7 @@ public:
     std::deque<int> FilterIndexes;          // filter entries chosen; the preselected one when empty
     std::vector<std::string> DialogFilters; // the filters of the file dialogs shown
     std::vector<std::string> DialogTitles;  // and their titles (empty: the program's name)
+    std::vector<std::string> DialogNames;   // and the names they proposed
     std::deque<int> Colors; // colour dialog answers (0x00BBGGRR); cancelled when empty
 
     void ShowMessage(const std::string& text) override;

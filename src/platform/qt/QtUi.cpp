@@ -4,11 +4,12 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 
@@ -104,27 +105,53 @@ bool QtUi::InputQuery(const std::string& caption, const std::string& prompt, std
 
 namespace {
 
+// The name a save dialog proposes, fitted to the file type it opens on: an extension that is one
+// of the type's (in any case) is kept, any other (the ".1" of "Díl č.1") gets the type's own
+// behind it. Qt would put the type's extension in the place of the name's, which proposes
+// another file: "Díl č.1" became "Díl č.mdf", "Part.MDF" became "Part.mdf".
+QString ProposedName(const QString& name, const QString& type) {
+    const QString suffix = QFileInfo(name).suffix();
+    if (suffix.isEmpty()) {
+        return name;
+    }
+    static const QRegularExpression pattern(R"(\*\.([^\s;)]+))");
+    QString first;
+    for (auto m = pattern.globalMatch(type); m.hasNext();) {
+        const QString ext = m.next().captured(1);
+        if (ext.compare(suffix, Qt::CaseInsensitive) == 0) {
+            return name;
+        }
+        if (first.isEmpty() && ext != "*") {
+            first = ext;
+        }
+    }
+    return first.isEmpty() ? name : name + "." + first;
+}
+
 // A file dialog with its filter entry preselected and read back (1-based), titled with the
 // program's name unless the caller names it. A name the caller proposes (the drawing's own, for
-// a save) stands in the dialog's name box, in the folder it starts in.
+// a save) stands in the dialog's name box, in the folder it starts in; it is put there after the
+// file type is chosen, so that choosing the type leaves it as it is.
 bool RunFileDialog(QWidget* parent, bool save, const std::string& filter,
                    const std::string& initialDir, std::string& fileName, int& filterIndex,
                    const std::string& title = {}) {
     const QStringList filters = QtFilter(filter).split(";;");
-    QString selected = filters.value(std::max(filterIndex, 1) - 1);
-    const QString folder = QString::fromStdString(initialDir);
-    const QString dir =
-        fileName.empty() ? folder : QDir(folder).filePath(QString::fromStdString(fileName));
+    const QString selected = filters.value(std::max(filterIndex, 1) - 1);
     const QString caption = title.empty() ? QString(ProductName) : QString::fromStdString(title);
-    const QString f =
-        save ? QFileDialog::getSaveFileName(parent, caption, dir, filters.join(";;"), &selected)
-             : QFileDialog::getOpenFileName(parent, caption, dir, filters.join(";;"), &selected);
-    if (f.isEmpty()) {
+    QFileDialog dialog(parent, caption, QString::fromStdString(initialDir), filters.join(";;"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.selectNameFilter(selected);
+    if (!fileName.empty()) {
+        const QString name = QString::fromStdString(fileName);
+        dialog.selectFile(save ? ProposedName(name, selected) : name);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return false;
     }
-    fileName = f.toStdString();
+    fileName = dialog.selectedFiles().constFirst().toStdString();
     NoteChosenFile(fileName);
-    if (const qsizetype at = filters.indexOf(selected); at >= 0) {
+    if (const qsizetype at = filters.indexOf(dialog.selectedNameFilter()); at >= 0) {
         filterIndex = static_cast<int>(at) + 1;
     }
     return true;

@@ -10,6 +10,10 @@ constexpr const char* MsgDxfLimit = "Výkres DXF je příliš velký, načteno j
 // Shown once at the end of a DXF import that passed over entity types it does not read (a
 // SPLINE, an ELLIPSE, a HATCH ...); their names follow.
 constexpr const char* MsgDxfSkipped = "Tyto objekty DXF se nenačítají a ve výkresu chybí: ";
+// Shown at the end of a DXF import of a drawing whose declared units are not millimetres: its
+// numbers are taken as millimetres all the same; the unit follows.
+constexpr const char* MsgDxfUnits =
+    "Souřadnice výkresu DXF byly načteny jako milimetry, výkres je v jednotkách ";
 // Shown once at the end of an HPGL import that passed over drawing commands it does not read
 // (circles, rectangles, wedges, labels ...); their mnemonics follow.
 constexpr const char* MsgHpglNotRead = "Tyto příkazy HPGL se nenačítají a ve výkresu chybí: ";

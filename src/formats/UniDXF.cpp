@@ -398,6 +398,7 @@ struct TDxfImport {
     // that block: a block that is never inserted (a template's arrow heads) loses nothing.
     TSkipped Skipped;
     TSkipped* SkipInto = &Skipped;
+    int Units = 0; // $INSUNITS: 0 none, 4 millimetres
     std::size_t Created = 0;
     bool LimitHit = false;
     bool Tilted = false;
@@ -886,12 +887,32 @@ void ReadTables(TDxfImport& im) {
             if (!im.Enc.Utf8) {
                 im.Enc.SetCodePage(im.P.Value);
             }
+        } else if (im.P.Code == 70 && variable == "$INSUNITS") {
+            ToInt(Trimmed(im.P.Value), im.Units);
         } else if (im.P.IsKeyword("BLOCK")) {
             ReadBlock(im);
         } else if (im.P.IsKeyword("STYLE")) {
             ReadStyle(im);
         }
     }
+}
+
+// Coordinates are read as millimetres whatever units the file declares: a drawing in inches
+// comes in 25.4 times too small, and the user must be told so.
+void ReportUnits(int units) {
+    static constexpr std::array<std::string_view, 21> Names = {
+        "",  "in", "ft", "mi", "mm",  "cm", "m",  "km", "µin", "mil", "yd",
+        "Å", "nm", "µm", "dm", "dam", "hm", "Gm", "AU", "ly",  "pc"};
+    constexpr int Unitless = 0;
+    constexpr int Millimetres = 4;
+    if (units == Unitless || units == Millimetres) {
+        return;
+    }
+    const std::string name = units > 0 && units < static_cast<int>(Names.size())
+                                 ? std::string(Names[static_cast<std::size_t>(units)])
+                                 : std::to_string(units);
+    LogAdd("Err:DXF drawing units " + name + " read as millimetres");
+    TheUi().ShowMessage(MsgDxfUnits + name);
 }
 
 // The import's end messages, each once.
@@ -909,6 +930,7 @@ void ReportEnd(const TDxfImport& im, bool any) {
     if (im.LimitHit) {
         TheUi().ShowMessage(MsgDxfLimit + std::to_string(DxfEntityLimit));
     }
+    ReportUnits(im.Units);
     std::string names;
     for (const auto& [name, count] : im.Skipped) {
         LogAdd("Err:DXF entity " + name + " not imported (" + std::to_string(count) + ")");

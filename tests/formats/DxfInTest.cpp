@@ -319,6 +319,32 @@ TEST_F(DxfInTest, EntitiesNotReadAreNamedAndTheRestImported) {
               std::vector<std::string>{MsgDxfSkipped + std::string("ELLIPSE, HATCH, SPLINE")});
 }
 
+// The reader takes every number as millimetres; a file declaring other units says so, once.
+TEST_F(DxfInTest, DeclaredUnitsOtherThanMillimetresAreReported) {
+    const struct {
+        const char* Units;
+        std::string Named; // in the log line and the message; empty: none
+    } cases[] = {{"1", "in"}, {"6", "m"}, {"99", "99"}, {"4", ""}, {"0", ""}, {nullptr, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Units == nullptr ? "no $INSUNITS" : c.Units);
+        LogReset();
+        Ui.Messages.clear();
+        const std::string header = c.Units == nullptr
+                                       ? ""
+                                       : "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n" +
+                                             std::string(c.Units) + "\n0\nENDSEC\n";
+        const auto d = Import(header + EntitiesOnly("0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n"));
+        ASSERT_FALSE(d.empty());
+        ExpectNear(AsPline(d.back())->V.back().P, {1, 0}); // not scaled
+        const std::vector<std::string> log = LogMessages();
+        const std::string line = "Err:DXF drawing units " + c.Named + " read as millimetres";
+        EXPECT_EQ(std::count(log.begin(), log.end(), line), c.Named.empty() ? 0 : 1);
+        EXPECT_EQ(Ui.Messages, c.Named.empty() ? std::vector<std::string>{}
+                                               : std::vector<std::string>{MsgDxfUnits + c.Named});
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    }
+}
+
 TEST_F(DxfInTest, MissingFileIsReported) {
     Osy mn{1, 2}, mx{3, 4};
     LoadDXF(File("none.dxf"), mn, mx);

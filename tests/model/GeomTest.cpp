@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -423,6 +424,60 @@ TEST(SinCos, AgreesWithTheLibraryToTheLastBits) {
         SinCos(bad, s, c);
         EXPECT_TRUE(std::isnan(s) && std::isnan(c));
     }
+}
+
+// An arc's centre, radius, angles and midpoint are the same to the last bit whatever arc was
+// worked out before it: arcs of one angle share the sine and cosine of their half angle, and
+// angles a few bits apart, of either sign or on another chord must not.
+TEST(ArcGeometry, DoesNotDependOnTheArcWorkedOutBefore) {
+    struct TArc {
+        Osy A;
+        Osy B;
+        Extended Alfa;
+    };
+    // A few bits apart: the radius then differs in its last bits too.
+    const Extended ulp = std::numeric_limits<Extended>::epsilon();
+    const Extended up = HalfPi * (1 + 16 * ulp);
+    const Extended down = HalfPi * (1 - 16 * ulp);
+    const std::vector<TArc> arcs = {
+        {{0, 0}, {3, 1}, HalfPi},  {{0, 0}, {3, 1}, up},        {{0, 0}, {3, 1}, down},
+        {{0, 0}, {3, 1}, -HalfPi}, {{0, 0}, {3, 1.5L}, HalfPi}, {{5, 2}, {-1, 7}, HalfPi},
+        {{0, 0}, {3, 1}, Pi / 3},  {{0, 0}, {3, 1}, 2e-9L},     {{0, 0}, {3, 1}, 3},
+        {{0, 0}, {3, 1}, -6.2L},   {{1e6L, 0}, {1e6L, 1}, Pi},  {{0, 0}, {3, 1}, 2 * up}};
+    struct TGot {
+        TArcGeom G;
+        Osy Mid;
+    };
+    const auto work = [](const TArc& a) {
+        TGot got{ArcGeomOf(a.A, a.B, a.Alfa), {}};
+        ArcMidPoint(a.A, a.B, a.Alfa, got.Mid);
+        return got;
+    };
+    // In a thread of its own, so that nothing was worked out before: each arc once, then each
+    // right after each other one, both checked.
+    std::vector<TGot> alone;
+    std::thread([&] {
+        for (const TArc& a : arcs) {
+            alone.push_back(work(a));
+        }
+        for (std::size_t i = 0; i < arcs.size(); ++i) {
+            for (std::size_t j = 0; j < arcs.size(); ++j) {
+                for (const std::size_t k : {i, j}) {
+                    const TGot got = work(arcs[k]);
+                    SCOPED_TRACE("arc " + std::to_string(k) + " of the pair " + std::to_string(i) +
+                                 ", " + std::to_string(j));
+                    EXPECT_EQ(got.G.C, alone[k].G.C);
+                    EXPECT_EQ(got.G.R, alone[k].G.R);
+                    EXPECT_EQ(got.G.S, alone[k].G.S);
+                    EXPECT_EQ(got.G.E, alone[k].G.E);
+                    EXPECT_EQ(got.Mid, alone[k].Mid);
+                }
+            }
+        }
+    }).join();
+    // Angles a bit apart give radii apart: the comparison above can tell them.
+    EXPECT_NE(alone[0].G.R, alone[1].G.R);
+    EXPECT_NE(alone[0].G.R, alone[2].G.R);
 }
 
 TEST(ArcParts, TurnTheWayOfTheArcAndStayWithinIt) {

@@ -243,6 +243,33 @@ void ArcMidPoint(const Osy& A, const Osy& B, Extended Alfa, Osy& M) {
     M = {v.Mid.x - v.Left.x * v.Sagitta, v.Mid.y - v.Left.y * v.Sagitta};
 }
 
+std::optional<TBoundedPointD> ArcMidPointD(const Osy& A, const Osy& B, Extended Alfa) {
+    // Far above the few units of round-off of the inputs' rounding and of the steps, each of
+    // which is bounded by the sum of the coordinates' sizes while the sweep stays below
+    // MidPointDMaxSweep (then 1 + cos(sweep/2) > 1, and the sagitta is under half the chord).
+    constexpr double RelErr = 1e-13;
+    if (!(std::fabs(Alfa) <= MidPointDMaxSweep)) {
+        return std::nullopt;
+    }
+    const OsyD a{static_cast<double>(A.x), static_cast<double>(A.y)};
+    const OsyD b{static_cast<double>(B.x), static_cast<double>(B.y)};
+    TBoundedPointD m;
+    if (IsStraight(Alfa)) {
+        m.P = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+    } else {
+        const TChordView<OsyD> v = ChordViewOf(a, b, static_cast<double>(Alfa));
+        m.P = {v.Mid.x - v.Left.x * v.Sagitta, v.Mid.y - v.Left.y * v.Sagitta};
+    }
+    // The floor covers the rounding of coordinates below double's normal range, which is not
+    // relative to their size.
+    m.Err = RelErr * (std::fabs(a.x) + std::fabs(a.y) + std::fabs(b.x) + std::fabs(b.y)) +
+            std::numeric_limits<double>::min();
+    if (!std::isfinite(m.Err) || !std::isfinite(m.P.x) || !std::isfinite(m.P.y)) {
+        return std::nullopt;
+    }
+    return m;
+}
+
 void ArcEnvelope(const Osy& A, const Osy& B, Extended Alfa, Osy& Min, Osy& Max) {
     ArcEnvelopeOf(A, B, Alfa, ArcGeomOf(A, B, Alfa), Min, Max);
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 // The one geometric tolerance of every comparison that has no constant of its own, in
 // millimetres and radians alike. A nanometre lies far below any machine's resolution and far
@@ -111,6 +112,18 @@ Extended SweepWithin(Extended D, Extended Alfa);
 
 // The point halfway along the segment, straight or arc.
 void ArcMidPoint(const Osy& A, const Osy& B, Extended Alfa, Osy& M);
+
+// A point worked out in double, and a bound on how far the long-double point it stands for
+// lies from it.
+struct TBoundedPointD {
+    OsyD P;
+    double Err = 0;
+};
+// ArcMidPoint in double, for the decisions that a double bound settles. None for an arc of more
+// than MidPointDMaxSweep (the sagitta's round-off grows without bound towards a full turn) or
+// for coordinates beyond double's range.
+constexpr Extended MidPointDMaxSweep = 3;
+std::optional<TBoundedPointD> ArcMidPointD(const Osy& A, const Osy& B, Extended Alfa);
 
 // Axis-aligned bounding box of the arc. Undefined for a straight segment.
 void ArcEnvelope(const Osy& A, const Osy& B, Extended Alfa, Osy& Min, Osy& Max);

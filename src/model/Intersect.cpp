@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <utility>
 
 namespace {
@@ -23,6 +24,11 @@ constexpr Extended ApartSineSq = ApartSine * ApartSine;
 constexpr Extended LineReach = 2 * Epsilon;
 constexpr Extended ArcReachFactor = 4 * Epsilon;
 constexpr Extended ReachRelSlack = 1e-12L;
+// The double nearness bounds' allowance for round-off, relative to the sizes involved: about a
+// thousand units of double's last place.
+constexpr double NearRelSlack = 1e-13;
+// And for the rounding of sizes below double's normal range, which is not relative.
+constexpr double NearAbsSlack = std::numeric_limits<double>::min();
 
 // Whether a fast shortcut may be taken, or every rule is to be worked through as written.
 enum class TPath : bool { Plain, Fast };
@@ -948,6 +954,122 @@ TNearness ArcNearness(const Osy& P, const TSegment& Arc, Extended Limit) {
         return TNearness::Farther;
     }
     return Dist(PolarOsy(g.C, g.R, phi), P) < Limit ? TNearness::Nearer : TNearness::Farther;
+}
+
+bool SegmentNearer(const Osy& P, const TSegment& S, Extended Limit) {
+    switch (S.Straight ? LineNearness(P, S.A, S.B, Limit) : ArcNearness(P, S, Limit)) {
+    case TNearness::Outside:
+        return Dist(S.B, P) < Limit;
+    case TNearness::Nearer:
+        return true;
+    case TNearness::Farther:
+        return false;
+    case TNearness::Unclear:
+        break;
+    }
+    Extended d = 0;
+    Osy foot;
+    const bool within = S.Straight ? ProjectToLine(P, S.A, S.B, d, foot)
+                                   : ProjectToArc(P, S.A, S.B, S.Alfa, d, foot);
+    return (within ? d : Dist(S.B, P)) < Limit;
+}
+
+namespace {
+
+// The round-off bound of a double distance of the point that M stands for, given the sum of
+// the sizes involved: M's own bound, and NearRelSlack of the sizes and of the limit.
+double NearErr(const TBoundedPointD& M, double Sizes, double Limit) {
+    return M.Err + NearAbsSlack + NearRelSlack * (Sizes + std::fabs(Limit));
+}
+
+// Whether InArcSweep surely puts the point that M stands for outside the arc's sweep, whose
+// centre rounded to double is c: its direction from the centre, worked out in double, lies
+// beyond the sweep's Epsilon by more than its round-off, away from the wrap at angle 0.
+bool SurelyOutsideSweep(const TBoundedPointD& M, const OsyD& c, const TArcGeom& g, Extended Alfa) {
+    const OsyD q{M.P.x - c.x, M.P.y - c.y};
+    const double len = std::sqrt(q.x * q.x + q.y * q.y);
+    const double off =
+        NearErr(M, std::fabs(c.x) + std::fabs(c.y) + std::fabs(M.P.x) + std::fabs(M.P.y), 0);
+    // DirAngle gives no direction within Epsilon of the centre.
+    if (!(len > 2 * static_cast<double>(Epsilon) + 4 * off)) {
+        return false;
+    }
+    // The direction is off by at most about off / len; the quadrant snapping, the arctangents'
+    // and the sweep angles' round-off lie far below NearRelSlack.
+    const double tol = 2 * off / len + NearRelSlack;
+    double phi = std::atan2(q.y, q.x);
+    if (phi < 0) {
+        phi += 2 * std::numbers::pi;
+    }
+    if (!(phi > tol && phi < 2 * std::numbers::pi - tol)) {
+        return false;
+    }
+    const double s = static_cast<double>(Alfa > 0 ? g.S : g.E);
+    const double e = static_cast<double>(Alfa > 0 ? g.E : g.S);
+    if (!(std::fabs(s - e) > NearRelSlack)) {
+        return false; // which way InSweep reads the range is not sure
+    }
+    const double eps = static_cast<double>(Epsilon) + tol;
+    if (s < e) {
+        return phi - s < -eps || e - phi < -eps;
+    }
+    return phi - s < -eps && e - phi < -eps;
+}
+
+} // namespace
+
+bool SurelyNotNearer(const TBoundedPointD& M, const TSegment& S, Extended Limit) {
+    // SegmentNearer compares the distance to the foot on the line or the circle when that lies
+    // within the segment (by its Epsilon), else the distance to the end point B; the distance
+    // to the line or the circle is a lower bound of either. Their long-double round-off (the
+    // snapping of a direction included) lies orders of magnitude below NearRelSlack of the sizes
+    // involved, and so does the double round-off here and of the inputs' rounding; a short
+    // line's direction, though, rounds by the ends' sizes over its length.
+    const double limit = static_cast<double>(Limit);
+    const auto beyond = [&](double Distance, double Sizes) {
+        return Distance - NearErr(M, Sizes, limit) > limit;
+    };
+    // Where the foot surely lies off the segment, only the end point's distance counts.
+    const auto beyondEnd = [&] { return SurelyNotNearerPoint(M, S.B, Limit); };
+    if (S.Straight) {
+        const OsyD d{S.DB.x - S.DA.x, S.DB.y - S.DA.y};
+        const OsyD q{M.P.x - S.DA.x, M.P.y - S.DA.y};
+        const double ends = 4 * S.DSize;
+        // DirAngle gives no direction to ends within Epsilon: ProjectToLine then measures
+        // along +X, not from the line.
+        if (!(std::max(std::fabs(d.x), std::fabs(d.y)) >
+              2 * static_cast<double>(Epsilon) + NearRelSlack * ends)) {
+            return false;
+        }
+        const double len = std::sqrt(d.x * d.x + d.y * d.y);
+        const double qa = std::fabs(q.x) + std::fabs(q.y);
+        // The same bound holds for the foot's place along the line.
+        const double sizes = ends * (1 + (qa + len) / len) + qa +
+                             (std::fabs(d.x * q.y) + std::fabs(d.y * q.x)) / len;
+        if (beyond(std::fabs(d.x * q.y - d.y * q.x) / len, sizes)) {
+            return true;
+        }
+        const double t = (d.x * q.x + d.y * q.y) / len;
+        const double slack = 2 * static_cast<double>(Epsilon) + NearErr(M, sizes, 0);
+        return (t < -slack || t - len > slack) && beyondEnd();
+    }
+    const TArcGeom& g = S.Arc();
+    const OsyD c{static_cast<double>(g.C.x), static_cast<double>(g.C.y)};
+    const double r = static_cast<double>(g.R);
+    const OsyD q{M.P.x - c.x, M.P.y - c.y};
+    if (beyond(std::fabs(std::sqrt(q.x * q.x + q.y * q.y) - r),
+               std::fabs(c.x) + std::fabs(c.y) + r + std::fabs(q.x) + std::fabs(q.y))) {
+        return true;
+    }
+    return SurelyOutsideSweep(M, c, g, S.Alfa) && beyondEnd();
+}
+
+bool SurelyNotNearerPoint(const TBoundedPointD& M, const Osy& P, Extended Limit) {
+    const double limit = static_cast<double>(Limit);
+    const OsyD p{static_cast<double>(P.x), static_cast<double>(P.y)};
+    const OsyD q{M.P.x - p.x, M.P.y - p.y};
+    const double sizes = std::fabs(p.x) + std::fabs(p.y) + std::fabs(M.P.x) + std::fabs(M.P.y);
+    return std::sqrt(q.x * q.x + q.y * q.y) - NearErr(M, sizes, limit) > limit;
 }
 
 int IntersectLineLine(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4, Osy& I1,

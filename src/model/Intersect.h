@@ -96,6 +96,19 @@ private:
 // leaves the comparison open.
 TNearness ArcNearness(const Osy& P, const TSegment& Arc, Extended Limit);
 
+// Whether the distance from P to the prepared segment S, as the nearest-segment search counts
+// it (to the nearest point within the segment, else to its end point B), lies below Limit;
+// worked out without the projections' trigonometry where the plain vector geometry tells.
+bool SegmentNearer(const Osy& P, const TSegment& S, Extended Limit);
+
+// True when double arithmetic shows SegmentNearer false for the long-double point that M stands
+// for: its distance from S's line or circle, less every round-off bound of its own and of the
+// long-double paths, is still not below Limit. False tells nothing.
+bool SurelyNotNearer(const TBoundedPointD& M, const TSegment& S, Extended Limit);
+
+// Whether the distance from the point that M stands for to P, surely not below Limit.
+bool SurelyNotNearerPoint(const TBoundedPointD& M, const Osy& P, Extended Limit);
+
 // IntersectSegments of prepared segments: the same result, exactly.
 int IntersectSegments(const TSegment& S1, const TSegment& S2, Osy& I1, Osy& I2);
 

@@ -43,10 +43,6 @@ constexpr double GridCellsPerBox = 4;
 
 // Boxes rounded outwards to double (min x, min y, max x, max y) that are apart: most pairs in
 // a cell are told apart by these alone, without loading the exact boxes.
-bool CoarseApart(const std::array<double, 4>& a, const std::array<double, 4>& b) {
-    return a[2] < b[0] || b[2] < a[0] || a[3] < b[1] || b[3] < a[1];
-}
-
 } // namespace
 
 bool BoxesTouchAsQueried(const TBoxXY& a, const TBoxXY& b) {
@@ -171,6 +167,10 @@ TBoxGrid::TCells TBoxGrid::CellsFor(const std::vector<TBoxXY>& boxes) {
     return g;
 }
 
+std::array<double, 4> TBoxGrid::CoarseOf(const TBoxXY& Box) {
+    return {Below(Box.Min.x), Below(Box.Min.y), Above(Box.Max.x), Above(Box.Max.y)};
+}
+
 std::optional<TBoxGrid> TBoxGrid::Build(const std::vector<TBoxXY>& Boxes) {
     const std::size_t n = Boxes.size();
     if (n == 0 || n >= std::numeric_limits<std::uint32_t>::max()) {
@@ -190,7 +190,7 @@ std::optional<TBoxGrid> TBoxGrid::Build(const std::vector<TBoxXY>& Boxes) {
     g.CellBegin.assign(g.Cells.Nx * g.Cells.Ny + 1, 0);
     for (std::size_t k = 0; k < n; ++k) {
         const TBoxXY& b = Boxes[k];
-        g.Coarse[k] = {Below(b.Min.x), Below(b.Min.y), Above(b.Max.x), Above(b.Max.y)};
+        g.Coarse[k] = CoarseOf(b);
         const TRange& r = g.Ranges[k] = g.RangeOf(b);
         const std::size_t cover = (r.C1 - r.C0 + 1) * (r.R1 - r.R0 + 1);
         if (cover > budget) {
@@ -237,8 +237,7 @@ void TBoxGrid::Query(const TBoxXY& Box, std::vector<std::size_t>& Keys) const {
         return;
     }
     const TRange r = RangeOf(Box);
-    const std::array<double, 4> coarse = {Below(Box.Min.x), Below(Box.Min.y), Above(Box.Max.x),
-                                          Above(Box.Max.y)};
+    const std::array<double, 4> coarse = CoarseOf(Box);
     for (std::size_t row = r.R0; row <= r.R1; ++row) {
         for (std::size_t col = r.C0; col <= r.C1; ++col) {
             const std::size_t c = row * Cells.Nx + col;
@@ -282,7 +281,7 @@ std::optional<TTouchingPairs> TTouchingPairs::FindIn(const TBoxGrid& Grid) {
                     return std::nullopt;
                 }
                 const std::uint32_t b = Grid.Members[v];
-                if (CoarseApart(Grid.Coarse[a], Grid.Coarse[b]) ||
+                if (TBoxGrid::CoarseApart(Grid.Coarse[a], Grid.Coarse[b]) ||
                     !Grid.FirstMeeting(a, Grid.Ranges[b], (*Grid.Boxes)[b], col, row)) {
                     continue;
                 }

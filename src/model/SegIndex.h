@@ -9,6 +9,7 @@
 #include <array>
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -102,6 +103,36 @@ public:
     // exactly what a TBoxIndex of the same boxes and keys reports.
     void Query(const TBoxXY& Box, std::vector<std::size_t>& Keys) const;
     std::size_t Size() const { return Boxes->size(); }
+    // Pred(key) for every box that may touch the box Near, given by its bounds in double (lower
+    // x, lower y, upper x, upper y): each one that does at least once, with maybe a few others
+    // and repeats, told apart by the double bounds alone. False at the first Pred that is false.
+    // For decisions that such a wider set settles as well as Query's keys would, without the
+    // exact tests, the list and its sorting.
+    template <class F>
+    bool AllNear(const std::array<double, 4>& Near, F&& Pred) const {
+        if (!(std::isfinite(Near[0]) && std::isfinite(Near[1]) && std::isfinite(Near[2]) &&
+              std::isfinite(Near[3]))) {
+            for (std::size_t k = 0; k < Boxes->size(); ++k) {
+                if (!Pred(k)) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        const std::size_t c0 = Cells.Col(Near[0]);
+        const std::size_t c1 = Cells.Col(Near[2]);
+        const std::size_t r1 = Cells.Row(Near[3]);
+        for (std::size_t row = Cells.Row(Near[1]); row <= r1; ++row) {
+            const std::size_t first = row * Cells.Nx;
+            for (std::size_t u = CellBegin[first + c0]; u < CellBegin[first + c1 + 1]; ++u) {
+                const std::uint32_t k = Members[u];
+                if (!CoarseApart(Coarse[k], Near) && !Pred(k)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
 
 private:
     friend class TTouchingPairs;
@@ -114,12 +145,10 @@ private:
         double CellH = 1;
         std::size_t Nx = 1;
         std::size_t Ny = 1;
-        std::size_t Col(Extended x) const {
-            return Clamp((static_cast<double>(x) - X0) / CellW, Nx);
-        }
-        std::size_t Row(Extended y) const {
-            return Clamp((static_cast<double>(y) - Y0) / CellH, Ny);
-        }
+        std::size_t Col(double x) const { return Clamp((x - X0) / CellW, Nx); }
+        std::size_t Row(double y) const { return Clamp((y - Y0) / CellH, Ny); }
+        std::size_t Col(Extended x) const { return Col(static_cast<double>(x)); }
+        std::size_t Row(Extended y) const { return Row(static_cast<double>(y)); }
         // The cell of a coordinate t cells from the first, kept within the n cells.
         static std::size_t Clamp(double t, std::size_t n) {
             // Compared as doubles first: a cast of a value out of range is undefined.
@@ -134,6 +163,11 @@ private:
         std::size_t C0, C1, R0, R1;
     };
     static TCells CellsFor(const std::vector<TBoxXY>& Boxes);
+    // A box rounded outwards to double, as Coarse holds them, and whether two of these are apart.
+    static std::array<double, 4> CoarseOf(const TBoxXY& Box);
+    static bool CoarseApart(const std::array<double, 4>& a, const std::array<double, 4>& b) {
+        return a[2] < b[0] || b[2] < a[0] || a[3] < b[1] || b[3] < a[1];
+    }
     TRange RangeOf(const TBoxXY& Box) const {
         return {Cells.Col(Box.Min.x), Cells.Col(Box.Max.x), Cells.Row(Box.Min.y),
                 Cells.Row(Box.Max.y)};

@@ -9,6 +9,7 @@
 #include "model/UniPline.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -282,32 +283,6 @@ bool CloseRaw(bool Right, const Osy& P, Extended Dist) {
     return true;
 }
 
-// Distance from Pt to the segment Q -> v as the nearest-segment search counts it: to the
-// nearest point within the segment, else to its end point.
-Extended SegmentDistance(const Osy& Pt, const Osy& Q, const TVertex& v) {
-    Extended d = 0;
-    Osy f;
-    const bool within = IsStraight(v.Angle) ? ProjectToLine(Pt, Q, v.P, d, f)
-                                            : ProjectToArc(Pt, Q, v.P, v.Angle, d, f);
-    return within ? d : Dist(v.P, Pt);
-}
-
-// SegmentDistance(Pt, s.A, {s.Alfa, s.B}) < Limit, first tried without the trigonometry of the
-// projections.
-bool SegmentNearer(const Osy& Pt, const TSegment& s, Extended Limit) {
-    switch (s.Straight ? LineNearness(Pt, s.A, s.B, Limit) : ArcNearness(Pt, s, Limit)) {
-    case TNearness::Outside:
-        return Dist(s.B, Pt) < Limit;
-    case TNearness::Nearer:
-        return true;
-    case TNearness::Farther:
-        return false;
-    case TNearness::Unclear:
-        break;
-    }
-    return SegmentDistance(Pt, s.A, {s.Alfa, s.B}) < Limit;
-}
-
 // The source's segments, prepared once, with their boxes (or, where these cannot be queried, an
 // index of them): its self-crossing test and the cleaning share them.
 struct TPreparedSource {
@@ -356,6 +331,39 @@ public:
             }
         }
         return false;
+    }
+
+    // True when a double bound shows every segment that NearerThan(Pt, Limit) asks about
+    // surely not nearer, for the point Pt that M stands for; false tells nothing. The grid or
+    // the index is asked for the boxes about M widened by its bound: all those about Pt, and
+    // maybe a few more, which can only make the answer false more often.
+    bool SurelyNotNearer(const TBoundedPointD& M, Extended Limit) {
+        const TPlineRec& p = *AsPline(Src);
+        const Extended r = std::max<Extended>(Limit, 0);
+        if ((Prepared == nullptr && Index == nullptr) || (Tree && r > TreeFrom)) {
+            return false;
+        }
+        if ((p.DirFlags & DirClosed) == 0 && !::SurelyNotNearerPoint(M, p.Start, Limit)) {
+            return false;
+        }
+        // The box about M widened by its bound and by the round-off of this double arithmetic,
+        // which is below a part in 10^15 of the sizes: it holds the box about Pt.
+        const double w = static_cast<double>(r) * (1 + 1e-15) + 2 * M.Err;
+        const double gx = 1e-15 * (std::fabs(M.P.x) + w);
+        const double gy = 1e-15 * (std::fabs(M.P.y) + w);
+        const std::array<double, 4> box = {M.P.x - w - gx, M.P.y - w - gy, M.P.x + w + gx,
+                                           M.P.y + w + gy};
+        const auto surely = [&](std::size_t k) { return ::SurelyNotNearer(M, Segs[k], Limit); };
+        if (Prepared != nullptr && Prepared->Grid) {
+            return Prepared->Grid->AllNear(box, surely);
+        }
+        const TBoxXY near{{box[0], box[1]}, {box[2], box[3]}};
+        if (Prepared != nullptr) {
+            Prepared->Query(near, Keys);
+        } else {
+            Index->Query(near, Keys);
+        }
+        return std::all_of(Keys.begin(), Keys.end(), surely);
     }
 
     bool NearerThan(const Osy& Pt, Extended Limit) {
@@ -414,8 +422,15 @@ bool TouchesSource(Adresa piece, const TSourceTest& src) {
 bool NearSource(Adresa piece, TSourceTest& src, Extended Limit) {
     const TPlineRec& p = *AsPline(piece);
     for (std::size_t k = 0; k < p.V.size(); ++k) {
+        // Most midpoints of a piece at the offset distance are told far enough in double; the
+        // long-double midpoint and tests decide the rest, as they would decide all.
+        const Osy s = SegmentStart(p, k);
+        const std::optional<TBoundedPointD> md = ArcMidPointD(s, p.V[k].P, p.V[k].Angle);
+        if (md && src.SurelyNotNearer(*md, Limit)) {
+            continue;
+        }
         Osy m;
-        ArcMidPoint(SegmentStart(p, k), p.V[k].P, p.V[k].Angle, m);
+        ArcMidPoint(s, p.V[k].P, p.V[k].Angle, m);
         if (src.NearerThan(m, Limit)) {
             return true;
         }

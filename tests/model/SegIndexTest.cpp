@@ -5,6 +5,7 @@
 #include "model/SegIndex.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -152,6 +153,27 @@ TEST_F(TouchingPairsTest, GridQueriesGiveWhatTheTreeGives) {
                 ASSERT_EQ(got, want)
                     << what << ", query (" << double(q.Min.x) << "," << double(q.Min.y) << ")-("
                     << double(q.Max.x) << "," << double(q.Max.y) << ")";
+                // The wider visit of the query rounded out to double reaches every one of
+                // these, and a refusal of any is its answer.
+                const auto out = [](Extended v, double to) {
+                    return std::nextafter(static_cast<double>(v), to);
+                };
+                constexpr double Huge = std::numeric_limits<double>::infinity();
+                const std::array<double, 4> near = {out(q.Min.x, -Huge), out(q.Min.y, -Huge),
+                                                    out(q.Max.x, Huge), out(q.Max.y, Huge)};
+                std::vector<bool> seen(boxes.size(), false);
+                EXPECT_TRUE(grid->AllNear(near, [&](std::size_t k) {
+                    seen[k] = true;
+                    return true;
+                })) << what;
+                for (const std::size_t k : want) {
+                    ASSERT_TRUE(seen[k]) << what << ", box " << k;
+                }
+                if (!want.empty()) {
+                    EXPECT_FALSE(grid->AllNear(near, [&](std::size_t k) {
+                        return k != want.back();
+                    })) << what;
+                }
             }
         }
     }

@@ -44,6 +44,20 @@ protected:
         return Pick(3) == 0 ? GridPoint() : Osy{Scale * Uniform(-1, 1), Scale * Uniform(-1, 1)};
     }
 
+    // A power of ten from 10^Lowest on, over Decades decades.
+    Extended AnyScale(int Lowest, int Decades) {
+        return std::pow(Extended(10), Lowest + Pick(Decades));
+    }
+    // A point within Scale of the origin or of a place up to 10^7 Scale from it, and a point
+    // within Scale of another.
+    Osy ScaledPoint(Extended Scale) {
+        const Extended shift = Pick(3) == 0 ? 0 : Scale * std::pow(Extended(10), Pick(8));
+        return {shift + Scale * Uniform(-1, 1), shift / 2 + Scale * Uniform(-1, 1)};
+    }
+    Osy Beside(const Osy& P, Extended Scale) {
+        return {P.x + Scale * Uniform(-1, 1), P.y + Scale * Uniform(-1, 1)};
+    }
+
     // Straight, barely an arc, quarter, half, beyond a half and nearly full turns, and any.
     Extended AnyAngle() {
         static constexpr std::array<Extended, 15> Angles = {
@@ -545,6 +559,116 @@ TEST_F(SegmentFastPathTest, NearnessAgreesWithTheProjections) {
         }
     }
     EXPECT_GT(decided, 50000);
+}
+
+TEST_F(SegmentFastPathTest, DoubleMidpointsHoldTheirBound) {
+    int bounded = 0;
+    for (int t = 0; t < 40000; ++t) {
+        const Extended scale = AnyScale(-7, 15);
+        const Osy a = ScaledPoint(scale);
+        // Ends far apart, close together, or a few units of their last place apart.
+        Osy b = Beside(a, scale);
+        if (Pick(4) == 0) {
+            b = {std::nextafter(a.x, Extended(Pick(2) == 0 ? 1e300 : -1e300)), a.y};
+        }
+        const Extended alfa = Pick(3) == 0 ? Uniform(-3.2L, 3.2L) : AnyAngle();
+        const std::optional<TBoundedPointD> d = ArcMidPointD(a, b, alfa);
+        const std::string what = Describe(a) + "->" + Describe(b) + " " +
+                                 std::to_string(static_cast<double>(alfa)) + " at " +
+                                 std::to_string(static_cast<double>(scale));
+        EXPECT_EQ(d.has_value(), std::fabs(alfa) <= MidPointDMaxSweep) << what;
+        if (!d || (!IsStraight(alfa) && a == b)) {
+            continue; // an arc between coincident points has no midpoint to compare
+        }
+        Osy m;
+        ArcMidPoint(a, b, alfa, m);
+        EXPECT_LE(std::fabs(m.x - d->P.x), d->Err) << what;
+        EXPECT_LE(std::fabs(m.y - d->P.y), d->Err) << what;
+        ++bounded;
+        if (HasFailure()) {
+            return;
+        }
+    }
+    EXPECT_GT(bounded, 25000);
+    const Extended huge = 1e308L * 100;
+    EXPECT_FALSE(ArcMidPointD({huge, 0}, {0, 0}, 0).has_value());
+}
+
+TEST_F(SegmentFastPathTest, SureFarNearnessMeansTheFullTestSaysFarther) {
+    // Points placed about the limit from a segment's line or circle, beside its ends, beyond
+    // them along the line or the circle by fractions of Epsilon, near a centre; each stood for
+    // by a double point up to its bound away. Wherever the double bound is sure, the full test
+    // must say the point is not nearer.
+    static constexpr std::array<double, 13> Offsets = {
+        0, 1e-15, -1e-15, 1e-12, -1e-12, 1e-9, -1e-9, 1e-6, -1e-6, 0.01, -0.01, 0.5, -0.5};
+    static constexpr std::array<double, 9> Along = {-3, -1.5, -0.9, -0.5, 0, 0.5, 0.9, 1.5, 3};
+    int sure = 0;
+    int unsure = 0;
+    int nearer = 0;
+    for (int t = 0; t < 120000; ++t) {
+        const Extended scale = AnyScale(-6, 13);
+        const Osy a = ScaledPoint(scale);
+        Osy b = Beside(a, scale);
+        if (Pick(8) == 0) { // a line or arc barely longer than Epsilon, or shorter
+            b = {a.x + Epsilon * Uniform(0, 4), a.y + Epsilon * Uniform(-2, 2)};
+        }
+        const TSegment s(a, b, Pick(2) == 0 ? 0 : AnyAngle());
+        if (s.A == s.B) {
+            continue;
+        }
+        const Extended limit = Pick(10) == 0 ? -scale * Uniform(0, 1) : scale * Uniform(0.001L, 2);
+        const Extended dist = std::max<Extended>(limit, 0) * (1 + Offsets[Pick(Offsets.size())]) +
+                              Offsets[Pick(Offsets.size())] * Epsilon;
+        Osy p;
+        const int kind = Pick(4);
+        if (kind == 3) { // beside an end, in any direction
+            p = PolarOsy(Pick(2) == 0 ? s.A : s.B, dist, Uniform(0, TwoPi));
+        } else if (s.Straight) {
+            // Along the line in units of its length, or just beyond an end by up to 2 Epsilon.
+            const Extended len = Dist(s.A, s.B);
+            const Extended at = kind == 0 ? Along[Pick(Along.size())] * len
+                                          : (Pick(2) == 0 ? 0 : len) + Epsilon * Uniform(-2, 2);
+            const Extended dir = DirAngle(s.A, s.B);
+            p = PolarOsy(PolarOsy(s.A, at, dir), Pick(2) == 0 ? dist : -dist, dir + HalfPi);
+        } else {
+            // On the circle's radius through a point of the sweep, beyond it, or an Epsilon of
+            // angle about an end; or near the centre.
+            const TArcGeom& g = s.Arc();
+            const Extended from = s.Alfa > 0 ? g.S : g.E;
+            const Extended sweep = std::fabs(s.Alfa);
+            const Extended phi =
+                kind == 0 ? from + Along[Pick(Along.size())] * sweep
+                          : (Pick(2) == 0 ? from : from + sweep) + Epsilon * Uniform(-3, 3);
+            const Extended r = Pick(5) == 0 ? dist : g.R + (Pick(2) == 0 ? dist : -dist);
+            p = PolarOsy(g.C, r, phi);
+        }
+        // The double point: rounded, and moved within its bound, which is now tight, now wide.
+        TBoundedPointD m{{static_cast<double>(p.x), static_cast<double>(p.y)}, 0};
+        m.Err = Pick(2) == 0 ? 1e-13 * (std::fabs(m.P.x) + std::fabs(m.P.y))
+                             : static_cast<double>(scale) * (Pick(2) == 0 ? 1e-9 : 1e-6);
+        m.Err += 1e-300;
+        const double u = Uniform(-0.7L, 0.7L) * m.Err;
+        const double v = Uniform(-0.7L, 0.7L) * m.Err;
+        m.P = {m.P.x + u, m.P.y + v};
+        const bool full = SegmentNearer(p, s, limit);
+        const std::string what = Describe(s) + " from " + Describe(p) + " within " +
+                                 std::to_string(limit) + ", bound " + std::to_string(m.Err);
+        if (SurelyNotNearer(m, s, limit)) {
+            EXPECT_FALSE(full) << what;
+            ++sure;
+        } else {
+            ++unsure;
+        }
+        EXPECT_FALSE(SurelyNotNearerPoint(m, s.B, limit) && Dist(p, s.B) < limit) << what;
+        nearer += full ? 1 : 0;
+        if (HasFailure()) {
+            return;
+        }
+    }
+    // Each answer must be common, or the comparison proves little.
+    EXPECT_GT(sure, 20000);
+    EXPECT_GT(unsure, 20000);
+    EXPECT_GT(nearer, 20000);
 }
 
 TEST_F(SegmentFastPathTest, LoopTestMatchesTheScanOfEveryPair) {

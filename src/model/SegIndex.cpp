@@ -387,6 +387,28 @@ void TPreparedSegments::Query(const TBoxXY& Box, std::vector<std::size_t>& Keys)
     }
 }
 
+bool TPreparedSegments::HasEnd(const Osy& X) const {
+    const auto other = [&](std::size_t k) {
+        return !SamePoint(Segs[k].A, X) && !SamePoint(Segs[k].B, X);
+    };
+    if (!Grid) {
+        for (std::size_t k = 0; k < Segs.size(); ++k) {
+            if (!other(k)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The ends lie in their segments' boxes: the grid visits every segment with an end within
+    // Epsilon. The square about X is widened by the round-off of working it out in double,
+    // below a part in 10^15 of its sizes.
+    const OsyD x{static_cast<double>(X.x), static_cast<double>(X.y)};
+    const double e = static_cast<double>(Epsilon);
+    const double gx = 1e-15 * (std::fabs(x.x) + e);
+    const double gy = 1e-15 * (std::fabs(x.y) + e);
+    return !Grid->AllNear({x.x - e - gx, x.y - e - gy, x.x + e + gx, x.y + e + gy}, other);
+}
+
 std::optional<TBoxIndex> SegmentIndex(const TPreparedSegments& Prep) {
     if (!Prep.Boxed()) {
         return std::nullopt;

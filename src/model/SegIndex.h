@@ -274,6 +274,9 @@ struct TPreparedSegments {
     // The keys of all boxes that touch Box, bounds included, ascending, as the grid or an index
     // of the boxes reports them. Only when Queryable.
     void Query(const TBoxXY& Box, std::vector<std::size_t>& Keys) const;
+    // Whether X is the same point (SamePoint) as an end of one of the segments: through the
+    // grid when there is one, else segment by segment.
+    bool HasEnd(const Osy& X) const;
 
     std::vector<TSegment> Segs;
     // The slack boxes of the segments (SlackBoxesOf), or made with TReachBoxes, boxes that hold

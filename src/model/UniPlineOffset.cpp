@@ -313,16 +313,27 @@ public:
             }
             TreeFrom = TreeSpan * size / (2 * static_cast<double>(Boxes.size()));
         }
-        const TPlineRec& p = *AsPline(src);
-        Points.push_back(p.Start);
-        for (const TVertex& v : p.V) {
-            Points.push_back(v.P);
+        if (Prepared != nullptr && Prepared->Grid) {
+            Grid = &*Prepared->Grid;
         }
-        std::sort(Points.begin(), Points.end(),
-                  [](const Osy& a, const Osy& b) { return a.x < b.x; });
+        if (!PointsBySegments()) {
+            const TPlineRec& p = *AsPline(src);
+            Points.push_back(p.Start);
+            for (const TVertex& v : p.V) {
+                Points.push_back(v.P);
+            }
+            std::sort(Points.begin(), Points.end(),
+                      [](const Osy& a, const Osy& b) { return a.x < b.x; });
+        }
     }
 
+    // Whether the source's points are looked for as its prepared segments' ends.
+    bool PointsBySegments() const { return Prepared != nullptr && !Segs.empty(); }
+
     bool IsSourcePoint(const Osy& X) const {
+        if (PointsBySegments()) {
+            return Prepared->HasEnd(X);
+        }
         auto it = std::lower_bound(Points.begin(), Points.end(), X.x - Epsilon,
                                    [](const Osy& a, Extended x) { return a.x < x; });
         for (; it != Points.end() && it->x <= X.x + Epsilon; ++it) {
@@ -354,8 +365,8 @@ public:
         const std::array<double, 4> box = {M.P.x - w - gx, M.P.y - w - gy, M.P.x + w + gx,
                                            M.P.y + w + gy};
         const auto surely = [&](std::size_t k) { return ::SurelyNotNearer(M, Segs[k], Limit); };
-        if (Prepared != nullptr && Prepared->Grid) {
-            return Prepared->Grid->AllNear(box, surely);
+        if (Grid != nullptr) {
+            return Grid->AllNear(box, surely);
         }
         const TBoxXY near{{box[0], box[1]}, {box[2], box[3]}};
         if (Prepared != nullptr) {
@@ -398,6 +409,7 @@ public:
 
 private:
     Adresa Src;
+    // The source's points sorted by x, unless PointsBySegments.
     std::vector<Osy> Points;
     const std::vector<TSegment>& Segs;
     const std::vector<TBoxXY>& Boxes;
@@ -407,6 +419,8 @@ private:
     double TreeFrom = 0;
     const TPreparedSegments* Prepared;
     const TBoxIndex* Index;
+    // The grid of the prepared segments, when they have one.
+    const TBoxGrid* Grid = nullptr;
     std::vector<std::size_t> Keys;
 };
 

@@ -226,6 +226,51 @@ TEST_F(TouchingPairsTest, PreparedSegmentsAnswerAsTheirIndexDoes) {
 // Segments prepared with reach boxes: every arc's box must hold the slack box that the crossing
 // tests rely on, at every scale and sweep (barely an arc, a half turn, beyond it, nearly full),
 // and lines keep their slack boxes exactly.
+TEST_F(TouchingPairsTest, PreparedSegmentsFindTheirEndsAsAScanOfThePointsDoes) {
+    // Points on the ends, an Epsilon (give or take a unit of its last place) or a fraction of
+    // it away along either axis or both, and anywhere; polylines of few and of many segments,
+    // near the origin and a million away, with repeated points.
+    static constexpr std::array<Extended, 7> Steps = {
+        0, Epsilon / 2, Epsilon, Epsilon * (1 - 1e-15L), Epsilon * (1 + 1e-15L), 2 * Epsilon, 1};
+    int found = 0;
+    int missed = 0;
+    for (const Extended shift : {Extended(0), Extended(1e6)}) {
+        for (int n : {1, 5, 32, 33, 300}) {
+            TPath path{{shift, shift}, {}};
+            for (int k = 0; k < n; ++k) {
+                const Osy p = k % 7 == 3 ? path.V.back().P
+                                         : Osy{shift + Uniform(-50, 50), shift + Uniform(-50, 50)};
+                path.V.push_back({k % 3 == 0 ? Uniform(-3, 3) : 0, p});
+            }
+            const TPreparedSegments prep(path);
+            std::vector<Osy> points{path.Start};
+            for (const TVertex& v : path.V) {
+                points.push_back(v.P);
+            }
+            std::vector<Osy> queries;
+            for (const Osy& p : points) {
+                for (int q = 0; q < 6; ++q) {
+                    const Extended dx = Steps[static_cast<std::size_t>(q) % Steps.size()];
+                    const Extended dy = Steps[static_cast<std::size_t>(q * 5) % Steps.size()];
+                    queries.push_back({p.x + (q % 2 == 0 ? dx : -dx), p.y + (q < 3 ? dy : -dy)});
+                }
+            }
+            for (int q = 0; q < 100; ++q) {
+                queries.push_back({shift + Uniform(-60, 60), shift + Uniform(-60, 60)});
+            }
+            for (const Osy& q : queries) {
+                const bool want = std::any_of(points.begin(), points.end(),
+                                              [&](const Osy& p) { return SamePoint(p, q); });
+                ASSERT_EQ(prep.HasEnd(q), want)
+                    << n << " segments, (" << double(q.x) << "," << double(q.y) << ")";
+                (want ? found : missed) += 1;
+            }
+        }
+    }
+    EXPECT_GT(found, 1500);
+    EXPECT_GT(missed, 1500);
+}
+
 TEST_F(TouchingPairsTest, ReachBoxesHoldTheSlackBoxes) {
     static constexpr double Scales[] = {1e-6, 1e-3, 1, 1e3, 1e6};
     static constexpr double Sweeps[] = {2e-9, 1e-6, 0.01, 1, 3.14159265358979, 3.1416, 5, 6.28};

@@ -6,6 +6,8 @@
 #include "model/PlineDir.h"
 #include "model/Types.h"
 
+#include <cstddef>
+
 namespace TEnPline {
 
 // Replaces the polyline in its list StartAdr/EndAdr by the pieces its self-crossings cut it
@@ -27,5 +29,10 @@ bool CrossTestSect(Adresa Adr1, Adresa Adr2, TSegRef& Sect1, TSegRef& Sect2, Osy
 // pieces, and the polylines that were never cut, in the order they were finished. Records of
 // other kinds stay at the head of the list.
 void PlineTrunc(Adresa& StartAdr, Adresa& EndAdr);
+
+// PlineTrunc with the crossing windows of its pieces taken after Cuts cuts (0: from the start;
+// the largest size_t: never), where PlineTrunc takes them once enough cuts show they pay. The
+// result is the same either way; for the tests that show it.
+void PlineTruncWindowsAfter(Adresa& StartAdr, Adresa& EndAdr, std::size_t Cuts);
 
 } // namespace TEnPline

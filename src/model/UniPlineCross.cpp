@@ -1,3 +1,4 @@
+#include "model/CrossWindows.h"
 #include "model/Geom.h"
 #include "model/Intersect.h"
 #include "model/PlineCross.h"
@@ -529,7 +530,9 @@ class TTruncator {
 public:
     // The polylines there are to begin with, in list order: their boxes go into the index at
     // once, packed.
-    explicit TTruncator(const std::vector<Adresa>& Recs) {
+    // After: how many cuts are made before the crossing windows of the pieces alive
+    // then are taken (NoWindows: never).
+    TTruncator(const std::vector<Adresa>& Recs, std::size_t After) : WindowsAfter(After) {
         std::vector<std::pair<TBoxXY, std::size_t>> keyed;
         keyed.reserve(Recs.size());
         Slots.reserve(2 * Recs.size());
@@ -558,6 +561,9 @@ public:
         const std::size_t limit = CutLimit(Segments);
         std::size_t cuts = 0;
         while (Alive > 0) {
+            if (cuts >= WindowsAfter && !WindowsTaken) {
+                TakeWindows();
+            }
             while (!Slots[First].Alive) {
                 ++First;
             }
@@ -575,6 +581,9 @@ public:
                 const std::size_t b = Candidates[Next++];
                 if (b <= a || !Slots[b].Alive) {
                     continue;
+                }
+                if (Windows && !Windows->MayMeet(a, b)) {
+                    continue; // no crossing test can report a point of both
                 }
                 const Adresa ra = Slots[a].Rec;
                 const Adresa rb = Slots[b].Rec;
@@ -615,8 +624,23 @@ public:
         }
     }
 
+    static constexpr std::size_t NoWindows = std::numeric_limits<std::size_t>::max();
+
 private:
     static constexpr std::size_t NoSeq = std::numeric_limits<std::size_t>::max();
+
+    // The crossing windows of the pieces alive now: from here on a head is only tested with
+    // the partners it can meet.
+    void TakeWindows() {
+        WindowsTaken = true;
+        std::vector<std::pair<std::size_t, const TPlineRec*>> live;
+        for (std::size_t seq = First; seq < Slots.size(); ++seq) {
+            if (Slots[seq].Alive) {
+                live.emplace_back(seq, AsPline(Slots[seq].Rec));
+            }
+        }
+        Windows = TCrossingWindows::Build(live);
+    }
 
     static TBoxXY BoxOf(Adresa rec) {
         Osy lo;
@@ -698,16 +722,26 @@ private:
     void CutBox(std::size_t seq, const Osy& X, TSegRef Sect) {
         Adresa rec = Slots[seq].Rec;
         const bool kept = Slots[seq].Made || TEnPline::KeepsEveryVertex(*AsPline(rec));
+        TCrossingWindows::TParent parent;
+        if (Windows) {
+            const TPlineRec& p = *AsPline(rec);
+            parent = {seq, p.Start, p.V.empty() ? p.Start : p.V.back().P, p.V.size(), kept};
+        }
         Remove(seq);
         Adresa pf = nullptr;
         Adresa pl = nullptr;
         CutIntoList(rec, X, Sect, kept, pf, pl);
         // A single record back may be a copy, which keeps what rec kept.
         const bool cut = pf != pl;
+        CutPieces.clear();
         while (pf != nullptr) {
             Adresa piece = pf;
             ListRemove(piece, pf, pl);
             Add(piece, cut);
+            CutPieces.emplace_back(Slots.size() - 1, AsPline(piece));
+        }
+        if (Windows) {
+            Windows->Cut(parent, CutPieces);
         }
     }
 
@@ -721,6 +755,10 @@ private:
     std::vector<std::size_t> Candidates;
     std::size_t Next = 0;
     std::size_t Segments = 0;
+    std::size_t WindowsAfter = NoWindows;
+    bool WindowsTaken = false;
+    std::optional<TCrossingWindows> Windows;
+    std::vector<std::pair<std::size_t, const TPlineRec*>> CutPieces;
 };
 
 } // namespace
@@ -798,7 +836,13 @@ bool CrossTestSect(Adresa Adr1, Adresa Adr2, TSegRef& Sect1, TSegRef& Sect2, Osy
     return true;
 }
 
-void PlineTrunc(Adresa& StartAdr, Adresa& EndAdr) {
+namespace {
+
+// Cuts with fewer cuts than this do not pay for finding the windows: the pockets, fills and
+// trims, and offsets whose pieces do not cross.
+constexpr std::size_t WindowsAfterCuts = 256;
+
+void TruncWith(Adresa& StartAdr, Adresa& EndAdr, std::size_t WindowsAfter) {
     std::vector<Adresa> plines;
     for (Adresa r = StartAdr; r != nullptr; r = r->Next) {
         if (IsPline(r)) {
@@ -814,11 +858,21 @@ void PlineTrunc(Adresa& StartAdr, Adresa& EndAdr) {
     for (Adresa r : plines) {
         ListRemove(r, StartAdr, EndAdr);
     }
-    TTruncator trunc(plines);
+    TTruncator trunc(plines, WindowsAfter);
     Adresa rf = nullptr;
     Adresa rl = nullptr;
     trunc.Run(rf, rl);
     ListConcat(StartAdr, EndAdr, rf, rl);
+}
+
+} // namespace
+
+void PlineTrunc(Adresa& StartAdr, Adresa& EndAdr) {
+    TruncWith(StartAdr, EndAdr, WindowsAfterCuts);
+}
+
+void PlineTruncWindowsAfter(Adresa& StartAdr, Adresa& EndAdr, std::size_t Cuts) {
+    TruncWith(StartAdr, EndAdr, Cuts);
 }
 
 } // namespace TEnPline

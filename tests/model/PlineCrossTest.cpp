@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -787,6 +788,118 @@ TEST_F(PlineCrossTest, PlineTruncMatchesThePlainLoopBitForBit) {
     }
     // Most lists are cut, many of them many times over.
     EXPECT_GT(cutCases, 900) << cutCases;
+}
+
+// A list made to stress the crossing windows of the mutual cutting, scaled by Scale about
+// Origin: fans of long chords nearly parallel (1e-9 to 1e-3 rad apart, some exactly), some
+// broken in two on their line or bent into shallow arcs; chords ending on others or touching
+// them within 0 to 4 Epsilon; collinear overlaps; arcs crossed many times; and chords with a
+// repeated vertex, whose pieces the windows do not track.
+std::vector<Shape> WindowStressList(std::mt19937& rng) {
+    const auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
+    std::uniform_real_distribution<double> unit(0, 1);
+    const Extended scale = std::pow(10.0L, static_cast<int>(pick(8)) - 3);
+    static constexpr Extended Origins[] = {0, 0, 1e3L, -4e4L, 1e5L};
+    const Extended origin = Origins[pick(5)] * (scale < 1 ? 1 : scale);
+    const auto at = [&](Extended x, Extended y) {
+        return Osy{origin + scale * x, origin / 3 + scale * y};
+    };
+    const Extended theta0 = TwoPi * unit(rng);
+    const Osy u{std::cos(theta0), std::sin(theta0)};
+    std::vector<Shape> out;
+    const std::uint32_t chords = 3 + pick(12);
+    for (std::uint32_t k = 0; k < chords; ++k) {
+        const Extended tilt =
+            pick(6) == 0 ? 0 : (pick(2) == 0 ? -1 : 1) * std::pow(10.0L, -9 + 6 * unit(rng));
+        const Extended a = theta0 + tilt;
+        const Osy d{std::cos(a), std::sin(a)};
+        const Extended through = 10 * (unit(rng) - 0.5L);
+        const Extended before = 2 + 10 * unit(rng);
+        const Extended after = 2 + 10 * unit(rng);
+        const Osy p{through * u.x - before * d.x, through * u.y - before * d.y};
+        const Osy q{through * u.x + after * d.x, through * u.y + after * d.y};
+        Shape s{at(p.x, p.y), {}};
+        const std::uint32_t form = pick(6);
+        if (form == 0) {
+            const Extended m = unit(rng);
+            s.v.push_back({0, at(p.x + m * (q.x - p.x), p.y + m * (q.y - p.y))});
+        } else if (form == 1) {
+            s.v.push_back({0, s.start}); // a repeated vertex
+        }
+        const Extended bend = form == 2 ? (unit(rng) - 0.5L) * std::pow(10.0L, -3 * unit(rng)) : 0;
+        s.v.push_back({bend, at(q.x, q.y)});
+        out.push_back(s);
+    }
+    // Chords ending on a chord of the fan, or touching it within up to 4 Epsilon across.
+    const std::uint32_t touching = pick(6);
+    for (std::uint32_t k = 0; k < touching && !out.empty(); ++k) {
+        const Shape& host = out[pick(static_cast<std::uint32_t>(out.size()))];
+        const Osy e = host.v.back().P;
+        const Extended m = unit(rng);
+        const Osy on{host.start.x + m * (e.x - host.start.x),
+                     host.start.y + m * (e.y - host.start.y)};
+        static constexpr Extended Gaps[] = {0, 0.5L, 1, 2, 4};
+        const Extended gap = Gaps[pick(5)] * Epsilon * (pick(2) == 0 ? -1 : 1);
+        const Osy end{on.x - u.y * gap, on.y + u.x * gap};
+        const Extended a = TwoPi * unit(rng);
+        const Osy far{end.x + scale * 5 * std::cos(a), end.y + scale * 5 * std::sin(a)};
+        out.push_back(pick(2) == 0 ? Shape{end, {{0, far}}} : Shape{far, {{0, end}}});
+    }
+    // A collinear overlap of a chord.
+    if (pick(3) == 0 && !out.empty()) {
+        const Shape host = out[pick(static_cast<std::uint32_t>(out.size()))];
+        const Osy e = host.v.back().P;
+        const Extended m0 = unit(rng) - 0.3L;
+        const Extended m1 = unit(rng) + 0.3L;
+        const auto on = [&](Extended m) {
+            return Osy{host.start.x + m * (e.x - host.start.x),
+                       host.start.y + m * (e.y - host.start.y)};
+        };
+        out.push_back(Shape{on(m0), {{0, on(m1)}}});
+    }
+    // An arc, or a whole circle, through the fan.
+    if (pick(3) == 0) {
+        const Extended r = 2 + 6 * unit(rng);
+        const Extended sweep = pick(2) == 0 ? Pi : 0.2L + 2.8L * unit(rng);
+        const Osy c{scale * (unit(rng) - 0.5L), scale * (unit(rng) - 0.5L)};
+        const auto onCircle = [&](Extended t) {
+            return at(c.x / scale + r * std::cos(t), c.y / scale + r * std::sin(t));
+        };
+        const Extended t0 = TwoPi * unit(rng);
+        Shape s{onCircle(t0), {{sweep, onCircle(t0 + sweep)}}};
+        if (sweep == Pi) {
+            s.v.push_back({Pi, s.start});
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+// The crossing windows only spare tests that cannot find a crossing: cut with them from the
+// first cut and without them, every list gives the same pieces bit for bit.
+TEST_F(PlineCrossTest, PlineTruncWithCrossingWindowsMatchesItWithout) {
+    std::mt19937 rng(40);
+    constexpr std::size_t Never = std::numeric_limits<std::size_t>::max();
+    int cutCases = 0;
+    for (int it = 0; it < 2000; ++it) {
+        SCOPED_TRACE(it);
+        ListFree(First, Last);
+        ListFree(RefFirst, RefLast);
+        for (const Shape& s : WindowStressList(rng)) {
+            Add(s);
+            Add(s, RefFirst, RefLast);
+        }
+        const int before = ListCount(First);
+        TEnPline::PlineTruncWindowsAfter(First, Last, 0);
+        TEnPline::PlineTruncWindowsAfter(RefFirst, RefLast, Never);
+        ExpectIdenticalLists(First, RefFirst);
+        cutCases += ListCount(First) > before + 10 ? 1 : 0;
+        if (HasFailure()) {
+            return;
+        }
+    }
+    // Most lists are cut many times over.
+    EXPECT_GT(cutCases, 1000) << cutCases;
 }
 
 TEST_F(PlineCrossTest, PlineTruncKeepsUncutRecordsAndOtherKinds) {

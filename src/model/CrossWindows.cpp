@@ -1,0 +1,362 @@
+#include "model/CrossWindows.h"
+
+#include "model/Geom.h"
+#include "model/Intersect.h"
+#include "model/SegIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+// Beyond this size a coordinate's square would not be finite in double; damaged input only.
+constexpr double MaxCoordinate = 1e100;
+
+// The tolerances, in units of LineTol (see the header): how far a tracked piece segment may
+// drift from its reference, how far a window reaches beyond where the two meet, and the room
+// left for round-off on top of that.
+constexpr double DriftUnits = 16;
+constexpr double ReachUnits = 48;
+constexpr double SpareUnits = 12;
+
+// The part of LineTol relative to the coordinates: far above the round-off of the double
+// arithmetic here (a few units in the last place, 2^-52 each).
+constexpr int RelativeTolExponent = -36;
+
+// Shortens [t0, t1] to where f0 + f1 t lies within [Lo, Hi].
+void Clip(double f0, double f1, double Lo, double Hi, double& t0, double& t1) {
+    if (f1 == 0) {
+        if (!(f0 >= Lo && f0 <= Hi)) {
+            t0 = Inf;
+            t1 = -Inf;
+        }
+        return;
+    }
+    double u = (Lo - f0) / f1;
+    double v = (Hi - f0) / f1;
+    if (f1 < 0) {
+        std::swap(u, v);
+    }
+    t0 = std::max(t0, u);
+    t1 = std::min(t1, v);
+}
+
+Osy SegStart(const TPlineRec& p, std::size_t k) {
+    return k == 0 ? p.Start : p.V[k - 1].P;
+}
+
+} // namespace
+
+std::optional<TCrossingWindows>
+TCrossingWindows::Build(const std::vector<std::pair<std::size_t, const TPlineRec*>>& Live) {
+    double size = 0;
+    const auto grow = [&size](const Osy& p) {
+        size = std::max(
+            {size, std::fabs(static_cast<double>(p.x)), std::fabs(static_cast<double>(p.y))});
+        return std::isfinite(static_cast<double>(p.x)) && std::isfinite(static_cast<double>(p.y));
+    };
+    for (const auto& [key, p] : Live) {
+        bool finite = grow(p->Start);
+        for (const TVertex& v : p->V) {
+            finite = grow(v.P) && std::isfinite(static_cast<double>(v.Angle)) && finite;
+        }
+        if (!finite) {
+            return std::nullopt;
+        }
+    }
+    if (!(size <= MaxCoordinate)) {
+        return std::nullopt;
+    }
+    TCrossingWindows w;
+    w.LineTol = 4 * static_cast<double>(Epsilon) + std::ldexp(size, RelativeTolExponent);
+    w.Drift = DriftUnits * w.LineTol;
+    w.Reach = ReachUnits * w.LineTol;
+    w.Spare = SpareUnits * w.LineTol;
+    for (const auto& [key, p] : Live) {
+        TPieceTracks& piece = w.PieceOf(key);
+        piece = {w.Pool.size(), p->V.size(), true};
+        for (std::size_t k = 0; k < p->V.size(); ++k) {
+            const Osy a = SegStart(*p, k);
+            const TVertex& v = p->V[k];
+            const auto ref = static_cast<std::uint32_t>(w.Refs.size());
+            w.Refs.push_back(ReferenceOf(a, v.P, v.Angle, w.Drift, 4 * w.Reach));
+            const std::optional<TTrack> t = w.TrackOf(ref, a, v.P, v.Angle);
+            piece.Tracked = piece.Tracked && t.has_value();
+            w.Pool.push_back(t.value_or(TTrack{ref, 0, 0}));
+        }
+    }
+    w.FindWindows();
+    return w;
+}
+
+TCrossingWindows::TReference TCrossingWindows::ReferenceOf(const Osy& A, const Osy& B,
+                                                           Extended Angle, double Drift,
+                                                           double MinRuled) {
+    TReference r;
+    const TSegment s(A, B, Angle);
+    if (s.Straight) {
+        r.A = s.DA;
+        const double dx = s.DB.x - s.DA.x;
+        const double dy = s.DB.y - s.DA.y;
+        const double len = std::hypot(dx, dy);
+        if (len > MinRuled) {
+            r.Ruled = true;
+            r.U = {dx / len, dy / len};
+            r.L = len;
+            r.Min = {std::min(s.DA.x, s.DB.x), std::min(s.DA.y, s.DB.y)};
+            r.Max = {std::max(s.DA.x, s.DB.x), std::max(s.DA.y, s.DB.y)};
+            return r;
+        }
+    }
+    // A part of an arc reaches beyond the whole's reach box by at most the whole's sagitta
+    // bound and by its own reach per unit of radius, which is at most the whole's once more;
+    // past a half turn the whole's box is only bounded about its start, by its own size.
+    double widen = Drift;
+    if (!s.Straight) {
+        const double extent =
+            static_cast<double>(std::max(s.ReachMax.x - s.ReachMin.x, s.ReachMax.y - s.ReachMin.y));
+        widen += (std::isnan(s.DBulge) ? extent : s.DBulge) + s.DNear;
+    }
+    r.Min = {static_cast<double>(s.ReachMin.x) - widen, static_cast<double>(s.ReachMin.y) - widen};
+    r.Max = {static_cast<double>(s.ReachMax.x) + widen, static_cast<double>(s.ReachMax.y) + widen};
+    r.Wild = !(std::isfinite(r.Min.x) && std::isfinite(r.Min.y) && std::isfinite(r.Max.x) &&
+               std::isfinite(r.Max.y));
+    return r;
+}
+
+std::optional<TCrossingWindows::TTrack>
+TCrossingWindows::TrackOf(std::uint32_t Ref, const Osy& A, const Osy& B, Extended Angle) const {
+    const TReference& r = Refs[Ref];
+    if (r.Wild) {
+        return std::nullopt;
+    }
+    if (r.Ruled) {
+        if (!IsStraight(Angle)) {
+            return std::nullopt;
+        }
+        // Along and across the reference's line; the segment lies between its ends' values.
+        const auto place = [&r](const Osy& p, double& along, double& across) {
+            const double px = static_cast<double>(p.x) - r.A.x;
+            const double py = static_cast<double>(p.y) - r.A.y;
+            along = px * r.U.x + py * r.U.y;
+            across = px * r.U.y - py * r.U.x;
+        };
+        double ta = 0;
+        double da = 0;
+        double tb = 0;
+        double db = 0;
+        place(A, ta, da);
+        place(B, tb, db);
+        // Half the drift, the other half kept for the round-off of these figures.
+        const double limit = Drift / 2;
+        const auto near = [&](double t, double d) {
+            return std::fabs(d) <= limit && t >= -limit && t <= r.L + limit;
+        };
+        if (!near(ta, da) || !near(tb, db)) {
+            return std::nullopt;
+        }
+        return TTrack{Ref, std::min(ta, tb), std::max(ta, tb)};
+    }
+    const TSegment s(A, B, Angle);
+    if (s.ReachMin.x >= r.Min.x && s.ReachMin.y >= r.Min.y && s.ReachMax.x <= r.Max.x &&
+        s.ReachMax.y <= r.Max.y) {
+        return TTrack{Ref, 0, 0};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<double, double>> TCrossingWindows::WindowOn(const TReference& a,
+                                                                    const TReference& b) const {
+    if (!a.Ruled) {
+        return std::pair{-Inf, Inf};
+    }
+    double lo = -Reach;
+    double hi = a.L + Reach;
+    const double w = Reach + Spare;
+    if (b.Ruled) {
+        // Within w of b's line, and along it within w of its ends.
+        const double px = a.A.x - b.A.x;
+        const double py = a.A.y - b.A.y;
+        Clip(b.U.x * py - b.U.y * px, b.U.x * a.U.y - b.U.y * a.U.x, -w, w, lo, hi);
+        Clip(b.U.x * px + b.U.y * py, b.U.x * a.U.x + b.U.y * a.U.y, -w, b.L + w, lo, hi);
+    } else {
+        Clip(a.A.x, a.U.x, b.Min.x - w, b.Max.x + w, lo, hi);
+        Clip(a.A.y, a.U.y, b.Min.y - w, b.Max.y + w, lo, hi);
+    }
+    if (!(lo <= hi)) {
+        return std::nullopt;
+    }
+    return std::pair{lo - Spare, hi + Spare};
+}
+
+void TCrossingWindows::FindWindows() {
+    const auto boxOf = [this](const TReference& r) {
+        return TBoxXY{{r.Min.x - Reach, r.Min.y - Reach}, {r.Max.x + Reach, r.Max.y + Reach}};
+    };
+    std::vector<std::pair<TBoxXY, std::size_t>> keyed;
+    keyed.reserve(Refs.size());
+    for (std::size_t k = 0; k < Refs.size(); ++k) {
+        if (!Refs[k].Wild) {
+            keyed.emplace_back(boxOf(Refs[k]), k);
+        }
+    }
+    const TBoxIndex index(keyed);
+    struct TPair {
+        std::uint32_t A;
+        std::uint32_t B;
+        std::pair<double, double> OnA;
+        std::pair<double, double> OnB;
+    };
+    std::vector<TPair> pairs;
+    std::vector<std::size_t> count(Refs.size() + 1, 0);
+    std::vector<std::size_t> keys;
+    for (const auto& [box, i] : keyed) {
+        index.Query(box, keys);
+        for (std::size_t j : keys) {
+            if (j < i) {
+                continue;
+            }
+            const std::optional<std::pair<double, double>> onA = WindowOn(Refs[i], Refs[j]);
+            const std::optional<std::pair<double, double>> onB =
+                onA ? WindowOn(Refs[j], Refs[i]) : std::nullopt;
+            if (!onB) {
+                continue;
+            }
+            pairs.push_back(
+                {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), *onA, *onB});
+            ++count[i];
+            count[j] += j != i ? 1 : 0;
+        }
+    }
+    WindowStart.assign(Refs.size() + 1, 0);
+    for (std::size_t k = 0; k < Refs.size(); ++k) {
+        WindowStart[k + 1] = WindowStart[k] + count[k];
+    }
+    Windows.resize(WindowStart.back());
+    std::vector<std::size_t> fill(WindowStart.begin(), WindowStart.end() - 1);
+    for (const TPair& p : pairs) {
+        Windows[fill[p.A]++] = {p.B, p.OnA.first, p.OnA.second, p.OnB.first, p.OnB.second};
+        if (p.B != p.A) {
+            Windows[fill[p.B]++] = {p.A, p.OnB.first, p.OnB.second, p.OnA.first, p.OnA.second};
+        }
+    }
+}
+
+TCrossingWindows::TPieceTracks& TCrossingWindows::PieceOf(std::size_t Key) {
+    if (Key >= Pieces.size()) {
+        Pieces.resize(std::max(Key + 1, 2 * Pieces.size()));
+    }
+    return Pieces[Key];
+}
+
+void TCrossingWindows::Untracked(std::size_t Key) {
+    PieceOf(Key) = TPieceTracks{};
+}
+
+bool TCrossingWindows::Tracked(std::size_t Key) const {
+    return Key < Pieces.size() && Pieces[Key].Tracked;
+}
+
+void TCrossingWindows::Cut(const TParent& Parent,
+                           const std::vector<std::pair<std::size_t, const TPlineRec*>>& Made) {
+    const TPieceTracks par = PieceOf(Parent.Key);
+    for (const auto& piece : Made) {
+        Untracked(piece.first);
+    }
+    const std::size_t n = Parent.Segments;
+    if (!par.Tracked || !Parent.Kept || par.Count != n || n == 0) {
+        return;
+    }
+    if (Made.size() == 1) {
+        // Cut at an end: an identical copy, which keeps the tracks.
+        const TPlineRec& p = *Made.front().second;
+        if (p.V.size() == n && p.Start == Parent.Start && p.V.back().P == Parent.End) {
+            PieceOf(Made.front().first) = par;
+        }
+        return;
+    }
+    if (Made.size() != 2) {
+        return;
+    }
+    // The head keeps the parent's first segments and ends at the cut point on the last of them;
+    // the tail starts there on the parent's segment of its first and keeps the rest.
+    const auto derived = [&](std::size_t parentSeg, const Osy& a, const TVertex& v) {
+        return TrackOf(Pool[par.From + parentSeg].Ref, a, v.P, v.Angle);
+    };
+    const TPlineRec& head = *Made[0].second;
+    const std::size_t m = head.V.size();
+    if (m >= 1 && m <= n && head.Start == Parent.Start) {
+        if (const std::optional<TTrack> last =
+                derived(m - 1, SegStart(head, m - 1), head.V[m - 1])) {
+            const std::size_t from = Pool.size();
+            for (std::size_t k = 0; k + 1 < m; ++k) {
+                const TTrack t = Pool[par.From + k];
+                Pool.push_back(t);
+            }
+            Pool.push_back(*last);
+            PieceOf(Made[0].first) = {from, m, true};
+        }
+    }
+    const TPlineRec& tail = *Made[1].second;
+    const std::size_t s = tail.V.size();
+    if (s >= 1 && s <= n && tail.V.back().P == Parent.End) {
+        const std::size_t off = n - s;
+        if (const std::optional<TTrack> first = derived(off, tail.Start, tail.V[0])) {
+            const std::size_t from = Pool.size();
+            Pool.push_back(*first);
+            for (std::size_t k = 1; k < s; ++k) {
+                const TTrack t = Pool[par.From + off + k];
+                Pool.push_back(t);
+            }
+            PieceOf(Made[1].first) = {from, s, true};
+        }
+    }
+}
+
+void TCrossingWindows::GatherHead(std::size_t Head) {
+    HeadKey = Head;
+    HeadWindows.clear();
+    const TPieceTracks p = PieceOf(Head);
+    HeadTracked = p.Tracked;
+    if (!HeadTracked) {
+        return;
+    }
+    for (std::size_t k = p.From; k < p.From + p.Count; ++k) {
+        const TTrack& t = Pool[k];
+        for (std::size_t w = WindowStart[t.Ref]; w < WindowStart[t.Ref + 1]; ++w) {
+            const TWindow& win = Windows[w];
+            if (win.Lo <= t.T1 && win.Hi >= t.T0) {
+                HeadWindows.push_back({win.Other, win.OtherLo, win.OtherHi});
+            }
+        }
+    }
+    std::sort(HeadWindows.begin(), HeadWindows.end(),
+              [](const THeadWindow& a, const THeadWindow& b) { return a.Other < b.Other; });
+}
+
+bool TCrossingWindows::MayMeet(std::size_t Head, std::size_t Other) {
+    if (Head != HeadKey) {
+        GatherHead(Head);
+    }
+    if (!HeadTracked) {
+        return true;
+    }
+    const TPieceTracks o = PieceOf(Other);
+    if (!o.Tracked) {
+        return true;
+    }
+    const auto byOther = [](const THeadWindow& w, std::uint32_t ref) { return w.Other < ref; };
+    for (std::size_t k = o.From; k < o.From + o.Count; ++k) {
+        const TTrack& t = Pool[k];
+        auto w = std::lower_bound(HeadWindows.begin(), HeadWindows.end(), t.Ref, byOther);
+        for (; w != HeadWindows.end() && w->Other == t.Ref; ++w) {
+            if (w->Lo <= t.T1 && w->Hi >= t.T0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}

@@ -1,0 +1,129 @@
+// Which pieces of a mutual cutting can still meet: the crossing windows of the segments the
+// pieces are cut from, found once, and each piece segment's place on the segment it lies on.
+#pragma once
+
+#include "model/Entity.h"
+#include "model/Types.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The segments of the polylines alive when the windows are taken are the references. Every
+// segment of a piece that a cut makes lies on the reference of the segment it was cut from:
+// on its line (a ruled reference: a straight segment long enough to measure along) at a known
+// range of the distance along it, or within a box about it (any other reference). For each
+// pair of references that come near enough to meet, the window is the range of each where it
+// does. Two pieces can only meet where a window on the reference of a segment of one overlaps
+// that segment and the window's other side overlaps a segment of the other on the partner.
+//
+// Why nothing is missed: a point a crossing test reports lies within LineTol of a straight
+// segment (Epsilon across and beyond its ends, and round-off; the frame tests say so), and
+// within the reach box of any segment (TSegment::ReachMin, ReachMax hold every such point). A
+// piece segment is tracked only while it lies within Drift of its ruled reference's line and
+// along it within Drift of its ends, or within the box of its boxed reference, which holds the
+// reference's reach widened by Drift and by what a part of an arc may reach beyond the whole
+// (its sagitta bound and its reach per unit of radius). So a reported point X has feet on the
+// two references' lines (or lies in the boxes) within LineTol + Drift, the feet lie within
+// 2 (LineTol + Drift) of the other reference, and the windows, found for Reach = 48 LineTol
+// with 12 LineTol to spare for round-off (everything here is worked out in double; its errors
+// stay below 1e-15 of the coordinates, and LineTol holds 2^-36 of them), hold both feet. A
+// piece not tracked (its cut segment drifted too far, or it was cut through the builder, which
+// may drop vertices) meets every piece its box touches, as without the windows.
+class TCrossingWindows {
+public:
+    // The references: the segments of these polylines, each under its key (a piece's number).
+    // Nullopt when a coordinate is not finite or too large to square.
+    static std::optional<TCrossingWindows>
+    Build(const std::vector<std::pair<std::size_t, const TPlineRec*>>& Live);
+
+    // The polyline under Parent (Start, segment count, end point given, as it was) was cut; its
+    // pieces are under these keys. Kept: it was cut in place, every vertex kept, so the pieces'
+    // segments are its own but for the cut ones; else they are not tracked.
+    struct TParent {
+        std::size_t Key = 0;
+        Osy Start;
+        Osy End;
+        std::size_t Segments = 0;
+        bool Kept = false;
+    };
+    void Cut(const TParent& Parent,
+             const std::vector<std::pair<std::size_t, const TPlineRec*>>& Made);
+
+    // Whether the pieces under keys Head and Other may meet; false only when they cannot.
+    // Called for one head after another: the head's windows are gathered once.
+    bool MayMeet(std::size_t Head, std::size_t Other);
+
+    // Whether the piece under Key is tracked (for tests of the fallback).
+    bool Tracked(std::size_t Key) const;
+
+private:
+    struct TReference {
+        bool Ruled = false;
+        bool Wild = false; // no finite box: its pieces are not tracked
+        // Ruled: the start, the unit direction and the length, in double.
+        OsyD A;
+        OsyD U;
+        double L = 0;
+        // Boxed: where every tracked piece segment on it lies; ruled: the segment's box.
+        OsyD Min;
+        OsyD Max;
+    };
+    // A piece segment: its reference and, on a ruled one, the range along it.
+    struct TTrack {
+        std::uint32_t Ref = 0;
+        double T0 = 0;
+        double T1 = 0;
+    };
+    // A window on a reference: the range along it, and the partner with its range.
+    struct TWindow {
+        std::uint32_t Other = 0;
+        double Lo = 0;
+        double Hi = 0;
+        double OtherLo = 0;
+        double OtherHi = 0;
+    };
+    // A piece: its tracks in the pool, or not tracked.
+    struct TPieceTracks {
+        std::size_t From = 0;
+        std::size_t Count = 0;
+        bool Tracked = false;
+    };
+    // A partner window of the head: the partner reference and its range.
+    struct THeadWindow {
+        std::uint32_t Other = 0;
+        double Lo = 0;
+        double Hi = 0;
+    };
+
+    TCrossingWindows() = default;
+    static TReference ReferenceOf(const Osy& A, const Osy& B, Extended Angle, double Drift,
+                                  double MinRuled);
+    // The track of the segment A->B on reference Ref, when it lies close enough to be tracked.
+    std::optional<TTrack> TrackOf(std::uint32_t Ref, const Osy& A, const Osy& B,
+                                  Extended Angle) const;
+    // The window on a for the pair a, b; nullopt when a comes nowhere near b.
+    std::optional<std::pair<double, double>> WindowOn(const TReference& a,
+                                                      const TReference& b) const;
+    void FindWindows();
+    TPieceTracks& PieceOf(std::size_t Key);
+    void Untracked(std::size_t Key);
+    void GatherHead(std::size_t Head);
+
+    double LineTol = 0;
+    double Drift = 0;
+    double Reach = 0;
+    double Spare = 0;
+    std::vector<TReference> Refs;
+    // The windows of reference k: Windows[WindowStart[k] .. WindowStart[k + 1]).
+    std::vector<std::size_t> WindowStart;
+    std::vector<TWindow> Windows;
+    std::vector<TTrack> Pool;
+    std::vector<TPieceTracks> Pieces;
+    static constexpr std::size_t NoKey = static_cast<std::size_t>(-1);
+    std::size_t HeadKey = NoKey;
+    bool HeadTracked = false;
+    std::vector<THeadWindow> HeadWindows;
+};

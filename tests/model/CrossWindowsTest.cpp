@@ -1,0 +1,167 @@
+#include "model/CrossWindows.h"
+
+#include "model/Entity.h"
+#include "model/Geom.h"
+#include "model/PlineDir.h"
+#include "model/PlineTestShapes.h"
+#include "support/Fixture.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using PlineTest::Shape;
+using PlineTest::Straight;
+
+class CrossWindowsTest : public LumenarchTest {
+protected:
+    void TearDown() override {
+        ListFree(First, Last);
+        ListFree(CutFirst, CutLast);
+        LumenarchTest::TearDown();
+    }
+
+    Adresa Add(const Shape& s) {
+        Adresa a = EntNewPline(1, s.start, s.v);
+        ListAppend(a, First, Last);
+        return a;
+    }
+
+    // The windows of the polylines under keys 0, 1, 2 ... in order.
+    static TCrossingWindows WindowsOf(const std::vector<Adresa>& Recs) {
+        std::vector<std::pair<std::size_t, const TPlineRec*>> live;
+        for (Adresa r : Recs) {
+            live.emplace_back(live.size(), AsPline(r));
+        }
+        std::optional<TCrossingWindows> w = TCrossingWindows::Build(live);
+        EXPECT_TRUE(w.has_value());
+        return std::move(*w);
+    }
+
+    // Cuts the polyline under Key at X on segment Sect, in place or through the builder, and
+    // tells the windows; its pieces get the keys Next, Next + 1.
+    std::vector<std::size_t> CutAt(TCrossingWindows& W, std::size_t Key, const Shape& S,
+                                   const Osy& X, TSegRef Sect, bool Kept, std::size_t Next) {
+        Adresa rec = EntNewPline(1, S.start, S.v);
+        ListAppend(rec, CutFirst, CutLast);
+        const TPlineRec& p = *AsPline(rec);
+        const TCrossingWindows::TParent parent{Key, p.Start, p.V.back().P, p.V.size(), Kept};
+        if (Kept) {
+            TEnPline::BreakKeptPlineOnPoint(X, rec, Sect, CutFirst, CutLast);
+        } else {
+            TEnPline::BreakPlineOnPoint(X, rec, Sect, CutFirst, CutLast);
+        }
+        std::vector<std::pair<std::size_t, const TPlineRec*>> made;
+        std::vector<std::size_t> keys;
+        for (Adresa r = CutFirst; r != nullptr; r = r->Next) {
+            keys.push_back(Next + made.size());
+            made.emplace_back(keys.back(), AsPline(r));
+        }
+        W.Cut(parent, made);
+        return keys;
+    }
+
+    Adresa First = nullptr;
+    Adresa Last = nullptr;
+    Adresa CutFirst = nullptr;
+    Adresa CutLast = nullptr;
+};
+
+// The windows tell apart what the boxes cannot: long chords side by side, and a small arc
+// beside a long diagonal, whose boxes overlap; and never those that meet, down to a touch
+// within a few Epsilon.
+TEST_F(CrossWindowsTest, PiecesApartAreToldApartAndPiecesThatMeetNever) {
+    struct Case {
+        std::string name;
+        Shape other;
+        bool meet;
+    };
+    const Shape diagonal = Straight({{0, 0}, {100, 100}});
+    const std::vector<Case> cases = {
+        {"parallel, 1 apart", Straight({{1, 0}, {101, 100}}), false},
+        {"1e-9 rad off, 1e-3 apart", Straight({{0, 1e-3L}, {100, 100 + 1e-3L + 1e-7L}}), false},
+        {"crossing", Straight({{0, 100}, {100, 0}}), true},
+        {"ending 4 Epsilon off it", Straight({{50 + 4 * Epsilon, 50 - 4 * Epsilon}, {90, 0}}),
+         true},
+        {"ending on its end", Straight({{100, 100}, {120, 90}}), true},
+        {"collinear, 1e-8 beyond its end", Straight({{100 + 1e-8L, 100 + 1e-8L}, {150, 150}}),
+         true},
+        {"a small arc beside it", Shape{{89, 10}, {{Pi, {91, 10}}}}, false},
+        {"a small arc through it", Shape{{49, 50}, {{Pi, {51, 50}}}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListFree(First, Last);
+        TCrossingWindows w = WindowsOf({Add(diagonal), Add(c.other)});
+        EXPECT_EQ(w.MayMeet(0, 1), c.meet);
+        EXPECT_EQ(w.MayMeet(1, 0), c.meet);
+        EXPECT_TRUE(w.MayMeet(0, 0));
+    }
+}
+
+// A piece cut in place is tracked along the part of the chord it keeps: the crossing near the
+// chord's start can meet the head piece only. A piece cut through the builder is not tracked
+// and may meet anything.
+TEST_F(CrossWindowsTest, CutPiecesKeepTheirPartOfTheChordOrAreNotTracked) {
+    const Shape diagonal = Straight({{0, 0}, {100, 100}});
+    const Shape nearStart = Straight({{0, 40}, {40, 0}});
+    const Shape beside = Straight({{1, 0}, {101, 100}});
+    TCrossingWindows w = WindowsOf({Add(diagonal), Add(nearStart), Add(beside)});
+    ASSERT_TRUE(w.MayMeet(0, 1));
+    ASSERT_FALSE(w.MayMeet(0, 2));
+
+    const std::vector<std::size_t> kept = CutAt(w, 0, diagonal, {60, 60}, 0, true, 3);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_TRUE(w.Tracked(kept[0]));
+    EXPECT_TRUE(w.Tracked(kept[1]));
+    EXPECT_TRUE(w.MayMeet(kept[0], 1));
+    EXPECT_FALSE(w.MayMeet(kept[1], 1));
+    EXPECT_FALSE(w.MayMeet(1, kept[1]));
+    EXPECT_FALSE(w.MayMeet(kept[1], 2));
+
+    ListFree(CutFirst, CutLast);
+    const std::vector<std::size_t> built = CutAt(w, 2, beside, {51, 50}, 0, false, 5);
+    ASSERT_EQ(built.size(), 2u);
+    EXPECT_FALSE(w.Tracked(built[1]));
+    EXPECT_TRUE(w.MayMeet(built[1], kept[1])); // as far apart as before
+    EXPECT_TRUE(w.MayMeet(kept[1], built[1]));
+
+    // A cut point 20 Epsilon off the chord, within the drift a tracked piece may have: a chord
+    // that touches the piece there and runs beside the chord, farther from it than the crossing
+    // tests' tolerance, may still meet the piece.
+    ListFree(CutFirst, CutLast);
+    const Extended off20 = 20 * Epsilon / std::sqrt(2.0L);
+    const Osy x{60 - off20, 60 + off20};
+    const Shape alongside = Straight({x, {x.x + 10, x.y + 10}});
+    TCrossingWindows drifted = WindowsOf({Add(diagonal), Add(alongside)});
+    const std::vector<std::size_t> near = CutAt(drifted, 0, diagonal, x, 0, true, 2);
+    ASSERT_EQ(near.size(), 2u);
+    EXPECT_TRUE(drifted.Tracked(near[0]));
+    EXPECT_TRUE(drifted.MayMeet(near[0], 1));
+    EXPECT_TRUE(drifted.MayMeet(1, near[1]));
+
+    // A cut point off the chord by more than the drift allowed: that piece is not tracked.
+    ListFree(CutFirst, CutLast);
+    const std::vector<std::size_t> off = CutAt(w, 1, nearStart, {20, 20 + 1e-3L}, 0, true, 7);
+    ASSERT_EQ(off.size(), 2u);
+    EXPECT_FALSE(w.Tracked(off[0]));
+    EXPECT_FALSE(w.Tracked(off[1]));
+}
+
+TEST_F(CrossWindowsTest, DamagedCoordinatesGiveNoWindows) {
+    const Adresa a = Add(Straight({{0, 0}, {1, 1}}));
+    const Adresa b = Add(Straight({{0, 0}, {std::numeric_limits<Extended>::infinity(), 1}}));
+    const Adresa huge = Add(Straight({{0, 0}, {1e200L, 1}}));
+    for (Adresa bad : {b, huge}) {
+        std::vector<std::pair<std::size_t, const TPlineRec*>> live{{0, AsPline(a)},
+                                                                   {1, AsPline(bad)}};
+        EXPECT_FALSE(TCrossingWindows::Build(live).has_value());
+    }
+}
+
+} // namespace

@@ -89,6 +89,10 @@ TCrossingWindows::Build(const std::vector<std::pair<std::size_t, const TPlineRec
         }
     }
     w.FindWindows();
+    w.OnRef.resize(w.Refs.size());
+    for (const auto& [key, p] : Live) {
+        w.Enter(key);
+    }
     return w;
 }
 
@@ -262,6 +266,15 @@ bool TCrossingWindows::Tracked(std::size_t Key) const {
 
 void TCrossingWindows::Cut(const TParent& Parent,
                            const std::vector<std::pair<std::size_t, const TPlineRec*>>& Made) {
+    Leave(Parent.Key);
+    TrackMade(Parent, Made);
+    for (const auto& piece : Made) {
+        Enter(piece.first);
+    }
+}
+
+void TCrossingWindows::TrackMade(
+    const TParent& Parent, const std::vector<std::pair<std::size_t, const TPlineRec*>>& Made) {
     const TPieceTracks par = PieceOf(Parent.Key);
     for (const auto& piece : Made) {
         Untracked(piece.first);
@@ -312,6 +325,50 @@ void TCrossingWindows::Cut(const TParent& Parent,
                 Pool.push_back(t);
             }
             PieceOf(Made[1].first) = {from, s, true};
+        }
+    }
+}
+
+void TCrossingWindows::Enter(std::size_t Key) {
+    const TPieceTracks p = PieceOf(Key);
+    if (!p.Tracked) {
+        return;
+    }
+    for (std::size_t k = p.From; k < p.From + p.Count; ++k) {
+        const TTrack& t = Pool[k];
+        OnRef[t.Ref].push_back({Key, t.T0, t.T1});
+    }
+}
+
+void TCrossingWindows::Leave(std::size_t Key) {
+    const TPieceTracks p = PieceOf(Key);
+    if (!p.Tracked) {
+        return;
+    }
+    for (std::size_t k = p.From; k < p.From + p.Count; ++k) {
+        std::vector<TLive>& live = OnRef[Pool[k].Ref];
+        const auto it =
+            std::find_if(live.begin(), live.end(), [Key](const TLive& e) { return e.Key == Key; });
+        if (it != live.end()) {
+            *it = live.back();
+            live.pop_back();
+        }
+    }
+}
+
+void TCrossingWindows::Forget(std::size_t Key) {
+    Leave(Key);
+}
+
+void TCrossingWindows::Partners(std::size_t Head, std::vector<std::size_t>& Keys) {
+    if (Head != HeadKey) {
+        GatherHead(Head);
+    }
+    for (const THeadWindow& w : HeadWindows) {
+        for (const TLive& e : OnRef[w.Other]) {
+            if (w.Lo <= e.T1 && w.Hi >= e.T0) {
+                Keys.push_back(e.Key);
+            }
         }
     }
 }

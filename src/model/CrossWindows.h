@@ -56,7 +56,14 @@ public:
     // Called for one head after another: the head's windows are gathered once.
     bool MayMeet(std::size_t Head, std::size_t Other);
 
-    // Whether the piece under Key is tracked (for tests of the fallback).
+    // The pieces that may meet the tracked piece under Head (MayMeet true), each once or more,
+    // in no order: the live pieces with a segment in one of its windows. Pieces leave the
+    // count when they are cut or Forget is called.
+    void Partners(std::size_t Head, std::vector<std::size_t>& Keys);
+    // The piece under Key is finished: it is no one's partner any more.
+    void Forget(std::size_t Key);
+
+    // Whether the piece under Key is tracked; an untracked one may meet every piece.
     bool Tracked(std::size_t Key) const;
 
 private:
@@ -111,6 +118,12 @@ private:
     TPieceTracks& PieceOf(std::size_t Key);
     void Untracked(std::size_t Key);
     void GatherHead(std::size_t Head);
+    // The tracked piece's segments join or leave their references' lists.
+    void Enter(std::size_t Key);
+    // The tracks of the pieces of a cut.
+    void TrackMade(const TParent& Parent,
+                   const std::vector<std::pair<std::size_t, const TPlineRec*>>& Made);
+    void Leave(std::size_t Key);
 
     double LineTol = 0;
     double Drift = 0;
@@ -120,6 +133,14 @@ private:
     // The windows of reference k: Windows[WindowStart[k] .. WindowStart[k + 1]).
     std::vector<std::size_t> WindowStart;
     std::vector<TWindow> Windows;
+    // The segments of the live tracked pieces on each reference, as their pieces' keys and
+    // ranges, in no order (a reference holds the few pieces its segment was cut into).
+    struct TLive {
+        std::size_t Key = 0;
+        double T0 = 0;
+        double T1 = 0;
+    };
+    std::vector<std::vector<TLive>> OnRef;
     std::vector<TTrack> Pool;
     std::vector<TPieceTracks> Pieces;
     static constexpr std::size_t NoKey = static_cast<std::size_t>(-1);

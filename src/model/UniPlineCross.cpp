@@ -545,11 +545,15 @@ public:
 
     void Add(Adresa rec, bool Made) {
         const TBoxXY box = NewSlot(rec, Made);
-        const std::size_t seq = Slots.size() - 1;
-        BoxIndex.Insert(box, seq);
-        // A piece made while the head waits is one of its later partners when their boxes
-        // touch; its number is above all others, so the list stays ascending.
-        if (Head != NoSeq && BoxesTouchAsQueried(box, HeadWide)) {
+        BoxIndex.Insert(box, Slots.size() - 1);
+    }
+
+    // A piece made while the head waits is one of its later partners when their boxes touch
+    // and the windows do not tell them apart; its number is above all others, so the list
+    // stays ascending.
+    void Offer(std::size_t seq) {
+        if (Head != NoSeq && BoxesTouchAsQueried(Slots[seq].Box, HeadWide) &&
+            (!Windows || Windows->MayMeet(Head, seq))) {
             Candidates.push_back(seq);
         }
     }
@@ -573,7 +577,7 @@ public:
                 const TBoxXY& box = Slots[a].Box;
                 HeadWide = {{box.Min.x - Epsilon, box.Min.y - Epsilon},
                             {box.Max.x + Epsilon, box.Max.y + Epsilon}};
-                BoxIndex.Query(HeadWide, Candidates);
+                FindCandidates(a);
                 Next = 0;
             }
             bool cut = false;
@@ -581,9 +585,6 @@ public:
                 const std::size_t b = Candidates[Next++];
                 if (b <= a || !Slots[b].Alive) {
                     continue;
-                }
-                if (Windows && !Windows->MayMeet(a, b)) {
-                    continue; // no crossing test can report a point of both
                 }
                 const Adresa ra = Slots[a].Rec;
                 const Adresa rb = Slots[b].Rec;
@@ -640,6 +641,40 @@ private:
             }
         }
         Windows = TCrossingWindows::Build(live);
+        if (Windows) {
+            for (const auto& piece : live) {
+                NoteUntracked(piece.first);
+            }
+        }
+    }
+
+    // A piece the windows do not track may meet any piece whose box it touches: such pieces
+    // have an index of their own boxes.
+    void NoteUntracked(std::size_t seq) {
+        if (!Windows->Tracked(seq)) {
+            Slots[seq].Untracked = true;
+            UntrackedIndex.Insert(Slots[seq].Box, seq);
+        }
+    }
+
+    // The partners of head a, ascending: the later live pieces whose boxes touch its box
+    // widened by Epsilon; with the windows, only those of them that it may meet.
+    void FindCandidates(std::size_t a) {
+        if (!Windows || !Windows->Tracked(a)) {
+            BoxIndex.Query(HeadWide, Candidates);
+            return;
+        }
+        Candidates.clear();
+        Windows->Partners(a, Candidates);
+        if (UntrackedIndex.Size() > 0) {
+            UntrackedIndex.Query(HeadWide, Scratch);
+            Candidates.insert(Candidates.end(), Scratch.begin(), Scratch.end());
+        }
+        std::erase_if(Candidates, [&](std::size_t b) {
+            return b <= a || !BoxesTouchAsQueried(Slots[b].Box, HeadWide);
+        });
+        std::sort(Candidates.begin(), Candidates.end());
+        Candidates.erase(std::unique(Candidates.begin(), Candidates.end()), Candidates.end());
     }
 
     static TBoxXY BoxOf(Adresa rec) {
@@ -676,6 +711,7 @@ private:
         std::unique_ptr<TPreparedRec> Prepared;
         bool Alive = true;
         bool Made = false;
+        bool Untracked = false; // in UntrackedIndex
     };
 
     // A slot for rec at the end; returns its box.
@@ -700,6 +736,9 @@ private:
     void Remove(std::size_t seq) {
         TSlot& s = Slots[seq];
         BoxIndex.Remove(s.Box, seq);
+        if (s.Untracked) {
+            UntrackedIndex.Remove(s.Box, seq);
+        }
         s.Prepared.reset();
         s.Alive = false;
         --Alive;
@@ -708,6 +747,9 @@ private:
     void Finish(std::size_t seq, Adresa& ResultFirst, Adresa& ResultLast) {
         ListAppend(Slots[seq].Rec, ResultFirst, ResultLast);
         Remove(seq);
+        if (Windows) {
+            Windows->Forget(seq);
+        }
     }
 
     void FinishAll(Adresa& ResultFirst, Adresa& ResultLast) {
@@ -742,6 +784,12 @@ private:
         }
         if (Windows) {
             Windows->Cut(parent, CutPieces);
+            for (const auto& piece : CutPieces) {
+                NoteUntracked(piece.first);
+            }
+        }
+        for (const auto& piece : CutPieces) {
+            Offer(piece.first);
         }
     }
 
@@ -758,7 +806,9 @@ private:
     std::size_t WindowsAfter = NoWindows;
     bool WindowsTaken = false;
     std::optional<TCrossingWindows> Windows;
+    TBoxIndex UntrackedIndex;
     std::vector<std::pair<std::size_t, const TPlineRec*>> CutPieces;
+    std::vector<std::size_t> Scratch;
 };
 
 } // namespace

@@ -26,6 +26,16 @@ constexpr double SpareUnits = 12;
 // arithmetic here (a few units in the last place, 2^-52 each).
 constexpr int RelativeTolExponent = -36;
 
+// A window longer than this part of its reference is looked through for every head on it.
+constexpr double LongWindowParts = 64;
+
+// Where to start looking, in a list sorted by the ranges' starts, for the ranges that reach
+// From: none that starts before this is longer than MaxLen, so none ends at or after From.
+// With room for the round-off of the lengths.
+double ReachFrom(double From, double MaxLen, double Room) {
+    return From - 2 * MaxLen - Room;
+}
+
 // Shortens [t0, t1] to where f0 + f1 t lies within [Lo, Hi].
 void Clip(double f0, double f1, double Lo, double Hi, double& t0, double& t1) {
     if (f1 == 0) {
@@ -247,6 +257,22 @@ void TCrossingWindows::FindWindows() {
             Windows[fill[p.B]++] = {p.A, p.OnB.first, p.OnB.second, p.OnA.first, p.OnA.second};
         }
     }
+    // Most windows are short, where chords cross at an angle; the few long ones (neighbours
+    // nearly in line, a boxed reference's whole range) are looked through every time.
+    LongCount.assign(Refs.size(), 0);
+    MaxShort.assign(Refs.size(), 0);
+    for (std::size_t k = 0; k < Refs.size(); ++k) {
+        const auto begin = Windows.begin() + static_cast<std::ptrdiff_t>(WindowStart[k]);
+        const auto end = Windows.begin() + static_cast<std::ptrdiff_t>(WindowStart[k + 1]);
+        const double longer = Refs[k].L / LongWindowParts;
+        const auto mid = std::partition(
+            begin, end, [longer](const TWindow& w) { return !(w.Hi - w.Lo <= longer); });
+        std::sort(mid, end, [](const TWindow& a, const TWindow& b) { return a.Lo < b.Lo; });
+        LongCount[k] = static_cast<std::size_t>(mid - begin);
+        for (auto w = mid; w != end; ++w) {
+            MaxShort[k] = std::max(MaxShort[k], w->Hi - w->Lo);
+        }
+    }
 }
 
 TCrossingWindows::TPieceTracks& TCrossingWindows::PieceOf(std::size_t Key) {
@@ -336,7 +362,11 @@ void TCrossingWindows::Enter(std::size_t Key) {
     }
     for (std::size_t k = p.From; k < p.From + p.Count; ++k) {
         const TTrack& t = Pool[k];
-        OnRef[t.Ref].push_back({Key, t.T0, t.T1});
+        TOnRef& on = OnRef[t.Ref];
+        const auto at = std::upper_bound(on.Live.begin(), on.Live.end(), t.T0,
+                                         [](double v, const TLive& e) { return v < e.T0; });
+        on.Live.insert(at, {Key, t.T0, t.T1});
+        on.MaxLen = std::max(on.MaxLen, t.T1 - t.T0);
     }
 }
 
@@ -346,12 +376,23 @@ void TCrossingWindows::Leave(std::size_t Key) {
         return;
     }
     for (std::size_t k = p.From; k < p.From + p.Count; ++k) {
-        std::vector<TLive>& live = OnRef[Pool[k].Ref];
-        const auto it =
-            std::find_if(live.begin(), live.end(), [Key](const TLive& e) { return e.Key == Key; });
-        if (it != live.end()) {
-            *it = live.back();
-            live.pop_back();
+        const TTrack& t = Pool[k];
+        TOnRef& on = OnRef[t.Ref];
+        auto it = std::lower_bound(on.Live.begin(), on.Live.end(), t.T0,
+                                   [](const TLive& e, double v) { return e.T0 < v; });
+        while (it != on.Live.end() && it->T0 == t.T0 && it->Key != Key) {
+            ++it;
+        }
+        if (it == on.Live.end() || it->Key != Key) {
+            continue;
+        }
+        const double len = it->T1 - it->T0;
+        on.Live.erase(it);
+        if (len >= on.MaxLen) {
+            on.MaxLen = 0;
+            for (const TLive& e : on.Live) {
+                on.MaxLen = std::max(on.MaxLen, e.T1 - e.T0);
+            }
         }
     }
 }
@@ -365,9 +406,12 @@ void TCrossingWindows::Partners(std::size_t Head, std::vector<std::size_t>& Keys
         GatherHead(Head);
     }
     for (const THeadWindow& w : HeadWindows) {
-        for (const TLive& e : OnRef[w.Other]) {
-            if (w.Lo <= e.T1 && w.Hi >= e.T0) {
-                Keys.push_back(e.Key);
+        const TOnRef& on = OnRef[w.Other];
+        auto e = std::lower_bound(on.Live.begin(), on.Live.end(), ReachFrom(w.Lo, on.MaxLen, Spare),
+                                  [](const TLive& l, double v) { return l.T0 < v; });
+        for (; e != on.Live.end() && e->T0 <= w.Hi; ++e) {
+            if (e->T1 >= w.Lo) {
+                Keys.push_back(e->Key);
             }
         }
     }
@@ -376,6 +420,7 @@ void TCrossingWindows::Partners(std::size_t Head, std::vector<std::size_t>& Keys
 void TCrossingWindows::GatherHead(std::size_t Head) {
     HeadKey = Head;
     HeadWindows.clear();
+    HeadSorted = false;
     const TPieceTracks p = PieceOf(Head);
     HeadTracked = p.Tracked;
     if (!HeadTracked) {
@@ -383,15 +428,43 @@ void TCrossingWindows::GatherHead(std::size_t Head) {
     }
     for (std::size_t k = p.From; k < p.From + p.Count; ++k) {
         const TTrack& t = Pool[k];
-        for (std::size_t w = WindowStart[t.Ref]; w < WindowStart[t.Ref + 1]; ++w) {
-            const TWindow& win = Windows[w];
-            if (win.Lo <= t.T1 && win.Hi >= t.T0) {
-                HeadWindows.push_back({win.Other, win.OtherLo, win.OtherHi});
-            }
+        const auto from = Windows.begin() + static_cast<std::ptrdiff_t>(WindowStart[t.Ref]);
+        const auto shortFrom = from + static_cast<std::ptrdiff_t>(LongCount[t.Ref]);
+        const auto to = Windows.begin() + static_cast<std::ptrdiff_t>(WindowStart[t.Ref + 1]);
+        for (auto w = from; w != shortFrom; ++w) {
+            AddHeadWindow(t, *w);
+        }
+        auto w = std::lower_bound(shortFrom, to, ReachFrom(t.T0, MaxShort[t.Ref], Spare),
+                                  [](const TWindow& e, double v) { return e.Lo < v; });
+        for (; w != to && w->Lo <= t.T1; ++w) {
+            AddHeadWindow(t, *w);
         }
     }
-    std::sort(HeadWindows.begin(), HeadWindows.end(),
-              [](const THeadWindow& a, const THeadWindow& b) { return a.Other < b.Other; });
+}
+
+void TCrossingWindows::AddHeadWindow(const TTrack& t, const TWindow& w) {
+    if (w.Lo > t.T1 || w.Hi < t.T0) {
+        return;
+    }
+    double lo = w.OtherLo;
+    double hi = w.OtherHi;
+    const TReference& a = Refs[t.Ref];
+    const TReference& b = Refs[w.Other];
+    if (a.Ruled && b.Ruled) {
+        // Only the part of the partner's window beside this segment: the feet of a reported
+        // point on the two lines lie within 2 (LineTol + Drift) of each other, each within
+        // LineTol of its segment's range along its line.
+        const double d0 = b.U.x * (a.A.x - b.A.x) + b.U.y * (a.A.y - b.A.y);
+        const double d1 = b.U.x * a.U.x + b.U.y * a.U.y;
+        const double s0 = d0 + d1 * t.T0;
+        const double s1 = d0 + d1 * t.T1;
+        lo = std::max(lo, std::min(s0, s1) - Reach - Spare);
+        hi = std::min(hi, std::max(s0, s1) + Reach + Spare);
+        if (!(lo <= hi)) {
+            return;
+        }
+    }
+    HeadWindows.push_back({w.Other, lo, hi});
 }
 
 bool TCrossingWindows::MayMeet(std::size_t Head, std::size_t Other) {
@@ -404,6 +477,11 @@ bool TCrossingWindows::MayMeet(std::size_t Head, std::size_t Other) {
     const TPieceTracks o = PieceOf(Other);
     if (!o.Tracked) {
         return true;
+    }
+    if (!HeadSorted) {
+        std::sort(HeadWindows.begin(), HeadWindows.end(),
+                  [](const THeadWindow& a, const THeadWindow& b) { return a.Other < b.Other; });
+        HeadSorted = true;
     }
     const auto byOther = [](const THeadWindow& w, std::uint32_t ref) { return w.Other < ref; };
     for (std::size_t k = o.From; k < o.From + o.Count; ++k) {

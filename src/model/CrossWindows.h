@@ -118,6 +118,9 @@ private:
     TPieceTracks& PieceOf(std::size_t Key);
     void Untracked(std::size_t Key);
     void GatherHead(std::size_t Head);
+    // Window W on the reference of the head's segment T, when it overlaps it, as a window on
+    // the partner.
+    void AddHeadWindow(const TTrack& T, const TWindow& W);
     // The tracked piece's segments join or leave their references' lists.
     void Enter(std::size_t Key);
     // The tracks of the pieces of a cut.
@@ -130,21 +133,30 @@ private:
     double Reach = 0;
     double Spare = 0;
     std::vector<TReference> Refs;
-    // The windows of reference k: Windows[WindowStart[k] .. WindowStart[k + 1]).
+    // The windows of reference k: Windows[WindowStart[k] .. WindowStart[k + 1]), the long
+    // ones first (LongCount[k] of them), then the others by Lo, none longer than MaxShort[k].
     std::vector<std::size_t> WindowStart;
+    std::vector<std::size_t> LongCount;
+    std::vector<double> MaxShort;
     std::vector<TWindow> Windows;
     // The segments of the live tracked pieces on each reference, as their pieces' keys and
-    // ranges, in no order (a reference holds the few pieces its segment was cut into).
+    // ranges, by T0, and the longest range among them.
     struct TLive {
         std::size_t Key = 0;
         double T0 = 0;
         double T1 = 0;
     };
-    std::vector<std::vector<TLive>> OnRef;
+    struct TOnRef {
+        std::vector<TLive> Live;
+        double MaxLen = 0;
+    };
+    std::vector<TOnRef> OnRef;
     std::vector<TTrack> Pool;
     std::vector<TPieceTracks> Pieces;
     static constexpr std::size_t NoKey = static_cast<std::size_t>(-1);
     std::size_t HeadKey = NoKey;
     bool HeadTracked = false;
+    // The head's partner windows; sorted by partner once MayMeet asks.
     std::vector<THeadWindow> HeadWindows;
+    bool HeadSorted = false;
 };

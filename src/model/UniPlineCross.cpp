@@ -539,13 +539,17 @@ public:
         for (Adresa rec : Recs) {
             const TBoxXY& box = NewSlot(rec, false);
             keyed.emplace_back(box, Slots.size() - 1);
+            Slots.back().InTree = true;
         }
         BoxIndex = TBoxIndex(keyed);
     }
 
     void Add(Adresa rec, bool Made) {
         const TBoxXY box = NewSlot(rec, Made);
-        BoxIndex.Insert(box, Slots.size() - 1);
+        if (TreeKept) {
+            BoxIndex.Insert(box, Slots.size() - 1);
+            Slots.back().InTree = true;
+        }
     }
 
     // A piece made while the head waits is one of its later partners when their boxes touch
@@ -642,10 +646,27 @@ private:
         }
         Windows = TCrossingWindows::Build(live);
         if (Windows) {
+            // The tracked heads need no tree of all boxes; it is built again, packed, when an
+            // untracked head needs it.
+            BoxIndex = TBoxIndex();
+            TreeKept = false;
             for (const auto& piece : live) {
+                Slots[piece.first].InTree = false;
                 NoteUntracked(piece.first);
             }
         }
+    }
+
+    void RebuildTree() {
+        std::vector<std::pair<TBoxXY, std::size_t>> keyed;
+        for (std::size_t seq = First; seq < Slots.size(); ++seq) {
+            if (Slots[seq].Alive) {
+                keyed.emplace_back(Slots[seq].Box, seq);
+                Slots[seq].InTree = true;
+            }
+        }
+        BoxIndex = TBoxIndex(keyed);
+        TreeKept = true;
     }
 
     // A piece the windows do not track may meet any piece whose box it touches: such pieces
@@ -661,6 +682,9 @@ private:
     // widened by Epsilon; with the windows, only those of them that it may meet.
     void FindCandidates(std::size_t a) {
         if (!Windows || !Windows->Tracked(a)) {
+            if (!TreeKept) {
+                RebuildTree();
+            }
             BoxIndex.Query(HeadWide, Candidates);
             return;
         }
@@ -670,11 +694,11 @@ private:
             UntrackedIndex.Query(HeadWide, Scratch);
             Candidates.insert(Candidates.end(), Scratch.begin(), Scratch.end());
         }
-        std::erase_if(Candidates, [&](std::size_t b) {
-            return b <= a || !BoxesTouchAsQueried(Slots[b].Box, HeadWide);
-        });
+        std::erase_if(Candidates, [a](std::size_t b) { return b <= a; });
         std::sort(Candidates.begin(), Candidates.end());
         Candidates.erase(std::unique(Candidates.begin(), Candidates.end()), Candidates.end());
+        std::erase_if(Candidates,
+                      [&](std::size_t b) { return !BoxesTouchAsQueried(Slots[b].Box, HeadWide); });
     }
 
     static TBoxXY BoxOf(Adresa rec) {
@@ -712,6 +736,7 @@ private:
         bool Alive = true;
         bool Made = false;
         bool Untracked = false; // in UntrackedIndex
+        bool InTree = false;    // in BoxIndex
     };
 
     // A slot for rec at the end; returns its box.
@@ -735,7 +760,9 @@ private:
 
     void Remove(std::size_t seq) {
         TSlot& s = Slots[seq];
-        BoxIndex.Remove(s.Box, seq);
+        if (s.InTree) {
+            BoxIndex.Remove(s.Box, seq);
+        }
         if (s.Untracked) {
             UntrackedIndex.Remove(s.Box, seq);
         }
@@ -806,6 +833,9 @@ private:
     std::size_t WindowsAfter = NoWindows;
     bool WindowsTaken = false;
     std::optional<TCrossingWindows> Windows;
+    // Whether BoxIndex holds every live box (before the windows, or once an untracked head
+    // needed it again).
+    bool TreeKept = true;
     TBoxIndex UntrackedIndex;
     std::vector<std::pair<std::size_t, const TPlineRec*>> CutPieces;
     std::vector<std::size_t> Scratch;

@@ -18,12 +18,11 @@ namespace {
 using PlineTest::Shape;
 using PlineTest::Straight;
 
-class CrossWindowsTest : public LumenarchTest {
+class CrossWindowsTest : public DrawingListTest {
 protected:
     void TearDown() override {
-        ListFree(First, Last);
         ListFree(CutFirst, CutLast);
-        LumenarchTest::TearDown();
+        DrawingListTest::TearDown();
     }
 
     Adresa Add(const Shape& s) {
@@ -66,8 +65,7 @@ protected:
         return keys;
     }
 
-    Adresa First = nullptr;
-    Adresa Last = nullptr;
+    // The list the cuts are made in.
     Adresa CutFirst = nullptr;
     Adresa CutLast = nullptr;
 };

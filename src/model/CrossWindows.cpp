@@ -356,27 +356,17 @@ void TCrossingWindows::TrackMade(
 }
 
 void TCrossingWindows::Enter(std::size_t Key) {
-    const TPieceTracks p = PieceOf(Key);
-    if (!p.Tracked) {
-        return;
-    }
-    for (std::size_t k = p.From; k < p.From + p.Count; ++k) {
-        const TTrack& t = Pool[k];
+    ForEachTrack(Key, [this, Key](const TTrack& t) {
         TOnRef& on = OnRef[t.Ref];
         const auto at = std::upper_bound(on.Live.begin(), on.Live.end(), t.T0,
                                          [](double v, const TLive& e) { return v < e.T0; });
         on.Live.insert(at, {Key, t.T0, t.T1});
         on.MaxLen = std::max(on.MaxLen, t.T1 - t.T0);
-    }
+    });
 }
 
 void TCrossingWindows::Leave(std::size_t Key) {
-    const TPieceTracks p = PieceOf(Key);
-    if (!p.Tracked) {
-        return;
-    }
-    for (std::size_t k = p.From; k < p.From + p.Count; ++k) {
-        const TTrack& t = Pool[k];
+    ForEachTrack(Key, [this, Key](const TTrack& t) {
         TOnRef& on = OnRef[t.Ref];
         auto it = std::lower_bound(on.Live.begin(), on.Live.end(), t.T0,
                                    [](const TLive& e, double v) { return e.T0 < v; });
@@ -384,7 +374,7 @@ void TCrossingWindows::Leave(std::size_t Key) {
             ++it;
         }
         if (it == on.Live.end() || it->Key != Key) {
-            continue;
+            return;
         }
         const double len = it->T1 - it->T0;
         on.Live.erase(it);
@@ -394,7 +384,7 @@ void TCrossingWindows::Leave(std::size_t Key) {
                 on.MaxLen = std::max(on.MaxLen, e.T1 - e.T0);
             }
         }
-    }
+    });
 }
 
 void TCrossingWindows::Forget(std::size_t Key) {

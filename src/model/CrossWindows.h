@@ -121,6 +121,14 @@ private:
     // Window W on the reference of the head's segment T, when it overlaps it, as a window on
     // the partner.
     void AddHeadWindow(const TTrack& T, const TWindow& W);
+    // F(track) for each segment of the piece under Key, when it is tracked.
+    template <class F>
+    void ForEachTrack(std::size_t Key, F f) {
+        const TPieceTracks p = PieceOf(Key);
+        for (std::size_t k = p.From; p.Tracked && k < p.From + p.Count; ++k) {
+            f(Pool[k]);
+        }
+    }
     // The tracked piece's segments join or leave their references' lists.
     void Enter(std::size_t Key);
     // The tracks of the pieces of a cut.

@@ -66,6 +66,17 @@ bool IsPline(Adresa adr) {
 
 // ---- Self-crossing ------------------------------------------------------------------------
 
+// Whether segment k runs between two vertices of the run a piece sees in place: then it is the
+// very segment of the polyline the run lies in, as only the piece's ends are new. A record has
+// no run.
+bool BetweenRunVertices(const TPlineRec& /*p*/, std::size_t /*k*/) {
+    return false;
+}
+bool BetweenRunVertices(const TPieceView& p, std::size_t k) {
+    const std::size_t lead = p.V.First ? 1 : 0;
+    return k > lead && k < lead + p.V.RunSize;
+}
+
 // The polyline's segments, each prepared on first use (an arc's geometry then serves all its
 // pairs), or all at once for a scan that looks at every segment anyway. Lazily, a scan that
 // stops at an early crossing pays only for the segments it looked at.
@@ -81,7 +92,9 @@ public:
     // Segments prepared already, all of them.
     TSegments(const TPl& p, const std::vector<TSegment>& prepared) : P(p), Prepared(&prepared) {}
     // A piece of the polyline whose segments Whole holds prepared, its segment k being segment
-    // Offset + k there: taken from there where they are the very same, else prepared on first use.
+    // Offset + k there: taken from there where they are the very same (between two vertices of
+    // its run, which lie in the vertices Whole was prepared from, or at the piece's new ends found
+    // equal bit for bit), else prepared on first use.
     TSegments(const TPl& p, const std::vector<TSegment>& whole, std::size_t offset)
         : P(p), Whole(&whole), Offset(offset) {}
 
@@ -92,6 +105,9 @@ public:
         const Osy& start = k == 0 ? P.Start : P.V[k - 1].P;
         if (Whole != nullptr && Offset + k < Whole->size()) {
             const TSegment& w = (*Whole)[Offset + k];
+            if (BetweenRunVertices(P, k)) {
+                return w;
+            }
             if (SameBits(w.A, start) && SameBits(w.B, P.V[k].P) && SameBits(w.Alfa, P.V[k].Angle)) {
                 return w;
             }
@@ -274,13 +290,18 @@ struct TPreparedIndex {
 };
 
 // The same scan order again, over the touching pairs of the segments' boxes found at once.
+// Pairs holds them under the keys Offset + k, of this polyline or of a larger one that it is a
+// piece of.
 template <class TPl>
 TPairResult FirstCrossingPaired(const TPl& p, TSegments<TPl>& segs, const TLinks<TPl>& links,
-                                const TTouchingPairs& pairs) {
+                                const TTouchingPairs& pairs, std::size_t offset = 0) {
     const std::size_t n = p.V.size();
     for (std::size_t i = 0; i < n; ++i) {
-        for (std::uint32_t j : pairs.Of(i)) {
-            if (TPairResult r = PairCrossing(p, segs, links, i, j); r.N > 0) {
+        for (std::uint32_t key : pairs.Of(offset + i)) {
+            if (key >= offset + n) {
+                break;
+            }
+            if (TPairResult r = PairCrossing(p, segs, links, i, key - offset); r.N > 0) {
                 return r;
             }
         }
@@ -369,8 +390,8 @@ std::optional<Extended> TotalTurning(const TPlineRec& p, bool chords) {
 // at once, or else candidates are taken from an index of them.
 template <class TPl>
 TPairResult FirstCrossingOfAll(const TPl& p, TSegments<TPl>& segs, const TLinks<TPl>& links,
-                               const std::optional<TTouchingPairs>& pairs) {
-    if (pairs) {
+                               const TTouchingPairs* pairs) {
+    if (pairs != nullptr) {
         return FirstCrossingPaired(p, segs, links, *pairs);
     }
     if (p.V.size() <= IndexMinSegments) {
@@ -410,15 +431,17 @@ int LoopTestOf(const TPl& p, const TBoxIndex* Index, std::size_t Offset,
     const TLinks<TPl> links(p, closed, whole);
     TPairResult r;
     if (Whole != nullptr) {
+        // The whole's touching pairs are the pairs its grid reports for the whole's boxes, which
+        // the piece's segments are queried by.
         TSegments<TPl> segs(p, Whole->Segs, Offset);
-        r = FirstCrossingIndexed(p, segs, links, TPreparedIndex{*Whole}, Offset);
+        const TTouchingPairs* pairs =
+            Offset + n <= Whole->Boxes.size() ? Whole->TouchingPairs() : nullptr;
+        r = pairs != nullptr ? FirstCrossingPaired(p, segs, links, *pairs, Offset)
+                             : FirstCrossingIndexed(p, segs, links, TPreparedIndex{*Whole}, Offset);
     } else if (Prep != nullptr) {
         TSegments<TPl> segs(p, Prep->Segs);
-        std::optional<TTouchingPairs> pairs;
-        if (n > IndexMinSegments && Prep->Grid) {
-            pairs = TTouchingPairs::FindIn(*Prep->Grid);
-        }
-        r = FirstCrossingOfAll(p, segs, links, pairs);
+        r = FirstCrossingOfAll(
+            p, segs, links, n > IndexMinSegments && Prep->Grid ? Prep->TouchingPairs() : nullptr);
     } else {
         TSegments<TPl> segs(p, whole);
         std::optional<TTouchingPairs> pairs;
@@ -427,8 +450,9 @@ int LoopTestOf(const TPl& p, const TBoxIndex* Index, std::size_t Offset,
                 pairs = TTouchingPairs::Find(*boxes);
             }
         }
-        r = !pairs && Index != nullptr ? FirstCrossingIndexed(p, segs, links, *Index, Offset)
-                                       : FirstCrossingOfAll(p, segs, links, pairs);
+        r = !pairs && Index != nullptr
+                ? FirstCrossingIndexed(p, segs, links, *Index, Offset)
+                : FirstCrossingOfAll(p, segs, links, pairs ? &*pairs : nullptr);
     }
     if (r.N == 0) {
         AdrP = n;

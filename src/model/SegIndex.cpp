@@ -368,6 +368,7 @@ std::vector<TBoxXY> ReachBoxesOf(const std::vector<TSegment>& Segs) {
 
 void TPreparedSegments::Finish(bool Reach) {
     Finished = true;
+    Pairs.reset();
     Boxes = Reach ? ReachBoxesOf(Segs) : SlackBoxesOf(Segs);
     if (Boxed() && Boxes.size() > IndexMinSegments) {
         Grid = TBoxGrid::Build(Boxes);
@@ -407,6 +408,13 @@ bool TPreparedSegments::HasEnd(const Osy& X) const {
     const double gx = 1e-15 * (std::fabs(x.x) + e);
     const double gy = 1e-15 * (std::fabs(x.y) + e);
     return !Grid->AllNear({x.x - e - gx, x.y - e - gy, x.x + e + gx, x.y + e + gy}, other);
+}
+
+const TTouchingPairs* TPreparedSegments::TouchingPairs() const {
+    if (!Pairs) {
+        Pairs.emplace(Grid ? TTouchingPairs::FindIn(*Grid) : std::nullopt);
+    }
+    return *Pairs ? &**Pairs : nullptr;
 }
 
 std::optional<TBoxIndex> SegmentIndex(const TPreparedSegments& Prep) {

@@ -277,6 +277,12 @@ struct TPreparedSegments {
     // Whether X is the same point (SamePoint) as an end of one of the segments: through the
     // grid when there is one, else segment by segment.
     bool HasEnd(const Osy& X) const;
+    // The touching pairs of the boxes, found from the grid once for every scan that asks (the
+    // polyline's own self-crossing test, then the tests of the pieces it is cut into): the
+    // partners of box k are the keys above k that Query of box k reports. Null without a grid,
+    // or when finding them would exceed their budget. Found on first use, like an arc's
+    // geometry: not to be asked from two threads at once.
+    const TTouchingPairs* TouchingPairs() const;
 
     std::vector<TSegment> Segs;
     // The slack boxes of the segments (SlackBoxesOf), or made with TReachBoxes, boxes that hold
@@ -289,6 +295,8 @@ private:
     // Whether Complete makes reach boxes.
     bool LaterByReach = false;
     bool Finished = false;
+    // TouchingPairs once asked: the pairs, or nullopt when they were not to be had.
+    mutable std::optional<std::optional<TTouchingPairs>> Pairs;
 };
 
 namespace TEnPline {

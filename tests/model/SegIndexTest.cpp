@@ -223,6 +223,31 @@ TEST_F(TouchingPairsTest, PreparedSegmentsAnswerAsTheirIndexDoes) {
     }
 }
 
+// The touching pairs of prepared segments, found once, must be the later keys that each
+// segment's own box reports: the pieces of a divided polyline take their candidates from these
+// instead of a query per segment. A ring of short lines and arcs, some ends shared exactly.
+TEST_F(TouchingPairsTest, PreparedSegmentsPairAsTheirQueriesReport) {
+    for (int n : {7, 33, 400, 3000}) {
+        TPath path{{50, 0}, {}};
+        for (int k = 1; k <= n; ++k) {
+            const Extended a = TwoPi * k / n + (k % 5 == 0 ? 0 : Uniform(-0.5, 0.5) / n);
+            const Extended r = 50 + (k % 7 == 0 ? 0 : Uniform(-1, 1));
+            path.V.push_back({k % 3 == 0 ? Uniform(-3, 3) : 0, {r * std::cos(a), r * std::sin(a)}});
+        }
+        const TPreparedSegments prep(path);
+        const TTouchingPairs* pairs = prep.TouchingPairs();
+        ASSERT_EQ(pairs != nullptr, n > 32) << n;
+        EXPECT_EQ(prep.TouchingPairs(), pairs) << n;
+        for (std::size_t k = 0; pairs != nullptr && k < prep.Boxes.size(); ++k) {
+            std::vector<std::size_t> want;
+            prep.Query(prep.Boxes[k], want);
+            std::erase_if(want, [k](std::size_t key) { return key <= k; });
+            const auto got = pairs->Of(k);
+            ASSERT_EQ(std::vector<std::size_t>(got.begin(), got.end()), want) << n << ", " << k;
+        }
+    }
+}
+
 // Segments prepared with reach boxes: every arc's box must hold the slack box that the crossing
 // tests rely on, at every scale and sweep (barely an arc, a half turn, beyond it, nearly full),
 // and lines keep their slack boxes exactly.

@@ -560,7 +560,10 @@ public:
         Delete(p);
         Delete(q);
         if (!TEnPline::OpenPline(joined)) {
-            TEnPline::FindDir(joined);
+            // A whole outline: its self-crossing test boxes the arcs by their reach, and works
+            // out their geometry only for the pairs that need it.
+            const TPreparedSegments prep(*AsPline(joined), TPreparedSegments::TReachBoxesLater{});
+            TEnPline::FindDirPrepared(joined, &prep);
             ListAppend(joined, OutFirst, OutLast);
             return std::nullopt;
         }

@@ -103,16 +103,27 @@ public:
             return (*Prepared)[k];
         }
         const Osy& start = k == 0 ? P.Start : P.V[k - 1].P;
-        if (Whole != nullptr && Offset + k < Whole->size()) {
-            const TSegment& w = (*Whole)[Offset + k];
-            if (BetweenRunVertices(P, k)) {
-                return w;
-            }
-            if (SameBits(w.A, start) && SameBits(w.B, P.V[k].P) && SameBits(w.Alfa, P.V[k].Angle)) {
-                return w;
+        if (Whole == nullptr || Offset + k >= Whole->size()) {
+            return Lazy.try_emplace(k, start, P.V[k].P, P.V[k].Angle).first->second;
+        }
+        const TSegment& w = (*Whole)[Offset + k];
+        if (BetweenRunVertices(P, k)) {
+            return w;
+        }
+        // One of the few segments at the piece's ends, asked for in pair after pair.
+        for (std::size_t e = 0; e < EndCount; ++e) {
+            if (Ends[e].K == k) {
+                return *Ends[e].Seg;
             }
         }
-        return Lazy.try_emplace(k, start, P.V[k].P, P.V[k].Angle).first->second;
+        const TSegment* seg = &w;
+        if (!SameBits(w.A, start) || !SameBits(w.B, P.V[k].P) || !SameBits(w.Alfa, P.V[k].Angle)) {
+            seg = &Lazy.try_emplace(k, start, P.V[k].P, P.V[k].Angle).first->second;
+        }
+        if (EndCount < Ends.size()) {
+            Ends[EndCount++] = {k, seg};
+        }
+        return *seg;
     }
 
     // Every segment; only when prepared all at once.
@@ -134,6 +145,13 @@ private:
     const std::vector<TSegment>* Whole = nullptr;
     std::size_t Offset = 0;
     std::unordered_map<std::size_t, TSegment> Lazy;
+    // The segments of a piece's ends found so far: at most the first two and the last.
+    struct TEnd {
+        std::size_t K = 0;
+        const TSegment* Seg = nullptr;
+    };
+    std::array<TEnd, 3> Ends{};
+    std::size_t EndCount = 0;
 };
 
 struct TPairResult {

@@ -853,20 +853,17 @@ void DivideWith(Adresa adr, const TPreparedSegments* Prep,
     if (!IsPline(adr)) {
         return;
     }
-    Adresa cf = nullptr;
-    Adresa cl = nullptr;
-    CopyIdent(adr, cf, cl);
-    const Adresa copy = cf;
-    ListRemove(copy, cf, cl);
+    // The record itself is cut (its vertices stay where they are, for Prep) or becomes the one
+    // piece: a copy would be the same record.
+    Adresa after = adr->Prev;
+    ListRemove(adr, StartAdr, EndAdr);
     Adresa pf = nullptr;
     Adresa pl = nullptr;
     {
-        TDivider divider(copy, Prep);
+        TDivider divider(adr, Prep);
         divider.Run(First);
         divider.TakePieces(pf, pl);
     }
-    Adresa after = adr->Prev;
-    EntDelete(adr, StartAdr, EndAdr);
     while (pf != nullptr) {
         Adresa piece = pf;
         ListRemove(piece, pf, pl);

@@ -6,6 +6,7 @@
 #include "model/Global.h"
 #include "model/UniLog.h"
 #include "platform/Ui.h"
+#include "platform/qt/GridColumns.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -52,6 +53,7 @@ TLengthDialog::TLengthDialog(QWidget* owner) : QDialog(owner) {
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    KeepColumnsWhole(*grid_, TGridRoom::Scrolls);
     // Every cell holds an item from the start; the grid owns them.
     for (int r = 0; r < Rows; ++r) {
         for (int c = 0; c < Columns; ++c) {

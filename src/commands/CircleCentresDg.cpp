@@ -1,6 +1,7 @@
 #include "commands/CircleCentresDg.h"
 
 #include "commands/CircleCentres.h"
+#include "platform/qt/GridColumns.h"
 
 #include <QHeaderView>
 #include <memory>
@@ -8,7 +9,6 @@
 namespace {
 
 constexpr int GridColumns = 3;
-constexpr int FixedWidth = 340;
 constexpr int ColumnWidth = 100;
 constexpr int RowHeight = 20;
 
@@ -27,13 +27,13 @@ TZeltraDialog::TZeltraDialog(QWidget* owner)
     setObjectName("ZeltraDialog");
     setWindowTitle(QString::fromUtf8(ZeltraCaption));
     setModal(true);
-    setFixedWidth(FixedWidth);
     strGrid_.setObjectName("StrGrid");
     strGrid_.horizontalHeader()->hide();
     strGrid_.verticalHeader()->hide();
     strGrid_.horizontalHeader()->setDefaultSectionSize(ColumnWidth);
     strGrid_.verticalHeader()->setDefaultSectionSize(RowHeight);
     strGrid_.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    KeepColumnsWhole(strGrid_, TGridRoom::AllColumns);
     for (int r = 1; r <= ZeltraRows; ++r) {
         for (int c = 1; c < GridColumns; ++c) {
             strGrid_.setItem(r, c, std::make_unique<QTableWidgetItem>().release());

@@ -1,6 +1,7 @@
 #include "formats/FormicaOutDg.h"
 
 #include "commands/FileCmds.h"
+#include "platform/qt/GridColumns.h"
 
 #include <QHeaderView>
 #include <QSignalBlocker>
@@ -75,6 +76,7 @@ TFormicaOutDg::TFormicaOutDg(QWidget* owner)
     bitBtnCancel_.setObjectName("BitBtnCancel");
     for (QTableWidget* g : {&strGridLayer_, &strGridLineType_, &strGridPadType_}) {
         MakeCells(*g);
+        KeepColumnsWhole(*g, TGridRoom::AllColumns);
     }
     outLayout_.addWidget(&rBtnInch_);
     outLayout_.addWidget(&rBtnMetric_);

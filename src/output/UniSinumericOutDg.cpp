@@ -5,6 +5,7 @@
 #include "output/SinumericDgState.h"
 #include "platform/Ui.h"
 #include "platform/qt/FitToScreen.h"
+#include "platform/qt/GridColumns.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -98,8 +99,8 @@ TSinumericDialog::TSinumericDialog(QWidget* owner)
     setWindowTitle("Export pro Sinumeric802");
     setModal(true);
     resize(FormWidth, FormHeight);
-    setMinimumSize(FormWidth, FormMinHeight);
-    setMaximumWidth(FormWidth);
+    // The width's floor is its layout's: the grid's columns widen the form to their texts.
+    setMinimumHeight(FormMinHeight);
     FitToScreen(*this);
     grBoxZeroPoint_.setObjectName("GrBoxZeroPoint");
     groupBox1_.setObjectName("GroupBox1");
@@ -162,6 +163,7 @@ TSinumericDialog::TSinumericDialog(QWidget* owner)
     }
     drawGrid_.setItemDelegate(QtOwned<TGridDelegate>(&drawGrid_));
     drawGrid_.setSelectionMode(QAbstractItemView::NoSelection);
+    KeepColumnsWhole(drawGrid_, TGridRoom::AllColumns);
 
     auto* layout = QtOwned<QVBoxLayout>(this);
     auto* top = QtOwned<QGridLayout>();

@@ -4,6 +4,7 @@
 #include "model/TextDgFields.h"
 #include "platform/Ui.h"
 #include "platform/qt/FitToScreen.h"
+#include "platform/qt/GridColumns.h"
 #include "platform/qt/PressWidget.h"
 #include "services/SetDgState.h"
 
@@ -124,6 +125,7 @@ TSetDialog::TSetDialog(QWidget* owner)
     for (int col = 0; col < ComGridColumns; ++col) {
         grid_->setColumnWidth(col, ComGridWidths[static_cast<std::size_t>(col)]);
     }
+    KeepColumnsWhole(*grid_, TGridRoom::AllColumns);
 
     auto& main = pool_.Make<QVBoxLayout>(this);
     auto& top = pool_.Make<QHBoxLayout>();

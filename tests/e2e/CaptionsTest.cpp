@@ -1,11 +1,14 @@
-// The caption check of the end-to-end runner on tabs and combo boxes: a control too narrow for
-// one of its texts is named with that text; one as wide as it asks for is not.
+// The caption check of the end-to-end runner on tabs, combo boxes and grids: a control too narrow
+// for one of its texts is named with that text; one as wide as it asks for is not.
 #include "support/Captions.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -66,6 +69,40 @@ TEST(CaptionsTest, TabsThatTheirBarShrinksAreNamedOneByOne) {
             bar.addTab(QString::fromUtf8(t));
         }
         Expect(Clipped(bar, c.Width), c);
+    }
+}
+
+// Only a grid without a column header is held to its texts: with one the user widens a column.
+TEST(CaptionsTest, AHeaderlessGridsColumnNarrowerThanItsWidestCellIsNamedWithIt) {
+    struct TGridCase {
+        const char* What;
+        bool Header;
+        int Width;
+        std::vector<std::string> Starts;
+    };
+    const TGridCase cases[] = {
+        {"wide enough", false, 300, {}},
+        {"too narrow", false, 90, {"StrGridCommands \"Přidat písmeno do Font.shp\" needs "}},
+        {"too narrow, header shown", true, 90, {}},
+    };
+    for (const TGridCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        QWidget window;
+        QTableWidget grid(3, 2, &window);
+        grid.setObjectName("StrGridCommands");
+        grid.horizontalHeader()->setVisible(c.Header);
+        const char* texts[] = {"Vložit", "Přidat písmeno do Font.shp", "Kopie"};
+        for (int r = 0; r < 3; ++r) {
+            grid.setItem(r, 0,
+                         std::make_unique<QTableWidgetItem>(QString::fromUtf8(texts[r])).release());
+            grid.setItem(r, 1, std::make_unique<QTableWidgetItem>("COPY").release());
+        }
+        grid.setColumnWidth(0, c.Width);
+        grid.setColumnWidth(1, 100);
+        grid.resize(500, 200);
+        window.resize(520, 220);
+        window.show();
+        Expect(ClippedCaptions(window), {c.What, 0, c.Starts});
     }
 }
 

@@ -6,12 +6,14 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTableView>
 #include <QToolButton>
 #include <algorithm>
 #include <limits>
@@ -226,6 +228,41 @@ std::vector<std::pair<QString, TRoom>> TabRooms(const QTabBar& bar) {
     return rooms;
 }
 
+// A grid whose column header is hidden gives the user no way to widen a column, so each column
+// must hold its widest text whole: the text between the item's margins, beside the grid line.
+std::vector<std::pair<QString, TRoom>> GridRooms(const QTableView& grid) {
+    const QAbstractItemModel* model = grid.model();
+    if (model == nullptr || !grid.horizontalHeader()->isHidden()) {
+        return {};
+    }
+    const int margins =
+        2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    const int line = grid.showGrid() ? 1 : 0;
+    std::vector<std::pair<QString, TRoom>> rooms;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (grid.isColumnHidden(c)) {
+            continue;
+        }
+        QString widest;
+        int need = 0;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QModelIndex cell = model->index(r, c);
+            const QString text = cell.data(Qt::DisplayRole).toString();
+            const QVariant font = cell.data(Qt::FontRole);
+            const QFontMetrics fm(font.isValid() ? font.value<QFont>() : grid.font());
+            const int w = text.isEmpty() ? 0 : fm.horizontalAdvance(text) + margins + line;
+            if (w > need) {
+                need = w;
+                widest = text;
+            }
+        }
+        if (need > 0) {
+            rooms.emplace_back(widest, TRoom{{need, 0}, {grid.columnWidth(c), 0}});
+        }
+    }
+    return rooms;
+}
+
 std::optional<TRoom> Room(const QWidget& w) {
     if (const auto* l = qobject_cast<const QLabel*>(&w)) {
         return LabelRoom(*l);
@@ -263,14 +300,17 @@ bool Fits(const TRoom& room) {
     return room.Need.width() <= room.Have.width() && room.Need.height() <= room.Have.height();
 }
 
-// Each caption of the control with its room: a tab bar's tabs, a combo box's widest item, or
-// the one caption of the other controls.
+// Each caption of the control with its room: a tab bar's tabs, a combo box's widest item, a
+// fixed grid's widest cell of each column, or the one caption of the other controls.
 std::vector<std::pair<QString, TRoom>> Rooms(const QWidget& w) {
     if (const auto* bar = qobject_cast<const QTabBar*>(&w)) {
         return TabRooms(*bar);
     }
     if (const auto* c = qobject_cast<const QComboBox*>(&w)) {
         return ComboRooms(*c);
+    }
+    if (const auto* grid = qobject_cast<const QTableView*>(&w)) {
+        return GridRooms(*grid);
     }
     if (const std::optional<TRoom> room = Room(w)) {
         return {{Caption(w), *room}};

@@ -1,6 +1,7 @@
 // Captions a window cuts off: the texts of its shown labels, buttons, check boxes, radio buttons,
-// group boxes, tabs and combo boxes (each item) measured with their own fonts (QFontMetrics)
-// against the room their controls leave them to be drawn in.
+// group boxes, tabs, combo boxes (each item) and the cells of grids whose columns the user cannot
+// widen, measured with their own fonts (QFontMetrics) against the room their controls leave them
+// to be drawn in.
 #pragma once
 
 #include <string>

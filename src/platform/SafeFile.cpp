@@ -132,10 +132,26 @@ bool ReplaceTarget(const fs::path& temp, const fs::path& target, const fs::path&
     return true;
 }
 
+// A file reached through a symbolic link is written where the link points, so that the link
+// stays a link (a drawing kept in one place and linked from a job folder).
+fs::path ThroughLinks(fs::path p) {
+    constexpr int MaxLinks = 40; // the system's own limit on a chain of links
+    std::error_code ec;
+    for (int i = 0; i < MaxLinks && fs::is_symlink(p, ec); ++i) {
+        const fs::path to = fs::read_symlink(p, ec);
+        if (ec) {
+            break;
+        }
+        p = to.is_absolute() ? to : (p.parent_path() / to).lexically_normal();
+    }
+    return p;
+}
+
 } // namespace
 
-WriteResult WriteFileViaTemp(const fs::path& target, std::string_view contents,
+WriteResult WriteFileViaTemp(const fs::path& named, std::string_view contents,
                              const fs::path& tempDir) {
+    const fs::path target = ThroughLinks(named);
     const fs::path dir = tempDir.empty() ? target.parent_path() : tempDir;
     const fs::path temp = dir / TempFileName;
     const TFolderLock lock(dir);

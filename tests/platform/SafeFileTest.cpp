@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -113,6 +114,43 @@ TEST_F(SafeFileTest, TwoWritersSharingTheTemporaryFileKeepTheirOwnTexts) {
     EXPECT_EQ(wrongA, 0);
     EXPECT_EQ(wrongB, 0);
     EXPECT_FALSE(fs::exists(ProgramDir / TempFileName));
+}
+
+// A drawing reached through a symbolic link is saved into the file the link names; the links
+// stay links, whether relative, absolute, chained or pointing at a file not there yet.
+TEST_F(SafeFileTest, ASymbolicLinkIsWrittenThroughAndStaysALink) {
+    const fs::path real = ProgramDir / "store" / "part.mdf";
+    const fs::path jobs = ProgramDir / "jobs";
+    fs::create_directories(real.parent_path());
+    fs::create_directories(jobs);
+    const struct {
+        const char* Case;
+        std::vector<std::pair<fs::path, fs::path>> Links; // link, where it points; first is saved
+        bool RealExists;
+    } cases[] = {
+        {"relative", {{jobs / "a.mdf", "../store/part.mdf"}}, true},
+        {"absolute", {{jobs / "b.mdf", real}}, true},
+        {"chain", {{jobs / "c.mdf", "c2.mdf"}, {jobs / "c2.mdf", "../store/part.mdf"}}, true},
+        {"dangling", {{jobs / "d.mdf", "../store/part.mdf"}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        fs::remove(real);
+        if (c.RealExists) {
+            std::ofstream(real) << "old";
+        }
+        for (const auto& [link, to] : c.Links) {
+            fs::create_symlink(to, link);
+        }
+        const WriteResult r = WriteFileViaTemp(c.Links.front().first, "new", ProgramDir);
+        ASSERT_TRUE(r) << r.Message;
+        EXPECT_EQ(Contents(real), "new");
+        for (const auto& [link, to] : c.Links) {
+            EXPECT_TRUE(fs::is_symlink(link)) << link;
+            EXPECT_EQ(fs::read_symlink(link), to);
+        }
+        EXPECT_FALSE(fs::exists(ProgramDir / TempFileName));
+    }
 }
 
 } // namespace

@@ -147,11 +147,25 @@ fs::path ThroughLinks(fs::path p) {
     return p;
 }
 
+// A rename into a writable folder would replace a file the user made read-only: it is refused
+// as a read-only folder is. A file without any write permission counts as read-only even for a
+// user the system lets write anything.
+bool IsReadOnlyFile(const fs::path& p) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return false;
+    }
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(p.c_str(), W_OK) != 0;
+}
+
 } // namespace
 
 WriteResult WriteFileViaTemp(const fs::path& named, std::string_view contents,
                              const fs::path& tempDir) {
     const fs::path target = ThroughLinks(named);
+    if (IsReadOnlyFile(target)) {
+        return {WriteFailure::NotReplaced, "read-only file " + target.string()};
+    }
     const fs::path dir = tempDir.empty() ? target.parent_path() : tempDir;
     const fs::path temp = dir / TempFileName;
     const TFolderLock lock(dir);

@@ -19,7 +19,8 @@ constexpr const char* TempFileName = "TEMP.$$$";
 // Writes contents to "TEMP.$$$" in tempDir, checks that the target's drive has room for it and
 // then replaces target by a rename, once the new text is on the disk: on any failure, and after a
 // crash at any point, target is the old file or the new one whole. On a failure the temporary
-// file is removed. A target that is a symbolic link is written where the link points.
+// file is removed. A target that is a symbolic link is written where the link points; a
+// read-only target is not replaced.
 WriteResult WriteFileViaTemp(const std::filesystem::path& target, std::string_view contents,
                              const std::filesystem::path& tempDir);
 

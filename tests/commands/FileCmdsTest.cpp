@@ -112,6 +112,18 @@ TEST_F(FileCmdsTest, SaveKeepsThePreviousFileAsBackupOnlyOnceTheNewOneIsWritten)
     EXPECT_EQ(Text(ProgramDir / "dir.bak"), "old backup");
     EXPECT_TRUE(MainForm.Timer1Enabled);
     EXPECT_EQ(Ui.Messages.back(), Msg[25]);
+
+    // So does a drawing file the user made read-only, in a folder that would allow the rename.
+    Name("locked");
+    std::ofstream(ProgramDir / "locked.mdf") << "kept as it is";
+    fs::permissions(ProgramDir / "locked.mdf", fs::perms::owner_read);
+    Ui.Messages.clear();
+    TMainVars.FileSaved = false;
+    EXPECT_FALSE(ComSave());
+    EXPECT_FALSE(TMainVars.FileSaved);
+    EXPECT_EQ(Text(ProgramDir / "locked.mdf"), "kept as it is");
+    EXPECT_FALSE(fs::exists(ProgramDir / "locked.bak"));
+    EXPECT_EQ(Ui.Messages, std::vector<std::string>{Msg[25]});
 }
 
 // A save adds its file to the history and writes the history file once: SAVE under the

@@ -153,4 +153,27 @@ TEST_F(SafeFileTest, ASymbolicLinkIsWrittenThroughAndStaysALink) {
     }
 }
 
+// A file the user made read-only is left as it is, even where its folder would allow a rename,
+// and whether it is named directly or through a link.
+TEST_F(SafeFileTest, AReadOnlyTargetIsNotReplaced) {
+    const fs::path target = ProgramDir / "locked.mdf";
+    const fs::path link = ProgramDir / "link.mdf";
+    std::ofstream(target) << "old";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_symlink(target.filename(), link);
+    for (const fs::path& named : {target, link}) {
+        SCOPED_TRACE(named.filename().string());
+        const WriteResult r = WriteFileViaTemp(named, "new", ProgramDir);
+        EXPECT_EQ(r.Failure, WriteFailure::NotReplaced);
+        EXPECT_NE(r.Message.find("locked.mdf"), std::string::npos) << r.Message;
+        EXPECT_EQ(Contents(target), "old");
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_FALSE(fs::exists(ProgramDir / TempFileName));
+    }
+    // Write permission given back, the same save goes through.
+    fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_TRUE(WriteFileViaTemp(target, "new", ProgramDir));
+    EXPECT_EQ(Contents(target), "new");
+}
+
 } // namespace

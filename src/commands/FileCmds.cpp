@@ -36,14 +36,17 @@
 #include "output/UniSinumeric802.h"
 #include "platform/ParallelPort.h"
 #include "platform/Process.h"
+#include "platform/RunMarker.h"
 #include "platform/SafeFile.h"
 #include "platform/Ui.h"
 #include "services/SetDgFileHist.h"
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <filesystem>
 #include <map>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -856,4 +859,55 @@ void ComPrint() {
 
 void AutoSaveDrawing() {
     SaveMDF((fs::path(Glob.ProgramDir) / AutoSaveFileName).string(), true, true);
+}
+
+namespace {
+
+TRunMarker& AutoSaveRun() {
+    static TRunMarker marker;
+    return marker;
+}
+
+// "AutoSave.unfinished-20261227-2350.mdf": the time of the autosave, so that the user finds the
+// copy by its name and one run's copy never replaces another's.
+fs::path KeptAutoSaveName(const fs::path& autoSave) {
+    struct stat st {};
+    std::tm local{};
+    const std::time_t when = ::stat(autoSave.c_str(), &st) == 0 ? st.st_mtime : std::time(nullptr);
+    localtime_r(&when, &local);
+    std::array<char, 32> stamp{};
+    std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &local);
+    const std::string stem = AutoSaveKeptPrefix + std::string(stamp.data());
+    fs::path kept = autoSave.parent_path() / (stem + MdfExtension);
+    std::error_code ec;
+    for (int n = 2; fs::exists(kept, ec); ++n) {
+        kept = autoSave.parent_path() / (stem + "-" + std::to_string(n) + MdfExtension);
+    }
+    return kept;
+}
+
+} // namespace
+
+std::string KeepUnfinishedAutoSave() {
+    const fs::path dir = Glob.ProgramDir;
+    if (!AutoSaveRun().Take(dir / AutoSaveRunFileName) || !AutoSaveRun().LeftByLastRun()) {
+        return {};
+    }
+    const fs::path autoSave = dir / AutoSaveFileName;
+    std::error_code ec;
+    if (!fs::is_regular_file(autoSave, ec)) {
+        return {};
+    }
+    const fs::path kept = KeptAutoSaveName(autoSave);
+    fs::rename(autoSave, kept, ec);
+    if (ec) {
+        LogAdd("Err:Autosave of the unfinished last run not kept (" + ec.message() + ")");
+        return {};
+    }
+    LogAdd("Sys:Last run did not end, its autosave kept as " + kept.filename().string());
+    return kept.filename().string();
+}
+
+void EndAutoSaveRun() {
+    AutoSaveRun().Release();
 }

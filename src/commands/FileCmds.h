@@ -24,6 +24,12 @@ void ComPrint();
 bool OpenDrawingFile(const std::string& FileName);
 // The autosave: the whole drawing to "AutoSave.mdf" in the program folder.
 void AutoSaveDrawing();
+// At start: when the last run from the program folder did not end normally, its autosave file
+// is the only copy of its work, so it is moved aside before this run's first autosave replaces
+// it. Returns the name it was kept under, empty when nothing was kept.
+std::string KeepUnfinishedAutoSave();
+// At a normal end: the next start finds this run ended.
+void EndAutoSaveRun();
 // Caption and task-bar title after the drawing's name changed.
 void FileIdentityChanged();
 

@@ -12,6 +12,11 @@
 
 constexpr const char* MdfExtension = ".mdf";
 constexpr const char* AutoSaveFileName = "AutoSave.mdf";
+// Stands beside the autosave file while the program runs.
+constexpr const char* AutoSaveRunFileName = "AutoSave.run";
+// An autosave file left by a run that did not end normally is kept under this name, followed by
+// the time of that autosave and the extension.
+constexpr const char* AutoSaveKeptPrefix = "AutoSave.unfinished-";
 
 // Which sections of a file the reader takes over besides the entities.
 struct TMdfSections {

@@ -160,6 +160,7 @@ void FormCreate(const TStartEnv& Env) {
     Glob.ProgramDir = Env.ProgramDir;
     LogAdd("Sys:" + MainCaption() + " START");
     LogAdd("Sys:Os version=" + OsVersionText());
+    KeepUnfinishedAutoSave();
     LoadComSet();
 
     LogAdd("Sys:Init Params");
@@ -349,6 +350,7 @@ void FormClose() {
     ClearUndoTab();
     ToolLibToFile(ToolLibFileName());
     ToolTypeToFile(ToolTypeFileName());
+    EndAutoSaveRun();
     LogAdd("Lumenarch END");
     LogSaveToFile();
 }

@@ -14,6 +14,7 @@
 #include "model/UniLog.h"
 #include "output/OutTexts.h"
 #include "platform/Clipboard.h"
+#include "platform/RunMarker.h"
 #include "platform/SafeFile.h"
 #include "platform/qt/QtUi.h"
 #include "services/SetDgFileHist.h"
@@ -512,6 +513,53 @@ TEST_F(FileCmdsTest, AutosaveWritesTheWholeDrawingToItsFile) {
     ASSERT_EQ(Drawing().size(), 1u);
     EXPECT_EQ(AsPoint(TMainVars.DataStart)->P, (Osy{7, 8}));
     EXPECT_EQ(Glob.JmSouboru, "AutoSave");
+}
+
+// After a run that did not end normally, its autosave is the only copy of its work: the next
+// start keeps it under its own name before the first autosave of the new run replaces the
+// file. After a normal end, and beside a program still running, the autosave stays as it is.
+TEST_F(FileCmdsTest, AnUnfinishedRunsAutosaveIsKeptFromTheNextRunsFirstAutosave) {
+    const fs::path autoSave = ProgramDir / AutoSaveFileName;
+    const fs::path marker = ProgramDir / AutoSaveRunFileName;
+    Add(EntNewPoint(3, {7, 8}));
+    Timer1Timer();
+    const std::string lostRun = Text(autoSave);
+    std::ofstream(marker).flush(); // left behind, with no program holding it
+
+    const std::string kept = KeepUnfinishedAutoSave();
+    ASSERT_EQ(kept.rfind(AutoSaveKeptPrefix, 0), 0u) << kept;
+    EXPECT_EQ(fs::path(kept).extension(), MdfExtension);
+    EXPECT_FALSE(fs::exists(autoSave));
+    EXPECT_EQ(LogMessages().back(), "Sys:Last run did not end, its autosave kept as " + kept);
+    Add(EntNewPoint(3, {1, 1}));
+    Timer1Timer();
+    EXPECT_EQ(Text(ProgramDir / kept), lostRun);
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    ASSERT_TRUE(OpenDrawingFile((ProgramDir / kept).string()));
+    ASSERT_EQ(Drawing().size(), 1u);
+    EXPECT_EQ(AsPoint(TMainVars.DataStart)->P, (Osy{7, 8}));
+
+    // This run ends normally: the next start keeps the autosave where it is.
+    EndAutoSaveRun();
+    EXPECT_FALSE(fs::exists(marker));
+    const std::string closedRun = Text(autoSave);
+    EXPECT_EQ(KeepUnfinishedAutoSave(), "");
+    EXPECT_EQ(Text(autoSave), closedRun);
+    EndAutoSaveRun();
+
+    // A second program from the folder, started while another runs, leaves its autosave alone.
+    TRunMarker running;
+    ASSERT_TRUE(running.Take(marker));
+    EXPECT_EQ(KeepUnfinishedAutoSave(), "");
+    EXPECT_EQ(Text(autoSave), closedRun);
+    running.Release();
+
+    // A crash before any autosave of the run: nothing to keep, and the earlier copy stays.
+    fs::remove(autoSave);
+    std::ofstream(marker).flush();
+    EXPECT_EQ(KeepUnfinishedAutoSave(), "");
+    EXPECT_EQ(Text(ProgramDir / kept), lostRun);
+    EndAutoSaveRun();
 }
 
 TEST_F(FileCmdsTest, ExportSelectedWritesOnlyTheSelection) {

@@ -919,7 +919,9 @@ namespace {
 // trims, and offsets whose pieces do not cross.
 constexpr std::size_t WindowsAfterCuts = 256;
 
-void TruncWith(Adresa& StartAdr, Adresa& EndAdr, std::size_t WindowsAfter) {
+} // namespace
+
+void PlineTruncWindowsAfter(Adresa& StartAdr, Adresa& EndAdr, std::size_t Cuts) {
     std::vector<Adresa> plines;
     for (Adresa r = StartAdr; r != nullptr; r = r->Next) {
         if (IsPline(r)) {
@@ -935,21 +937,15 @@ void TruncWith(Adresa& StartAdr, Adresa& EndAdr, std::size_t WindowsAfter) {
     for (Adresa r : plines) {
         ListRemove(r, StartAdr, EndAdr);
     }
-    TTruncator trunc(plines, WindowsAfter);
+    TTruncator trunc(plines, Cuts);
     Adresa rf = nullptr;
     Adresa rl = nullptr;
     trunc.Run(rf, rl);
     ListConcat(StartAdr, EndAdr, rf, rl);
 }
 
-} // namespace
-
 void PlineTrunc(Adresa& StartAdr, Adresa& EndAdr) {
-    TruncWith(StartAdr, EndAdr, WindowsAfterCuts);
-}
-
-void PlineTruncWindowsAfter(Adresa& StartAdr, Adresa& EndAdr, std::size_t Cuts) {
-    TruncWith(StartAdr, EndAdr, Cuts);
+    PlineTruncWindowsAfter(StartAdr, EndAdr, WindowsAfterCuts);
 }
 
 } // namespace TEnPline

@@ -161,6 +161,13 @@ private:
     std::shared_ptr<const TListBoxes> boxes_;
 };
 
+void DrawWhole(Adresa a, Canvas& Canv) {
+    EntityOps::Draw(a, Canv);
+    if (a->Kind == ekPoint) {
+        DrawPlungeHelix(*AsPoint(a), Canv);
+    }
+}
+
 void DrawEntity(Adresa a, std::size_t Pos, const TViewCull& cull, Canvas& Canv) {
     if (cull.Outside(a, Pos)) {
         if (a->Kind == ekGroup) {
@@ -168,10 +175,7 @@ void DrawEntity(Adresa a, std::size_t Pos, const TViewCull& cull, Canvas& Canv) 
         }
         return;
     }
-    EntityOps::Draw(a, Canv);
-    if (a->Kind == ekPoint) {
-        DrawPlungeHelix(*AsPoint(a), Canv);
-    }
+    DrawWhole(a, Canv);
 }
 
 void DrawBackgroundPicture(Canvas& Canv) {
@@ -221,7 +225,7 @@ void ComRedraw(Canvas& Canv) {
     DrawBackgroundPicture(Canv);
     DrawGrid(Canv);
     ResetWalkState(1);
-    DrawDrawingList(Canv);
+    const std::vector<TLeftToHighlight> leftOut = DrawDrawingList(Canv);
     DrawViewList(Canv);
     ResetWalkState(0);
     DrawHighlightPolygons(Canv);
@@ -231,6 +235,7 @@ void ComRedraw(Canvas& Canv) {
     DrawOsnap(Canv);
     RedrawCursor(Canv);
     DrawHoveredLayer(Canv);
+    DrawNoLongerHighlighted(leftOut, Canv);
     DrawHighlightList(Canv);
     if (MainForm.Debug) {
         ShowClientSize();
@@ -318,20 +323,46 @@ void DrawGrid(Canvas& Canv) {
     }
 }
 
-void DrawDrawingList(Canvas& Canv) {
+std::vector<TLeftToHighlight> DrawDrawingList(Canvas& Canv) {
     // A set, not the array, so that a large highlighted window does not make the walk quadratic.
     const std::unordered_set<Adresa> highlighted(Glob.HighLightAdrArr.begin(),
                                                  Glob.HighLightAdrArr.end());
+    std::vector<TLeftToHighlight> leftOut;
     const TViewCull cull;
     std::size_t pos = 0;
     for (Adresa a = TMainVars.DataStart; a != nullptr; a = a->Next, ++pos) {
-        if (!highlighted.contains(a)) {
+        if (highlighted.contains(a)) {
+            leftOut.push_back({a, Glob.Sort.Index, TMainVars.LastPos});
+        } else {
             DrawEntity(a, pos, cull, Canv);
         }
         if (CountsForOrder(a)) {
             ++Glob.Sort.Index;
         }
     }
+    return leftOut;
+}
+
+// The cursor's preview rebuilds the highlight after the drawing pass: what it let go (the
+// pointer has left it, the window has taken it) is drawn here, as the pass would have drawn it,
+// or the view would miss it until the next repaint.
+void DrawNoLongerHighlighted(const std::vector<TLeftToHighlight>& LeftOut, Canvas& Canv) {
+    if (LeftOut.empty()) {
+        return;
+    }
+    const std::unordered_set<Adresa> highlighted(Glob.HighLightAdrArr.begin(),
+                                                 Glob.HighLightAdrArr.end());
+    const int sortIndex = Glob.Sort.Index;
+    const Osy lastPos = TMainVars.LastPos;
+    for (const TLeftToHighlight& e : LeftOut) {
+        if (!highlighted.contains(e.Entity)) {
+            Glob.Sort.Index = e.SortIndex;
+            TMainVars.LastPos = e.LastPos;
+            DrawWhole(e.Entity, Canv);
+        }
+    }
+    Glob.Sort.Index = sortIndex;
+    TMainVars.LastPos = lastPos;
 }
 
 void DrawViewList(Canvas& Canv) {

@@ -4,6 +4,8 @@
 #include "model/Entity.h"
 #include "platform/Canvas.h"
 
+#include <vector>
+
 // Grid nodes closer than this on screen are thinned by doubling the step; a configured X
 // spacing below GridMinPixels leaves the grid out.
 constexpr int GridMinPixels = 6;
@@ -27,7 +29,14 @@ void HighlightAdr(Adresa ahl, Canvas& Canv);
 // The steps of the repaint, in its order.
 void DrawOutsideLimits(Canvas& Canv);
 void DrawGrid(Canvas& Canv);
-void DrawDrawingList(Canvas& Canv);
+// An entity that the drawing pass left to the highlight, with the walk's state at its turn.
+struct TLeftToHighlight {
+    Adresa Entity = nullptr;
+    int SortIndex = 0;
+    Osy LastPos;
+};
+std::vector<TLeftToHighlight> DrawDrawingList(Canvas& Canv);
+void DrawNoLongerHighlighted(const std::vector<TLeftToHighlight>& LeftOut, Canvas& Canv);
 void DrawViewList(Canvas& Canv);
 void DrawHighlightPolygons(Canvas& Canv);
 void DrawHoveredLayer(Canvas& Canv);

@@ -5,6 +5,7 @@
 #include "mainwin/ViewFixture.h"
 #include "mainwin/ViewMap.h"
 #include "model/Entity.h"
+#include "model/Selection.h"
 #include "model/UniPline.h"
 
 #include <string>
@@ -220,6 +221,58 @@ TEST_F(MouseInputTest, SelectionByPickWindowAndCrossing) {
         drag(c.From, c.To);
         EXPECT_EQ(selected(a), c.A);
         EXPECT_EQ(selected(b), c.B);
+    }
+}
+
+// The live selection highlight takes an entity out of the drawing pass and draws it itself; once
+// the pointer leaves it, or the window under the pointer has taken it, the repaint must still
+// draw it (the view shows nothing else until the next move).
+TEST_F(MouseInputTest, ARepaintDrawsWhatTheSelectionHighlightNoLongerHolds) {
+    Adresa a = TEnPline::LineAdd({10, 10}, {30, 10}, 1, TMainVars.DataStart, TMainVars.DataEnd);
+    Glob.TabLayer[1].Show = true;
+    Glob.SelPreview = true;
+    MainForm.SnapOnMnu = false;
+    const TPoint from{PixelX(10), PixelY(10)};
+    const TPoint to{PixelX(30), PixelY(10)};
+    const auto lineDrawn = [&] {
+        for (const auto& s : Host.Canvas.Strokes()) {
+            if ((s.From == from && s.To == to) || (s.From == to && s.To == from)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    struct TCase {
+        const char* Name;
+        Osy Press, Release; // a press and a release far apart drag a window
+        bool Selected;
+    };
+    const TCase cases[] = {
+        {"the pointer rests on the line, then leaves it", {20, 10}, {70, 60}, false},
+        {"a window dragged over the line takes it", {5, 5}, {40, 20}, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        a->Flags &= static_cast<std::uint8_t>(~FlagSelected);
+        Glob.HighLightAdrArr.clear();
+        SetDown(mdSel);
+        TMainVars.Mouse.Move = mmSel;
+        TMainVars.Mouse.NextMove = mmSel;
+        // The highlight follows the cursor once a repaint has seen the selection mode.
+        MainForm.SelPreviewTimerEnabled = false;
+        MoveOver(c.Press);
+        if (c.Selected) {
+            FormMouseDown(TMouseButton::Left);
+            MoveOver({35, 15});
+            ASSERT_TRUE(HighlightContains(a)) << "the window's highlight holds the line";
+            MoveOver(c.Release);
+            FormMouseUp(TMouseButton::Left);
+        } else {
+            ASSERT_TRUE(HighlightContains(a)) << "the pick square's highlight holds the line";
+            MoveOver(c.Release);
+        }
+        EXPECT_EQ((a->Flags & FlagSelected) != 0, c.Selected);
+        EXPECT_TRUE(lineDrawn()) << "the last repaint left the line out";
     }
 }
 

@@ -71,6 +71,10 @@ public:
     virtual bool LogsVerticalPointAlways() const { return false; }
     // Whether a 3-D polyline refused under a clamp or for want of passes is logged.
     virtual bool LogsSpaceRefusals() const { return false; }
+
+    // Set by the clamp test before each approach: the travel to the entry crosses a clamp
+    // zone, so the tool has risen to the clamp height and may descend only over the entry.
+    bool TravelOverClamp = false;
 };
 
 // A dialect whose program is built as text in memory (CR LF lines) and whose writers write their

@@ -266,12 +266,15 @@ void TNcDialect::PassStart(const TTool& Tool, int Pass) {
 void TNcDialect::Approach(const TTool& Tool, const Osy& Entry, Extended Zv, bool CoolantDue) {
     (void)Tool;
     (void)CoolantDue;
-    if (Cfg.RozkladRychloposuvu) {
+    // One line descends while it travels: only where that passes nothing, neither a clamp
+    // (the tool rose over it) nor the stock (an approach below its top).
+    if (Cfg.RozkladRychloposuvu || TravelOverClamp || Zv < -Epsilon) {
         XY(true, Entry);
         Z(true, Zv);
     } else {
         XYZ(true, {Entry.x, Entry.y, Zv});
     }
+    TravelOverClamp = false;
 }
 
 void TNcDialect::Retract(const TTool& Tool, Extended Zv, bool CoolantDue) {

@@ -42,7 +42,8 @@ bool CrossesClamp(const TOutRun& Run, const Osy& From, const Osy& To) {
 }
 
 void TestClampCrossing(TOutRun& Run, const Osy& From, const Osy& To) {
-    if (CrossesClamp(Run, From, To)) {
+    Run.Out.TravelOverClamp = CrossesClamp(Run, From, To);
+    if (Run.Out.TravelOverClamp) {
         Run.Out.Z(true, Glob.SpolParObr.PrejezdNadUpin);
     }
 }

@@ -10,7 +10,8 @@ bool BuildClampZones(TOutRun& Run, std::uint8_t Layer);
 
 // Whether the move From -> To crosses a zone's outline.
 bool CrossesClamp(const TOutRun& Run, const Osy& From, const Osy& To);
-// Before a rapid move From -> To: a rapid rise to the clamp height when the move crosses a zone.
+// Before a rapid move From -> To: a rapid rise to the clamp height when the move crosses a zone;
+// the dialect notes whether it did (TravelOverClamp).
 void TestClampCrossing(TOutRun& Run, const Osy& From, const Osy& To);
 
 // Whether Pt lies inside a zone.

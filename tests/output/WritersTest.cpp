@@ -83,10 +83,18 @@ TEST_F(WritersTest, RapidDescentEndsAboveThePreviousPass) {
                             "G1 X10.000 Y0.000",
                             "G0 Z5.000"};
     EXPECT_EQ(c, expected);
+    // A dialect of one-line approaches descends while it travels only above the stock: an
+    // approach that ends below its top travels first and descends over the entry, as above.
     WritePlainCfg("SouradniceA=''\r\nRozkladRychloposuvu='FALSE'\r\n");
+    EXPECT_EQ(Cut(), expected);
+    // From the stock's top: the first approach in one line, the second (into the first
+    // pass's cut) in two.
+    t.HloubkaRychloposuvem = 0;
     const Lines one = Cut();
-    EXPECT_EQ(one[0], "G0 X0.000 Y0.000 Z-1.000");
-    EXPECT_EQ(one[6], "G0 X0.000 Y0.000 Z-2.000");
+    ASSERT_EQ(one.size(), 13u);
+    EXPECT_EQ(one[0], "G0 X0.000 Y0.000 Z1.000");
+    EXPECT_EQ(one[6], "G0 X0.000 Y0.000");
+    EXPECT_EQ(one[7], "G0 Z-2.000");
 }
 
 // Without passes the tool's clamp zones cannot be built, so the export stops at the layer; the

@@ -4,6 +4,8 @@
 #include "model/Geom.h"
 #include "model/Global.h"
 #include "model/UniSpace.h"
+#include "output/UniGcode.h"
+#include "platform/SafeFile.h"
 #include "support/Rs274Judge.h"
 
 #include <QStringList>
@@ -28,15 +30,76 @@ std::string DepthText(Extended z) {
     return buf;
 }
 
+// The Z of the deepest of the tool's passes (the leading entries with a depth), 0 without one.
+Extended FinalZ(const TTool& t) {
+    Extended deepest = 0;
+    for (int k = 1; k <= ToolPassCount && t.Pruchod[k].Hloubka > -Epsilon; ++k) {
+        deepest = std::fmax(deepest, t.Pruchod[k].Hloubka);
+    }
+    return -deepest;
+}
+
+// The tool number a program names the layer's tool by: a per-tool ".cnc" file by its layer,
+// the others by Tnum, else by the digits of a "T" label of its name, else by the layer.
+int ProgramToolNumber(const TTool& t, int layer, bool perTool) {
+    if (perTool) {
+        return layer;
+    }
+    if (t.Tnum > 0) {
+        return t.Tnum;
+    }
+    const std::string label = ParseToolLabel(t.JmNastroje);
+    return label.empty() ? layer : std::stoi(label);
+}
+
+// The heights the settings give, the clamps and, for the tool of every layer that holds
+// something, the depth no move may pass.
+TMachineLimits MachineLimits(const std::set<int>& layers, bool perTool) {
+    TMachineLimits l;
+    l.TravelZ = Glob.SpolParObr.PrejezdNadMat;
+    l.ClampZ = Glob.SpolParObr.PrejezdNadUpin;
+    l.SpindleWords = !perTool;
+    for (Adresa a = TMainVars.DataStart; a != nullptr; a = a->Next) {
+        if (a->Kind == ekPline && a->Layer == LayerUpin) {
+            l.Clamps.push_back(a);
+        }
+    }
+    for (const int la : layers) {
+        const TTool& t = Glob.Tool[la];
+        const Extended z = FinalZ(t);
+        const int n = ProgramToolNumber(t, la, perTool);
+        const auto at = l.FinalZ.find(n);
+        l.FinalZ[n] = at == l.FinalZ.end() ? z : std::fmin(at->second, z);
+        l.DeepestZ = std::fmin(l.DeepestZ, z);
+    }
+    return l;
+}
+
+// A count of faults and the first few of them.
+void ShowFaults(std::vector<std::string>& shown, const std::string& what,
+                const std::vector<std::string>& faults) {
+    constexpr std::size_t Listed = 5;
+    shown.push_back(what + ": " + std::to_string(faults.size()));
+    for (std::size_t i = 0; i < faults.size() && i < Listed; ++i) {
+        shown.push_back("  " + faults[i]);
+    }
+}
+
 } // namespace
 
-// The program FILE of a "gcode" line ({dir} the program folder) as rs274 reads it; false, with
-// the case skipped or the refusal shown, when it has no moves to judge.
-bool ScriptRunner::GcodeRun(const std::string& file, TRs274Run& run, std::string& shownName) {
+// The program FILE of a "gcode" line, {dir} the program folder.
+std::string ScriptRunner::ProgramPath(const std::string& file) const {
     std::string name = file;
     if (const std::size_t at = name.find("{dir}"); at != std::string::npos) {
         name.replace(at, 5, programDir_.string());
     }
+    return name;
+}
+
+// The program FILE of a "gcode" line ({dir} the program folder) as rs274 reads it; false, with
+// the case skipped or the refusal shown, when it has no moves to judge.
+bool ScriptRunner::GcodeRun(const std::string& file, TRs274Run& run, std::string& shownName) {
+    const std::string name = ProgramPath(file);
     std::string why;
     const fs::path rs274 = Rs274Program(why);
     if (rs274.empty()) {
@@ -110,14 +173,21 @@ void ScriptRunner::Gcode(int lineNo, const std::string& what) {
     // are cut as they stand, on their own layers whatever the group's (a group read from a
     // drawing file stands on the drawing layer).
     std::vector<Adresa> paths;
+    std::vector<Osy> holes;
+    std::set<int> layers;
     Adresa plans = nullptr;
     Adresa plansLast = nullptr;
     const auto collect = [&](const auto& self, Adresa first) -> void {
         for (Adresa a = first; a != nullptr; a = a->Next) {
             if (a->Kind == ekGroup) {
                 self(self, AsGroup(a)->First);
+                continue;
             } else if (a->Layer < 1 || a->Layer > 64) {
                 continue;
+            }
+            layers.insert(a->Layer);
+            if (a->Kind == ekPoint) {
+                holes.push_back(AsPoint(a)->P);
             } else if (a->Kind == ekPline) {
                 paths.push_back(a);
             } else if (a->Kind == ekSpace) {
@@ -129,10 +199,12 @@ void ScriptRunner::Gcode(int lineNo, const std::string& what) {
         }
     };
     collect(collect, TMainVars.DataStart);
-    const Extended tol =
-        OnPathTol + (fs::path(shownName).extension() == ".cnc" ? CncChordError : 0);
+    const bool perTool = fs::path(shownName).extension() == ".cnc";
+    const Extended tol = OnPathTol + (perTool ? CncChordError : 0);
     shown_.push_back("off-path feed moves: " +
                      std::to_string(OffPathFeeds(run, paths, tol).size()));
+    const TMachineFaults faults =
+        JudgeMachine(run, MachineLimits(layers, perTool), paths, holes, tol);
     ListFree(plans, plansLast);
     std::set<std::string> depths;
     int sloped = 0;
@@ -153,6 +225,14 @@ void ScriptRunner::Gcode(int lineNo, const std::string& what) {
     }
     shown_.push_back(d);
     shown_.push_back("sloped feed moves: " + std::to_string(sloped));
+    ShowFaults(shown_, "sloped off the paths", faults.SlopedOffPath);
+    ShowFaults(shown_, "sloped above the travel height", faults.SlopedAboveTravel);
+    ShowFaults(shown_, "below the final depth", faults.BelowFinal);
+    ShowFaults(shown_, "rapids below the travel height", faults.LowRapids);
+    ShowFaults(shown_, "cuts without tool, spindle or feed", faults.BadCuts);
+    std::string text;
+    ReadWholeFile(ProgramPath(what.substr(6)), text);
+    shown_.push_back("program end: " + ProgramEndText(run, text, !perTool));
 }
 
 QString TableText(const QTableWidget& table) {

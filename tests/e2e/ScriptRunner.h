@@ -102,6 +102,7 @@ private:
     void Regen(int lineNo, const std::string& what);
     void Show(int lineNo, const std::string& what);
     void Gcode(int lineNo, const std::string& what);
+    std::string ProgramPath(const std::string& file) const;
     bool GcodeRun(const std::string& file, TRs274Run& run, std::string& shownName);
     void GcodeRapids(const std::string& file);
     void Dxf(int lineNo, const std::string& what);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <string>
@@ -150,15 +151,16 @@ protected:
 // finish, a ramp, holes drilled and milled, a pocket path with a helical entry and a 3-D
 // polyline: LinuxCNC reads the program without an error, and every horizontal feed move lies
 // on the paths.
+// Each dialect variant that LinuxCNC also reads: radius arcs (those over 180 degrees in two
+// pieces), arcs as chords, feed words on the moves, one-line approaches.
+const std::vector<std::string> LinuxCncVariants = {
+    "", "StylOblouku='P'\r\n", "StylOblouku='X'\r\nOdchylkaSecny='0.001'\r\n",
+    "StylPosuvu='1'\r\nRozkladRychloposuvu='FALSE'\r\n"};
+
 TEST_F(Rs274Test, TheProgramsAreAcceptedAndCutOnThePaths) {
-    // Each dialect variant that LinuxCNC also reads: radius arcs (those over 180 degrees in two
-    // pieces), arcs as chords, feed words on the moves, one-line approaches.
-    const std::vector<std::string> dialects = {"", "StylOblouku='P'\r\n",
-                                               "StylOblouku='X'\r\nOdchylkaSecny='0.001'\r\n",
-                                               "StylPosuvu='1'\r\nRozkladRychloposuvu='FALSE'\r\n"};
     const std::vector<Adresa> paths = BuildJob();
 
-    for (const std::string& dialect : dialects) {
+    for (const std::string& dialect : LinuxCncVariants) {
         SCOPED_TRACE(dialect);
         WriteCfg(LinuxCncGcodeCfg() + dialect);
         ExpectOnThePaths(Judge({1, 2, 3, 4, 5, 6, 7, 8}), paths, OnPathTol);
@@ -253,6 +255,146 @@ TEST_F(Rs274Test, TheSinumerikProgramsAreAcceptedAndCutOnThePaths) {
         ExpectOnThePaths(run, paths, OnPathTol + (c.ArcsToLines ? Glob.SinumArcErr : 0));
     }
     EXPECT_TRUE(Ui.Messages.empty()) << Ui.Messages.front();
+}
+
+// Every fault list of the machine judge, and how it names them.
+const std::vector<std::pair<std::vector<std::string> TMachineFaults::*, const char*>> FaultLists = {
+    {&TMachineFaults::SlopedOffPath, "sloped off the paths"},
+    {&TMachineFaults::SlopedAboveTravel, "sloped above the travel height"},
+    {&TMachineFaults::BelowFinal, "below the final depth"},
+    {&TMachineFaults::LowRapids, "rapids below the travel height"},
+    {&TMachineFaults::BadCuts, "cuts without tool, spindle or feed"}};
+
+void ExpectNoFault(const TMachineFaults& f) {
+    for (const auto& [list, what] : FaultLists) {
+        std::string faults;
+        for (const std::string& m : f.*list) {
+            faults += "\n  " + m;
+        }
+        EXPECT_TRUE((f.*list).empty()) << what << ":" << faults;
+    }
+}
+
+// Beyond the path: the job's programs in each dialect, G-code and Sinumerik, descend only
+// along their paths or about a point of them and never from above the travel height, go no
+// deeper than the deepest pass of the tool that cuts, travel in XY only at the travel height
+// (at the clamp height over the clamp between the holes), cut only with a tool changed in,
+// the spindle turning and a feed set, and end with spindle and coolant off on their last line.
+TEST_F(Rs274Test, TheProgramsMakeNoMoveAMachineMustNot) {
+    const std::vector<Adresa> paths = BuildJob();
+    const Adresa clamp = AddSquare(LayerUpin, {4, 58}, 2);
+    TMachineLimits limits;
+    limits.TravelZ = 5;
+    limits.ClampZ = 20;
+    limits.Clamps = {clamp};
+    limits.FinalZ = {{1, -2}, {2, -2}, {3, -3}, {4, -2.5L}, {5, -2}, {6, -1}, {7, -2}, {8, -1}};
+    const std::vector<Osy> holes = {{0, 60}, {10, 60}, {30, 60}};
+    const std::vector<int> tools = {1, 2, 3, 4, 5, 6, 7, 8};
+    const auto judge = [&](const TRs274Run& run, const std::filesystem::path& file) {
+        ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+        ASSERT_GT(run.Moves.size(), 100u);
+        ExpectNoFault(JudgeMachine(run, limits, paths, holes, OnPathTol));
+        std::string text;
+        ASSERT_TRUE(ReadWholeFile(file, text));
+        EXPECT_EQ(ProgramEndText(run, text, true), "ok");
+        // The clamp between the holes is passed over at its height.
+        EXPECT_TRUE(std::any_of(run.Moves.begin(), run.Moves.end(), [](const TCanonMove& m) {
+            return m.Kind == TCanonMove::Traverse && m.To.x > 9 && m.From.x < 1 && m.To.y == 60 &&
+                   m.From.z >= 20 && m.To.z >= 20;
+        }));
+    };
+    for (const std::string& dialect : LinuxCncVariants) {
+        SCOPED_TRACE(dialect);
+        WriteCfg(LinuxCncGcodeCfg() + dialect);
+        judge(Judge(tools), Target());
+    }
+    for (int la = 1; la <= 8; ++la) {
+        Glob.Tool[la].Tnum = la;
+        Glob.Tool[la].Dnum = 1;
+    }
+    const std::filesystem::path mpf = ProgramDir / "job.mpf";
+    for (const int ver : {0, 1}) {
+        SCOPED_TRACE("Sinumerik version " + std::to_string(ver));
+        Glob.SinumVer = ver;
+        SaveMPF(mpf.string(), true);
+        judge(RunRs274Mpf(Rs274, mpf, tools, ProgramDir / "rs274home"), mpf);
+    }
+    EXPECT_TRUE(Ui.Messages.empty()) << Ui.Messages.front();
+}
+
+// The machine judge is not blind: a sound program of one tool gives no fault, and each
+// change that a machine must not meet is named in its own list.
+TEST_F(Rs274Test, TheMachineJudgeNamesEachFault) {
+    const std::string sound = "G21 G90 G94\nT1 M6\nS1000 M3\nM8\nG0 Z5\nG0 X0 Y0\nG0 Z1\n"
+                              "F100\nG1 X4 Z0\nG1 X0 Z-1\nG1 X10\nG0 Z5\nG0 X20\nG0 Z1\n"
+                              "G1 Z-1\nG1 X30\nG0 Z5\nM9\nM5\nM30\n";
+    Adresa first = nullptr;
+    Adresa last = nullptr;
+    const std::vector<Adresa> paths = {TEnPline::LineAdd({0, 0}, {10, 0}, 1, first, last),
+                                       TEnPline::LineAdd({20, 0}, {30, 0}, 1, first, last)};
+    TMachineLimits limits;
+    limits.TravelZ = 5;
+    limits.ClampZ = 20;
+    limits.FinalZ = {{1, -1}};
+    limits.DeepestZ = -1;
+    // The clamp of the last case stands across the travel from the first line to the second.
+    const Adresa clamp = TEnPline::LineAdd({14, -5}, {16, 5}, LayerUpin, first, last);
+    struct TCase {
+        const char* What;
+        const char* From; // a text of the sound program
+        const char* To;   // what it becomes
+        std::vector<std::string> TMachineFaults::*List;
+        std::size_t Count; // of the faults in that list; every other list is empty
+        const char* End;   // the program end's judgement; empty: LinuxCNC refuses the program
+        bool Clamp = false;
+    };
+    const std::vector<TCase> cases = {
+        {"sound", "", "", nullptr, 0, "ok"},
+        {"a rapid at depth", "G1 X10\nG0 Z5\nG0 X20\n", "G1 X10\nG0 X20\n",
+         &TMachineFaults::LowRapids, 1, "ok"},
+        {"a plunge below the last pass", "G1 Z-1\nG1 X30", "G1 Z-1.5\nG1 X30",
+         &TMachineFaults::BelowFinal, 2, "ok"},
+        {"a ramp off the path", "G1 X4 Z0", "G1 X4 Y2 Z0\nG1 X4 Y0", &TMachineFaults::SlopedOffPath,
+         1, "ok"},
+        {"a ramp from above the travel height", "G0 Z1\nF100", "G0 Z7\nF100",
+         &TMachineFaults::SlopedAboveTravel, 1, "ok"},
+        // Every one of the five feed moves, the plunges included.
+        {"no spindle start", "S1000 M3\n", "", &TMachineFaults::BadCuts, 5, "ok"},
+        {"no tool change", "T1 M6\n", "", &TMachineFaults::BadCuts, 5, "ok"},
+        {"a feed of 0", "F100", "F0", nullptr, 0, ""},
+        {"the spindle left on", "M5\n", "", nullptr, 0, "the spindle turns at the end"},
+        {"the coolant left on", "M9\n", "", nullptr, 0, "the coolant runs at the end"},
+        {"lines after the end", "M30\n", "M30\nG0 X0 Y0\n", nullptr, 0,
+         "lines after the end: G0 X0 Y0"},
+        {"no rise over a clamp", "", "", &TMachineFaults::LowRapids, 1, "ok", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::string program = sound;
+        if (*c.From != 0) {
+            const std::size_t at = program.find(c.From);
+            ASSERT_NE(at, std::string::npos);
+            program.replace(at, std::strlen(c.From), c.To);
+        }
+        limits.Clamps.clear();
+        if (c.Clamp) {
+            limits.Clamps.push_back(clamp);
+        }
+        std::ofstream(Target(), std::ios::binary) << program;
+        const TRs274Run run = RunRs274(Rs274, Target(), {1}, ProgramDir / "rs274home");
+        if (*c.End == 0) {
+            EXPECT_NE(run.ExitCode, 0);
+            continue;
+        }
+        ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+        const TMachineFaults f = JudgeMachine(run, limits, paths, {}, OnPathTol);
+        for (const auto& [list, what] : FaultLists) {
+            EXPECT_EQ((f.*list).size(), list == c.List ? c.Count : 0u)
+                << what << ((f.*list).empty() ? "" : ", first " + (f.*list).front());
+        }
+        EXPECT_EQ(ProgramEndText(run, program, true), c.End);
+    }
+    ListFree(first, last);
 }
 
 // A block cut inside a number is not what the program meant: the judge refuses it.

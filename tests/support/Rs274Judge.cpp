@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iomanip>
+#include <regex>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,6 +89,55 @@ Extended ArcSweep(const TCanonMove& m) {
     return sweep;
 }
 
+// The machine's state between the moves of rs274's canonical calls.
+struct TMachineState {
+    int Selected = 0;
+    int Tool = 0;
+    Extended FeedRate = 0;
+    bool SpindleOn = false;
+    bool Flood = false;
+    bool Mist = false;
+    bool ZKnown = false;
+    bool SpindleAtMark = false;
+    bool CoolantAtMark = false;
+
+    // Takes a call that is no move; false for a move (or a call that changes nothing here).
+    bool Read(const std::string& line, TRs274Run& run) {
+        const auto has = [&](const char* call) { return line.find(call) != std::string::npos; };
+        const auto arg = [&](std::size_t i) {
+            const std::vector<Extended> a = Args(line, line.find('('));
+            return i < a.size() ? a[i] : Extended(0);
+        };
+        if (has("STRAIGHT_TRAVERSE(") || has("STRAIGHT_FEED(") || has("ARC_FEED(")) {
+            return false;
+        }
+        if (has("SELECT_TOOL(")) {
+            Selected = static_cast<int>(arg(0));
+        } else if (has("CHANGE_TOOL(")) {
+            Tool = Selected;
+        } else if (has("SET_FEED_RATE(")) {
+            FeedRate = arg(0);
+        } else if (has("START_SPINDLE_")) {
+            SpindleOn = true;
+        } else if (has("STOP_SPINDLE_TURNING(")) {
+            SpindleOn = false;
+        } else if (has("FLOOD_ON(") || has("FLOOD_OFF(")) {
+            Flood = has("FLOOD_ON(");
+        } else if (has("MIST_ON(") || has("MIST_OFF(")) {
+            Mist = has("MIST_ON(");
+        } else if (has("SET_G5X_OFFSET(")) {
+            // M2 and M30 begin with it: the state as the end's line finds it.
+            SpindleAtMark = SpindleOn;
+            CoolantAtMark = Flood || Mist;
+        } else if (has("PROGRAM_END(")) {
+            run.Ended = true;
+            run.SpindleOnAtEnd = SpindleAtMark;
+            run.CoolantOnAtEnd = CoolantAtMark;
+        }
+        return true;
+    }
+};
+
 Osy ArcMid(const TCanonMove& m) {
     const Osy s{m.From.x, m.From.y};
     return PolarOsy(m.Centre, Dist(m.Centre, s), DirAngle(m.Centre, s) + ArcSweep(m) / 2);
@@ -162,6 +213,7 @@ TRs274Run RunRs274(const fs::path& Rs274, const fs::path& Program, const std::ve
     std::string line;
     Osy3D pos;
     bool inches = false;
+    TMachineState state;
     while (std::getline(canon, line)) {
         TCanonMove m;
         std::size_t at = 0;
@@ -169,7 +221,14 @@ TRs274Run RunRs274(const fs::path& Rs274, const fs::path& Program, const std::ve
             inches = line.find("CANON_UNITS_INCHES") != std::string::npos;
             continue;
         }
+        if (state.Read(line, run)) {
+            continue;
+        }
         m.Inches = inches;
+        m.Tool = state.Tool;
+        m.FeedRate = state.FeedRate;
+        m.SpindleOn = state.SpindleOn;
+        m.FromZKnown = state.ZKnown;
         if ((at = line.find("STRAIGHT_TRAVERSE(")) != std::string::npos) {
             m.Kind = TCanonMove::Traverse;
         } else if ((at = line.find("STRAIGHT_FEED(")) != std::string::npos) {
@@ -189,6 +248,7 @@ TRs274Run RunRs274(const fs::path& Rs274, const fs::path& Program, const std::ve
             m.To = {a[0], a[1], a[2]};
         }
         pos = m.To;
+        state.ZKnown = state.ZKnown || std::fabs(m.From.z - m.To.z) > 1e-9L;
         run.Moves.push_back(m);
     }
     return run;
@@ -284,4 +344,146 @@ bool HasHorizontalFeedAt(const TRs274Run& Run, Extended Z, Extended Tol) {
         }
     }
     return false;
+}
+
+namespace {
+
+std::string MoveText(const TCanonMove& m) {
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(3)
+      << (m.Kind == TCanonMove::Traverse ? "rapid"
+          : m.Kind == TCanonMove::Arc    ? "arc"
+                                         : "line")
+      << " " << static_cast<double>(m.From.x) + 0.0 << " " << static_cast<double>(m.From.y) + 0.0
+      << " " << static_cast<double>(m.From.z) + 0.0 << " -> " << static_cast<double>(m.To.x) + 0.0
+      << " " << static_cast<double>(m.To.y) + 0.0 << " " << static_cast<double>(m.To.z) + 0.0;
+    return s.str();
+}
+
+bool MovesInXY(const TCanonMove& m) {
+    return m.Kind == TCanonMove::Arc || !SamePoint({m.From.x, m.From.y}, {m.To.x, m.To.y});
+}
+
+// A sloped move lies on the paths when its end and middle do, or, for a helix, when it
+// revolves about a point of a path or a hole.
+bool SlopedOnPaths(const TCanonMove& m, const std::vector<Adresa>& Paths,
+                   const std::vector<Osy>& Holes, Extended Tol) {
+    const Osy mid = m.Kind == TCanonMove::Arc
+                        ? ArcMid(m)
+                        : Osy{(m.From.x + m.To.x) / 2, (m.From.y + m.To.y) / 2};
+    if (DistToPaths({m.To.x, m.To.y}, Paths) <= Tol && DistToPaths(mid, Paths) <= Tol) {
+        return true;
+    }
+    if (m.Kind != TCanonMove::Arc) {
+        return false;
+    }
+    if (DistToPaths(m.Centre, Paths) <= Tol) {
+        return true;
+    }
+    for (const Osy& h : Holes) {
+        if (Dist(h, m.Centre) <= Tol) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the rapid's line in XY enters a clamp: crosses its outline or ends inside it.
+bool OverClamp(const TCanonMove& m, const std::vector<Adresa>& Clamps) {
+    const Osy s{m.From.x, m.From.y};
+    const Osy e{m.To.x, m.To.y};
+    Adresa first = nullptr;
+    Adresa last = nullptr;
+    TEnPline::LineAdd(s, e, 1, first, last);
+    bool over = false;
+    for (Adresa c : Clamps) {
+        Osy cross;
+        over = over || TEnPline::CrossTest(first, c, cross) || TEnPline::PointInside(c, s) ||
+               TEnPline::PointInside(c, e);
+    }
+    ListFree(first, last);
+    return over;
+}
+
+} // namespace
+
+TMachineFaults JudgeMachine(const TRs274Run& Run, const TMachineLimits& Limits,
+                            const std::vector<Adresa>& Paths, const std::vector<Osy>& Holes,
+                            Extended Tol) {
+    TMachineFaults f;
+    for (const TCanonMove& m : Run.Moves) {
+        const auto final = Limits.FinalZ.find(m.Tool);
+        const Extended finalZ = final != Limits.FinalZ.end() ? final->second : Limits.DeepestZ;
+        if (m.To.z < finalZ - Tol) {
+            f.BelowFinal.push_back(MoveText(m));
+        }
+        if (m.Kind != TCanonMove::Traverse && m.Tool == 0) {
+            f.BadCuts.push_back(MoveText(m) + " with no tool changed in");
+        } else if (m.Kind != TCanonMove::Traverse && Limits.SpindleWords && !m.SpindleOn) {
+            f.BadCuts.push_back(MoveText(m) + " with the spindle stopped");
+        } else if (m.Kind != TCanonMove::Traverse && m.FeedRate <= 0) {
+            f.BadCuts.push_back(MoveText(m) + " at no feed");
+        }
+        if (!MovesInXY(m)) {
+            continue;
+        }
+        const Extended low = std::fmin(m.From.z, m.To.z);
+        if (m.Kind == TCanonMove::Traverse) {
+            // A machine's first move in XY starts from a height the program does not know. A
+            // dialect may descend while it travels (one XYZ rapid to the plunge start): from
+            // the travel height to a height above the stock.
+            const bool descends = m.From.z >= Limits.TravelZ - Tol && m.To.z < m.From.z;
+            if (m.FromZKnown && low < (descends ? -Tol : Limits.TravelZ - Tol)) {
+                f.LowRapids.push_back(MoveText(m));
+            } else if (m.FromZKnown && low < Limits.ClampZ - Tol && OverClamp(m, Limits.Clamps)) {
+                f.LowRapids.push_back(MoveText(m) + " over a clamp");
+            }
+            continue;
+        }
+        if (std::fabs(m.From.z - m.To.z) <= Tol) {
+            continue;
+        }
+        if (!SlopedOnPaths(m, Paths, Holes, Tol)) {
+            f.SlopedOffPath.push_back(MoveText(m));
+        }
+        if (std::fmax(m.From.z, m.To.z) > Limits.TravelZ + Tol) {
+            f.SlopedAboveTravel.push_back(MoveText(m));
+        }
+    }
+    return f;
+}
+
+std::string ProgramEndText(const TRs274Run& Run, const std::string& Text, bool SpindleWords) {
+    if (!Run.Ended) {
+        return "no program end";
+    }
+    if (SpindleWords && Run.SpindleOnAtEnd) {
+        return "the spindle turns at the end";
+    }
+    if (SpindleWords && Run.CoolantOnAtEnd) {
+        return "the coolant runs at the end";
+    }
+    // The last line that is not blank holds the end word (M2 or M30), outside its comments.
+    std::istringstream in(Text);
+    std::string line;
+    std::string lastLine;
+    while (std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") != std::string::npos) {
+            lastLine = line;
+        }
+    }
+    std::string words;
+    int depth = 0;
+    for (const char c : lastLine) {
+        if (c == ';') {
+            break;
+        }
+        depth += c == '(' ? 1 : 0;
+        if (depth == 0) {
+            words += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        depth -= c == ')' && depth > 0 ? 1 : 0;
+    }
+    static const std::regex endWord("M0*(2|30)(?![0-9.])");
+    return std::regex_search(words, endWord) ? "ok" : "lines after the end: " + lastLine;
 }

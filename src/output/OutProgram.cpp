@@ -6,6 +6,7 @@
 #include "model/UniLog.h"
 #include "output/OutTexts.h"
 #include "output/UniOutClamp.h"
+#include "output/UniOutPline.h"
 #include "platform/SafeFile.h"
 #include "platform/Ui.h"
 #include "tools/ToolFileText.h"
@@ -116,6 +117,10 @@ void WriteFamilyObject(TOutRun& Run, Adresa Adr, int Pass, const TProgramFamily&
     }
     if (!ObjectWithin(Adr, F.MaxCoordinate)) {
         RefuseObject(Run, Adr, RefuseBeyondNumbers);
+        return;
+    }
+    if (const char* fault = FeedFault(Run, Adr, Pass)) {
+        RefuseObject(Run, Adr, fault);
         return;
     }
     const TTool& t = Run.Tool();

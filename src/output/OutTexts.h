@@ -14,6 +14,7 @@ constexpr const char* RefuseApZero = "Ap of the material is 0";
 constexpr const char* RefuseHelixPitch = "helix pitch is 0";
 constexpr const char* RefuseHelixRadius = "helix radius is 0";
 constexpr const char* RefusePointPlunge = "hole plunge neither vertical nor helix";
+constexpr const char* RefuseNoFeed = "feed of 0 in the tool's passes";
 
 // Comment of the first ramp descent, written in debug mode.
 constexpr const char* RampFirstDescentComment = "; první sestup";

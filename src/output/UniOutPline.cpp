@@ -8,11 +8,13 @@
 #include "model/TypedInput.h"
 #include "model/UniLog.h"
 #include "model/UniPline.h"
+#include "model/UniSpace.h"
 #include "output/OutTexts.h"
 #include "output/UniOutClamp.h"
 #include "output/UniOutPlunge.h"
 #include "output/UniOutSpiral.h"
 #include "platform/Ui.h"
+#include "tools/ToolPasses.h"
 
 #include <cmath>
 
@@ -100,6 +102,25 @@ const char* PlungeFault(const TOutRun& Run, Adresa Adr, const TPlungeChoice& c, 
         return nullptr;
     }
 }
+
+} // namespace
+
+const char* FeedFault(const TOutRun& Run, Adresa Adr, int Pass) {
+    const TTool& tool = Run.Tool();
+    const int kind = Adr->Kind == ekPoint   ? pkPoint
+                     : Adr->Kind == ekSpace ? (TEnSpace::OpenPline(Adr) ? pkOpen : pkCont)
+                                            : ChoosePlunge(Run, Adr).Kind;
+    const bool byPass = tool.Obrob == CelyPruchod;
+    const int last = byPass ? Pass : PassCount(tool);
+    for (int k = byPass ? Pass : 1; k <= last; ++k) {
+        if (!(tool.Pruchod[k].Posuv > Epsilon) || !(PlungeFeed(tool, k, kind) > Epsilon)) {
+            return RefuseNoFeed;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
 
 Extended PlungeStart(const TOutRun& Run) {
     return Glob.SpolParObr.DepthToPlunge + Run.PrevDepth;
@@ -239,7 +260,8 @@ void WritePline(TOutRun& Run, Adresa Adr, int Pass) {
                ", La:" + std::to_string(Run.CurLayer) + ")");
     }
     if (tool.Obrob == CelyPruchod) {
-        if (const char* fault = PlungeFault(Run, Adr, c, PlungeStart(Run), Run.CurDepth)) {
+        const char* fault = PlungeFault(Run, Adr, c, PlungeStart(Run), Run.CurDepth);
+        if (fault != nullptr || (fault = FeedFault(Run, Adr, Pass)) != nullptr) {
             RefuseObject(Run, Adr, fault);
         } else {
             WritePass(Run, Adr, c, Pass, true, true, true, true);
@@ -255,6 +277,11 @@ void WritePline(TOutRun& Run, Adresa Adr, int Pass) {
     }
     // Every pass is checked before the first is written, so that a refused object leaves no
     // part of itself in the program.
+    if (const char* fault = FeedFault(Run, Adr, 0)) {
+        RefuseObject(Run, Adr, fault);
+        finish();
+        return;
+    }
     Extended prev = -tool.HloubkaRychloposuvem;
     for (int p = 1; p <= n; ++p) {
         const Extended cur = -tool.Pruchod[p].Hloubka;

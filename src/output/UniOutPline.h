@@ -19,6 +19,12 @@ struct TPlungeChoice {
 // plunge.
 TPlungeChoice ChoosePlunge(const TOutRun& Run, Adresa Adr);
 
+// Why the object cannot be cut at the feeds of its tool: a pass (Pass, or every pass when the
+// tool machines object by object) with a cutting feed or a plunge feed (by the plunge settings
+// of the object's kind) of 0, at which a control stops or runs at a speed of its own; null
+// when it can.
+const char* FeedFault(const TOutRun& Run, Adresa Adr, int Pass);
+
 // Entry := where the plunge of the current pass begins.
 void CalcEntryPoint(const TOutRun& Run, Adresa Adr, Osy& Entry);
 

@@ -6,6 +6,7 @@
 #include "model/UniLog.h"
 #include "output/OutTexts.h"
 #include "output/UniOutClamp.h"
+#include "output/UniOutPline.h"
 #include "output/UniOutSpiral.h"
 #include "platform/Ui.h"
 #include "tools/ToolPasses.h"
@@ -79,6 +80,8 @@ void WritePoint(TOutRun& Run, Adresa Adr, int Pass) {
         TheUi().ShowMessage(Msg[MsgPointUnderClamp]);
     } else if (const char* fault = PlungeFault(tool)) {
         RefuseObject(Run, Adr, fault);
+    } else if (const char* noFeed = FeedFault(Run, Adr, Pass)) {
+        RefuseObject(Run, Adr, noFeed);
     } else if (tool.Obrob == CelyPruchod) {
         HolePass(Run, hole, Pass, false);
     } else if (n == 0) {

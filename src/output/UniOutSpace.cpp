@@ -7,6 +7,7 @@
 #include "model/UniPline.h"
 #include "model/UniSpace.h"
 #include "output/UniOutClamp.h"
+#include "output/UniOutPline.h"
 #include "platform/Ui.h"
 #include "tools/ToolPasses.h"
 
@@ -142,6 +143,10 @@ void WritePline3D(TOutRun& Run, Adresa Adr, int Pass) {
     // The plunge feed of a pass that leaves it to the plunge settings: those of open paths or
     // of contours.
     const int kind = TEnSpace::OpenPline(Adr) ? pkOpen : pkCont;
+    if (const char* fault = FeedFault(Run, Adr, Pass)) {
+        RefuseObject(Run, Adr, fault);
+        return;
+    }
     if (tool.Obrob == CelyPruchod) {
         SpacePass(Run, s, kind, Pass);
         return;

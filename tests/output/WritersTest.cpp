@@ -4,9 +4,15 @@
 #include "model/UniLog.h"
 #include "model/UniText.h"
 #include "output/OutFixture.h"
+#include "output/OutTexts.h"
 #include "output/OutWalk.h"
 #include "output/UniGcode.h"
+#include "output/UniMcr.h"
+#include "output/UniNcp.h"
 #include "output/UniOutPline.h"
+#include "output/UniPelmarit.h"
+#include "output/UniSinumeric802.h"
+#include "platform/SafeFile.h"
 
 #include <algorithm>
 #include <string>
@@ -402,6 +408,75 @@ TEST_F(WritersTest, GroupsTextsAndTheSelection) {
     WriteDrawing(run, false, 1);
     EXPECT_EQ(rec.Count("PointPlunge"), 1);
     EXPECT_EQ(rec.Count("Approach"), 1);
+}
+
+} // namespace
+namespace {
+
+// A feed of 0, a pass's cutting or plunge feed or the plunge settings' when the pass leaves it
+// to them, stops one control and lets another move at a speed of its own: every writer leaves
+// the objects of that tool out, lists them, and writes the rest of the job.
+TEST_F(WritersTest, AFeedOfZeroLeavesTheObjectOut) {
+    struct TCase {
+        const char* What;
+        TPassDef Pass;
+        TObrob Order;
+    };
+    const std::vector<TCase> cases = {
+        {"cutting feed 0", {1, 2, 0, 10000}, CelyObjekt},
+        {"plunge feed 0", {1, 0, 10, 10000}, CelyObjekt},
+        {"plunge settings' feed 0", {1, -1, 10, 10000}, CelyObjekt},
+        {"cutting feed 0, pass by pass", {1, 2, 0, 10000}, CelyPruchod}};
+    using TSave = void (*)(const std::string&, bool);
+    const std::vector<std::pair<const char*, TSave>> writers = {{"job.nc", SaveNC},
+                                                                {"job.mpf", SaveMPF},
+                                                                {"job.ncp", SaveNCP},
+                                                                {"job.mcr", SaveMCR},
+                                                                {"job.cnc", SaveCNC}};
+    for (const TCase& c : cases) {
+        TTool& zero = SetTool(1, 2, {c.Pass});
+        zero.Obrob = c.Order;
+        for (TToolPlunge& pl : zero.Material.Zapich) {
+            pl.FeedPercent = false;
+            pl.FeedTime = 0;
+        }
+        SetTool(2, 2, {{0.5L, 2, 10, 10000}});
+        for (int la : {1, 2}) {
+            Glob.Tool[la].JmNastroje = "T" + std::to_string(la);
+            Glob.Tool[la].Tnum = la;
+            Glob.Tool[la].Dnum = 1;
+        }
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        AddPoint(1, {83.17L, 5});
+        AddPline(1, {83.17L, 10}, {{0, {83.17L, 20}}});
+        AddSpace(1, {83.17L, 30, 0}, {{0, {83.17L, 40, -1}}});
+        AddPline(2, {10, 10}, {{0, {20, 10}}});
+        for (const auto& [name, save] : writers) {
+            SCOPED_TRACE(std::string(c.What) + ", " + name);
+            Ui.Messages.clear();
+            const std::filesystem::path file = ProgramDir / "out" / name;
+            save(file.string(), true);
+            std::string text;
+            for (const char* t : {"", "_T1", "_T2"}) {
+                std::string part;
+                const std::filesystem::path f =
+                    file.parent_path() / (file.stem().string() + t + file.extension().string());
+                text += ReadWholeFile(f, part) ? part : "";
+                std::filesystem::remove(f);
+            }
+            EXPECT_EQ(text.find("83.17"), std::string::npos) << text;
+            EXPECT_EQ(text.find("8317"), std::string::npos) << text;
+            // Layer 2's line is cut.
+            EXPECT_NE(text.find("20"), std::string::npos) << text;
+            ASSERT_EQ(Ui.Messages.size(), 1u);
+            std::size_t listed = 0;
+            for (std::size_t at = 0;
+                 (at = Ui.Messages[0].find(RefuseNoFeed, at)) != std::string::npos; ++at) {
+                ++listed;
+            }
+            EXPECT_EQ(listed, 3u) << Ui.Messages[0];
+        }
+    }
 }
 
 } // namespace

@@ -96,9 +96,16 @@ bool SameFileSystem(const fs::path& a, const fs::path& b) {
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev;
 }
 
-WriteResult Fail(WriteFailure f, const fs::path& temp, std::string msg) {
+// Removes the temporary file, and nothing else that may stand under its name.
+void RemoveTemp(const fs::path& temp) {
     std::error_code ignored;
-    fs::remove(temp, ignored);
+    if (fs::is_regular_file(temp, ignored)) {
+        fs::remove(temp, ignored);
+    }
+}
+
+WriteResult Fail(WriteFailure f, const fs::path& temp, std::string msg) {
+    RemoveTemp(temp);
     return {f, std::move(msg)};
 }
 
@@ -170,16 +177,22 @@ WriteResult WriteFileViaTemp(const fs::path& named, std::string_view contents,
     const fs::path temp = dir / TempFileName;
     const TFolderLock lock(dir);
     std::string why;
-    if (!WriteDurably(temp, contents, why)) {
+    std::error_code ec;
+    const bool viaTemp = WriteDurably(temp, contents, why);
+    // A program folder whose disk is full or read-only must not keep a drawing from being saved
+    // anywhere: the text is then written beside the target alone, as across file systems.
+    if (!viaTemp && !fs::is_directory(dir, ec)) {
         return Fail(WriteFailure::TempNotWritten, temp, why);
     }
-    std::error_code ec;
+    if (!viaTemp) {
+        RemoveTemp(temp);
+    }
     const fs::path targetDir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     const fs::space_info space = fs::space(targetDir, ec);
     if (ec) {
         return Fail(WriteFailure::NotReplaced, temp, ec.message());
     }
-    const bool sameFileSystem = SameFileSystem(dir, targetDir);
+    const bool sameFileSystem = viaTemp && SameFileSystem(dir, targetDir);
     std::uintmax_t oldSize = 0;
     // The old file's space comes back when the temporary file is renamed over it; on another
     // file system the new text stands beside the old until then.
@@ -193,8 +206,7 @@ WriteResult WriteFileViaTemp(const fs::path& named, std::string_view contents,
         return Fail(WriteFailure::NotReplaced, temp, why);
     }
     SyncFolder(targetDir);
-    std::error_code ignored;
-    fs::remove(temp, ignored);
+    RemoveTemp(temp);
     return {};
 }
 

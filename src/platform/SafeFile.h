@@ -19,8 +19,9 @@ constexpr const char* TempFileName = "TEMP.$$$";
 // Writes contents to "TEMP.$$$" in tempDir, checks that the target's drive has room for it and
 // then replaces target by a rename, once the new text is on the disk: on any failure, and after a
 // crash at any point, target is the old file or the new one whole. On a failure the temporary
-// file is removed. A target that is a symbolic link is written where the link points; a
-// read-only target is not replaced.
+// file is removed. When tempDir is there but takes no file (its disk full or read-only), the
+// text goes beside the target instead. A target that is a symbolic link is written where the
+// link points; a read-only target is not replaced.
 WriteResult WriteFileViaTemp(const std::filesystem::path& target, std::string_view contents,
                              const std::filesystem::path& tempDir);
 

@@ -40,6 +40,26 @@ TEST_F(SafeFileTest, FailedWriteKeepsTheOldTarget) {
     EXPECT_EQ(Contents(target), "old");
 }
 
+// A program folder that takes no temporary file (its disk full or read-only; here a folder holds
+// the file's name) must not keep a drawing from being saved to a place that has room: the target
+// is replaced whole, nothing is left beside it, and what stands in the program folder stays.
+TEST_F(SafeFileTest, AProgramFolderThatTakesNoTemporaryFileStillLetsTheTargetBeSaved) {
+    fs::create_directory(ProgramDir / TempFileName);
+    const fs::path dir = ProgramDir / "drawings";
+    fs::create_directory(dir);
+    const fs::path target = dir / "part.mdf";
+    std::ofstream(target) << "old drawing";
+    const WriteResult r = WriteFileViaTemp(target, "new drawing", ProgramDir);
+    ASSERT_TRUE(r) << r.Message;
+    EXPECT_EQ(Contents(target), "new drawing");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        left.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(left, (std::vector<std::string>{"part.mdf"}));
+    EXPECT_TRUE(fs::is_directory(ProgramDir / TempFileName));
+}
+
 TEST_F(SafeFileTest, TargetInMissingFolderIsNotReplacedAndTempIsRemoved) {
     const fs::path target = ProgramDir / "no" / "such" / "out.txt";
     const WriteResult r = WriteFileViaTemp(target, "x", ProgramDir);

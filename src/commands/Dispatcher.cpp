@@ -256,6 +256,13 @@ void ClearSelectionMarks() {
     MainForm.PanelSelect.Caption = "0";
 }
 
+// The highlight that previews what the pointer would pick lasts only while a selection step
+// waits: the step about to run may delete or replace what it holds, and the next repaint at a
+// selection prompt collects it afresh.
+void DropSelectionPreview() {
+    Glob.HighLightAdrArr.clear();
+}
+
 void IdleMouse() {
     TMainVars.Mouse.NextMove = mmCross;
     TMainVars.Mouse.NextDown = mdNone;
@@ -272,6 +279,7 @@ void CancelCommand() {
     if (TMainVars.ComCnt >= 0) {
         RunCancelHook();
     }
+    DropSelectionPreview();
     SaveSelection();
     ClearSelectionMarks();
     FreeWorkingLists();
@@ -374,6 +382,7 @@ void EndOfCommand() {
 // Dispatch, then the end of a finished command and the history line; both also follow a
 // failing step, whose error then goes on to the caller's handler.
 void DispatchAndFinish() {
+    DropSelectionPreview();
     std::exception_ptr failure;
     try {
         Dispatch();

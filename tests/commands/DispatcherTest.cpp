@@ -212,6 +212,48 @@ TEST_F(DispatcherTest, EscapeCancelsAndFreesTheWorkingLists) {
     EXPECT_TRUE(Idle());
 }
 
+// The highlight previews what the pointer would pick at a selection prompt. A step that then
+// runs may delete what it holds (a freed record would be drawn), and once the selection is over,
+// by an input or by Escape, the entity must no longer look picked while the line waits in a
+// mode that keeps the highlight (a point or the idle crosshair).
+TEST_F(DispatcherTest, TheSelectionPreviewIsDroppedWhenAStepRunsOrTheCommandIsCancelled) {
+    Adresa hovered = EntNewPoint(68, {1, 1});
+    ListAppend(hovered, TMainVars.DataStart, TMainVars.DataEnd);
+    std::size_t heldByTheStep = 99;
+    RegisterComProc("DELETE", [&] {
+        heldByTheStep = Glob.HighLightAdrArr.size();
+        if (TMainVars.ComCnt == 0) {
+            MainForm.ComLine2 = "Vyber objekty>";
+            TMainVars.Mouse.NextMove = mmSel;
+            return;
+        }
+        EntDelete(hovered, TMainVars.DataStart, TMainVars.DataEnd);
+        hovered = nullptr;
+        TMainVars.ComCnt = -1;
+    });
+    struct TCase {
+        const char* Name;
+        bool Cancel;
+    };
+    for (const TCase& c : {TCase{"an input runs the step", false}, TCase{"Escape", true}}) {
+        SCOPED_TRACE(c.Name);
+        if (hovered == nullptr) {
+            hovered = EntNewPoint(68, {1, 1});
+            ListAppend(hovered, TMainVars.DataStart, TMainVars.DataEnd);
+        }
+        Enter("DELETE");
+        Glob.HighLightAdrArr = {hovered};
+        if (c.Cancel) {
+            FormKeyPress(KeyEscape);
+        } else {
+            Enter("");
+            EXPECT_EQ(heldByTheStep, 0u) << "the step saw the preview";
+        }
+        EXPECT_TRUE(Glob.HighLightAdrArr.empty());
+        EXPECT_TRUE(Idle());
+    }
+}
+
 TEST_F(DispatcherTest, BackspaceNeverEatsThePrompt) {
     struct TCase {
         const char* Line;
@@ -274,8 +316,9 @@ TEST_F(DispatcherTest, KeywordWithoutItsCommandYetEndsAtOnce) {
     EXPECT_EQ(TMainVars.UndoCount, 1);
 }
 
-// EXIT and RELOADFONTS have no procedure, so each stays running until Escape. Every input used to take the next slot of Command, and the eleventh
-// wrote past its end; now inputs beyond the tenth are refused.
+// EXIT and RELOADFONTS have no procedure, so each stays running until Escape. Every input used to
+// take the next slot of Command, and the eleventh wrote past its end; now inputs beyond the tenth
+// are refused.
 TEST_F(DispatcherTest, CommandThatTakesNoInputRefusesTheEleventh) {
     for (const char* keyword : {"EXIT", "RELOADFONTS"}) {
         SCOPED_TRACE(keyword);

@@ -10,6 +10,7 @@
 #include "model/UniPoint.h"
 #include "services/SetDgCfg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -271,7 +272,9 @@ TEST_F(EditCmdsTest, DeletedEntitiesLeaveTheHighlightList) {
     AddOp({a}, {path});
     Glob.HighLightAdrArr = {a, path, keep};
     Type({a}, {"E", ""});
-    EXPECT_EQ(Glob.HighLightAdrArr, std::vector{keep});
+    const auto& list = Glob.HighLightAdrArr;
+    EXPECT_EQ(std::count(list.begin(), list.end(), a), 0);
+    EXPECT_EQ(std::count(list.begin(), list.end(), path), 0);
 }
 
 TEST_F(EditCmdsTest, DeleteOfOneOfTwoSourcesKeepsTheOperationUnqueued) {

@@ -519,13 +519,14 @@ int LineArcCrossings(const TSegment& line, const TSegment& arc, bool nearSideFir
                       : std::fabs(candidates[0] - jointX) <= std::fabs(candidates[1] - jointX) ? 0
                                                                                                : 1;
     int count = 0;
+    // A candidate off the line is told by comparisons; only one on it needs its polar angle.
     for (int k = 0; k < 2; ++k) {
         const Extended x = candidates[k];
         Osy point;
         if (k == joint) {
             point = endOnStart ? P2 : P1;
-        } else if (CrossingInSweep(DirAngle(centreInFrame, {x, 0}), S, E, R) && x >= -Epsilon &&
-                   L - x >= -Epsilon) {
+        } else if (x >= -Epsilon && L - x >= -Epsilon &&
+                   CrossingInSweep(DirAngle(centreInFrame, {x, 0}), S, E, R)) {
             point = PolarOsy(P1, x, theta);
         } else {
             continue;

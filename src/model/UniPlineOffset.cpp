@@ -306,7 +306,7 @@ public:
           Index(prep.Index ? &*prep.Index : nullptr) {
         // A source of a few segments is looked through box by box: nothing to gain.
         if (prep.Prep.Boxed() && Boxes.size() > IndexMinSegments) {
-            Tree.emplace(Boxes);
+            TreeWanted = true;
             double size = 0;
             for (const TBoxXY& b : Boxes) {
                 size += static_cast<double>((b.Max.x - b.Min.x) + (b.Max.y - b.Min.y));
@@ -351,7 +351,7 @@ public:
     bool SurelyNotNearer(const TBoundedPointD& M, Extended Limit) {
         const TPlineRec& p = *AsPline(Src);
         const Extended r = std::max<Extended>(Limit, 0);
-        if ((Prepared == nullptr && Index == nullptr) || (Tree && r > TreeFrom)) {
+        if ((Prepared == nullptr && Index == nullptr) || (TreeWanted && r > TreeFrom)) {
             return false;
         }
         if ((p.DirFlags & DirClosed) == 0 && !::SurelyNotNearerPoint(M, p.Start, Limit)) {
@@ -389,8 +389,8 @@ public:
         // Every segment nearer than Limit has a point, and so its box, within Limit of Pt.
         const Extended r = std::max<Extended>(Limit, 0);
         const TBoxXY near{{Pt.x - r, Pt.y - r}, {Pt.x + r, Pt.y + r}};
-        if (Tree && Tree->Built() && r > TreeFrom && std::isfinite(Pt.x) && std::isfinite(Pt.y) &&
-            std::isfinite(Limit)) {
+        if (TreeWanted && r > TreeFrom && std::isfinite(Pt.x) && std::isfinite(Pt.y) &&
+            std::isfinite(Limit) && NearTree().Built()) {
             // A limit that spans many segments: the segments whose boxes lie within Limit of
             // Pt, and of those only the ones that the square about Pt gives, are asked. The
             // same segments as the grid's, far fewer looked at.
@@ -408,11 +408,22 @@ public:
     }
 
 private:
+    // The hierarchy of the source's boxes, built when a limit first asks for it: offsets by
+    // less than a few segment sizes, the usual case, never do.
+    const TNearTree& NearTree() {
+        if (!Tree) {
+            Tree.emplace(Boxes);
+        }
+        return *Tree;
+    }
+
     Adresa Src;
     // The source's points sorted by x, unless PointsBySegments.
     std::vector<Osy> Points;
     const std::vector<TSegment>& Segs;
     const std::vector<TBoxXY>& Boxes;
+    // Whether the source has boxes enough for the hierarchy (NearTree).
+    bool TreeWanted = false;
     std::optional<TNearTree> Tree;
     // From this limit on, the tree is asked instead of the grid or the index: some times the
     // segments' mean box size.

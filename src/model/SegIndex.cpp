@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <boost/iterator/function_output_iterator.hpp>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -14,15 +16,16 @@ namespace {
 // the round-off of the box itself.
 constexpr Extended BoxSlackFactor = 4;
 
-// A long double bound rounded outwards to double, so that the coarse box holds the exact one.
-double Below(Extended v) {
-    const double d = static_cast<double>(v);
-    return d > v ? std::nextafter(d, -std::numeric_limits<double>::infinity()) : d;
-}
-
-double Above(Extended v) {
-    const double d = static_cast<double>(v);
-    return d < v ? std::nextafter(d, std::numeric_limits<double>::infinity()) : d;
+// The double next to d towards -infinity (Down) or +infinity, as std::nextafter gives it, for a
+// d that is not a NaN and not already the infinity of that side: one step of its bits, without
+// the library call (which may set errno, so it is never inlined).
+double NextDouble(double d, bool Down) {
+    if (d == 0) {
+        const double tiny = std::numeric_limits<double>::denorm_min();
+        return Down ? -tiny : tiny;
+    }
+    const auto bits = std::bit_cast<std::uint64_t>(d);
+    return std::bit_cast<double>((d > 0) == Down ? bits - 1 : bits + 1);
 }
 
 // The exact test of touching boxes, written as the R-tree's own (so that a NaN compares alike).
@@ -44,6 +47,16 @@ constexpr double GridCellsPerBox = 4;
 // Boxes rounded outwards to double (min x, min y, max x, max y) that are apart: most pairs in
 // a cell are told apart by these alone, without loading the exact boxes.
 } // namespace
+
+double RoundedDown(Extended v) {
+    const double d = static_cast<double>(v);
+    return d > v ? NextDouble(d, true) : d;
+}
+
+double RoundedUp(Extended v) {
+    const double d = static_cast<double>(v);
+    return d < v ? NextDouble(d, false) : d;
+}
 
 bool BoxesTouchAsQueried(const TBoxXY& a, const TBoxXY& b) {
     return Touch(a, b);
@@ -77,8 +90,9 @@ std::optional<TBoxXY> SegSlackBoxOf(const TPlineRec& p, std::size_t k) {
 }
 
 TBoxIndex::TEntry TBoxIndex::ToEntry(const TBoxXY& b, std::size_t Key) {
-    return {TBox{TPoint{Below(b.Min.x), Below(b.Min.y)}, TPoint{Above(b.Max.x), Above(b.Max.y)}}, b,
-            Key};
+    return {TBox{TPoint{RoundedDown(b.Min.x), RoundedDown(b.Min.y)},
+                 TPoint{RoundedUp(b.Max.x), RoundedUp(b.Max.y)}},
+            b, Key};
 }
 
 bool TBoxIndex::TSameEntry::operator()(const TEntry& a, const TEntry& b) const {
@@ -168,7 +182,8 @@ TBoxGrid::TCells TBoxGrid::CellsFor(const std::vector<TBoxXY>& boxes) {
 }
 
 std::array<double, 4> TBoxGrid::CoarseOf(const TBoxXY& Box) {
-    return {Below(Box.Min.x), Below(Box.Min.y), Above(Box.Max.x), Above(Box.Max.y)};
+    return {RoundedDown(Box.Min.x), RoundedDown(Box.Min.y), RoundedUp(Box.Max.x),
+            RoundedUp(Box.Max.y)};
 }
 
 std::optional<TBoxGrid> TBoxGrid::Build(const std::vector<TBoxXY>& Boxes) {

@@ -27,6 +27,11 @@ struct TBoxXY {
     Osy Max;
 };
 
+// The largest double not above v, and the smallest not below it: a long double bound rounded
+// outwards. A NaN stays a NaN; beyond double's range they give the largest double or infinity.
+double RoundedDown(Extended v);
+double RoundedUp(Extended v);
+
 // Whether two boxes overlap within Tol on both axes.
 bool BoxesTouch(const TBoxXY& a, const TBoxXY& b, Extended Tol);
 // Whether two boxes touch (bounds included) as a TBoxIndex query decides it.

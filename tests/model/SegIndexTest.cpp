@@ -296,6 +296,56 @@ TEST_F(TouchingPairsTest, PreparedSegmentsFindTheirEndsAsAScanOfThePointsDoes) {
     EXPECT_GT(missed, 1500);
 }
 
+// Every coarse box the grid and the tree compare must hold its exact box: a bound rounded the
+// wrong way, or a step too far, would make two touching boxes look apart.
+TEST(RoundedBounds, AreTheNearestDoublesOnEitherSide) {
+    using Lim = std::numeric_limits<double>;
+    const Extended tiny = Lim::denorm_min();
+    std::vector<Extended> values = {0,
+                                    -0.0L,
+                                    tiny / 3,
+                                    -tiny / 3,
+                                    tiny,
+                                    -tiny * 5 / 2,
+                                    Extended(Lim::min()) * (1 + 1e-18L),
+                                    -Extended(Lim::min()) * (1 - 1e-18L),
+                                    1,
+                                    1.5L,
+                                    1 + 1e-18L,
+                                    -(1 + 1e-18L),
+                                    1 - 1e-19L,
+                                    Extended(Lim::max()),
+                                    Extended(Lim::max()) * (1 + 1e-18L),
+                                    -Extended(Lim::max()) * (1 + 1e-18L),
+                                    Extended(Lim::max()) * 4,
+                                    -Extended(Lim::max()) * 4,
+                                    std::numeric_limits<Extended>::infinity(),
+                                    -std::numeric_limits<Extended>::infinity()};
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> frac(-1, 1);
+    for (int k = 0; k < 20000; ++k) {
+        // Long doubles with bits below double's last place, at every scale, of either sign.
+        const int exponent = static_cast<int>(rng() % 2100) - 1080;
+        values.push_back(std::ldexp(Extended(frac(rng)) + Extended(frac(rng)) * 1e-17L, exponent));
+    }
+    for (const Extended v : values) {
+        const double lo = RoundedDown(v);
+        const double hi = RoundedUp(v);
+        ASSERT_LE(lo, v) << double(v);
+        ASSERT_GE(hi, v) << double(v);
+        // Nothing double lies strictly between them and v.
+        if (lo != Lim::infinity()) {
+            ASSERT_GT(std::nextafter(lo, Lim::infinity()), v) << double(v);
+        }
+        if (hi != -Lim::infinity()) {
+            ASSERT_LT(std::nextafter(hi, -Lim::infinity()), v) << double(v);
+        }
+        ASSERT_EQ(lo == hi, Extended(lo) == v) << double(v);
+    }
+    EXPECT_TRUE(std::isnan(RoundedDown(std::numeric_limits<Extended>::quiet_NaN())));
+    EXPECT_TRUE(std::isnan(RoundedUp(std::numeric_limits<Extended>::quiet_NaN())));
+}
+
 TEST_F(TouchingPairsTest, ReachBoxesHoldTheSlackBoxes) {
     static constexpr double Scales[] = {1e-6, 1e-3, 1, 1e3, 1e6};
     static constexpr double Sweeps[] = {2e-9, 1e-6, 0.01, 1, 3.14159265358979, 3.1416, 5, 6.28};

@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <boost/iterator/function_output_iterator.hpp>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -422,7 +423,26 @@ bool TPreparedSegments::HasEnd(const Osy& X) const {
     const double e = static_cast<double>(Epsilon);
     const double gx = 1e-15 * (std::fabs(x.x) + e);
     const double gy = 1e-15 * (std::fabs(x.y) + e);
-    return !Grid->AllNear({x.x - e - gx, x.y - e - gy, x.x + e + gx, x.y + e + gy}, other);
+    if (EndsD.empty()) {
+        EndsD.reserve(Segs.size());
+        for (const TSegment& s : Segs) {
+            EndsD.push_back({s.DA.x, s.DA.y, s.DB.x, s.DB.y});
+        }
+    }
+    // Most segments the grid visits have both ends far off X, which their ends in double tell
+    // without loading the segments: a coordinate difference beyond Epsilon by more than the
+    // round-off of both points and of the double subtraction (below a part in 10^15 of the
+    // coordinates), or that of numbers below double's normal range.
+    const auto surelyApart = [&](double ax, double ay) {
+        const double slackX = e + 1e-15 * (std::fabs(ax) + std::fabs(x.x) + e) + DBL_MIN;
+        const double slackY = e + 1e-15 * (std::fabs(ay) + std::fabs(x.y) + e) + DBL_MIN;
+        return std::fabs(ax - x.x) > slackX || std::fabs(ay - x.y) > slackY;
+    };
+    const auto otherQuick = [&](std::size_t k) {
+        const std::array<double, 4>& d = EndsD[k];
+        return (surelyApart(d[0], d[1]) && surelyApart(d[2], d[3])) || other(k);
+    };
+    return !Grid->AllNear({x.x - e - gx, x.y - e - gy, x.x + e + gx, x.y + e + gy}, otherQuick);
 }
 
 const TTouchingPairs* TPreparedSegments::TouchingPairs() const {

@@ -280,7 +280,8 @@ struct TPreparedSegments {
     // of the boxes reports them. Only when Queryable.
     void Query(const TBoxXY& Box, std::vector<std::size_t>& Keys) const;
     // Whether X is the same point (SamePoint) as an end of one of the segments: through the
-    // grid when there is one, else segment by segment.
+    // grid when there is one, else segment by segment. The grid's way keeps the ends in double
+    // from its first use on: not to be asked from two threads at once.
     bool HasEnd(const Osy& X) const;
     // The touching pairs of the boxes, found from the grid once for every scan that asks (the
     // polyline's own self-crossing test, then the tests of the pieces it is cut into): the
@@ -300,6 +301,9 @@ private:
     // Whether Complete makes reach boxes.
     bool LaterByReach = false;
     bool Finished = false;
+    // The segments' ends in double, side by side, made when HasEnd is first asked through the
+    // grid: most of what it visits is told apart by these without loading the segments.
+    mutable std::vector<std::array<double, 4>> EndsD;
     // TouchingPairs once asked: the pairs, or nullopt when they were not to be had.
     mutable std::optional<std::optional<TTouchingPairs>> Pairs;
 };

@@ -283,25 +283,38 @@ std::optional<TTouchingPairs> TTouchingPairs::FindIn(const TBoxGrid& Grid) {
         return std::nullopt;
     }
     std::size_t budget = work - Grid.Members.size();
-    // Pairs sharing a cell, each taken in the first cell they share only.
+    // Pairs sharing a cell, each taken in the first cell they share only. The cells are walked
+    // row by row (no division per cell: most are empty), and the budget is counted per cell.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
     pairs.reserve(2 * n);
-    const std::size_t nx = Grid.Cells.Nx;
-    for (std::size_t c = 0; c + 1 < Grid.CellBegin.size(); ++c) {
-        const std::size_t col = c % nx;
-        const std::size_t row = c / nx;
-        for (std::size_t u = Grid.CellBegin[c]; u < Grid.CellBegin[c + 1]; ++u) {
-            const std::uint32_t a = Grid.Members[u];
-            for (std::size_t v = u + 1; v < Grid.CellBegin[c + 1]; ++v) {
-                if (budget-- == 0) {
-                    return std::nullopt;
+    const std::size_t* cellBegin = Grid.CellBegin.data();
+    const std::uint32_t* members = Grid.Members.data();
+    const std::array<double, 4>* coarse = Grid.Coarse.data();
+    std::size_t c = 0;
+    for (std::size_t row = 0; row < Grid.Cells.Ny; ++row) {
+        for (std::size_t col = 0; col < Grid.Cells.Nx; ++col, ++c) {
+            const std::size_t first = cellBegin[c];
+            const std::size_t end = cellBegin[c + 1];
+            const std::size_t count = end - first;
+            if (count < 2) {
+                continue;
+            }
+            const std::size_t cellPairs = count * (count - 1) / 2;
+            if (cellPairs > budget) {
+                return std::nullopt;
+            }
+            budget -= cellPairs;
+            for (std::size_t u = first; u < end; ++u) {
+                const std::uint32_t a = members[u];
+                const std::array<double, 4> boxA = coarse[a];
+                for (std::size_t v = u + 1; v < end; ++v) {
+                    const std::uint32_t b = members[v];
+                    if (TBoxGrid::CoarseApart(boxA, coarse[b]) ||
+                        !Grid.FirstMeeting(a, Grid.Ranges[b], (*Grid.Boxes)[b], col, row)) {
+                        continue;
+                    }
+                    pairs.emplace_back(std::min(a, b), std::max(a, b));
                 }
-                const std::uint32_t b = Grid.Members[v];
-                if (TBoxGrid::CoarseApart(Grid.Coarse[a], Grid.Coarse[b]) ||
-                    !Grid.FirstMeeting(a, Grid.Ranges[b], (*Grid.Boxes)[b], col, row)) {
-                    continue;
-                }
-                pairs.emplace_back(std::min(a, b), std::max(a, b));
             }
         }
     }

@@ -798,7 +798,10 @@ int Segments(const TSegment& s1, const TSegment& s2, TPath path, Osy& I1, Osy& I
         }
         return LineLine(s1.A, s1.B, s2.A, s2.B, path, I1, I2);
     }
-    if (path == TPath::Fast && !ReachApart(s1, s2) &&
+    // A joint lies within Epsilon of both chord lines, far nearer than the reach of an arc:
+    // joined segments never pass SurelyApartAcross, and the joints of a polyline's neighbours
+    // are most of the pairs its self-crossing test asks about.
+    if (path == TPath::Fast && !ReachApart(s1, s2) && !Joined(s1.A, s1.B, s2.A, s2.B) &&
         (SurelyApartAcross(s1, s2) || SurelyApartAcross(s2, s1))) {
         return 0;
     }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -143,7 +144,7 @@ void ScriptRunner::GcodeRapids(const std::string& file) {
     shown_.insert(shown_.end(), low.begin(), low.end());
 }
 
-// gcode dialect linuxcnc: Gcode.cfg in the program folder.
+// gcode dialect linuxcnc [KEY='VALUE']...: Gcode.cfg in the program folder, with those lines.
 // gcode judge FILE: rs274 runs the program; shown are whether it was accepted, how many
 // horizontal feed moves leave the polylines of the tool layers, and the heights of the
 // horizontal feed moves, and the number of feed moves that descend (or rise) while they move in
@@ -151,8 +152,14 @@ void ScriptRunner::GcodeRapids(const std::string& file) {
 void ScriptRunner::Gcode(int lineNo, const std::string& what) {
     const std::string fail =
         "line " + std::to_string(lineNo) + ": cannot run gcode \"" + what + "\"";
-    if (what == "dialect linuxcnc") {
-        std::ofstream(programDir_ / "Gcode.cfg", std::ios::binary) << LinuxCncGcodeCfg();
+    if (what.rfind("dialect linuxcnc", 0) == 0) {
+        // Key='Value' words after it are further lines, which win over the shipped ones.
+        std::string cfg = LinuxCncGcodeCfg();
+        std::istringstream words(what.substr(16));
+        for (std::string w; words >> w;) {
+            cfg += w + "\r\n";
+        }
+        std::ofstream(programDir_ / "Gcode.cfg", std::ios::binary) << cfg;
         return;
     }
     if (what.rfind("rapids ", 0) == 0) {

@@ -47,10 +47,10 @@ Osy3D PointAt(const THelix& h, Extended aDeg, Extended z) {
     return {p.x, p.y, z};
 }
 
-// The way of a short helix: forward from a0 to a point on a1's radius, through every quarter
-// boundary on the way, the height moving evenly with the angle.
-void WriteShortSweep(TOutRun& Run, const THelix& h, Extended a0, Extended a1, Extended W,
-                     Extended H0, Extended H1) {
+// The way of a helix: forward from a0 to a point on a1's radius, through every quarter boundary
+// on the way, the height moving evenly with the angle.
+void WriteSweep(TOutRun& Run, const THelix& h, Extended a0, Extended a1, Extended W, Extended H0,
+                Extended H1) {
     Extended D = a1 - a0;
     D += FullTurnDeg * std::nearbyint((W - D) / FullTurnDeg);
     if (D < 0) {
@@ -101,6 +101,11 @@ void WriteSpiral(TOutRun& Run, bool MoveToStart, bool ReturnToCentre, const Osy&
     const bool part1 = !OnBoundary(a1);
     const Extended Wq = W - (part0 ? d0 : 0) - (part1 ? d1 : 0);
     const long long n = RoundHalfEven(Wq) / 90;
+    // The pieces end at a1 only when the boundary after the last whole quarter is a1's own. A
+    // rising helix's phase falls as it climbs, so its end does not follow from its start by
+    // the sweep: the pieces' last arc would leave the circle. It walks its way instead.
+    const long long endQuarter = static_cast<long long>(std::floor(a1 / Quarter)) % 4;
+    const bool piecesReachEnd = (q0 - 1 + n) % 4 == endQuarter;
 
     Run.Out.Z(false, down ? Run.PrevDepth : ZB);
     // The Sinumerik helix stops exactly on its straight moves and runs its arcs as one path,
@@ -117,7 +122,7 @@ void WriteSpiral(TOutRun& Run, bool MoveToStart, bool ReturnToCentre, const Osy&
         Run.Out.Line(ContinuousPathBlock);
     }
     const Extended step = down ? -Pitch / 4 : Pitch / 4;
-    if (n > 1) {
+    if (n > 1 && piecesReachEnd) {
         Osy3D cur = PointAt(h, a0, H0);
         if (part0) {
             const Extended z = H0 + step * 4 * d0 / FullTurnDeg;
@@ -134,9 +139,9 @@ void WriteSpiral(TOutRun& Run, bool MoveToStart, bool ReturnToCentre, const Osy&
             Run.Out.HelixArc(cur, PointAt(h, a1, H1), h.S * d1 * DegToRad);
         }
     } else {
-        // Up to about three quarters of a turn: one arc from start to end would not describe
-        // the sweep, so the way is walked quarter by quarter to the end height on the circle.
-        WriteShortSweep(Run, h, a0, a1, std::fabs(W), H0, H1);
+        // Up to about three quarters of a turn one arc from start to end would not describe
+        // the sweep either: the way is walked quarter by quarter to the end height on the circle.
+        WriteSweep(Run, h, a0, a1, std::fabs(W), H0, H1);
     }
     if (ReturnToCentre) {
         if (modes) {

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -502,6 +503,52 @@ TEST_F(Rs274Test, TheReaderTakesBackWhatLinuxCncRuns) {
         ExpectOnFeedMoves(run, read);
         for (Adresa a : read) {
             EntDelete(a, TMainVars.DataStart, TMainVars.DataEnd);
+        }
+    }
+}
+
+} // namespace
+namespace {
+
+// A milled hole's helix, descending or rising, each sense: every helical arc revolves about the
+// hole on the helix's circle (radius 1.5), also where the heights' phases do not meet a quarter
+// boundary (from -0.1 to -2.3 at a pitch of 1).
+TEST_F(Rs274Test, AHelixStaysOnItsCircle) {
+    for (const bool down : {true, false}) {
+        for (const bool left : {true, false}) {
+            SCOPED_TRACE(std::string(down ? "down" : "up") + (left ? ", left" : ", right"));
+            ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+            TTool& t = Tool(1, 1, {{2.3L, 2, 10, 10000}});
+            t.HloubkaRychloposuvem = 0.1L;
+            TToolPlunge& pl = t.Material.Zapich[pkPoint];
+            pl.Method = pmHeli;
+            pl.SpiralPitch = 1;
+            pl.SpiralRad = 3;
+            pl.SpiralRadPercent = false;
+            pl.SpiralDownStep = down;
+            pl.SpiralLeft = left;
+            AddPoint(1, {40, 30});
+            const TRs274Run run = Judge({1});
+            ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+            int arcs = 0;
+            for (const TCanonMove& m : run.Moves) {
+                if (m.Kind == TCanonMove::Arc) {
+                    ++arcs;
+                    EXPECT_LE(Dist(m.Centre, {40, 30}), OnPathTol)
+                        << static_cast<double>(m.Centre.x) << " "
+                        << static_cast<double>(m.Centre.y);
+                    EXPECT_NEAR(static_cast<double>(Dist(m.Centre, {m.To.x, m.To.y})), 1.5,
+                                static_cast<double>(OnPathTol));
+                }
+            }
+            // Down from phase 36 (Z -0.1) through 792 degrees: 54 to the boundary, 8 quarters,
+            // 18. Up from phase 108 (Z -2.3) to 36, the nearest whole turns to 792: 648 degrees,
+            // 72 to the boundary, 6 quarters, 36.
+            EXPECT_EQ(arcs, down ? 10 : 8);
+            TMachineLimits limits;
+            limits.TravelZ = 5;
+            limits.FinalZ = {{1, -2.3L}};
+            ExpectNoFault(JudgeMachine(run, limits, {}, {{40, 30}}, OnPathTol));
         }
     }
 }

@@ -93,7 +93,7 @@ TLayerResult WriteFamilyLayer(TOutRun& Run, bool All, const TProgramFamily& F,
             Run.Refused.push_back(std::string(RefuseNoPass) + " " + La(la));
             return TLayerResult::Stop;
         }
-        Run.CurDepth = -t.HloubkaRychloposuvem;
+        Run.CurDepth = FirstPassTop(t);
         for (int k = 1; k <= n; ++k) {
             F.PassStart(Run, k);
             NextDepth(Run, t, k);
@@ -135,7 +135,7 @@ void WriteFamilyObject(TOutRun& Run, Adresa Adr, int Pass, const TProgramFamily&
                               ", La:" + std::to_string(Run.CurLayer) + ")");
         return;
     }
-    Run.CurDepth = -t.HloubkaRychloposuvem;
+    Run.CurDepth = FirstPassTop(t);
     for (int k = 1; k <= n; ++k) {
         F.PassStart(Run, k);
         NextDepth(Run, t, k);

@@ -43,6 +43,11 @@ int PassCount(const TTool& Tool) {
     return n;
 }
 
+Extended FirstPassTop(const TTool& Tool) {
+    const Extended rapid = Tool.HloubkaRychloposuvem;
+    return PassCount(Tool) > 0 ? -std::fmin(rapid, Tool.Pruchod[1].Hloubka) : -rapid;
+}
+
 void RefuseObject(TOutRun& Run, Adresa Adr, std::string_view Reason) {
     const std::string what = std::string(Reason) + " (Adr:" + AdrText(Adr) +
                              ", La:" + std::to_string(Run.CurLayer) + ")";

@@ -149,6 +149,11 @@ void WriteChords(TOutDialect& Out, const Osy& C, Extended R, Extended StartDir, 
 
 // The passes in use: the leading entries whose depth is above minus the tolerance.
 int PassCount(const TTool& Tool);
+// The Z that stands for the pass before the first one: the rapid descent before the first pass
+// ends DepthToPlunge above it. Minus the tool's rapid depth, but never below its first pass: a
+// rapid depth typed deeper than the cut would take the tool at rapid into the material below
+// the pass, and below the final depth of a shallow tool.
+Extended FirstPassTop(const TTool& Tool);
 
 // Leaves an object out for settings that cannot be machined: its "Err:" line now, its entry in
 // the message at the end of the export.

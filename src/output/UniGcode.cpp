@@ -150,7 +150,7 @@ TLayerResult WriteLayer(TOutRun& run, TNcDialect& nc, bool All, bool& zonesBuilt
             LogAdd("Err:No pass in layer (La:" + std::to_string(la) + ")");
             return TLayerResult::Stop;
         }
-        run.CurDepth = -tool.HloubkaRychloposuvem;
+        run.CurDepth = FirstPassTop(tool);
         for (int k = 1; k <= n; ++k) {
             nc.Spindle(tool.Pruchod[k].Otacky, tool.VretTime);
             nc.Coolant(tool.Chlaz, tool.ChlazTime);

@@ -282,7 +282,7 @@ void WritePline(TOutRun& Run, Adresa Adr, int Pass) {
         finish();
         return;
     }
-    Extended prev = -tool.HloubkaRychloposuvem;
+    Extended prev = FirstPassTop(tool);
     for (int p = 1; p <= n; ++p) {
         const Extended cur = -tool.Pruchod[p].Hloubka;
         if (const char* fault =
@@ -293,7 +293,7 @@ void WritePline(TOutRun& Run, Adresa Adr, int Pass) {
         }
         prev = cur;
     }
-    Run.PrevDepth = -tool.HloubkaRychloposuvem;
+    Run.PrevDepth = FirstPassTop(tool);
     for (int p = 1; p <= n; ++p) {
         Run.Out.PassStart(tool, p);
         Run.CurDepth = -tool.Pruchod[p].Hloubka;

@@ -87,7 +87,7 @@ void WritePoint(TOutRun& Run, Adresa Adr, int Pass) {
     } else if (n == 0) {
         LogAdd("Err:No pass in layer " + LayerTag(Run));
     } else {
-        Run.CurDepth = -tool.HloubkaRychloposuvem;
+        Run.CurDepth = FirstPassTop(tool);
         for (int k = 1; k <= n; ++k) {
             Run.Out.PassStart(tool, k);
             Run.PrevDepth = Run.CurDepth;

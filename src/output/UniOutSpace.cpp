@@ -158,7 +158,7 @@ void WritePline3D(TOutRun& Run, Adresa Adr, int Pass) {
         }
         return;
     }
-    Run.CurDepth = -tool.HloubkaRychloposuvem;
+    Run.CurDepth = FirstPassTop(tool);
     for (int p = 1; p <= n; ++p) {
         Run.Out.PassStart(tool, p);
         Run.PrevDepth = Run.CurDepth;

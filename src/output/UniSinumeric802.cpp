@@ -161,7 +161,7 @@ TLayerResult WriteLayer(TOutRun& run, TMpfDialect& mpf, bool All, int ver,
             LogAdd("Err:No pass in layer " + La(la));
             return TLayerResult::Stop;
         }
-        run.CurDepth = -tool.HloubkaRychloposuvem;
+        run.CurDepth = FirstPassTop(tool);
         for (int k = 1; k <= n; ++k) {
             mpf.Spindle(tool.Pruchod[k].Otacky, tool.VretTime);
             run.PrevDepth = run.CurDepth;

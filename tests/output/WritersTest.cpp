@@ -103,6 +103,40 @@ TEST_F(WritersTest, RapidDescentEndsAboveThePreviousPass) {
     EXPECT_EQ(one[7], "G0 Z-2.000");
 }
 
+// A rapid depth typed deeper than the first pass takes the tool at rapid no lower than just
+// above that pass (DepthToPlunge 1), never into the material below the cut: a line, a hole and
+// a 3-D polyline, object by object and pass by pass.
+TEST_F(WritersTest, ARapidDepthDeeperThanTheCutStopsAboveTheFirstPass) {
+    for (const TObrob order : {CelyObjekt, CelyPruchod}) {
+        SCOPED_TRACE(order == CelyObjekt ? "object by object" : "pass by pass");
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        TTool& t = Tool1({{1, 2, 10, 1000}, {2, 2, 10, 1000}});
+        t.HloubkaRychloposuvem = 5;
+        t.Obrob = order;
+        AddPline(1, {0, 0}, {{0, {10, 0}}});
+        AddPoint(1, {20, 0});
+        AddSpace(1, {30, 0, 0}, {{0, {40, 0, -1}}});
+        const Lines c = Cut();
+        // Every rapid down, one per pass of each object, ends at Z 0: DepthToPlunge above the
+        // first pass and above the second's predecessor alike. Nothing goes deeper than the
+        // second pass.
+        int descents = 0;
+        for (const std::string& l : c) {
+            const std::size_t z = l.find('Z');
+            if (z == std::string::npos) {
+                continue;
+            }
+            const double v = std::stod(l.substr(z + 1));
+            EXPECT_GE(v, -2.0005) << l;
+            if (l.rfind("G0", 0) == 0 && v < 5) {
+                EXPECT_EQ(v, 0) << l;
+                ++descents;
+            }
+        }
+        EXPECT_EQ(descents, 6);
+    }
+}
+
 // Without passes the tool's clamp zones cannot be built, so the export stops at the layer; the
 // polyline writer itself refuses such a polyline too when it is reached.
 TEST_F(WritersTest, NoPassStopsTheExportAndIsRefusedByTheWriter) {
@@ -225,7 +259,12 @@ TEST_F(WritersTest, EachSettingThatCannotBeMachinedHasItsReason) {
     const std::vector<TCase> cases = {
         {"ramp angle not between 0 and 90 degrees", 0, pmRamp,
          [](TTool& t) { t.Material.Zapich[pkCont].RampAngle = 90; }},
-        {"ramp with nothing to descend", 0, pmRamp, [](TTool& t) { t.HloubkaRychloposuvem = 2; }},
+        // Rapid down to the pass itself: the ramp would start at its depth.
+        {"ramp with nothing to descend", 0, pmRamp,
+         [](TTool& t) {
+             t.HloubkaRychloposuvem = 1;
+             Glob.SpolParObr.DepthToPlunge = 0;
+         }},
         {"spiral angle not between 0 and 90 degrees", 0, pmHeli,
          [](TTool& t) { t.Material.Zapich[pkCont].SpiralAngle = 0; }},
         {"Ap of the material is 0", OpTypePocketFin, pmHeli,
@@ -247,6 +286,7 @@ TEST_F(WritersTest, EachSettingThatCannotBeMachinedHasItsReason) {
         TOpList.CamCnt = 0;
         Ui.Messages.clear();
         Glob.Tool[1].Material = Glob.Material[0];
+        Glob.SpolParObr.DepthToPlunge = 1;
         TTool& t = Tool1({{1, 2, 10, 1000}});
         const int entry = c.OpType == 0                 ? pkOpen
                           : c.OpType == OpTypePocketFin ? pkPockFin

@@ -1,7 +1,11 @@
 #include "model/Intersect.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <utility>
@@ -66,10 +70,45 @@ bool DirectionsApart(const Osy& u, const Osy& v) {
     return Dot(u, v) <= 0 || ClearlyClockwise(u, v) || ClearlyClockwise(v, u);
 }
 
+// The double cosine and sine of the last two turns asked for, by their very bits: the joints of
+// a polyline with its arcs ask for the half angles of the same few arcs over and over (a gear's
+// teeth, a rounded outline: one angle, with either sign at the arc's two ends).
+struct TTurnMemo {
+    std::array<std::uint64_t, 2> Bits{};
+    std::array<double, 2> Cos{};
+    std::array<double, 2> Sin{};
+    std::array<bool, 2> Held{};
+    std::size_t Next = 0;
+};
+
 // v turned counter-clockwise by a; double precision is plenty for the margins it serves.
 Osy Turned(const Osy& v, Extended a) {
-    const Extended c = std::cos(static_cast<double>(a));
-    const Extended s = std::sin(static_cast<double>(a));
+    thread_local TTurnMemo memo;
+    const double ad = static_cast<double>(a);
+    const auto bits = std::bit_cast<std::uint64_t>(ad);
+    double cd = 0;
+    double sd = 0;
+    if (memo.Held[0] && memo.Bits[0] == bits) {
+        cd = memo.Cos[0];
+        sd = memo.Sin[0];
+    } else if (memo.Held[1] && memo.Bits[1] == bits) {
+        cd = memo.Cos[1];
+        sd = memo.Sin[1];
+    } else {
+        cd = std::cos(ad);
+        sd = std::sin(ad);
+        // A NaN is not kept: only numbers have one sine.
+        if (!std::isnan(ad)) {
+            const std::size_t k = memo.Next;
+            memo.Bits[k] = bits;
+            memo.Cos[k] = cd;
+            memo.Sin[k] = sd;
+            memo.Held[k] = true;
+            memo.Next = 1 - k;
+        }
+    }
+    const Extended c = cd;
+    const Extended s = sd;
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 

@@ -602,20 +602,23 @@ constexpr char32_t DeleteChar = 0x7F;
 // What the dispatcher gets for a key: Enter, Escape and Backspace as their codes, a typed
 // character as its code point (the Czech letters included); keys that type no character (arrows,
 // function keys, modifiers) nothing.
-std::vector<char32_t> CommandLineKeys(const QKeyEvent& event) {
+std::vector<char32_t> CommandLineKeys(const QKeyEvent& event, TDeadKeys& deadKeys) {
     switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        deadKeys.Drop();
         return {KeyEnter};
     case Qt::Key_Escape:
+        deadKeys.Drop();
         return {KeyEscape};
     case Qt::Key_Backspace:
+        deadKeys.Drop();
         return {KeyBackspace};
     default:
         break;
     }
     std::vector<char32_t> keys;
-    for (const char32_t c : event.text().toUcs4()) {
+    for (const char32_t c : deadKeys.Typed(event).toUcs4()) {
         if (c >= FirstPrintable && c != DeleteChar) {
             keys.push_back(c);
         }
@@ -638,7 +641,7 @@ bool TMainForm::TakeKey(QObject* Receiver, const QKeyEvent& Event) {
         widget->testAttribute(Qt::WA_InputMethodEnabled)) {
         return false;
     }
-    const std::vector<char32_t> keys = CommandLineKeys(Event);
+    const std::vector<char32_t> keys = CommandLineKeys(Event, deadKeys_);
     if (keys.empty()) {
         return false;
     }

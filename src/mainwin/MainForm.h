@@ -12,6 +12,7 @@
 #include "mainwin/PrintDg.h"
 #include "mainwin/ViewDg.h"
 #include "mainwin/ViewWidget.h"
+#include "platform/qt/DeadKeys.h"
 #include "platform/qt/QtCaptions.h"
 #include "platform/qt/QtHttpClient.h"
 
@@ -110,6 +111,7 @@ private:
 
     std::vector<std::string> params_;
     bool shown_ = false;
+    TDeadKeys deadKeys_; // a dead key typed on the command line waits for its letter
     // The language file's captions on every window as it is shown.
     TLanguageCaptions langCaptions_;
     QTimer timer1_;

@@ -78,6 +78,52 @@ TEST_F(MainFormKeysTest, KeysThatTypeNothingLeaveTheLineAlone) {
     EXPECT_EQ(Label(form, "ComLine2"), QString::fromUtf8("?>ř"));
 }
 
+// The Czech layout types ň, ť, ď and ó with a dead key (háček, čárka) before the letter; the
+// command line composes them as a text field would. A dead key with a letter it does not fit
+// types both, with a blank the accent alone; Shift for a capital keeps the accent waiting, and
+// Escape drops it.
+TEST_F(MainFormKeysTest, DeadKeysPutTheirAccentOnTheNextLetter) {
+    TMainForm form(Env(), {});
+    struct TCase {
+        const char* Name;
+        std::vector<std::pair<int, QString>> Keys;
+        const char* Line;
+    };
+    const QString none;
+    const TCase cases[] = {
+        {"háček and čárka",
+         {{Qt::Key_Dead_Caron, none},
+          {Qt::Key_N, "n"},
+          {Qt::Key_Dead_Acute, none},
+          {Qt::Key_O, "o"},
+          {Qt::Key_Dead_Abovering, none},
+          {Qt::Key_U, "u"}},
+         "?>ňóů"},
+        {"a capital through Shift",
+         {{Qt::Key_Dead_Caron, none}, {Qt::Key_Shift, none}, {Qt::Key_T, "T"}},
+         "?>Ť"},
+        {"a letter the accent does not fit, then a blank",
+         {{Qt::Key_Dead_Caron, none},
+          {Qt::Key_Q, "q"},
+          {Qt::Key_Dead_Acute, none},
+          {Qt::Key_Space, " "}},
+         "?>ˇq´"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Press(form, Qt::Key_Escape, "\x1b");
+        for (const auto& [key, text] : c.Keys) {
+            Press(form, key, text);
+        }
+        EXPECT_EQ(Label(form, "ComLine2"), QString::fromUtf8(c.Line));
+    }
+    Press(form, Qt::Key_Escape, "\x1b");
+    Press(form, Qt::Key_Dead_Caron, none);
+    Press(form, Qt::Key_Escape, "\x1b");
+    Press(form, Qt::Key_N, "n");
+    EXPECT_EQ(Label(form, "ComLine2"), QString("?>n"));
+}
+
 // A command that fails is reported and the line is idle again; the program goes on.
 TEST_F(MainFormKeysTest, AFailingCommandIsReportedAndTheLineReturnsToIdle) {
     TMainForm form(Env(), {});

@@ -7,6 +7,7 @@
 #include "output/UniGcode.h"
 #include "output/UniGcodeCfg.h"
 #include "output/UniGcodeRead.h"
+#include "output/UniPelmarit.h"
 #include "output/UniSinumeric802.h"
 #include "platform/SafeFile.h"
 #include "support/Rs274Judge.h"
@@ -509,6 +510,125 @@ TEST_F(Rs274Test, TheReaderTakesBackWhatLinuxCncRuns) {
 
 } // namespace
 namespace {
+
+// Jobs of varied settings drawn from a fixed seed: three tool layers with points, open and
+// closed polylines with arcs, free or paths of contour, pocket and surfacing operations, each
+// tool with its own passes, order, stay-down, rapid depth, coolant and plunge methods and a
+// clamp among them; every G-code (split and one-line approaches), Sinumerik and per-tool
+// program makes no move a machine must not make and ends as it should. (Arcs as chords and in
+// the radius style leave the judge too little of a helix to place it, so those dialects are
+// judged on the fixed job above.)
+TEST_F(Rs274Test, VariedJobsMakeNoMoveAMachineMustNot) {
+    std::mt19937 rng(20261228);
+    const auto real = [&](double a, double b) {
+        return static_cast<Extended>(std::uniform_real_distribution<double>(a, b)(rng));
+    };
+    const auto whole = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    const std::vector<int> tools = {1, 2, 3};
+    const std::vector<std::string> dialects = {"",
+                                               "StylPosuvu='1'\r\nRozkladRychloposuvu='FALSE'\r\n"};
+    constexpr int OpTypes[] = {0, OpTypeContour, OpTypePocketRough, OpTypePocketFin,
+                               OpTypeSurfaceRough};
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        TOpList.CamCnt = 0;
+        std::vector<Adresa> paths;
+        std::vector<Osy> holes;
+        TMachineLimits limits;
+        Glob.SpolParObr.DepthToPlunge = real(0.2, 2);
+        Glob.SpolParObr.PrejezdNadMat = real(2, 8);
+        Glob.SpolParObr.PrejezdNadUpin = real(10, 25);
+        limits.TravelZ = Glob.SpolParObr.PrejezdNadMat;
+        limits.ClampZ = Glob.SpolParObr.PrejezdNadUpin;
+        for (int la = 1; la <= 3; ++la) {
+            TTool& t = Tool(la, la, {});
+            t.SpodniPrumer = t.HorniPrumer = real(1, 6);
+            t.Tnum = la;
+            t.Dnum = 1;
+            Extended depth = 0;
+            for (int k = 1, n = whole(1, 3); k <= n; ++k) {
+                depth += real(0.2, 1.5);
+                t.Pruchod[k] = {depth, whole(0, 1) != 0 ? -1 : real(0.5, 3), real(2, 20),
+                                real(5000, 20000)};
+            }
+            limits.FinalZ[la] = -depth;
+            t.Obrob = whole(0, 1) != 0 ? CelyPruchod : CelyObjekt;
+            t.BezVyjezdu = whole(0, 1) != 0;
+            t.HloubkaRychloposuvem = whole(0, 2) == 0 ? real(0, 2) : 0;
+            t.Chlaz = static_cast<TChlaz>(whole(0, 3));
+            t.Material.Tech.Ap = real(0.3, 2);
+            for (TToolPlunge& pl : t.Material.Zapich) {
+                pl.Method = static_cast<TPlungeMethod>(whole(0, 3));
+                pl.FeedPercent = whole(0, 1) != 0;
+                pl.FeedPct = real(20, 100);
+                pl.FeedTime = real(0.5, 3);
+                pl.RampAngle = real(2, 20);
+                pl.RampLength = whole(0, 2) == 0 ? 0 : real(1, 30);
+                pl.SpiralAngle = real(1, 10);
+                pl.SpiralPitch = real(0.3, 2);
+                pl.SpiralRad = real(1, 5);
+                pl.SpiralRadPercent = false;
+                pl.SpiralDownStep = whole(0, 1) != 0;
+                pl.SpiralLeft = whole(0, 1) != 0;
+            }
+            for (int o = 0, objects = whole(1, 3); o < objects; ++o) {
+                const Osy base{real(0, 100) + la * 120, real(0, 100)};
+                const int kind = whole(0, 2); // a point, an open or a closed polyline
+                if (kind == 0) {
+                    AddPoint(la, base);
+                    holes.push_back(base);
+                    continue;
+                }
+                std::vector<TVertex> v;
+                Osy p = base;
+                for (int i = 0, n = whole(1, 5); i < n; ++i) {
+                    p = {p.x + real(-20, 20), p.y + real(-20, 20)};
+                    v.push_back({whole(0, 2) == 0 ? real(-2.5, 2.5) : 0, p});
+                }
+                if (kind == 2) {
+                    v.push_back({whole(0, 2) == 0 ? real(-2.5, 2.5) : 0, base});
+                }
+                const Adresa a = AddPline(la, base, v);
+                paths.push_back(a);
+                if (const int op = OpTypes[whole(0, 4)]; op != 0) {
+                    TOpList.Cam[TOpList.CamCnt].OpType = op;
+                    CamOpAddChild(a, TOpList.CamCnt);
+                    ++TOpList.CamCnt;
+                }
+            }
+        }
+        limits.Clamps = {AddSquare(LayerUpin, {real(100, 400), real(20, 80)}, real(2, 10))};
+        const auto judge = [&](const std::filesystem::path& file, const TRs274Run& run,
+                               const TMachineLimits& l, Extended tol) {
+            SCOPED_TRACE(file.filename().string());
+            ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+            ExpectNoFault(JudgeMachine(run, l, paths, holes, tol));
+            std::string text;
+            ASSERT_TRUE(ReadWholeFile(file, text));
+            EXPECT_EQ(ProgramEndText(run, text, l.SpindleWords), "ok");
+        };
+        for (const std::string& dialect : dialects) {
+            WriteCfg(LinuxCncGcodeCfg() + dialect);
+            judge(Target(), Judge(tools), limits, OnPathTol);
+        }
+        const std::filesystem::path mpf = ProgramDir / "job.mpf";
+        SaveMPF(mpf.string(), true);
+        // The 802 writes its helical arcs as chords within its arc error.
+        judge(mpf, RunRs274Mpf(Rs274, mpf, tools, ProgramDir / "rs274home"), limits,
+              OnPathTol + Glob.SinumArcErr);
+        const std::filesystem::path cnc = ProgramDir / "job.cnc";
+        SaveCNC(cnc.string(), true);
+        TMachineLimits perTool = limits;
+        perTool.SpindleWords = false;
+        for (const int la : tools) {
+            const std::filesystem::path f = CncToolFileName(cnc.string(), la);
+            // The per-tool files write their arcs as chords within 0.01 mm.
+            judge(f, RunRs274(Rs274, f, tools, ProgramDir / "rs274home"), perTool,
+                  OnPathTol + 0.01L);
+        }
+    }
+}
 
 // A milled hole's helix, descending or rising, each sense: every helical arc revolves about the
 // hole on the helix's circle (radius 1.5), also where the heights' phases do not meet a quarter

@@ -5,6 +5,7 @@
 #include "platform/SafeFile.h"
 #include "support/ShippedFile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -365,27 +366,30 @@ bool MovesInXY(const TCanonMove& m) {
 }
 
 // A sloped move lies on the paths when its end and middle do, or, for a helix, when it
-// revolves about a point of a path or a hole.
+// revolves about a point of a path or a hole: an arc about it, or a chord of a circle about a
+// hole or a path's start (where a helical entry turns).
 bool SlopedOnPaths(const TCanonMove& m, const std::vector<Adresa>& Paths,
                    const std::vector<Osy>& Holes, Extended Tol) {
-    const Osy mid = m.Kind == TCanonMove::Arc
-                        ? ArcMid(m)
-                        : Osy{(m.From.x + m.To.x) / 2, (m.From.y + m.To.y) / 2};
-    if (DistToPaths({m.To.x, m.To.y}, Paths) <= Tol && DistToPaths(mid, Paths) <= Tol) {
+    const Osy s{m.From.x, m.From.y};
+    const Osy e{m.To.x, m.To.y};
+    const Osy mid = m.Kind == TCanonMove::Arc ? ArcMid(m) : Osy{(s.x + e.x) / 2, (s.y + e.y) / 2};
+    if (DistToPaths(e, Paths) <= Tol && DistToPaths(mid, Paths) <= Tol) {
         return true;
     }
-    if (m.Kind != TCanonMove::Arc) {
-        return false;
+    if (m.Kind == TCanonMove::Arc) {
+        return DistToPaths(m.Centre, Paths) <= Tol ||
+               std::any_of(Holes.begin(), Holes.end(),
+                           [&](const Osy& h) { return Dist(h, m.Centre) <= Tol; });
     }
-    if (DistToPaths(m.Centre, Paths) <= Tol) {
-        return true;
-    }
-    for (const Osy& h : Holes) {
-        if (Dist(h, m.Centre) <= Tol) {
-            return true;
+    std::vector<Osy> centres = Holes;
+    for (Adresa a : Paths) {
+        if (a->Kind == ekPline) {
+            centres.push_back(AsPline(a)->Start);
         }
     }
-    return false;
+    return std::any_of(centres.begin(), centres.end(), [&](const Osy& c) {
+        return std::fabs(Dist(c, s) - Dist(c, e)) <= Tol && Dist(c, e) > Tol;
+    });
 }
 
 // Whether the rapid's line in XY enters a clamp: crosses its outline or ends inside it.

@@ -80,10 +80,10 @@ struct TMachineLimits {
 
 // The moves a machine must not make, each as a text: feed moves that change height while they
 // move in XY (ramps, helices) off the paths in XY (a helix revolves about a point of a path or
-// a hole), or above the travel height; moves below their tool's final depth; rapids in XY below
-// the travel height (one that descends from it to a height above the stock aside), or below
-// the clamp height over a clamp; cuts with no tool changed in, no spindle turning (when the
-// format has spindle words) or no feed.
+// a hole; written as chords, about a hole or a path's start), or above the travel height; moves
+// below their tool's final depth; rapids in XY below the travel height (one that descends from it
+// to a height above the stock aside), or below the clamp height over a clamp; cuts with no tool
+// changed in, no spindle turning (when the format has spindle words) or no feed.
 struct TMachineFaults {
     std::vector<std::string> SlopedOffPath, SlopedAboveTravel, BelowFinal, LowRapids, BadCuts;
 };

@@ -98,8 +98,8 @@ TCrossingWindows::Build(const std::vector<std::pair<std::size_t, const TPlineRec
             w.Pool.push_back(t.value_or(TTrack{ref, 0, 0}));
         }
     }
-    w.FindWindows();
     w.OnRef.resize(w.Refs.size());
+    w.FindWindows();
     for (const auto& [key, p] : Live) {
         w.Enter(key);
     }
@@ -245,34 +245,65 @@ void TCrossingWindows::FindWindows() {
             count[j] += j != i ? 1 : 0;
         }
     }
-    WindowStart.assign(Refs.size() + 1, 0);
+    std::size_t from = 0;
     for (std::size_t k = 0; k < Refs.size(); ++k) {
-        WindowStart[k + 1] = WindowStart[k] + count[k];
+        OnRef[k].WindowFrom = from;
+        OnRef[k].Span = Refs[k].L;
+        from += count[k];
     }
-    Windows.resize(WindowStart.back());
-    std::vector<std::size_t> fill(WindowStart.begin(), WindowStart.end() - 1);
+    Windows.resize(from);
+    Bucket.assign(from, 0);
+    std::vector<std::size_t> fill(Refs.size());
+    for (std::size_t k = 0; k < Refs.size(); ++k) {
+        fill[k] = OnRef[k].WindowFrom;
+    }
     for (const TPair& p : pairs) {
-        Windows[fill[p.A]++] = {p.B, p.OnA.first, p.OnA.second, p.OnB.first, p.OnB.second};
+        Windows[fill[p.A]++] = WindowOf(p.A, p.B, p.OnA, p.OnB);
         if (p.B != p.A) {
-            Windows[fill[p.B]++] = {p.A, p.OnB.first, p.OnB.second, p.OnA.first, p.OnA.second};
+            Windows[fill[p.B]++] = WindowOf(p.B, p.A, p.OnB, p.OnA);
         }
     }
     // Most windows are short, where chords cross at an angle; the few long ones (neighbours
     // nearly in line, a boxed reference's whole range) are looked through every time.
-    LongCount.assign(Refs.size(), 0);
-    MaxShort.assign(Refs.size(), 0);
     for (std::size_t k = 0; k < Refs.size(); ++k) {
-        const auto begin = Windows.begin() + static_cast<std::ptrdiff_t>(WindowStart[k]);
-        const auto end = Windows.begin() + static_cast<std::ptrdiff_t>(WindowStart[k + 1]);
+        TOnRef& on = OnRef[k];
+        const auto begin = Windows.begin() + static_cast<std::ptrdiff_t>(on.WindowFrom);
+        const auto end = begin + static_cast<std::ptrdiff_t>(count[k]);
         const double longer = Refs[k].L / LongWindowParts;
         const auto mid = std::partition(
             begin, end, [longer](const TWindow& w) { return !(w.Hi - w.Lo <= longer); });
         std::sort(mid, end, [](const TWindow& a, const TWindow& b) { return a.Lo < b.Lo; });
-        LongCount[k] = static_cast<std::size_t>(mid - begin);
+        on.LongCount = static_cast<std::uint32_t>(mid - begin);
+        on.ShortCount = static_cast<std::uint32_t>(end - mid);
+        // Bucket b starts at its share of the span: the first short window from there on; the
+        // first bucket holds those before as well.
+        const std::size_t s = on.WindowFrom + on.LongCount;
+        std::uint32_t first = 0;
+        for (std::size_t b = 1; b < on.ShortCount; ++b) {
+            const double start = BucketStart(b, on);
+            while (first < on.ShortCount && mid[first].Lo < start) {
+                ++first;
+            }
+            Bucket[s + b] = first;
+        }
         for (auto w = mid; w != end; ++w) {
-            MaxShort[k] = std::max(MaxShort[k], w->Hi - w->Lo);
+            on.MaxShort = std::max(on.MaxShort, w->Hi - w->Lo);
         }
     }
+}
+
+TCrossingWindows::TWindow TCrossingWindows::WindowOf(std::uint32_t On, std::uint32_t Other,
+                                                     std::pair<double, double> Range,
+                                                     std::pair<double, double> OtherRange) const {
+    TWindow w{Other, false, Range.first, Range.second, OtherRange.first, OtherRange.second};
+    const TReference& a = Refs[On];
+    const TReference& b = Refs[Other];
+    if (a.Ruled && b.Ruled) {
+        w.BothRuled = true;
+        w.Along0 = b.U.x * (a.A.x - b.A.x) + b.U.y * (a.A.y - b.A.y);
+        w.AlongPer = b.U.x * a.U.x + b.U.y * a.U.y;
+    }
+    return w;
 }
 
 TCrossingWindows::TPieceTracks& TCrossingWindows::PieceOf(std::size_t Key) {
@@ -395,9 +426,22 @@ void TCrossingWindows::Partners(std::size_t Head, std::vector<std::size_t>& Keys
     if (Head != HeadKey) {
         GatherHead(Head);
     }
+    // The partners' lists are scattered: ask for all of them before walking any.
+    for (const THeadWindow& w : HeadWindows) {
+        Prefetch(&OnRef[w.Other]);
+    }
+    const auto from = [this](const THeadWindow& w, const TOnRef& on) {
+        return ReachFrom(w.Lo, on.MaxLen, Spare);
+    };
     for (const THeadWindow& w : HeadWindows) {
         const TOnRef& on = OnRef[w.Other];
-        auto e = std::lower_bound(on.Live.begin(), on.Live.end(), ReachFrom(w.Lo, on.MaxLen, Spare),
+        if (!on.Live.empty()) {
+            Prefetch(&on.Live[on.Live.size() / 2]);
+        }
+    }
+    for (const THeadWindow& w : HeadWindows) {
+        const TOnRef& on = OnRef[w.Other];
+        auto e = std::lower_bound(on.Live.begin(), on.Live.end(), from(w, on),
                                   [](const TLive& l, double v) { return l.T0 < v; });
         for (; e != on.Live.end() && e->T0 <= w.Hi; ++e) {
             if (e->T1 >= w.Lo) {
@@ -418,18 +462,90 @@ void TCrossingWindows::GatherHead(std::size_t Head) {
     }
     for (std::size_t k = p.From; k < p.From + p.Count; ++k) {
         const TTrack& t = Pool[k];
-        const auto from = Windows.begin() + static_cast<std::ptrdiff_t>(WindowStart[t.Ref]);
-        const auto shortFrom = from + static_cast<std::ptrdiff_t>(LongCount[t.Ref]);
-        const auto to = Windows.begin() + static_cast<std::ptrdiff_t>(WindowStart[t.Ref + 1]);
+        const TOnRef& on = OnRef[t.Ref];
+        const auto from = Windows.begin() + static_cast<std::ptrdiff_t>(on.WindowFrom);
+        const auto shortFrom = from + on.LongCount;
+        const auto to = shortFrom + on.ShortCount;
         for (auto w = from; w != shortFrom; ++w) {
             AddHeadWindow(t, *w);
         }
-        auto w = std::lower_bound(shortFrom, to, ReachFrom(t.T0, MaxShort[t.Ref], Spare),
-                                  [](const TWindow& e, double v) { return e.Lo < v; });
+        auto w = FirstShort(on, ReachFrom(t.T0, on.MaxShort, Spare));
         for (; w != to && w->Lo <= t.T1; ++w) {
             AddHeadWindow(t, *w);
         }
     }
+}
+
+void TCrossingWindows::Ahead(std::size_t Key, int Depth) const {
+    if (Key >= Pieces.size()) {
+        return;
+    }
+    const TPieceTracks& p = Pieces[Key];
+    if (Depth == AheadDepth) {
+        Prefetch(&p);
+        return;
+    }
+    if (!p.Tracked || p.Count == 0) {
+        return;
+    }
+    if (Depth == AheadDepth - 1) {
+        Prefetch(&Pool[p.From]);
+        Prefetch(&Pool[p.From + p.Count - 1]);
+        return;
+    }
+    for (std::size_t k = p.From; k < p.From + p.Count; ++k) {
+        const TTrack& t = Pool[k];
+        const TOnRef& on = OnRef[t.Ref];
+        if (Depth == AheadDepth - 2) {
+            Prefetch(&on);
+            continue;
+        }
+        if (Depth == AheadDepth - 3 && on.LongCount > 0) {
+            Prefetch(&Windows[on.WindowFrom]);
+        }
+        if (on.ShortCount > 0) {
+            const std::size_t s = on.WindowFrom + on.LongCount;
+            const std::size_t b = BucketOf(ReachFrom(t.T0, on.MaxShort, Spare), on);
+            Prefetch(Depth == 1 ? static_cast<const void*>(Windows.data() + s + Bucket[s + b])
+                                : static_cast<const void*>(&Bucket[s + b]));
+        }
+    }
+}
+
+double TCrossingWindows::BucketStart(std::size_t B, const TOnRef& On) {
+    return On.Span / static_cast<double>(On.ShortCount) * static_cast<double>(B);
+}
+
+std::size_t TCrossingWindows::BucketOf(double V, const TOnRef& On) {
+    const std::size_t n = On.ShortCount;
+    const double at = V / On.Span * static_cast<double>(n);
+    std::size_t b = 0;
+    if (at >= static_cast<double>(n)) {
+        b = n - 1;
+    } else if (at > 0) {
+        b = static_cast<std::size_t>(at);
+    }
+    while (b > 0 && !(BucketStart(b, On) <= V)) {
+        --b;
+    }
+    return b;
+}
+
+std::vector<TCrossingWindows::TWindow>::const_iterator
+TCrossingWindows::FirstShort(const TOnRef& On, double V) const {
+    const std::size_t s = On.WindowFrom + On.LongCount;
+    const auto first = Windows.begin() + static_cast<std::ptrdiff_t>(s);
+    if (On.ShortCount == 0) {
+        return first;
+    }
+    const std::size_t b = BucketOf(V, On);
+    // Every window before the bucket's first starts before BucketStart(b), which is not
+    // above V (or it is the first bucket, which starts with the first window); when V is not
+    // above the next bucket's start, none from that one's first on starts below V.
+    const std::size_t next =
+        b + 1 < On.ShortCount && V <= BucketStart(b + 1, On) ? Bucket[s + b + 1] : On.ShortCount;
+    return std::lower_bound(first + Bucket[s + b], first + static_cast<std::ptrdiff_t>(next), V,
+                            [](const TWindow& e, double v) { return e.Lo < v; });
 }
 
 void TCrossingWindows::AddHeadWindow(const TTrack& t, const TWindow& w) {
@@ -438,16 +554,12 @@ void TCrossingWindows::AddHeadWindow(const TTrack& t, const TWindow& w) {
     }
     double lo = w.OtherLo;
     double hi = w.OtherHi;
-    const TReference& a = Refs[t.Ref];
-    const TReference& b = Refs[w.Other];
-    if (a.Ruled && b.Ruled) {
+    if (w.BothRuled) {
         // Only the part of the partner's window beside this segment: the feet of a reported
         // point on the two lines lie within 2 (LineTol + Drift) of each other, each within
         // LineTol of its segment's range along its line.
-        const double d0 = b.U.x * (a.A.x - b.A.x) + b.U.y * (a.A.y - b.A.y);
-        const double d1 = b.U.x * a.U.x + b.U.y * a.U.y;
-        const double s0 = d0 + d1 * t.T0;
-        const double s1 = d0 + d1 * t.T1;
+        const double s0 = w.Along0 + w.AlongPer * t.T0;
+        const double s1 = w.Along0 + w.AlongPer * t.T1;
         lo = std::max(lo, std::min(s0, s1) - Reach - Spare);
         hi = std::min(hi, std::max(s0, s1) + Reach + Spare);
         if (!(lo <= hi)) {

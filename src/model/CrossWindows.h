@@ -11,6 +11,11 @@
 #include <utility>
 #include <vector>
 
+// Asks for the cache line at P ahead of its use; it changes no result.
+inline void Prefetch(const void* P) {
+    __builtin_prefetch(P);
+}
+
 // The segments of the polylines alive when the windows are taken are the references. Every
 // segment of a piece that a cut makes lies on the reference of the segment it was cut from:
 // on its line (a ruled reference: a straight segment long enough to measure along) at a known
@@ -60,6 +65,11 @@ public:
     // in no order: the live pieces with a segment in one of its windows. Pieces leave the
     // count when they are cut or Forget is called.
     void Partners(std::size_t Head, std::vector<std::size_t>& Keys);
+    // The piece under Key is likely the head Depth heads from now (1 the next, up to
+    // AheadDepth): asks for the cache lines its gathering will read, one link of the chain
+    // per head of the way, the earlier links having been asked for on the heads before.
+    static constexpr int AheadDepth = 5;
+    void Ahead(std::size_t Key, int Depth) const;
     // The piece under Key is finished: it is no one's partner any more.
     void Forget(std::size_t Key);
 
@@ -84,13 +94,17 @@ private:
         double T0 = 0;
         double T1 = 0;
     };
-    // A window on a reference: the range along it, and the partner with its range.
+    // A window on a reference: the range along it, and the partner with its range. When both
+    // are ruled, a distance t along this one lies at Along0 + AlongPer t along the partner.
     struct TWindow {
         std::uint32_t Other = 0;
+        bool BothRuled = false;
         double Lo = 0;
         double Hi = 0;
         double OtherLo = 0;
         double OtherHi = 0;
+        double Along0 = 0;
+        double AlongPer = 0;
     };
     // A piece: its tracks in the pool, or not tracked.
     struct TPieceTracks {
@@ -115,6 +129,9 @@ private:
     std::optional<std::pair<double, double>> WindowOn(const TReference& a,
                                                       const TReference& b) const;
     void FindWindows();
+    // The window on reference On for its pair with Other.
+    TWindow WindowOf(std::uint32_t On, std::uint32_t Other, std::pair<double, double> Range,
+                     std::pair<double, double> OtherRange) const;
     TPieceTracks& PieceOf(std::size_t Key);
     void Untracked(std::size_t Key);
     void GatherHead(std::size_t Head);
@@ -141,24 +158,37 @@ private:
     double Reach = 0;
     double Spare = 0;
     std::vector<TReference> Refs;
-    // The windows of reference k: Windows[WindowStart[k] .. WindowStart[k + 1]), the long
-    // ones first (LongCount[k] of them), then the others by Lo, none longer than MaxShort[k].
-    std::vector<std::size_t> WindowStart;
-    std::vector<std::size_t> LongCount;
-    std::vector<double> MaxShort;
-    std::vector<TWindow> Windows;
-    // The segments of the live tracked pieces on each reference, as their pieces' keys and
-    // ranges, by T0, and the longest range among them.
+    // A live tracked piece's segment on a reference: its piece's key and its range.
     struct TLive {
         std::size_t Key = 0;
         double T0 = 0;
         double T1 = 0;
     };
-    struct TOnRef {
+    // What a head or a partner looks up on a reference, in one cache line: its windows from
+    // Windows[WindowFrom], LongCount long ones, then ShortCount others by Lo, none longer than
+    // MaxShort; the segments of the live tracked pieces on it, by T0, with the longest range
+    // among them; and its length (the span of those ranges, 0 when boxed).
+    struct alignas(64) TOnRef {
+        std::size_t WindowFrom = 0;
+        std::uint32_t LongCount = 0;
+        std::uint32_t ShortCount = 0;
+        double MaxShort = 0;
+        double Span = 0;
         std::vector<TLive> Live;
         double MaxLen = 0;
     };
+    std::vector<TWindow> Windows;
+    // The short windows of a reference in ShortCount buckets of equal share of its span (the
+    // first also holding those that start before it): beside the k-th of them, the number of
+    // them before the first in the k-th bucket.
+    std::vector<std::uint32_t> Bucket;
     std::vector<TOnRef> OnRef;
+    // Where bucket B of the reference starts along it, and the bucket where V lies (the last
+    // whose start is not above V, or the first).
+    static double BucketStart(std::size_t B, const TOnRef& On);
+    static std::size_t BucketOf(double V, const TOnRef& On);
+    // The first short window on the reference that does not start below V.
+    std::vector<TWindow>::const_iterator FirstShort(const TOnRef& On, double V) const;
     std::vector<TTrack> Pool;
     std::vector<TPieceTracks> Pieces;
     static constexpr std::size_t NoKey = static_cast<std::size_t>(-1);

@@ -583,11 +583,14 @@ public:
                             {box.Max.x + Epsilon, box.Max.y + Epsilon}};
                 FindCandidates(a);
                 Next = 0;
+                LookAhead(a);
             }
             bool cut = false;
             while (Next < Candidates.size()) {
                 const std::size_t b = Candidates[Next++];
-                if (b <= a || !Slots[b].Alive) {
+                // The box test waits until b's turn: its slot is read then anyway, and the
+                // partners after a cut of the head need none.
+                if (b <= a || !Slots[b].Alive || !BoxesTouchAsQueried(Slots[b].Box, HeadWide)) {
                     continue;
                 }
                 const Adresa ra = Slots[a].Rec;
@@ -679,7 +682,8 @@ private:
     }
 
     // The partners of head a, ascending: the later live pieces whose boxes touch its box
-    // widened by Epsilon; with the windows, only those of them that it may meet.
+    // widened by Epsilon; with the windows, the later live pieces it may meet, of which Run
+    // tests only those whose boxes touch.
     void FindCandidates(std::size_t a) {
         if (!Windows || !Windows->Tracked(a)) {
             if (!TreeKept) {
@@ -697,8 +701,24 @@ private:
         std::erase_if(Candidates, [a](std::size_t b) { return b <= a; });
         std::sort(Candidates.begin(), Candidates.end());
         Candidates.erase(std::unique(Candidates.begin(), Candidates.end()), Candidates.end());
-        std::erase_if(Candidates,
-                      [&](std::size_t b) { return !BoxesTouchAsQueried(Slots[b].Box, HeadWide); });
+    }
+
+    // The next few live slots after head a are likely the next heads: the windows ask for
+    // what their gathering will read, a step further along for each.
+    void LookAhead(std::size_t a) const {
+        if (!Windows) {
+            return;
+        }
+        std::size_t seq = a;
+        for (int depth = 1; depth <= TCrossingWindows::AheadDepth; ++depth) {
+            do {
+                ++seq;
+            } while (seq < Slots.size() && !Slots[seq].Alive);
+            if (seq >= Slots.size()) {
+                return;
+            }
+            Windows->Ahead(seq, depth);
+        }
     }
 
     static TBoxXY BoxOf(Adresa rec) {

@@ -6,9 +6,11 @@
 #include "model/PlineTestShapes.h"
 #include "support/Fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -159,6 +161,110 @@ TEST_F(CrossWindowsTest, DamagedCoordinatesGiveNoWindows) {
         std::vector<std::pair<std::size_t, const TPlineRec*>> live{{0, AsPline(a)},
                                                                    {1, AsPline(bad)}};
         EXPECT_FALSE(TCrossingWindows::Build(live).has_value());
+    }
+}
+
+// A long chord crossed by many short ones, the crossings spread along it, bunched at one
+// place, or crowded at its ends: once it is cut at every crossing, each of its pieces is
+// offered every chord crossing it and each chord every piece it crosses, and the partners
+// named are exactly the live pieces MayMeet lets through.
+TEST_F(CrossWindowsTest, PartnersOfLongListsAreThoseThatMayMeet) {
+    struct Case {
+        std::string name;
+        std::vector<Extended> at; // where the chords cross the long one
+    };
+    std::mt19937 rng(18);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const auto some = [&](int n, Extended from, Extended span) {
+        std::vector<Extended> x;
+        for (int k = 0; k < n; ++k) {
+            x.push_back(from + span * static_cast<Extended>(unit(rng)));
+        }
+        return x;
+    };
+    const auto joined = [](std::vector<Extended> a, const std::vector<Extended>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<Case> cases = {
+        {"spread", some(200, 1, 998)},
+        {"bunched", joined(some(150, 500, 1e-6L), some(40, 1, 998))},
+        {"crowded at the ends",
+         joined(joined(some(90, 0.001L, 2), some(90, 998, 1.999L)), {0, 1e-7L, 1000})},
+        {"the same point", joined(std::vector<Extended>(60, 321.5L), some(30, 300, 50))},
+    };
+    const Extended length = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListFree(First, Last);
+        ListFree(CutFirst, CutLast);
+        std::vector<Adresa> recs{Add(Straight({{0, 0}, {length, 0}}))};
+        for (Extended x : c.at) {
+            const Extended tilt = static_cast<Extended>(unit(rng)) - 0.5L;
+            recs.push_back(Add(Straight({{x - tilt, -1}, {x + tilt, 1}})));
+        }
+        TCrossingWindows w = WindowsOf(recs);
+        // The pieces of the long chord with their ranges along it.
+        struct Piece {
+            std::size_t key;
+            Extended from;
+            Extended to;
+        };
+        std::vector<Piece> pieces;
+        std::vector<Extended> cuts = c.at;
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        std::size_t tail = 0;
+        Extended tailFrom = 0;
+        std::size_t next = recs.size();
+        for (Extended x : cuts) {
+            const std::vector<std::size_t> made =
+                CutAt(w, tail, Straight({{tailFrom, 0}, {length, 0}}), {x, 0}, 0, true, next);
+            ListFree(CutFirst, CutLast);
+            next += made.size();
+            ASSERT_FALSE(made.empty());
+            if (made.size() == 2) {
+                pieces.push_back({made[0], tailFrom, x});
+                tailFrom = x;
+            }
+            tail = made.back();
+        }
+        pieces.push_back({tail, tailFrom, length});
+        std::vector<std::size_t> live;
+        for (const Piece& p : pieces) {
+            ASSERT_TRUE(w.Tracked(p.key));
+            live.push_back(p.key);
+        }
+        for (std::size_t k = 1; k <= c.at.size(); ++k) {
+            live.push_back(k);
+        }
+        const auto crosses = [&](const Piece& p, std::size_t chord) {
+            return c.at[chord - 1] >= p.from && c.at[chord - 1] <= p.to;
+        };
+        const auto check = [&](std::size_t head, const auto& mustMeet) {
+            std::vector<std::size_t> partners;
+            w.Partners(head, partners);
+            for (std::size_t other : live) {
+                const bool named =
+                    std::find(partners.begin(), partners.end(), other) != partners.end();
+                EXPECT_EQ(named, w.MayMeet(head, other)) << head << " with " << other;
+                if (mustMeet(other)) {
+                    EXPECT_TRUE(named) << head << " misses " << other;
+                }
+            }
+        };
+        for (const Piece& p : pieces) {
+            check(p.key, [&](std::size_t other) {
+                return other >= 1 && other <= c.at.size() && crosses(p, other);
+            });
+        }
+        for (std::size_t chord = 1; chord <= c.at.size(); ++chord) {
+            check(chord, [&](std::size_t other) {
+                const auto p = std::find_if(pieces.begin(), pieces.end(),
+                                            [other](const Piece& q) { return q.key == other; });
+                return p != pieces.end() && crosses(*p, chord);
+            });
+        }
     }
 }
 

@@ -70,10 +70,34 @@ bool DirectionsApart(const Osy& u, const Osy& v) {
     return Dot(u, v) <= 0 || ClearlyClockwise(u, v) || ClearlyClockwise(v, u);
 }
 
-// The double cosine and sine of the last two turns asked for, by their very bits: the joints of
-// a polyline with its arcs ask for the half angles of the same few arcs over and over (a gear's
-// teeth, a rounded outline: one angle, with either sign at the arc's two ends).
-struct TTurnMemo {
+// The double cosine and sine of the last two angles asked for, by their very bits: the joints
+// and circles of a polyline's arcs ask for the half angles of the same few arcs over and over (a
+// gear's teeth, a rounded outline: one angle, with either sign at the arc's two ends). Each use
+// keeps its own, so that one does not push out the other's.
+class TCosSinMemo {
+public:
+    void Of(double a, double& c, double& s) {
+        const auto bits = std::bit_cast<std::uint64_t>(a);
+        for (std::size_t k = 0; k < 2; ++k) {
+            if (Held[k] && Bits[k] == bits) {
+                c = Cos[k];
+                s = Sin[k];
+                return;
+            }
+        }
+        c = std::cos(a);
+        s = std::sin(a);
+        // A NaN is not kept: only numbers have one sine.
+        if (!std::isnan(a)) {
+            Bits[Next] = bits;
+            Cos[Next] = c;
+            Sin[Next] = s;
+            Held[Next] = true;
+            Next = 1 - Next;
+        }
+    }
+
+private:
     std::array<std::uint64_t, 2> Bits{};
     std::array<double, 2> Cos{};
     std::array<double, 2> Sin{};
@@ -83,30 +107,10 @@ struct TTurnMemo {
 
 // v turned counter-clockwise by a; double precision is plenty for the margins it serves.
 Osy Turned(const Osy& v, Extended a) {
-    thread_local TTurnMemo memo;
-    const double ad = static_cast<double>(a);
-    const auto bits = std::bit_cast<std::uint64_t>(ad);
+    thread_local TCosSinMemo memo;
     double cd = 0;
     double sd = 0;
-    if (memo.Held[0] && memo.Bits[0] == bits) {
-        cd = memo.Cos[0];
-        sd = memo.Sin[0];
-    } else if (memo.Held[1] && memo.Bits[1] == bits) {
-        cd = memo.Cos[1];
-        sd = memo.Sin[1];
-    } else {
-        cd = std::cos(ad);
-        sd = std::sin(ad);
-        // A NaN is not kept: only numbers have one sine.
-        if (!std::isnan(ad)) {
-            const std::size_t k = memo.Next;
-            memo.Bits[k] = bits;
-            memo.Cos[k] = cd;
-            memo.Sin[k] = sd;
-            memo.Held[k] = true;
-            memo.Next = 1 - k;
-        }
-    }
+    memo.Of(static_cast<double>(a), cd, sd);
     const Extended c = cd;
     const Extended s = sd;
     return {v.x * c - v.y * s, v.x * s + v.y * c};
@@ -262,8 +266,12 @@ std::optional<TCircleD> CircleOf(const TSegment& s) {
     const double dy = static_cast<double>(s.B.y - s.A.y);
     const double d = std::sqrt(dx * dx + dy * dy);
     const double half = std::fabs(static_cast<double>(s.Alfa)) / 2;
-    const double r = d / (2 * std::sin(half));
-    const double h = (s.Alfa > 0 ? r : -r) * std::cos(half);
+    thread_local TCosSinMemo memo;
+    double halfCos = 0;
+    double halfSin = 0;
+    memo.Of(half, halfCos, halfSin);
+    const double r = d / (2 * halfSin);
+    const double h = (s.Alfa > 0 ? r : -r) * halfCos;
     TCircleD c;
     c.C = {static_cast<double>((s.A.x + s.B.x) / 2) - dy / d * h,
            static_cast<double>((s.A.y + s.B.y) / 2) + dx / d * h};

@@ -924,6 +924,11 @@ TSegment::TSegment(const Osy& Start, const Osy& End, Extended Angle)
     : TSegment(Start, End, Angle, IsStraight(Angle),
                ReachOf(Start, End, Angle, IsStraight(Angle))) {}
 
+TSegment::TSegment(const Osy& Start, const Osy& End, Extended Angle, const TArcGeom& Geom)
+    : TSegment(Start, End, Angle) {
+    ArcCache = Geom;
+}
+
 TSegment::TSegment(const Osy& Start, const Osy& End, Extended Angle, bool IsLine,
                    const TReach& Reach)
     : A(Start), B(End), Alfa(Angle), Straight(IsLine), ReachMin(Reach.Min),

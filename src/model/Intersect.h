@@ -3,6 +3,7 @@
 
 #include "model/Geom.h"
 
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -56,6 +57,8 @@ int IntersectSegments(const Osy& P1, const Osy& P2, Extended Alfa1, const Osy& P
 // use, and the reach box is known without trigonometry, for the early rejections.
 struct TSegment {
     TSegment(const Osy& Start, const Osy& End, Extended Angle);
+    // An arc whose geometry Geom, ArcGeomOf(Start, End, Angle), has been worked out already.
+    TSegment(const Osy& Start, const Osy& End, Extended Angle, const TArcGeom& Geom);
 
     Osy A;
     Osy B;
@@ -89,6 +92,20 @@ private:
 
     mutable std::optional<TArcGeom> ArcCache;
 };
+
+// Equal to the last bit, the sign of a zero included.
+inline bool SameBits(Extended a, Extended b) {
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+inline bool SameBits(const Osy& a, const Osy& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y);
+}
+
+// Whether S is what TSegment(Start, End, Angle) prepares, to the last bit: its inputs are. A
+// copy of S then serves for that segment, with the arc's geometry S has already worked out.
+inline bool IsPreparedFrom(const TSegment& S, const Osy& Start, const Osy& End, Extended Angle) {
+    return SameBits(S.A, Start) && SameBits(S.B, End) && SameBits(S.Alfa, Angle);
+}
 
 // ProjectToArc of a prepared arc compared with Limit: Outside when the nearest circle point
 // lies outside the arc's sweep, else whether Distance lies below Limit. The same answers as

@@ -7,6 +7,9 @@
 #include "model/Types.h"
 
 #include <cstddef>
+#include <vector>
+
+struct TSegment;
 
 namespace TEnPline {
 
@@ -14,11 +17,18 @@ namespace TEnPline {
 // into, in its place; a polyline that does not cross itself by an identical copy.
 void Divide(Adresa adr, Adresa& StartAdr, Adresa& EndAdr);
 
+// Where a piece of a divided polyline begins in the polyline's own segment numbering: its
+// segment k is the polyline's segment Offset + k, wherever the two are the same to the last bit.
+struct TPieceOffset {
+    Adresa Piece = nullptr;
+    std::size_t Offset = 0;
+};
+
 // Divide of a polyline whose own self-crossing test (LoopTestPrepared on Prep, its segments
 // prepared) has just found its first crossing P1 on segment Seg: the test is not run again, and
-// the segments' boxes serve the pieces' tests.
+// the segments' boxes serve the pieces' tests. Offsets, when given, gets each piece's offset.
 void DivideFound(Adresa adr, const TPreparedSegments& Prep, const Osy& P1, TSegRef Seg,
-                 Adresa& StartAdr, Adresa& EndAdr);
+                 Adresa& StartAdr, Adresa& EndAdr, std::vector<TPieceOffset>* Offsets = nullptr);
 
 // True when the polylines cross at a point other than an end point of both. Cross is the
 // first such point in the scan order (segments of Adr1 outer, of Adr2 inner); Sect1 and Sect2
@@ -29,6 +39,13 @@ bool CrossTestSect(Adresa Adr1, Adresa Adr2, TSegRef& Sect1, TSegRef& Sect2, Osy
 // pieces, and the polylines that were never cut, in the order they were finished. Records of
 // other kinds stay at the head of the list.
 void PlineTrunc(Adresa& StartAdr, Adresa& EndAdr);
+
+// PlineTrunc of the pieces that DivideFound cut a polyline into, with Whole the polyline's
+// prepared segments and Offsets the pieces' offsets it reported: a piece's segments are taken
+// from Whole wherever they are the very same, with the geometry Whole's arcs worked out already.
+// The result is PlineTrunc's.
+void PlineTruncOfPieces(Adresa& StartAdr, Adresa& EndAdr, const std::vector<TSegment>& Whole,
+                        const std::vector<TPieceOffset>& Offsets);
 
 // PlineTrunc with the crossing windows of its pieces taken after Cuts cuts (0: from the start;
 // the largest size_t: never), where PlineTrunc takes them once enough cuts show they pay. The

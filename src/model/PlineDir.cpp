@@ -117,7 +117,7 @@ public:
             }
         }
         const TSegment* seg = &w;
-        if (!SameBits(w.A, start) || !SameBits(w.B, P.V[k].P) || !SameBits(w.Alfa, P.V[k].Angle)) {
+        if (!IsPreparedFrom(w, start, P.V[k].P, P.V[k].Angle)) {
             seg = &Lazy.try_emplace(k, start, P.V[k].P, P.V[k].Angle).first->second;
         }
         if (EndCount < Ends.size()) {
@@ -130,15 +130,6 @@ public:
     const std::vector<TSegment>& All() const { return Prepared != nullptr ? *Prepared : Own; }
 
 private:
-    // Equal to the last bit, the sign of a zero included: a segment prepared from these is the
-    // same to the last bit too.
-    static bool SameBits(Extended a, Extended b) {
-        return a == b && std::signbit(a) == std::signbit(b);
-    }
-    static bool SameBits(const Osy& a, const Osy& b) {
-        return SameBits(a.x, b.x) && SameBits(a.y, b.y);
-    }
-
     const TPl& P;
     std::vector<TSegment> Own;
     const std::vector<TSegment>* Prepared = nullptr;

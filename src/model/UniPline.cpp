@@ -388,6 +388,20 @@ void EnvelopePrepared(Adresa adr, const std::vector<TSegment>& Segs, Osy& Min, O
                  });
 }
 
+void EnvelopeOfPiece(Adresa adr, const std::vector<TSegment>& Whole, std::size_t Offset,
+                     std::vector<TArcGeom>& Others, Osy& Min, Osy& Max) {
+    EnvelopeWith(*AsPline(adr), Min, Max,
+                 [&](std::size_t k, const Osy& Q, const TVertex& V, Osy& Lo, Osy& Hi) {
+                     if (Offset < Whole.size() && k < Whole.size() - Offset &&
+                         IsPreparedFrom(Whole[Offset + k], Q, V.P, V.Angle)) {
+                         ArcEnvelopeOf(Q, V.P, V.Angle, Whole[Offset + k].Arc(), Lo, Hi);
+                     } else {
+                         Others.push_back(ArcGeomOf(Q, V.P, V.Angle));
+                         ArcEnvelopeOf(Q, V.P, V.Angle, Others.back(), Lo, Hi);
+                     }
+                 });
+}
+
 Extended Length(Adresa adr) {
     const TPlineRec& p = *AsPline(adr);
     Extended l = 0;

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -165,11 +167,37 @@ bool RepeatsEndTouch(const TPlineRec& pa, const TPlineRec& pb, TSegRef i, TSegRe
     return (i == 0 && touchesB(pa.Start)) || (i + 1 == pa.V.size() && touchesB(pa.V.back().P));
 }
 
+// The segments of p (SegmentsOf), arc k copied from Whole's segment Offset + k where that is the
+// very same one, else prepared with the geometry Others gives, in order (as EnvelopeOfPiece
+// leaves them).
+std::vector<TSegment> SegmentsFrom(const TPlineRec& p, const std::vector<TSegment>& Whole,
+                                   std::size_t Offset, const TArcGeom* Others) {
+    std::vector<TSegment> segs;
+    segs.reserve(p.V.size());
+    for (std::size_t k = 0; k < p.V.size(); ++k) {
+        const Osy& start = StartOf(p, k);
+        const TVertex& v = p.V[k];
+        if (IsStraight(v.Angle)) {
+            segs.emplace_back(start, v.P, v.Angle); // cheaper made than copied
+        } else if (Offset < Whole.size() && k < Whole.size() - Offset &&
+                   IsPreparedFrom(Whole[Offset + k], start, v.P, v.Angle)) {
+            segs.push_back(Whole[Offset + k]);
+        } else {
+            segs.emplace_back(start, v.P, v.Angle, *Others++);
+        }
+    }
+    return segs;
+}
+
 // One polyline's segments prepared for the crossing tests (an arc's geometry worked out once
 // for all its pairs), with their slack boxes; no boxes when one is not finite, and every pair is
 // then tested.
 struct TPrepared {
     explicit TPrepared(const TPlineRec& p) : Segs(SegmentsOf(p)), Boxes(SlackBoxesOf(Segs)) {}
+    // A piece of a polyline whose segments Whole holds prepared, from its segment Offset on.
+    TPrepared(const TPlineRec& p, const std::vector<TSegment>& Whole, std::size_t Offset,
+              const TArcGeom* Others)
+        : Segs(SegmentsFrom(p, Whole, Offset, Others)), Boxes(SlackBoxesOf(Segs)) {}
     bool Boxed() const { return Boxes.size() == Segs.size(); }
 
     std::vector<TSegment> Segs;
@@ -386,8 +414,9 @@ public:
         }
     }
 
-    // The pieces as records, in order, into the list First/Last.
-    void TakePieces(Adresa& First, Adresa& Last) {
+    // The pieces as records, in order, into the list First/Last; with Offsets, where each
+    // begins in the numbering of the polyline divided.
+    void TakePieces(Adresa& First, Adresa& Last, std::vector<TEnPline::TPieceOffset>* Offsets) {
         for (TPiece& piece : Pieces) {
             if (piece.Gone) {
                 continue;
@@ -408,6 +437,9 @@ public:
                 }
             }
             ListAppend(rec, First, Last);
+            if (Offsets != nullptr) {
+                Offsets->push_back({rec, piece.Offset});
+            }
             piece.Gone = true;
         }
     }
@@ -522,6 +554,30 @@ private:
 
 // ---- Mutual cutting ------------------------------------------------------------------------
 
+// The pieces of one polyline and where each begins in its prepared segments Whole.
+class TPiecesFrom {
+public:
+    TPiecesFrom(const std::vector<TSegment>& whole,
+                const std::vector<TEnPline::TPieceOffset>& offsets)
+        : Whole(&whole), Offsets(offsets) {
+        std::sort(Offsets.begin(), Offsets.end(), Before);
+    }
+    // Rec's offset, or null for a polyline that is not one of the pieces.
+    const std::size_t* OffsetOf(Adresa rec) const {
+        const auto it = std::lower_bound(Offsets.begin(), Offsets.end(),
+                                         TEnPline::TPieceOffset{rec, 0}, Before);
+        return it != Offsets.end() && it->Piece == rec ? &it->Offset : nullptr;
+    }
+
+    const std::vector<TSegment>* Whole;
+
+private:
+    static bool Before(const TEnPline::TPieceOffset& a, const TEnPline::TPieceOffset& b) {
+        return std::less<Adresa>()(a.Piece, b.Piece);
+    }
+    std::vector<TEnPline::TPieceOffset> Offsets;
+};
+
 // The polylines still to be examined, in box-list order (by sequence number), with their
 // boxes in an index and the segment indexes of the long ones kept until they are cut. Every
 // polyline that ever takes part has a slot under its sequence number; the head is the first
@@ -531,13 +587,18 @@ public:
     // The polylines there are to begin with, in list order: their boxes go into the index at
     // once, packed.
     // After: how many cuts are made before the crossing windows of the pieces alive
-    // then are taken (NoWindows: never).
-    TTruncator(const std::vector<Adresa>& Recs, std::size_t After) : WindowsAfter(After) {
+    // then are taken (NoWindows: never). From, when given: where the pieces of one polyline
+    // find their segments prepared.
+    TTruncator(const std::vector<Adresa>& Recs, std::size_t After,
+               const TPiecesFrom* From = nullptr)
+        : WindowsAfter(After) {
         std::vector<std::pair<TBoxXY, std::size_t>> keyed;
         keyed.reserve(Recs.size());
         Slots.reserve(2 * Recs.size());
         for (Adresa rec : Recs) {
-            const TBoxXY& box = NewSlot(rec, false);
+            const std::size_t* offset = From != nullptr ? From->OffsetOf(rec) : nullptr;
+            const TBoxXY& box =
+                offset != nullptr ? NewPieceSlot(rec, *From->Whole, *offset) : NewSlot(rec, false);
             keyed.emplace_back(box, Slots.size() - 1);
             Slots.back().InTree = true;
         }
@@ -731,7 +792,7 @@ private:
     // A polyline's prepared segments, and the index of them when it is long, kept until it is
     // cut or finished.
     struct TPreparedRec {
-        explicit TPreparedRec(const TPlineRec& p) : Segs(p) {
+        explicit TPreparedRec(TPrepared&& p) : Segs(std::move(p)) {
             if (Segs.Segs.size() > IndexMinSegments && Segs.Boxed()) {
                 std::vector<std::pair<TBoxXY, std::size_t>> keyed;
                 keyed.reserve(Segs.Boxes.size());
@@ -753,6 +814,10 @@ private:
         Adresa Rec = nullptr;
         TBoxXY Box;
         std::unique_ptr<TPreparedRec> Prepared;
+        // Where a piece given with its segments' source begins there (PieceSegs), else NoSeq;
+        // and where the geometry of its arcs not found there begins in PieceArcs.
+        std::size_t Offset = NoSeq;
+        std::size_t ArcsFrom = 0;
         bool Alive = true;
         bool Made = false;
         bool Untracked = false; // in UntrackedIndex
@@ -770,10 +835,30 @@ private:
         return s.Box;
     }
 
+    // NewSlot of a piece whose segments Whole holds from Offset on. Its box works out each arc's
+    // geometry once, for its preparation too, when the piece is tested: the same box as BoxOf's,
+    // the same segments as SegmentsOf's. Prepared only then, the segments are still in the
+    // cache for the tests.
+    const TBoxXY& NewPieceSlot(Adresa rec, const std::vector<TSegment>& Whole, std::size_t Offset) {
+        PieceSegs = &Whole;
+        TSlot& s = Slots.emplace_back();
+        s.Rec = rec;
+        s.Offset = Offset;
+        s.ArcsFrom = PieceArcs.size();
+        TEnPline::EnvelopeOfPiece(rec, Whole, Offset, PieceArcs, s.Box.Min, s.Box.Max);
+        ++Alive;
+        Segments += AsPline(rec)->V.size();
+        return s.Box;
+    }
+
     const TPreparedRec& PreparedOf(std::size_t seq) {
         TSlot& s = Slots[seq];
         if (!s.Prepared) {
-            s.Prepared = std::make_unique<TPreparedRec>(*AsPline(s.Rec));
+            const TPlineRec& p = *AsPline(s.Rec);
+            s.Prepared = std::make_unique<TPreparedRec>(
+                s.Offset != NoSeq
+                    ? TPrepared(p, *PieceSegs, s.Offset, PieceArcs.data() + s.ArcsFrom)
+                    : TPrepared(p));
         }
         return *s.Prepared;
     }
@@ -841,6 +926,9 @@ private:
     }
 
     std::vector<TSlot> Slots;
+    // The prepared segments that the pieces given with an offset lie in.
+    const std::vector<TSegment>* PieceSegs = nullptr;
+    std::vector<TArcGeom> PieceArcs;
     std::size_t First = 0;
     std::size_t Alive = 0;
     TBoxIndex BoxIndex;
@@ -869,7 +957,8 @@ namespace {
 
 // Divide, with the polyline's segments prepared and its first crossing found when given.
 void DivideWith(Adresa adr, const TPreparedSegments* Prep,
-                const std::optional<TFirstCrossing>& First, Adresa& StartAdr, Adresa& EndAdr) {
+                const std::optional<TFirstCrossing>& First, Adresa& StartAdr, Adresa& EndAdr,
+                std::vector<TPieceOffset>* Offsets) {
     if (!IsPline(adr)) {
         return;
     }
@@ -882,7 +971,7 @@ void DivideWith(Adresa adr, const TPreparedSegments* Prep,
     {
         TDivider divider(adr, Prep);
         divider.Run(First);
-        divider.TakePieces(pf, pl);
+        divider.TakePieces(pf, pl, Offsets);
     }
     while (pf != nullptr) {
         Adresa piece = pf;
@@ -895,12 +984,12 @@ void DivideWith(Adresa adr, const TPreparedSegments* Prep,
 } // namespace
 
 void Divide(Adresa adr, Adresa& StartAdr, Adresa& EndAdr) {
-    DivideWith(adr, nullptr, std::nullopt, StartAdr, EndAdr);
+    DivideWith(adr, nullptr, std::nullopt, StartAdr, EndAdr, nullptr);
 }
 
 void DivideFound(Adresa adr, const TPreparedSegments& Prep, const Osy& P1, TSegRef Seg,
-                 Adresa& StartAdr, Adresa& EndAdr) {
-    DivideWith(adr, &Prep, TFirstCrossing{P1, Seg}, StartAdr, EndAdr);
+                 Adresa& StartAdr, Adresa& EndAdr, std::vector<TPieceOffset>* Offsets) {
+    DivideWith(adr, &Prep, TFirstCrossing{P1, Seg}, StartAdr, EndAdr, Offsets);
 }
 
 bool CrossTestSect(Adresa Adr1, Adresa Adr2, TSegRef& Sect1, TSegRef& Sect2, Osy& Cross) {
@@ -939,9 +1028,7 @@ namespace {
 // trims, and offsets whose pieces do not cross.
 constexpr std::size_t WindowsAfterCuts = 256;
 
-} // namespace
-
-void PlineTruncWindowsAfter(Adresa& StartAdr, Adresa& EndAdr, std::size_t Cuts) {
+void TruncFrom(Adresa& StartAdr, Adresa& EndAdr, std::size_t Cuts, const TPiecesFrom* From) {
     std::vector<Adresa> plines;
     for (Adresa r = StartAdr; r != nullptr; r = r->Next) {
         if (IsPline(r)) {
@@ -957,15 +1044,27 @@ void PlineTruncWindowsAfter(Adresa& StartAdr, Adresa& EndAdr, std::size_t Cuts) 
     for (Adresa r : plines) {
         ListRemove(r, StartAdr, EndAdr);
     }
-    TTruncator trunc(plines, Cuts);
+    TTruncator trunc(plines, Cuts, From);
     Adresa rf = nullptr;
     Adresa rl = nullptr;
     trunc.Run(rf, rl);
     ListConcat(StartAdr, EndAdr, rf, rl);
 }
 
+} // namespace
+
+void PlineTruncWindowsAfter(Adresa& StartAdr, Adresa& EndAdr, std::size_t Cuts) {
+    TruncFrom(StartAdr, EndAdr, Cuts, nullptr);
+}
+
 void PlineTrunc(Adresa& StartAdr, Adresa& EndAdr) {
     PlineTruncWindowsAfter(StartAdr, EndAdr, WindowsAfterCuts);
+}
+
+void PlineTruncOfPieces(Adresa& StartAdr, Adresa& EndAdr, const std::vector<TSegment>& Whole,
+                        const std::vector<TPieceOffset>& Offsets) {
+    const TPiecesFrom from(Whole, Offsets);
+    TruncFrom(StartAdr, EndAdr, WindowsAfterCuts, &from);
 }
 
 } // namespace TEnPline

@@ -496,15 +496,24 @@ bool CleanPieces(Adresa src, const TPreparedSource& Prep, Extended Dist, Adresa&
         raw.push_back(r);
     }
     const std::uint8_t layer = First != nullptr ? First->Layer : 0;
+    // The pieces of the tested raw offset take their segments for the mutual cutting from its
+    // prepared ones.
+    std::vector<TEnPline::TPieceOffset> offsets;
+    bool found = false;
     for (Adresa r : raw) {
         if (Tested == nullptr || r != Tested->Raw) {
             TEnPline::Divide(r, First, Last);
         } else if (Tested->Found > 0) {
-            TEnPline::DivideFound(r, Tested->Prep, Tested->P1, Tested->Seg, First, Last);
+            TEnPline::DivideFound(r, Tested->Prep, Tested->P1, Tested->Seg, First, Last, &offsets);
+            found = true;
         }
     }
     ListConcat(First, Last, GuidesFirst, GuidesLast);
-    TEnPline::PlineTrunc(First, Last);
+    if (found) {
+        TEnPline::PlineTruncOfPieces(First, Last, Tested->Prep.Segs, offsets);
+    } else {
+        TEnPline::PlineTrunc(First, Last);
+    }
     TSourceTest test(src, Prep);
     for (Adresa r = First; r != nullptr;) {
         Adresa next = r->Next;

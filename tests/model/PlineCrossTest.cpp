@@ -46,6 +46,13 @@ protected:
     }
     Adresa Add(const Shape& s) { return Add(s, First, Last); }
 
+    // Appends a clone of every record of the list from first to the list to/toLast.
+    static void CloneInto(Adresa first, Adresa& to, Adresa& toLast) {
+        for (Adresa r = first; r != nullptr; r = r->Next) {
+            ListAppend(EntClone(r), to, toLast);
+        }
+    }
+
     static std::vector<Adresa> Records(Adresa first) {
         std::vector<Adresa> out;
         for (Adresa r = first; r != nullptr; r = r->Next) {
@@ -774,9 +781,7 @@ TEST_F(PlineCrossTest, PlineTruncMatchesThePlainLoopBitForBit) {
                     First, Last);
             }
         }
-        for (Adresa r = First; r != nullptr; r = r->Next) {
-            ListAppend(EntClone(r), RefFirst, RefLast);
-        }
+        CloneInto(First, RefFirst, RefLast);
         const int before = ListCount(First);
         TEnPline::PlineTrunc(First, Last);
         PlainTrunc(RefFirst, RefLast);
@@ -900,6 +905,97 @@ TEST_F(PlineCrossTest, PlineTruncWithCrossingWindowsMatchesItWithout) {
     }
     // Most lists are cut many times over.
     EXPECT_GT(cutCases, 1000) << cutCases;
+}
+
+// A ring of loops such as a raw offset makes, the pieces of which touch where they were cut and
+// cross their neighbours: 40 to 160 segments about a circle with 3 to 40 loops, lines and arcs
+// (shallow, quarter and half turns), at scales 1e-3 to 1e4 and up to 1e5 from the origin.
+Shape LoopRing(std::mt19937& rng) {
+    const auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
+    static constexpr Extended Angles[] = {0.05L, -0.05L, HalfPi, -HalfPi, 3, 1e-8L, 0.3L};
+    const Extended scale = std::pow(10.0L, Extended(pick(8)) - 3);
+    const Osy origin{scale * pick(100) * (pick(3) == 0 ? 1000 : 1), scale * pick(100)};
+    const std::uint32_t n = 40 + pick(121);
+    const std::uint32_t loops = 3 + pick(38);
+    const Extended depth = 2 + pick(10);
+    const auto point = [&](std::uint32_t k) -> Osy {
+        const Extended t = TwoPi * k / n;
+        return {origin.x + scale * (50 * std::cos(t) + depth * std::cos(loops * t)),
+                origin.y + scale * (50 * std::sin(t) + depth * std::sin(loops * t))};
+    };
+    Shape s{point(0), {}};
+    for (std::uint32_t k = 1; k <= n; ++k) {
+        s.v.push_back({pick(3) == 0 ? Angles[pick(7)] : 0, k == n ? s.start : point(k)});
+    }
+    return s;
+}
+
+// The pieces DivideFound cuts a polyline into, cut mutually with their segments taken from the
+// polyline's prepared ones, against PlineTrunc bit for bit: with the offsets it reported, and with
+// offsets that are wrong (one segment off, beyond the end, missing, given for records that are
+// not in the list) or prepared segments of another polyline, which may only cost time. Half the
+// arcs of the whole have their geometry worked out before, half not.
+TEST_F(PlineCrossTest, PlineTruncOfDividedPiecesMatchesPlineTrunc) {
+    std::mt19937 rng(41);
+    const auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
+    enum { Reported, OneOff, Beyond, SomeMissing, OtherWhole, Variants };
+    int cutCases = 0;
+    for (int it = 0; it < 1500; ++it) {
+        SCOPED_TRACE(it);
+        ListFree(First, Last);
+        ListFree(RefFirst, RefLast);
+        const Shape shape = it % 2 == 0 ? RandomShape(rng) : LoopRing(rng);
+        const Shape other = LoopRing(rng);
+        Adresa src = Add(shape);
+        TPreparedSegments prep(*AsPline(src), TPreparedSegments::TReachBoxesLater{});
+        Osy p1;
+        Osy p2;
+        TSegRef seg = 0;
+        if (TEnPline::LoopTestPrepared(src, prep, p1, p2, seg) == 0) {
+            continue;
+        }
+        prep.Complete();
+        for (std::size_t k = 0; k < prep.Segs.size(); ++k) {
+            if (!prep.Segs[k].Straight && pick(2) == 0) {
+                prep.Segs[k].Arc();
+            }
+        }
+        std::vector<TEnPline::TPieceOffset> offsets;
+        TEnPline::DivideFound(src, prep, p1, seg, First, Last, &offsets);
+        ASSERT_EQ(offsets.size(), static_cast<std::size_t>(ListCount(First)));
+        const int variant = it % Variants;
+        Adresa stray = nullptr;
+        Adresa strayLast = nullptr;
+        if (variant == OneOff) {
+            for (TEnPline::TPieceOffset& o : offsets) {
+                o.Offset = o.Offset == 0 || pick(2) == 0 ? o.Offset + 1 : o.Offset - 1;
+            }
+        } else if (variant == Beyond) {
+            for (TEnPline::TPieceOffset& o : offsets) {
+                o.Offset = pick(2) == 0 ? prep.Segs.size() + pick(3)
+                                        : std::numeric_limits<std::size_t>::max() - pick(3);
+            }
+        } else if (variant == SomeMissing) {
+            std::erase_if(offsets, [&](const TEnPline::TPieceOffset&) { return pick(2) == 0; });
+            for (int k = 0; k < 3; ++k) {
+                offsets.push_back({Add(other, stray, strayLast), pick(50)});
+            }
+        }
+        const TPreparedSegments otherPrep(*AsPline(Add(other, stray, strayLast)));
+        CloneInto(First, RefFirst, RefLast);
+        const int before = ListCount(First);
+        TEnPline::PlineTruncOfPieces(First, Last,
+                                     variant == OtherWhole ? otherPrep.Segs : prep.Segs, offsets);
+        TEnPline::PlineTrunc(RefFirst, RefLast);
+        ListFree(stray, strayLast);
+        ExpectIdenticalLists(First, RefFirst);
+        cutCases += ListCount(First) > before ? 1 : 0;
+        if (HasFailure()) {
+            return;
+        }
+    }
+    // Many piece sets are cut again where pieces cross.
+    EXPECT_GT(cutCases, 600) << cutCases;
 }
 
 TEST_F(PlineCrossTest, PlineTruncKeepsUncutRecordsAndOtherKinds) {

@@ -1133,6 +1133,11 @@ int IntersectLineLine(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4
     return LineLine(P1, P2, P3, P4, TPath::Fast, I1, I2);
 }
 
+int IntersectCrossingLines(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4, Osy& I1,
+                           Osy& I2) {
+    return LineLine(P1, P2, P3, P4, TPath::Plain, I1, I2);
+}
+
 int IntersectLineArc(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4, Extended Alfa,
                      Osy& I1, Osy& I2) {
     return LineArc(TSegment(P1, P2, 0), TSegment(P3, P4, Alfa), TPath::Fast, I1, I2);

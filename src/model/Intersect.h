@@ -35,6 +35,12 @@ bool ProjectToArc(const Osy& P, const Osy& A, const Osy& B, Extended Alfa, Exten
 // ordered by distance from P1.
 int IntersectLineLine(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4, Osy& I1, Osy& I2);
 
+// IntersectLineLine of lines that are expected to cross (an offset's two segments at a corner on
+// the inside of its turn): the same result, by the rules alone, without the quick rejections
+// that such lines would only pass through.
+int IntersectCrossingLines(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4, Osy& I1,
+                           Osy& I2);
+
 // Straight P1->P2 and arc P3->P4; two points are ordered along the straight segment.
 int IntersectLineArc(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4, Extended Alfa,
                      Osy& I1, Osy& I2);

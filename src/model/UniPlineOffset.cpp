@@ -126,10 +126,15 @@ bool AppendTrimmed(const TSegment& prev, const TSegment& next, const Osy& P, Osy
 // crossing, without preparing the segments, which serves only arcs and the quick rejections of
 // lines that the crossing test makes again.
 bool AppendTrimmedLines(const Osy& A1, const Osy& B1, const Osy& A2, const Osy& B2, const Osy& P,
-                        Osy& OS, Extended& OAlfa) {
+                        bool Right, Osy& OS, Extended& OAlfa) {
     TCrossingPoints c;
-    const std::optional<Osy> x =
-        CornerCrossing(IntersectLineLine(A1, B1, A2, B2, c.P1, c.P2), c.P1, c.P2, P);
+    // On the inside of the turn the two lines cross (unless one is too short), on the outside
+    // they leave a gap that the quick rejections tell at once.
+    const Extended turn = (B1.x - A1.x) * (B2.y - A2.y) - (B1.y - A1.y) * (B2.x - A2.x);
+    const bool inside = Right ? turn < 0 : turn > 0;
+    const int n = inside ? IntersectCrossingLines(A1, B1, A2, B2, c.P1, c.P2)
+                         : IntersectLineLine(A1, B1, A2, B2, c.P1, c.P2);
+    const std::optional<Osy> x = CornerCrossing(n, c.P1, c.P2, P);
     if (!x) {
         return false;
     }
@@ -816,7 +821,7 @@ void OffsSectJoin(Osy& OS, Osy& OE, Extended& OAlfa, bool Right, const Osy& P, E
     std::optional<TSegment> prev;
     std::optional<TSegment> next;
     if (IsStraight(angle) && IsStraight(OAlfa)
-            ? AppendTrimmedLines(before, PE, OS, OE, P, OS, OAlfa)
+            ? AppendTrimmedLines(before, PE, OS, OE, P, Right, OS, OAlfa)
             : AppendTrimmed(prev.emplace(before, PE, angle), next.emplace(OS, OE, OAlfa), P, OS,
                             OAlfa)) {
         return;

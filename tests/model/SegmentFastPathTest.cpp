@@ -187,7 +187,7 @@ TEST_F(SegmentFastPathTest, IntersectionsMatchThePlainRules) {
 
 // Lines whose ends lie a few Epsilon to either side of the other's line, some of them only a
 // few Epsilon long: where the one-sided rejections, taken either way round, are closest to
-// deciding what the frame test decides.
+// deciding what the frame test decides. The entry that takes no rejections gives the same.
 TEST_F(SegmentFastPathTest, LineCrossingsNearTheToleranceMatchThePlainRules) {
     const auto offLine = [&](const Osy& A, const Osy& B, Extended along, Extended side) {
         const Extended a = DirAngle(A, B);
@@ -217,6 +217,9 @@ TEST_F(SegmentFastPathTest, LineCrossingsNearTheToleranceMatchThePlainRules) {
             Osy f2;
             const int m = IntersectSegments(p1, p2, 0, p3, p4, 0, f1, f2);
             ExpectSameResult(n, i1, i2, m, f1, f2, what);
+            // The corner joins' entry for lines expected to cross, whether they do or not.
+            const int c = IntersectCrossingLines(p1, p2, p3, p4, f1, f2);
+            ExpectSameResult(n, i1, i2, c, f1, f2, what + " (expected to cross)");
             met += n > 0 ? 1 : 0;
         }
         if (HasFailure()) {

@@ -1,8 +1,10 @@
 #include "tools/ToolFileText.h"
 
+#include "mainwin/Texts.h"
 #include "model/Global.h"
 #include "model/TypedInput.h"
 #include "model/UniLog.h"
+#include "platform/Ui.h"
 #include "tools/ToolSection.h"
 
 #include <algorithm>
@@ -435,6 +437,10 @@ bool SaveToolFile(const char* what, const std::filesystem::path& file, const std
     const WriteResult r = WriteFileViaTemp(file, Utf8ToAnsiEscaped(utf8), Glob.ProgramDir);
     if (!r) {
         LogAdd(std::string("Err:FAILED, save ") + what + " (" + name + "): " + r.Message);
+        // Written only at exit, and the log beside it may not reach the disk either: without
+        // a word the user's tool changes of the whole session would be gone.
+        TheUi().ShowMessage(Msg[r.Failure == WriteFailure::NoSpace ? MsgNoSpace : MsgNotWritten] +
+                            "\r\n" + name);
     }
     return static_cast<bool>(r);
 }

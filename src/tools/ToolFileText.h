@@ -186,6 +186,7 @@ TToolFileRead ToolFileDamaged(const char* what, const std::filesystem::path& fil
 // A file read whole is written again at exit.
 void ToolFileLoaded(const std::filesystem::path& file, std::filesystem::path& keptFile);
 // Writes the UTF-8 text in the 8-bit code page through the program folder's temporary file,
-// unless the file is the kept one; false (after its log line) when it was not written.
+// unless the file is the kept one; false (after its log line) when it was not written. A failed
+// write is also told to the user, with the file's name; the kept file was told of at start.
 bool SaveToolFile(const char* what, const std::filesystem::path& file, const std::string& utf8,
                   const std::filesystem::path& keptFile);

@@ -260,6 +260,29 @@ TEST_F(MainLifeTest, ClosingFreesTheDrawingAndWritesToolFilesAndTheLog) {
     EXPECT_NE(last.find("Lumenarch END"), std::string::npos);
 }
 
+// The tool library and tool types are written only at exit; when their files could not be
+// written (the program folder full or read-only) the session's tool changes were lost with a
+// log line that itself may never reach the disk. Each failed file is now named to the user,
+// and the close still goes ahead with the old files untouched.
+TEST_F(MainLifeTest, ToolFilesThatCannotBeWrittenAtExitAreNamedToTheUser) {
+    StartUp();
+    const std::vector<fs::path> files = {ToolLibFileName(), ToolTypeFileName()};
+    for (const fs::path& f : files) {
+        fs::remove(f);
+        fs::create_directory(f); // nothing can be renamed over it
+        std::ofstream(f / "keep") << "user data";
+    }
+    Ui.Messages.clear();
+    FormClose();
+    EXPECT_FALSE(MainForm.Ready);
+    EXPECT_EQ(LogMessages().back(), "Lumenarch END");
+    ASSERT_EQ(Ui.Messages.size(), files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(Ui.Messages[i], Msg[MsgNotWritten] + "\r\n" + files[i].string());
+        EXPECT_TRUE(fs::exists(files[i] / "keep"));
+    }
+}
+
 // A larger window used to keep the old window corner, so the clipping left the new area empty.
 TEST_F(MainLifeTest, ResizedViewKeepsItsCornerAndScaleAndShowsTheNewArea) {
     StartUp();

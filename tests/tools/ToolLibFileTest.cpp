@@ -308,6 +308,7 @@ TEST_F(ToolLibFileTest, DamagedFileIsReadUpToTheFaultAndKeptAtExit) {
 
         EXPECT_FALSE(ToolLibToFile(ToolLibFileName()));
         EXPECT_EQ(FileBytes(ToolLibFileName()), damaged);
+        EXPECT_EQ(Ui.Messages.size(), 1u); // told of at start, not again at exit
         EXPECT_EQ(LogMessages().back(),
                   "Err:FAILED, save tool library, the file damaged at start is kept (" +
                       ToolLibFileName().string() + ")");

@@ -8,6 +8,7 @@
 #include "model/TextParams.h"
 #include "model/TypedInput.h"
 #include "model/UniLog.h"
+#include "tools/ToolFileText.h"
 #include "tools/ToolSection.h"
 
 #include <algorithm>
@@ -709,5 +710,9 @@ bool SaveDefaultCfg() {
     std::string text;
     AddSectionLine(text, DefaultCfgVersionLine);
     GlobalCfgToText(text, true);
-    return WriteSectionFile(DefaultCfgFileName(), text, false);
+    if (!WriteSectionFile(DefaultCfgFileName(), text, false)) {
+        ShowNotWritten(DefaultCfgFileName(), false);
+        return false;
+    }
+    return true;
 }

@@ -92,5 +92,6 @@ void CheckGlobalCfgLimits();
 std::string DefaultCfgFileName();
 // Start-up: reads it when it is there.
 void LoadDefaultCfg();
-// Replaces it with the version line and the packed block; false when it was not written.
+// Replaces it with the version line and the packed block; false, after telling the user, when
+// it was not written.
 bool SaveDefaultCfg();

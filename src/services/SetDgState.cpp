@@ -15,6 +15,7 @@
 #include "platform/Ui.h"
 #include "services/ServiceTexts.h"
 #include "services/SetDgCfg.h"
+#include "tools/ToolFileText.h"
 #include "tools/ToolSection.h"
 
 #include <algorithm>
@@ -725,7 +726,12 @@ void ApplyFont(const std::string& Name, int Size) {
 bool SaveStyle() {
     std::string text;
     AddSectionLine(text, Glob.GuiStyle);
-    return WriteSectionFile(ProgramFile(StyleFileName).string(), text, false);
+    const std::string file = ProgramFile(StyleFileName).string();
+    if (!WriteSectionFile(file, text, false)) {
+        ShowNotWritten(file, false);
+        return false;
+    }
+    return true;
 }
 
 bool IsDarkStyle(const std::string& Style) {

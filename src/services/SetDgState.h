@@ -120,7 +120,8 @@ void PickShapeColor(const std::string& Shape);
 void ApplyFont(const std::string& Name, int Size);
 // The file of the program folder that holds the GUI style's name, read at start-up.
 constexpr const char* StyleFileName = "Style";
-// Writes the style file with the GUI style's name; false when it was not written.
+// Writes the style file with the GUI style's name; false, after telling the user, when it was
+// not written.
 bool SaveStyle();
 // The object-snap buttons' images for the light or dark look.
 void InitOsnapIco();

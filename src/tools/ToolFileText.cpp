@@ -426,6 +426,10 @@ void ToolFileLoaded(const std::filesystem::path& file, std::filesystem::path& ke
     }
 }
 
+void ShowNotWritten(const std::string& FileName, bool NoSpace) {
+    TheUi().ShowMessage(Msg[NoSpace ? MsgNoSpace : MsgNotWritten] + "\r\n" + FileName);
+}
+
 bool SaveToolFile(const char* what, const std::filesystem::path& file, const std::string& utf8,
                   const std::filesystem::path& keptFile) {
     const std::string name = file.string();
@@ -439,8 +443,7 @@ bool SaveToolFile(const char* what, const std::filesystem::path& file, const std
         LogAdd(std::string("Err:FAILED, save ") + what + " (" + name + "): " + r.Message);
         // Written only at exit, and the log beside it may not reach the disk either: without
         // a word the user's tool changes of the whole session would be gone.
-        TheUi().ShowMessage(Msg[r.Failure == WriteFailure::NoSpace ? MsgNoSpace : MsgNotWritten] +
-                            "\r\n" + name);
+        ShowNotWritten(name, r.Failure == WriteFailure::NoSpace);
     }
     return static_cast<bool>(r);
 }

@@ -185,6 +185,9 @@ TToolFileRead ToolFileDamaged(const char* what, const std::filesystem::path& fil
                               const TKeyLines& lines, std::filesystem::path& keptFile);
 // A file read whole is written again at exit.
 void ToolFileLoaded(const std::filesystem::path& file, std::filesystem::path& keptFile);
+// Tells the user that a file the program keeps for the next start was not written: the message
+// of a full disk or of any other failed write, and the file's name.
+void ShowNotWritten(const std::string& FileName, bool NoSpace);
 // Writes the UTF-8 text in the 8-bit code page through the program folder's temporary file,
 // unless the file is the kept one; false (after its log line) when it was not written. A failed
 // write is also told to the user, with the file's name; the kept file was told of at start.

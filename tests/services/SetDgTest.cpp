@@ -4,9 +4,11 @@
 #include "mainwin/FormHost.h"
 #include "mainwin/FormState.h"
 #include "mainwin/LayerTable.h"
+#include "mainwin/Texts.h"
 #include "model/Geom.h"
 #include "model/Global.h"
 #include "output/SinumericDgState.h"
+#include "services/FirstRunDgState.h"
 #include "services/SetDgCfg.h"
 #include "services/SetDgState.h"
 #include "support/Fixture.h"
@@ -233,6 +235,44 @@ TEST_F(SetDgTest, SaveThenLoadGivesBackEveryControl) {
     // Save applied nothing of OK: no style file change of the look, no font.
     EXPECT_TRUE(host.Fonts.empty());
     EXPECT_TRUE(host.Styles.empty());
+}
+
+// The settings are kept for the next start only in "Default.cfg" and the style file; when they
+// could not be written (the program folder full or read-only) the user's Save, or the first-run
+// wizard's choices, were lost with a log line only. Each file not written is named to the user.
+TEST_F(SetDgTest, SettingsFilesThatCannotBeWrittenAreNamedToTheUser) {
+    struct Case {
+        const char* name;
+        void (*save)();
+    };
+    const std::vector<Case> cases = {
+        {"the dialog's Save",
+         [] {
+             Show();
+             SetDgSave();
+         }},
+        {"the first-run wizard's end",
+         [] {
+             FirstRunShow();
+             FirstRunDialog.Page = FirstRunPageCount - 1;
+             FirstRunNext();
+         }},
+    };
+    const std::vector<std::filesystem::path> files = {ProgramDir / DefaultCfgName,
+                                                      ProgramDir / StyleFileName};
+    for (const std::filesystem::path& f : files) {
+        std::filesystem::create_directory(f); // nothing can be renamed over it
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ui.Messages.clear();
+        c.save();
+        ASSERT_EQ(Ui.Messages.size(), files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            EXPECT_EQ(Ui.Messages[i], Msg[MsgNotWritten] + "\r\n" + files[i].string());
+            EXPECT_TRUE(std::filesystem::is_directory(files[i]));
+        }
+    }
 }
 
 TEST_F(SetDgTest, TheCommandGridIsTakenBackUpperCasedAndRefusesWhatCannotBeReadBack) {

@@ -218,8 +218,8 @@ TEST_F(SegmentFastPathTest, LineCrossingsNearTheToleranceMatchThePlainRules) {
             const int m = IntersectSegments(p1, p2, 0, p3, p4, 0, f1, f2);
             ExpectSameResult(n, i1, i2, m, f1, f2, what);
             // The corner joins' entry for lines expected to cross, whether they do or not.
-            const int c = IntersectCrossingLines(p1, p2, p3, p4, f1, f2);
-            ExpectSameResult(n, i1, i2, c, f1, f2, what + " (expected to cross)");
+            const int crossing = IntersectCrossingLines(p1, p2, p3, p4, f1, f2);
+            ExpectSameResult(n, i1, i2, crossing, f1, f2, what + " (expected to cross)");
             met += n > 0 ? 1 : 0;
         }
         if (HasFailure()) {

@@ -40,25 +40,10 @@ struct TChordView {
     T HalfCos = 0;
 };
 
-// The last half angle of an arc asked for, and its sine and cosine. Arcs of one angle are common
-// (the corners of a rounded outline, the teeth of a gear, and their offsets), each asking again
-// for every use of its geometry, and the long double sine takes far longer than a comparison.
-struct THalfAngleMemo {
-    Extended A = std::numeric_limits<Extended>::quiet_NaN();
-    Extended S = 0;
-    Extended C = 0;
-};
-
+// The half angle of an arc, whose last value is asked again for every use of its geometry.
 void SinCosOf(Extended A, Extended& S, Extended& C) {
-    thread_local THalfAngleMemo last;
-    // The very same bits (a NaN never matches; the half angle is never negative).
-    if (A == last.A) {
-        S = last.S;
-        C = last.C;
-        return;
-    }
-    SinCos(A, S, C);
-    last = {A, S, C};
+    thread_local TSinCosMemo<Extended, 1> last;
+    last.Of(A, S, C);
 }
 
 void SinCosOf(double A, double& S, double& C) {

@@ -4,7 +4,10 @@
 
 #include "model/Types.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -72,6 +75,45 @@ inline void AddOsy(const Osy& A, const Osy& B, Osy& R) {
 // [-pi/4, pi/4] here: the library's long-double reduction of any angle beyond pi/4 costs as much
 // as all the rest of an arc's geometry.
 void SinCos(Extended A, Extended& S, Extended& C);
+
+// The sine and cosine of the last N angles asked for. Arcs of one angle are common (the corners
+// of a rounded outline, a gear's teeth, their offsets), each asking again for every use of its
+// geometry, and a sine takes far longer than a comparison. An angle matches by value and sign,
+// which gives the very same sine and cosine; a NaN never matches and is not kept.
+template <class T, std::size_t N>
+class TSinCosMemo {
+public:
+    TSinCosMemo() { Angle.fill(std::numeric_limits<T>::quiet_NaN()); }
+
+    void Of(T A, T& S, T& C) {
+        for (std::size_t k = 0; k < N; ++k) {
+            if (A == Angle[k] && std::signbit(A) == std::signbit(Angle[k])) {
+                S = Sin[k];
+                C = Cos[k];
+                return;
+            }
+        }
+        Compute(A, S, C);
+        if (!std::isnan(A)) {
+            Angle[Next] = A;
+            Sin[Next] = S;
+            Cos[Next] = C;
+            Next = (Next + 1) % N;
+        }
+    }
+
+private:
+    static void Compute(Extended A, Extended& S, Extended& C) { SinCos(A, S, C); }
+    static void Compute(double A, double& S, double& C) {
+        S = std::sin(A);
+        C = std::cos(A);
+    }
+
+    std::array<T, N> Angle;
+    std::array<T, N> Sin{};
+    std::array<T, N> Cos{};
+    std::size_t Next = 0;
+};
 
 // The point at distance R from C in direction Angle.
 inline Osy PolarOsy(const Osy& C, Extended R, Extended Angle) {

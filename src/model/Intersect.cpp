@@ -1,11 +1,7 @@
 #include "model/Intersect.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
-#include <cstddef>
-#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <utility>
@@ -70,47 +66,14 @@ bool DirectionsApart(const Osy& u, const Osy& v) {
     return Dot(u, v) <= 0 || ClearlyClockwise(u, v) || ClearlyClockwise(v, u);
 }
 
-// The double cosine and sine of the last two angles asked for, by their very bits: the joints
-// and circles of a polyline's arcs ask for the half angles of the same few arcs over and over (a
-// gear's teeth, a rounded outline: one angle, with either sign at the arc's two ends). Each use
-// keeps its own, so that one does not push out the other's.
-class TCosSinMemo {
-public:
-    void Of(double a, double& c, double& s) {
-        const auto bits = std::bit_cast<std::uint64_t>(a);
-        for (std::size_t k = 0; k < 2; ++k) {
-            if (Held[k] && Bits[k] == bits) {
-                c = Cos[k];
-                s = Sin[k];
-                return;
-            }
-        }
-        c = std::cos(a);
-        s = std::sin(a);
-        // A NaN is not kept: only numbers have one sine.
-        if (!std::isnan(a)) {
-            Bits[Next] = bits;
-            Cos[Next] = c;
-            Sin[Next] = s;
-            Held[Next] = true;
-            Next = 1 - Next;
-        }
-    }
-
-private:
-    std::array<std::uint64_t, 2> Bits{};
-    std::array<double, 2> Cos{};
-    std::array<double, 2> Sin{};
-    std::array<bool, 2> Held{};
-    std::size_t Next = 0;
-};
-
 // v turned counter-clockwise by a; double precision is plenty for the margins it serves.
 Osy Turned(const Osy& v, Extended a) {
-    thread_local TCosSinMemo memo;
+    // The joints of a polyline's arcs turn by the half angles of the same few arcs over and over
+    // (one angle, with either sign at the arc's two ends); each use keeps its own memo.
+    thread_local TSinCosMemo<double, 2> memo;
     double cd = 0;
     double sd = 0;
-    memo.Of(static_cast<double>(a), cd, sd);
+    memo.Of(static_cast<double>(a), sd, cd);
     const Extended c = cd;
     const Extended s = sd;
     return {v.x * c - v.y * s, v.x * s + v.y * c};
@@ -266,10 +229,10 @@ std::optional<TCircleD> CircleOf(const TSegment& s) {
     const double dy = static_cast<double>(s.B.y - s.A.y);
     const double d = std::sqrt(dx * dx + dy * dy);
     const double half = std::fabs(static_cast<double>(s.Alfa)) / 2;
-    thread_local TCosSinMemo memo;
+    thread_local TSinCosMemo<double, 2> memo;
     double halfCos = 0;
     double halfSin = 0;
-    memo.Of(half, halfCos, halfSin);
+    memo.Of(half, halfSin, halfCos);
     const double r = d / (2 * halfSin);
     const double h = (s.Alfa > 0 ? r : -r) * halfCos;
     TCircleD c;

@@ -110,12 +110,13 @@ WriteResult Fail(WriteFailure f, const fs::path& temp, std::string msg) {
 }
 
 // The target is only ever replaced by a rename, so that it is the old file or the new one
-// whole, whatever stops the program. Across file systems the text is written beside the target
-// first (the old file may also be hard-linked from a backup, which must keep the old text).
+// whole, whatever stops the program: the temporary file (viaTemp) or, across file systems, the
+// text written beside the target first (the old file may also be hard-linked from a backup,
+// which must keep the old text).
 bool ReplaceTarget(const fs::path& temp, const fs::path& target, const fs::path& targetDir,
-                   bool sameFileSystem, std::string_view contents, std::string& why) {
+                   bool viaTemp, std::string_view contents, std::string& why) {
     std::error_code ec;
-    if (sameFileSystem) {
+    if (viaTemp) {
         fs::rename(temp, target, ec);
         if (ec) {
             why = ec.message();
@@ -175,34 +176,34 @@ WriteResult WriteFileViaTemp(const fs::path& named, std::string_view contents,
     }
     const fs::path dir = tempDir.empty() ? target.parent_path() : tempDir;
     const fs::path temp = dir / TempFileName;
-    const TFolderLock lock(dir);
-    std::string why;
     std::error_code ec;
-    const bool viaTemp = WriteDurably(temp, contents, why);
-    // A program folder whose disk is full or read-only must not keep a drawing from being saved
-    // anywhere: the text is then written beside the target alone, as across file systems.
-    if (!viaTemp && !fs::is_directory(dir, ec)) {
-        return Fail(WriteFailure::TempNotWritten, temp, why);
+    if (!fs::is_directory(dir, ec)) {
+        return {WriteFailure::TempNotWritten, "no folder " + dir.string()};
     }
+    const TFolderLock lock(dir);
+    const fs::path targetDir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::string why;
+    // Across file systems the text is written beside the target alone, a temporary file here
+    // could only be written again there; and a program folder whose disk is full or read-only
+    // must not keep a drawing from being saved anywhere.
+    const bool viaTemp = SameFileSystem(dir, targetDir) && WriteDurably(temp, contents, why);
     if (!viaTemp) {
         RemoveTemp(temp);
     }
-    const fs::path targetDir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     const fs::space_info space = fs::space(targetDir, ec);
     if (ec) {
         return Fail(WriteFailure::NotReplaced, temp, ec.message());
     }
-    const bool sameFileSystem = viaTemp && SameFileSystem(dir, targetDir);
     std::uintmax_t oldSize = 0;
     // The old file's space comes back when the temporary file is renamed over it; on another
     // file system the new text stands beside the old until then.
-    if (sameFileSystem && fs::exists(target, ec)) {
+    if (viaTemp && fs::exists(target, ec)) {
         oldSize = fs::file_size(target, ec);
     }
     if (space.available + oldSize < contents.size()) {
         return Fail(WriteFailure::NoSpace, temp, "not enough free space for " + target.string());
     }
-    if (!ReplaceTarget(temp, target, targetDir, sameFileSystem, contents, why)) {
+    if (!ReplaceTarget(temp, target, targetDir, viaTemp, contents, why)) {
         return Fail(WriteFailure::NotReplaced, temp, why);
     }
     SyncFolder(targetDir);

@@ -26,6 +26,10 @@ constexpr int MsgUnequalAxes = 27;
 constexpr std::uint8_t OrigLayer = 68;
 constexpr int PenLayers = 8;
 constexpr Extended BoxStart = 1'000'000;
+// An arc's sweep is a clamped real of HP-GL: beyond this range a plotter takes its limit. A
+// damaged file's sweep of billions of degrees would otherwise be drawn turn by turn for hours.
+constexpr Extended SweepMinDeg = -32768;
+constexpr Extended SweepMaxDeg = 32767;
 
 bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -264,7 +268,7 @@ private:
         }
         const Osy c = absolute ? Osy{(v[0] + OffsetX) * FactorX, (v[1] + OffsetY) * FactorY}
                                : Osy{Current.x + v[0] * FactorX, Current.y + v[1] * FactorY};
-        const Extended sweep = v[2] * Pi / 180;
+        const Extended sweep = std::clamp(v[2], SweepMinDeg, SweepMaxDeg) * Pi / 180;
         const Extended r = Dist(c, Current);
         const Extended a0 = DirAngle(c, Current);
         const auto at = [&](Extended a) {

@@ -212,6 +212,36 @@ TEST_F(HpglInTest, ArcsAboutAbsoluteAndRelativeCentres) {
     ExpectNear(Max, {10, 10});
 }
 
+// A sweep beyond HP-GL's clamped range is drawn as the range's limit, as a plotter draws it; a
+// damaged file's sweep of billions of degrees imports at once instead of turn by turn.
+TEST_F(HpglInTest, SweepBeyondTheRangeIsClampedToIt) {
+    const struct {
+        const char* Sweep;
+        double ClampedDeg;
+    } cases[] = {
+        {"32767", 32767},
+        {"50000", 32767},
+        {"-40000", -32768},
+        {"99999999999999", 32767},
+        {"-99999999999999", -32768},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Sweep);
+        const auto d = Import(std::string("PU800,0;PD;AA0,0,") + c.Sweep + ";");
+        ASSERT_EQ(d.size(), 1u);
+        ASSERT_EQ(d[0]->Kind, ekPline);
+        const TPlineRec* p = AsPline(d[0]);
+        const std::size_t pieces = static_cast<std::size_t>(std::fabs(c.ClampedDeg) / 360) + 1;
+        ASSERT_EQ(p->V.size(), pieces);
+        for (const TVertex& v : p->V) {
+            EXPECT_NEAR(static_cast<double>(v.Angle), c.ClampedDeg / pieces * M_PI / 180, 1e-12);
+        }
+        const double end = std::fmod(c.ClampedDeg, 360) * M_PI / 180;
+        ExpectNear(p->V.back().P, {10 * std::cos(end), 10 * std::sin(end)}, 1e-9);
+        EXPECT_TRUE(Ui.Messages.empty());
+    }
+}
+
 TEST_F(HpglInTest, DamagedFilesStopWithTheirMessage) {
     const struct {
         const char* Name;

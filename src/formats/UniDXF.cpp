@@ -418,8 +418,10 @@ void ForAdded(Adresa before, const TList& l, F f) {
 constexpr Extended NormalTol = 1e-9L;
 
 // An entity drawn in its own plane: with the extrusion -Z that plane is the drawing seen from
-// behind (X mirrored); any other tilt is imported flat, as its own plane shows it.
-void ApplyExtrusion(TDxfImport& im, const TDxfEnt& e, Adresa before, const TList& l) {
+// behind (X mirrored about the vertical through axisX); any other tilt is imported flat, as its
+// own plane shows it.
+void ApplyExtrusion(TDxfImport& im, const TDxfEnt& e, Adresa before, const TList& l,
+                    Extended axisX = 0) {
     const bool flat = std::fabs(e.Nx) < NormalTol && std::fabs(e.Ny) < NormalTol;
     if (!flat) {
         if (!im.Tilted) {
@@ -429,7 +431,7 @@ void ApplyExtrusion(TDxfImport& im, const TDxfEnt& e, Adresa before, const TList
         return;
     }
     if (e.Nz < 0) {
-        ForAdded(before, l, [](Adresa a) { EntityOps::Mirror(a, {0, 0}, {0, 1}); });
+        ForAdded(before, l, [&](Adresa a) { EntityOps::Mirror(a, {axisX, 0}, {axisX, 1}); });
     }
 }
 
@@ -725,7 +727,9 @@ TRead ReadEntity(TDxfImport& im, std::string_view keyword, const TList& l, bool 
         }
         AddPolyline(e.V, e.Flag(1) != 0, LayerOf(e), l);
     }
-    ApplyExtrusion(im, e, before, l);
+    // An MTEXT's insertion point is a world point, unlike the points of the other entities
+    // drawn in their own plane: only the text's own plane is seen from behind.
+    ApplyExtrusion(im, e, before, l, keyword == "MTEXT" ? e.P1.x : 0);
     return TRead::Ok;
 }
 

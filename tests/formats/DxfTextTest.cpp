@@ -93,6 +93,12 @@ TPairs Text(TPairs extra) {
     return t;
 }
 
+TPairs MText(TPairs extra) {
+    TPairs t = {{"0", "MTEXT"}, {"8", "T3"}, {"10", "4"}, {"20", "5"}, {"40", "3"}, {"1", "m"}};
+    t.insert(t.end(), extra.begin(), extra.end());
+    return t;
+}
+
 // Position codes and points for the justification codes (second alignment point at 11, 21).
 TEST_F(DxfTextTest, JustificationGivesThePositionCode) {
     const struct {
@@ -137,6 +143,7 @@ TEST_F(DxfTextTest, HeightsAnglesAndMirroring) {
         const char* StyleHeight;
         double Height, Width, RotateDeg, SlantDeg;
         bool MirrorY;
+        std::optional<Osy> Origin = std::nullopt;
     } cases[] = {
         {"own height over the style's", Text({}), "5", 2.5, 1, 0, 0, false},
         {"the style's fixed height",
@@ -155,6 +162,11 @@ TEST_F(DxfTextTest, HeightsAnglesAndMirroring) {
         {"negative rotation", Text({{"50", "-90"}}), "0", 2.5, 1, 270, 0, false},
         {"width and slant", Text({{"41", "0.8"}, {"51", "15"}}), "0", 2.5, 0.8, 0, 15, false},
         {"too narrow a width is 1", Text({{"41", "0.05"}}), "0", 2.5, 1, 0, 0, false},
+        // Seen from behind (extrusion -Z) a text reads mirrored. A TEXT's point lies in its own
+        // plane and is mirrored with it; an MTEXT's insertion point is a world point and stays.
+        {"TEXT seen from behind", Text({{"230", "-1"}}), "0", 2.5, 1, 180, 0, true, Osy{-1, 2}},
+        {"MTEXT seen from behind", MText({{"230", "-1"}}), "0", 3, 1, 180, 0, true, Osy{4, 5}},
+        {"MTEXT seen from the front", MText({}), "0", 3, 1, 0, 0, false, Osy{4, 5}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -166,6 +178,9 @@ TEST_F(DxfTextTest, HeightsAnglesAndMirroring) {
         EXPECT_NEAR(static_cast<double>(t->Rotate), c.RotateDeg * M_PI / 180, 1e-12);
         EXPECT_NEAR(static_cast<double>(t->Zkos), c.SlantDeg * M_PI / 180, 1e-12);
         EXPECT_EQ(t->MirrorY, c.MirrorY);
+        if (c.Origin) {
+            ExpectNear(t->Origin, *c.Origin, Tol);
+        }
     }
 }
 

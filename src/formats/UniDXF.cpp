@@ -806,9 +806,16 @@ void PlaceCopy(Adresa a, const TDxfEnt& e, const Osy& cell, const TList& l) {
     }
 }
 
+// The entity types the block's definition passed over, once for each copy.
+void NoteBlockSkipped(TDxfImport& im, const TBlock& b, std::size_t copies) {
+    for (const auto& [name, count] : b.Skipped) {
+        AddSkipped(*im.SkipInto, name, count * copies);
+    }
+}
+
 void Insert(TDxfImport& im, const TDxfEnt& e, const TList& l, bool asGroup) {
     const auto it = im.Blocks.find(e.Name);
-    if (e.Name.empty() || it == im.Blocks.end() || it->second.First == nullptr) {
+    if (e.Name.empty() || it == im.Blocks.end()) {
         return;
     }
     const TBlock& b = it->second;
@@ -822,6 +829,11 @@ void Insert(TDxfImport& im, const TDxfEnt& e, const TList& l, bool asGroup) {
         return;
     }
     const std::size_t copies = cols * rows;
+    // A block of entities not read alone makes no group, but still tells what its copies lack.
+    if (b.First == nullptr) {
+        NoteBlockSkipped(im, b, copies);
+        return;
+    }
     if (copies > DxfEntityLimit || !WithinLimit(im, b.Count * copies, "INSERT of " + e.Name)) {
         im.LimitHit = true;
         return;
@@ -829,9 +841,7 @@ void Insert(TDxfImport& im, const TDxfEnt& e, const TList& l, bool asGroup) {
     if (std::fabs(e.Nx) >= NormalTol || std::fabs(e.Ny) >= NormalTol) {
         ApplyExtrusion(im, e, nullptr, l);
     }
-    for (const auto& [name, count] : b.Skipped) {
-        AddSkipped(*im.SkipInto, name, count * copies);
-    }
+    NoteBlockSkipped(im, b, copies);
     const std::uint8_t layer = LayerOf(e);
     const bool anonymous = e.Name.front() == '*';
     Adresa first = nullptr;

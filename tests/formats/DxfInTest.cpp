@@ -319,6 +319,38 @@ TEST_F(DxfInTest, EntitiesNotReadAreNamedAndTheRestImported) {
               std::vector<std::string>{MsgDxfSkipped + std::string("ELLIPSE, HATCH, SPLINE")});
 }
 
+// A block that holds only entity types the reader does not take inserts nothing, and the user
+// is told what its insertions lacked, as for a block that holds other entities too.
+TEST_F(DxfInTest, BlockOfEntitiesNotReadNamesThemForEachCopy) {
+    const std::string blocks = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nS\n10\n0\n20\n0\n"
+                               "0\nSPLINE\n70\n8\n0\nENDBLK\n0\nENDSEC\n";
+    const std::string line = "0\nLINE\n10\n0\n20\n0\n11\n5\n21\n0\n";
+    const struct {
+        const char* What;
+        std::string Inserts;
+        std::size_t Copies; // 0: not named
+    } cases[] = {
+        {"inserted once", "0\nINSERT\n2\nS\n", 1},
+        {"inserted as two columns", "0\nINSERT\n2\nS\n70\n2\n", 2},
+        {"never inserted", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        LogReset();
+        Ui.Messages.clear();
+        const auto d = Import(blocks + EntitiesOnly(line + c.Inserts));
+        ASSERT_EQ(d.size(), 1u); // the line; no empty group
+        const std::vector<std::string> log = LogMessages();
+        const std::string named =
+            "Err:DXF entity SPLINE not imported (" + std::to_string(c.Copies) + ")";
+        EXPECT_EQ(std::count(log.begin(), log.end(), named), c.Copies == 0 ? 0 : 1);
+        EXPECT_EQ(Ui.Messages,
+                  c.Copies == 0 ? std::vector<std::string>{}
+                                : std::vector<std::string>{MsgDxfSkipped + std::string("SPLINE")});
+    }
+}
+
 // The reader takes every number as millimetres; a file declaring other units says so, once.
 TEST_F(DxfInTest, DeclaredUnitsOtherThanMillimetresAreReported) {
     const struct {

@@ -14,6 +14,9 @@ constexpr const char* MsgDxfSkipped = "Tyto objekty DXF se nenačítají a ve v�
 // numbers are taken as millimetres all the same; the unit follows.
 constexpr const char* MsgDxfUnits =
     "Souřadnice výkresu DXF byly načteny jako milimetry, výkres je v jednotkách ";
+// Shown when a DXF file to import is in the binary form, which the import does not read.
+constexpr const char* MsgDxfBinary =
+    "Binární DXF se nenačítá, výkres je třeba uložit jako textové DXF (ASCII)";
 // Shown once at the end of an HPGL import that passed over drawing commands it does not read
 // (circles, rectangles, wedges, labels ...); their mnemonics follow.
 constexpr const char* MsgHpglNotRead = "Tyto příkazy HPGL se nenačítají a ve výkresu chybí: ";

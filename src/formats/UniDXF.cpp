@@ -990,6 +990,7 @@ void LoadDXF(const std::string& FileName, Osy& Min, Osy& Max) {
     } else if (std::string_view(text).substr(0, BinarySentinel.size()) == BinarySentinel) {
         LogAdd("Err:FAILED Load DXF, binary DXF not supported");
         LogAdd("Err:nothing imported");
+        TheUi().ShowMessage(MsgDxfBinary);
     } else {
         TDxfImport im(text);
         ReadTables(im);

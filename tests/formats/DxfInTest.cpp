@@ -206,6 +206,32 @@ TEST_F(DxfInTest, DamagedInputDropsWhatItSpoils) {
     }
 }
 
+// A binary DXF is not read: the user is told why nothing came in; a text DXF that merely
+// holds the binary form's sentinel later on (as a layer name) is read as usual.
+TEST_F(DxfInTest, BinaryDxfIsNamedToTheUser) {
+    const std::string sentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
+    const std::string line = "0\nLINE\n10\n0\n20\n0\n11\n5\n21\n0\n";
+    const struct {
+        const char* What;
+        std::string Text;
+        std::size_t Entities;
+        std::vector<std::string> Messages;
+    } cases[] = {
+        {"binary", sentinel + line, 0, {MsgDxfBinary}},
+        {"text with the sentinel later on",
+         EntitiesOnly(line + "0\nLINE\n8\n" + sentinel.substr(0, 18) + "\n11\n1\n21\n1\n"),
+         2,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        Ui.Messages.clear();
+        EXPECT_EQ(Import(c.Text).size(), c.Entities);
+        EXPECT_EQ(Ui.Messages, c.Messages);
+    }
+}
+
 TEST_F(DxfInTest, GarbageImportsWithoutHarm) {
     std::mt19937 random(25);
     std::string text(10 << 20, ' ');

@@ -180,6 +180,15 @@ struct TArcGeom {
 };
 TArcGeom ArcGeomOf(const Osy& A, const Osy& B, Extended Alfa);
 
+// The arc A->B of included angle Alfa with its ArcGeomOf worked out: geometry one step has paid
+// for, handed on to the next.
+struct TKnownArc {
+    Osy A;
+    Osy B;
+    Extended Alfa = 0;
+    TArcGeom Geom;
+};
+
 // ArcEnvelope of the arc whose ArcGeomOf is G.
 void ArcEnvelopeOf(const Osy& A, const Osy& B, Extended Alfa, const TArcGeom& G, Osy& Min,
                    Osy& Max);

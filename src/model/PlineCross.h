@@ -3,9 +3,11 @@
 #pragma once
 
 #include "model/Entity.h"
+#include "model/Geom.h"
 #include "model/PlineDir.h"
 #include "model/Types.h"
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -19,9 +21,12 @@ void Divide(Adresa adr, Adresa& StartAdr, Adresa& EndAdr);
 
 // Where a piece of a divided polyline begins in the polyline's own segment numbering: its
 // segment k is the polyline's segment Offset + k, wherever the two are the same to the last bit.
+// The arcs that the cuts made at its ends come with their geometry, as far as it was worked out.
 struct TPieceOffset {
     Adresa Piece = nullptr;
     std::size_t Offset = 0;
+    std::array<TKnownArc, 2> EndArcs{};
+    std::size_t EndArcCount = 0;
 };
 
 // Divide of a polyline whose own self-crossing test (LoopTestPrepared on Prep, its segments

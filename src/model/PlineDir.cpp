@@ -95,8 +95,15 @@ public:
     // Offset + k there: taken from there where they are the very same (between two vertices of
     // its run, which lie in the vertices Whole was prepared from, or at the piece's new ends found
     // equal bit for bit), else prepared on first use.
-    TSegments(const TPl& p, const std::vector<TSegment>& whole, std::size_t offset)
-        : P(p), Whole(&whole), Offset(offset) {}
+    // Ends: segments of its first and last segment prepared already, where the cut made them.
+    TSegments(const TPl& p, const std::vector<TSegment>& whole, std::size_t offset,
+              const TEnPline::TPieceEnds& ends)
+        : P(p), Whole(&whole), Offset(offset) {
+        if (!p.V.empty()) {
+            Seed(0, ends.First);
+            Seed(p.V.size() - 1, ends.Last);
+        }
+    }
 
     const TSegment& operator[](std::size_t k) {
         if (Prepared != nullptr) {
@@ -130,6 +137,13 @@ public:
     const std::vector<TSegment>& All() const { return Prepared != nullptr ? *Prepared : Own; }
 
 private:
+    void Seed(std::size_t k, const TSegment* seg) {
+        const Osy& start = k == 0 ? P.Start : P.V[k - 1].P;
+        if (seg != nullptr && IsPreparedFrom(*seg, start, P.V[k].P, P.V[k].Angle)) {
+            Ends[EndCount++] = {k, seg};
+        }
+    }
+
     const TPl& P;
     std::vector<TSegment> Own;
     const std::vector<TSegment>* Prepared = nullptr;
@@ -417,7 +431,7 @@ TPairResult FirstCrossingOfAll(const TPl& p, TSegments<TPl>& segs, const TLinks<
 template <class TPl>
 int LoopTestOf(const TPl& p, const TBoxIndex* Index, std::size_t Offset,
                const TPreparedSegments* Prep, const TPreparedSegments* Whole, Osy& P1, Osy& P2,
-               TSegRef& AdrP) {
+               TSegRef& AdrP, const TEnPline::TPieceEnds& Ends = {}) {
     const std::size_t n = p.V.size();
     const bool closed = n > 0 && SamePoint(p.Start, p.V.back().P);
     if (n == 1 || (n == 2 && closed)) {
@@ -442,7 +456,7 @@ int LoopTestOf(const TPl& p, const TBoxIndex* Index, std::size_t Offset,
     if (Whole != nullptr) {
         // The whole's touching pairs are the pairs its grid reports for the whole's boxes, which
         // the piece's segments are queried by.
-        TSegments<TPl> segs(p, Whole->Segs, Offset);
+        TSegments<TPl> segs(p, Whole->Segs, Offset, Ends);
         const TTouchingPairs* pairs =
             Offset + n <= Whole->Boxes.size() ? Whole->TouchingPairs() : nullptr;
         r = pairs != nullptr ? FirstCrossingPaired(p, segs, links, *pairs, Offset)
@@ -660,11 +674,11 @@ int LoopTestPiece(const TPieceView& p, const TBoxIndex* Index, std::size_t Offse
 }
 
 int LoopTestPieceOf(const TPieceView& p, const TPreparedSegments& Whole, std::size_t Offset,
-                    Osy& P1, Osy& P2, TSegRef& AdrP) {
+                    Osy& P1, Osy& P2, TSegRef& AdrP, const TPieceEnds& Ends) {
     if (!Whole.Grid) {
         return LoopTestOf(p, nullptr, 0, nullptr, nullptr, P1, P2, AdrP);
     }
-    return LoopTestOf(p, nullptr, Offset, nullptr, &Whole, P1, P2, AdrP);
+    return LoopTestOf(p, nullptr, Offset, nullptr, &Whole, P1, P2, AdrP, Ends);
 }
 
 } // namespace TEnPline

@@ -14,6 +14,7 @@ using TSegRef = std::size_t;
 
 class TBoxIndex;
 struct TPreparedSegments;
+struct TSegment;
 
 // The vertices of a piece of a polyline seen in place, without a copy: an optional first
 // vertex, a run of another polyline's vertices, and an optional last vertex. The cutting of a
@@ -92,10 +93,17 @@ int LoopTestPrepared(Adresa adr, const TPreparedSegments& Prep, Osy& P1, Osy& P2
 int LoopTestPiece(const TPieceView& p, const TBoxIndex* Index, std::size_t Offset, Osy& P1, Osy& P2,
                   TSegRef& AdrP);
 
+// Segments prepared already for a piece's first and last segment, where a cut made them; each
+// serves only where it is the very segment, to the last bit.
+struct TPieceEnds {
+    const TSegment* First = nullptr;
+    const TSegment* Last = nullptr;
+};
+
 // LoopTest of a piece seen in place of the polyline whose segments Whole holds prepared, segment
 // k of the piece being segment Offset + k there: the candidate pairs come from Whole's grid, and
-// the piece's segments that are Whole's own are not prepared again.
+// the piece's segments that are Whole's own, or that Ends holds, are not prepared again.
 int LoopTestPieceOf(const TPieceView& p, const TPreparedSegments& Whole, std::size_t Offset,
-                    Osy& P1, Osy& P2, TSegRef& AdrP);
+                    Osy& P1, Osy& P2, TSegRef& AdrP, const TPieceEnds& Ends = {});
 
 } // namespace TEnPline

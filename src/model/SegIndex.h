@@ -317,8 +317,10 @@ void EnvelopePrepared(Adresa adr, const std::vector<TSegment>& Segs, Osy& Min, O
 // Envelope of a piece of a polyline whose segments Whole holds prepared, the piece's segment k
 // being Whole's segment Offset + k wherever the two are the same to the last bit. Each arc's
 // geometry is worked out once and kept: on Whole's segment where it is that one, else appended
-// to Others, in the order of the piece's segments.
+// to Others, in the order of the piece's segments. An arc that Known holds, the same to the last
+// bit, takes its geometry from there.
 void EnvelopeOfPiece(Adresa adr, const std::vector<TSegment>& Whole, std::size_t Offset,
-                     std::vector<TArcGeom>& Others, Osy& Min, Osy& Max);
+                     std::vector<TArcGeom>& Others, Osy& Min, Osy& Max,
+                     std::span<const TKnownArc> Known = {});
 
 } // namespace TEnPline

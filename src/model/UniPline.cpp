@@ -389,14 +389,24 @@ void EnvelopePrepared(Adresa adr, const std::vector<TSegment>& Segs, Osy& Min, O
 }
 
 void EnvelopeOfPiece(Adresa adr, const std::vector<TSegment>& Whole, std::size_t Offset,
-                     std::vector<TArcGeom>& Others, Osy& Min, Osy& Max) {
+                     std::vector<TArcGeom>& Others, Osy& Min, Osy& Max,
+                     std::span<const TKnownArc> Known) {
+    const auto known = [&Known](const Osy& Q, const TVertex& V) -> const TKnownArc* {
+        for (const TKnownArc& a : Known) {
+            if (SameBits(a.A, Q) && SameBits(a.B, V.P) && SameBits(a.Alfa, V.Angle)) {
+                return &a;
+            }
+        }
+        return nullptr;
+    };
     EnvelopeWith(*AsPline(adr), Min, Max,
                  [&](std::size_t k, const Osy& Q, const TVertex& V, Osy& Lo, Osy& Hi) {
                      if (Offset < Whole.size() && k < Whole.size() - Offset &&
                          IsPreparedFrom(Whole[Offset + k], Q, V.P, V.Angle)) {
                          ArcEnvelopeOf(Q, V.P, V.Angle, Whole[Offset + k].Arc(), Lo, Hi);
                      } else {
-                         Others.push_back(ArcGeomOf(Q, V.P, V.Angle));
+                         const TKnownArc* a = known(Q, V);
+                         Others.push_back(a != nullptr ? a->Geom : ArcGeomOf(Q, V.P, V.Angle));
                          ArcEnvelopeOf(Q, V.P, V.Angle, Others.back(), Lo, Hi);
                      }
                  });

@@ -329,8 +329,14 @@ TPieceVertices Slice(const TPieceVertices& v, std::size_t first, std::size_t las
 // cut has made it; where its segments start in the source's numbering; whether it is finished
 // (no self-crossing, or nothing left to cut), gone (cut), and whether it keeps every vertex
 // (every piece does that a cut made).
+constexpr std::size_t NoCut = std::numeric_limits<std::size_t>::max();
+
 struct TPiece {
     TPieceView View;
+    // Where in the divider's prepared cut arcs its first and last segment are, when a cut made
+    // them (NoCut else); each serves only where it is that very segment.
+    std::size_t FirstCut = NoCut;
+    std::size_t LastCut = NoCut;
     Adresa Whole = nullptr;
     std::size_t Offset = 0;
     bool Finished = false;
@@ -396,7 +402,8 @@ public:
                 seg = First->Seg;
             } else if (Whole != nullptr) {
                 crosses =
-                    TEnPline::LoopTestPieceOf(piece.View, *Whole, piece.Offset, p1, p2, seg) > 0;
+                    TEnPline::LoopTestPieceOf(piece.View, *Whole, piece.Offset, p1, p2, seg,
+                                              {CutArc(piece.FirstCut), CutArc(piece.LastCut)}) > 0;
             } else {
                 crosses = TEnPline::LoopTestPiece(piece.View, Index ? &*Index : nullptr,
                                                   piece.Offset, p1, p2, seg) > 0;
@@ -438,13 +445,39 @@ public:
             }
             ListAppend(rec, First, Last);
             if (Offsets != nullptr) {
-                Offsets->push_back({rec, piece.Offset});
+                Offsets->push_back(OffsetOf(rec, piece));
             }
             piece.Gone = true;
         }
     }
 
 private:
+    // Where the piece, made record rec, begins, and the arcs its cuts made at its ends with their
+    // geometry: the mutual cutting has no need to work it out again.
+    TEnPline::TPieceOffset OffsetOf(Adresa rec, const TPiece& piece) const {
+        TEnPline::TPieceOffset o{rec, piece.Offset};
+        const TPlineRec& p = *AsPline(rec);
+        for (const TSegment* s : {CutArc(piece.FirstCut), CutArc(piece.LastCut)}) {
+            if (s != nullptr && !p.V.empty() &&
+                (IsPreparedFrom(*s, p.Start, p.V[0].P, p.V[0].Angle) ||
+                 IsPreparedFrom(*s, StartOf(p, p.V.size() - 1), p.V.back().P, p.V.back().Angle))) {
+                o.EndArcs[o.EndArcCount++] = {s->A, s->B, s->Alfa, s->Arc()};
+            }
+        }
+        return o;
+    }
+
+    const TSegment* CutArc(std::size_t k) const { return k == NoCut ? nullptr : &CutSegs[k]; }
+
+    // A new arc a cut made, prepared; none for a line, which is cheaper made again.
+    std::size_t NewCutArc(const Osy& A, const TVertex& v) {
+        if (IsStraight(v.Angle)) {
+            return NoCut;
+        }
+        CutSegs.emplace_back(A, v.P, v.Angle);
+        return CutSegs.size() - 1;
+    }
+
     void AddWhole(Adresa rec, std::size_t offset, bool finished, bool kept) {
         const TPlineRec& p = *AsPline(rec);
         TPiece piece;
@@ -501,18 +534,31 @@ private:
         }
         const bool hasHead = !h.V.empty();
         const bool hasTail = !t.V.empty();
+        // The ends' prepared arcs: the new ones at the cut, the piece's own further out (a wrong
+        // one would only be passed over).
+        const std::size_t headArc =
+            h.V.Last ? NewCutArc(StartOf(h, h.V.size() - 1), *h.V.Last) : NoCut;
+        const std::size_t tailArc = t.V.First ? NewCutArc(t.Start, *t.V.First) : NoCut;
+        const std::size_t headFirst = seg > 0 ? piece.FirstCut : headArc;
+        const std::size_t headLast = h.V.Last ? headArc : (seg == 1 ? piece.FirstCut : NoCut);
+        const std::size_t tailLast = t.V.size() == 1 && t.V.First ? tailArc : piece.LastCut;
         if (hasHead && hasTail) {
             // The head keeps the numbering; the tail lost the segments before the cut point.
-            AddView(h, piece.Offset, false);
-            AddView(t, piece.Offset + n - t.V.size(), false);
-        } else if (hasHead || hasTail) {
-            AddView(hasHead ? h : t, piece.Offset, true); // nothing left to cut
+            AddView(h, piece.Offset, false, headFirst, headLast);
+            AddView(t, piece.Offset + n - t.V.size(), false, tailArc, tailLast);
+        } else if (hasHead) {
+            AddView(h, piece.Offset, true, headFirst, headLast); // nothing left to cut
+        } else if (hasTail) {
+            AddView(t, piece.Offset, true, tailArc, tailLast);
         }
     }
 
-    void AddView(const TPieceView& v, std::size_t offset, bool finished) {
+    void AddView(const TPieceView& v, std::size_t offset, bool finished, std::size_t firstCut,
+                 std::size_t lastCut) {
         TPiece piece;
         piece.View = v;
+        piece.FirstCut = firstCut;
+        piece.LastCut = lastCut;
         piece.Offset = offset;
         piece.Finished = finished;
         Pieces.push_back(piece);
@@ -549,6 +595,8 @@ private:
     std::vector<TPiece> Pieces;
     // Records cut in place: the pieces' views look into them until they are made records.
     std::vector<Adresa> Retired;
+    // The arcs the cuts made, prepared; the pieces' ends refer to them by position.
+    std::vector<TSegment> CutSegs;
     std::size_t Limit = 0;
 };
 
@@ -559,23 +607,29 @@ class TPiecesFrom {
 public:
     TPiecesFrom(const std::vector<TSegment>& whole,
                 const std::vector<TEnPline::TPieceOffset>& offsets)
-        : Whole(&whole), Offsets(offsets) {
-        std::sort(Offsets.begin(), Offsets.end(), Before);
+        : Whole(&whole), Offsets(&offsets) {
+        ByPiece.reserve(offsets.size());
+        for (std::size_t k = 0; k < offsets.size(); ++k) {
+            ByPiece.emplace_back(offsets[k].Piece, k);
+        }
+        std::sort(ByPiece.begin(), ByPiece.end(), Before);
     }
-    // Rec's offset, or null for a polyline that is not one of the pieces.
-    const std::size_t* OffsetOf(Adresa rec) const {
-        const auto it = std::lower_bound(Offsets.begin(), Offsets.end(),
-                                         TEnPline::TPieceOffset{rec, 0}, Before);
-        return it != Offsets.end() && it->Piece == rec ? &it->Offset : nullptr;
+    // Rec's offset and end arcs, or null for a polyline that is not one of the pieces.
+    const TEnPline::TPieceOffset* OffsetOf(Adresa rec) const {
+        const auto it = std::lower_bound(ByPiece.begin(), ByPiece.end(), TKeyed{rec, 0}, Before);
+        return it != ByPiece.end() && it->first == rec ? &(*Offsets)[it->second] : nullptr;
     }
 
     const std::vector<TSegment>* Whole;
 
 private:
-    static bool Before(const TEnPline::TPieceOffset& a, const TEnPline::TPieceOffset& b) {
-        return std::less<Adresa>()(a.Piece, b.Piece);
+    using TKeyed = std::pair<Adresa, std::size_t>;
+    // By piece, and among the offsets of one piece the first given first.
+    static bool Before(const TKeyed& a, const TKeyed& b) {
+        return std::less<Adresa>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
     }
-    std::vector<TEnPline::TPieceOffset> Offsets;
+    const std::vector<TEnPline::TPieceOffset>* Offsets;
+    std::vector<TKeyed> ByPiece;
 };
 
 // The polylines still to be examined, in box-list order (by sequence number), with their
@@ -596,7 +650,7 @@ public:
         keyed.reserve(Recs.size());
         Slots.reserve(2 * Recs.size());
         for (Adresa rec : Recs) {
-            const std::size_t* offset = From != nullptr ? From->OffsetOf(rec) : nullptr;
+            const TEnPline::TPieceOffset* offset = From != nullptr ? From->OffsetOf(rec) : nullptr;
             const TBoxXY& box =
                 offset != nullptr ? NewPieceSlot(rec, *From->Whole, *offset) : NewSlot(rec, false);
             keyed.emplace_back(box, Slots.size() - 1);
@@ -839,13 +893,15 @@ private:
     // geometry once, for its preparation too, when the piece is tested: the same box as BoxOf's,
     // the same segments as SegmentsOf's. Prepared only then, the segments are still in the
     // cache for the tests.
-    const TBoxXY& NewPieceSlot(Adresa rec, const std::vector<TSegment>& Whole, std::size_t Offset) {
+    const TBoxXY& NewPieceSlot(Adresa rec, const std::vector<TSegment>& Whole,
+                               const TEnPline::TPieceOffset& Offset) {
         PieceSegs = &Whole;
         TSlot& s = Slots.emplace_back();
         s.Rec = rec;
-        s.Offset = Offset;
+        s.Offset = Offset.Offset;
         s.ArcsFrom = PieceArcs.size();
-        TEnPline::EnvelopeOfPiece(rec, Whole, Offset, PieceArcs, s.Box.Min, s.Box.Max);
+        TEnPline::EnvelopeOfPiece(rec, Whole, Offset.Offset, PieceArcs, s.Box.Min, s.Box.Max,
+                                  std::span(Offset.EndArcs.data(), Offset.EndArcCount));
         ++Alive;
         Segments += AsPline(rec)->V.size();
         return s.Box;

@@ -933,13 +933,15 @@ Shape LoopRing(std::mt19937& rng) {
 // The pieces DivideFound cuts a polyline into, cut mutually with their segments taken from the
 // polyline's prepared ones, against PlineTrunc bit for bit: with the offsets it reported, and with
 // offsets that are wrong (one segment off, beyond the end, missing, given for records that are
-// not in the list) or prepared segments of another polyline, which may only cost time. Half the
+// not in the list) or prepared segments of another polyline, which may only cost time; so may the
+// arcs at the pieces' ends handed on with their geometry when they are another piece's. Half the
 // arcs of the whole have their geometry worked out before, half not.
 TEST_F(PlineCrossTest, PlineTruncOfDividedPiecesMatchesPlineTrunc) {
     std::mt19937 rng(41);
     const auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
-    enum { Reported, OneOff, Beyond, SomeMissing, OtherWhole, Variants };
+    enum { Reported, OneOff, Beyond, SomeMissing, OtherWhole, OthersEndArcs, Variants };
     int cutCases = 0;
+    std::size_t arcsHanded = 0;
     for (int it = 0; it < 1500; ++it) {
         SCOPED_TRACE(it);
         ListFree(First, Last);
@@ -963,6 +965,9 @@ TEST_F(PlineCrossTest, PlineTruncOfDividedPiecesMatchesPlineTrunc) {
         std::vector<TEnPline::TPieceOffset> offsets;
         TEnPline::DivideFound(src, prep, p1, seg, First, Last, &offsets);
         ASSERT_EQ(offsets.size(), static_cast<std::size_t>(ListCount(First)));
+        for (const TEnPline::TPieceOffset& o : offsets) {
+            arcsHanded += o.EndArcCount;
+        }
         const int variant = it % Variants;
         Adresa stray = nullptr;
         Adresa strayLast = nullptr;
@@ -974,6 +979,12 @@ TEST_F(PlineCrossTest, PlineTruncOfDividedPiecesMatchesPlineTrunc) {
             for (TEnPline::TPieceOffset& o : offsets) {
                 o.Offset = pick(2) == 0 ? prep.Segs.size() + pick(3)
                                         : std::numeric_limits<std::size_t>::max() - pick(3);
+            }
+        } else if (variant == OthersEndArcs) {
+            // Each piece gets the end arcs of the one after it.
+            for (std::size_t k = 0; k + 1 < offsets.size(); ++k) {
+                std::swap(offsets[k].EndArcs, offsets[k + 1].EndArcs);
+                std::swap(offsets[k].EndArcCount, offsets[k + 1].EndArcCount);
             }
         } else if (variant == SomeMissing) {
             std::erase_if(offsets, [&](const TEnPline::TPieceOffset&) { return pick(2) == 0; });
@@ -996,6 +1007,8 @@ TEST_F(PlineCrossTest, PlineTruncOfDividedPiecesMatchesPlineTrunc) {
     }
     // Many piece sets are cut again where pieces cross.
     EXPECT_GT(cutCases, 600) << cutCases;
+    // Most cuts of arcs hand their new arcs on.
+    EXPECT_GT(arcsHanded, 1000u) << arcsHanded;
 }
 
 TEST_F(PlineCrossTest, PlineTruncKeepsUncutRecordsAndOtherKinds) {

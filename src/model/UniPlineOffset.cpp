@@ -15,7 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
+#include <queue>
 #include <vector>
 
 namespace {
@@ -561,7 +561,17 @@ public:
         }
     }
 
-    const std::map<std::size_t, Adresa>& All() const { return Recs; }
+    // The first piece still there at or after seq, in list order; nullopt past the last one.
+    std::optional<std::size_t> FromOn(std::size_t seq) const {
+        while (seq < Recs.size() && Recs[seq] == nullptr) {
+            ++seq;
+        }
+        return seq < Recs.size() ? std::optional(seq) : std::nullopt;
+    }
+    std::optional<std::size_t> After(std::size_t seq) const { return FromOn(seq + 1); }
+    bool Has(std::size_t seq) const { return seq < Recs.size() && Recs[seq] != nullptr; }
+    // Numbers are handed out in order; those below this one are every piece there ever was.
+    std::size_t SeqEnd() const { return Recs.size(); }
     Adresa Rec(std::size_t seq) const { return Recs.at(seq); }
 
     // The pieces that start (or end) at X, in list order.
@@ -639,8 +649,8 @@ private:
     };
 
     std::size_t Register(Adresa r) {
-        const std::size_t seq = NextSeq++;
-        Recs.emplace(seq, r);
+        const std::size_t seq = Recs.size();
+        Recs.push_back(r);
         Starts.Insert(TEnPline::StartPt(r), seq);
         Ends.Insert(TEnPline::EndPt(r), seq);
         return seq;
@@ -650,7 +660,7 @@ private:
         Adresa r = Recs.at(seq);
         Starts.Remove(TEnPline::StartPt(r), seq);
         Ends.Remove(TEnPline::EndPt(r), seq);
-        Recs.erase(seq);
+        Recs[seq] = nullptr;
         return r;
     }
 
@@ -665,10 +675,10 @@ private:
 
     Adresa& InFirst;
     Adresa& InLast;
-    std::map<std::size_t, Adresa> Recs;
+    // By number; null once deleted or joined.
+    std::vector<Adresa> Recs;
     TPointIndex Starts;
     TPointIndex Ends;
-    std::size_t NextSeq = 0;
 };
 
 // Which piece, if any, to join behind the given one.
@@ -679,22 +689,38 @@ using TChooser = std::function<std::optional<std::size_t>(const TPieceSet&, std:
 // without continuation stays so until a new piece starts where it ends, so only those are
 // looked at again. Every join removes a piece, so this ends.
 void JoinAll(TPieceSet& set, const TChooser& choose, Adresa& OutFirst, Adresa& OutLast) {
-    std::set<std::size_t> open;
-    for (const auto& [seq, rec] : set.All()) {
-        open.insert(seq);
+    // The pieces still to be looked at, smallest number first: a number may be queued again
+    // after it was taken out, and is then passed over unless it was put back since.
+    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> queue;
+    std::vector<bool> open(set.SeqEnd(), false);
+    const auto reopen = [&](std::size_t seq) {
+        if (seq >= open.size()) {
+            open.resize(seq + 1, false);
+        }
+        if (!open[seq]) {
+            open[seq] = true;
+            queue.push(seq);
+        }
+    };
+    for (std::optional<std::size_t> seq = set.FromOn(0); seq; seq = set.After(*seq)) {
+        reopen(*seq);
     }
-    while (!open.empty()) {
-        const std::size_t cur = *open.begin();
+    while (!queue.empty()) {
+        const std::size_t cur = queue.top();
+        queue.pop();
+        if (!open[cur]) {
+            continue;
+        }
         const std::optional<std::size_t> q = choose(set, cur);
-        open.erase(cur);
+        open[cur] = false;
         if (!q) {
             continue;
         }
-        open.erase(*q);
+        open[*q] = false;
         if (const std::optional<std::size_t> joined = set.Join(cur, *q, OutFirst, OutLast)) {
-            open.insert(*joined);
+            reopen(*joined);
             for (std::size_t e : set.EndingAt(TEnPline::StartPt(set.Rec(*joined)))) {
-                open.insert(e);
+                reopen(e);
             }
         }
     }
@@ -731,12 +757,8 @@ std::optional<std::size_t> FirstOther(const std::vector<std::size_t>& seqs, std:
 // of the cleaned offset. Deleting pieces never gives a piece a new partner, so a piece once
 // found without one needs no second look: the cursor only moves forward.
 void PruneBranches(TPieceSet& set) {
-    std::optional<std::size_t> a =
-        set.All().empty() ? std::nullopt : std::optional(set.All().begin()->first);
-    auto after = [&](std::size_t s) -> std::optional<std::size_t> {
-        const auto it = set.All().upper_bound(s);
-        return it == set.All().end() ? std::nullopt : std::optional(it->first);
-    };
+    std::optional<std::size_t> a = set.FromOn(0);
+    const auto after = [&set](std::size_t s) { return set.After(s); };
     while (a) {
         const Adresa ra = set.Rec(*a);
         std::optional<std::size_t> b;
@@ -764,7 +786,7 @@ void PruneBranches(TPieceSet& set) {
         if (!ca && !cb) {
             set.Delete(*b);
         }
-        a = next && set.All().contains(*next) ? next : (next ? after(*next) : std::nullopt);
+        a = next && set.Has(*next) ? next : (next ? after(*next) : std::nullopt);
     }
 }
 
@@ -773,7 +795,9 @@ void PruneBranches(TPieceSet& set) {
 // pieces running beside a true one) would otherwise lend its end to the chain and leave the
 // outline open. True when a piece was deleted.
 bool PruneMergingBranch(TPieceSet& set) {
-    for (const auto& [a, ra] : set.All()) {
+    for (std::optional<std::size_t> seq = set.FromOn(0); seq; seq = set.After(*seq)) {
+        const std::size_t a = *seq;
+        const Adresa ra = set.Rec(a);
         if (!TEnPline::OpenPline(ra)) {
             continue;
         }

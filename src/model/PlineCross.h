@@ -13,6 +13,13 @@
 
 struct TSegment;
 
+// Whether two arcs with an end in common (equal coordinates, not merely within Epsilon) surely
+// meet there only, as IntersectSegments finds it: their circles clearly cross there, and the
+// circles' other meeting point lies clearly off one of the arcs. The rules then report the common
+// end alone, or where both arcs start or both end there, a point within CommonEndSlack of it.
+// Common is set to that end. Told in double with wide margins; false tells nothing.
+bool ArcsMeetOnlyAtCommonEnd(const TSegment& S1, const TSegment& S2, Osy& Common);
+
 namespace TEnPline {
 
 // Replaces the polyline in its list StartAdr/EndAdr by the pieces its self-crossings cut it

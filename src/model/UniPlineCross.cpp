@@ -7,10 +7,12 @@
 #include "model/UniPline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -106,6 +108,96 @@ void CutIntoList(Adresa rec, const Osy& X, TSegRef Sect, bool Kept, Adresa& Firs
         TEnPline::BreakPlineOnPoint(X, rec, Sect, First, Last);
     }
 }
+
+// ---- Arcs with a common end ---------------------------------------------------------------
+
+// Within these sizes the round-off of the double reading of the circles, and that of the rules'
+// long-double candidate points, lie far below the margins below, and the rules' candidate at the
+// common end far within CommonEndSlack of it.
+constexpr double CommonArcMaxCoord = 1e4;
+constexpr double CommonArcMinRadius = 1e-2;
+constexpr double CommonArcMaxRadius = 1e4;
+// Centres at least this far apart, relative to the sum of the radii.
+constexpr double CommonArcMinCentres = 1e-2;
+// Circles crossing by less than this (relative to the sum of the radii) may be taken for
+// touching ones; a point within this angle of an arc's sweep may be taken for one on it.
+constexpr double CommonArcCrossMargin = 1e-4;
+constexpr double CommonArcAngleMargin = 1e-6;
+constexpr double CommonArcTwoPi = 2 * std::numbers::pi;
+
+bool FiniteWithin(const OsyD& p, double limit) {
+    return std::fabs(p.x) <= limit && std::fabs(p.y) <= limit;
+}
+
+// Whether the point Q where the circle about C of an arc of included angle Alfa meets the other
+// arc's circle (about Other) besides the common end P lies clearly off the arc: Q is P turned
+// about C by twice the angle from the centre line to P. AtStart: P is the arc's start.
+bool OtherMeetingOffArc(const OsyD& C, const OsyD& Other, const OsyD& P, double Alfa,
+                        bool AtStart) {
+    const OsyD w{Other.x - C.x, Other.y - C.y};
+    const OsyD u{P.x - C.x, P.y - C.y};
+    const double theta = std::atan2(w.x * u.y - w.y * u.x, w.x * u.x + w.y * u.y);
+    // How far Q lies from P in the arc's own direction, in [0, 2 pi).
+    double along = (Alfa > 0) == AtStart ? -2 * theta : 2 * theta;
+    along = std::fmod(along, CommonArcTwoPi);
+    if (along < 0) {
+        along += CommonArcTwoPi;
+    }
+    return along > std::fabs(Alfa) + CommonArcAngleMargin &&
+           along < CommonArcTwoPi - CommonArcAngleMargin;
+}
+
+} // namespace
+
+bool ArcsMeetOnlyAtCommonEnd(const TSegment& S1, const TSegment& S2, Osy& Common) {
+    if (S1.Straight || S2.Straight) {
+        return false;
+    }
+    const bool endOnStart = S1.B == S2.A;
+    const bool startOnEnd = S1.A == S2.B;
+    const bool starts = S1.A == S2.A;
+    const bool ends = S1.B == S2.B;
+    if (endOnStart + startOnEnd + starts + ends != 1) {
+        return false;
+    }
+    const bool atStart1 = startOnEnd || starts;
+    const bool atStart2 = endOnStart || starts;
+    const Osy& P = atStart1 ? S1.A : S1.B;
+    const double alfa1 = static_cast<double>(S1.Alfa);
+    const double alfa2 = static_cast<double>(S2.Alfa);
+    constexpr double NearlyFull = CommonArcTwoPi - 4 * CommonArcAngleMargin;
+    if (!(std::fabs(alfa1) < NearlyFull && std::fabs(alfa2) < NearlyFull)) {
+        return false;
+    }
+    const TArcGeom& g1 = S1.Arc();
+    const TArcGeom& g2 = S2.Arc();
+    const OsyD p{static_cast<double>(P.x), static_cast<double>(P.y)};
+    const OsyD c1{static_cast<double>(g1.C.x), static_cast<double>(g1.C.y)};
+    const OsyD c2{static_cast<double>(g2.C.x), static_cast<double>(g2.C.y)};
+    const double r1 = static_cast<double>(g1.R);
+    const double r2 = static_cast<double>(g2.R);
+    if (!(FiniteWithin(p, CommonArcMaxCoord) && FiniteWithin(c1, CommonArcMaxCoord) &&
+          FiniteWithin(c2, CommonArcMaxCoord) && r1 >= CommonArcMinRadius &&
+          r1 <= CommonArcMaxRadius && r2 >= CommonArcMinRadius && r2 <= CommonArcMaxRadius)) {
+        return false;
+    }
+    // The circles clearly cross: the rules take two candidate points, the common end and the
+    // other meeting point, neither near the other.
+    const double d = std::hypot(c2.x - c1.x, c2.y - c1.y);
+    const double margin = CommonArcCrossMargin * (r1 + r2);
+    if (!(d > std::fabs(r1 - r2) + margin && d < r1 + r2 - margin &&
+          d >= CommonArcMinCentres * (r1 + r2))) {
+        return false;
+    }
+    if (!OtherMeetingOffArc(c1, c2, p, alfa1, atStart1) &&
+        !OtherMeetingOffArc(c2, c1, p, alfa2, atStart2)) {
+        return false;
+    }
+    Common = P;
+    return true;
+}
+
+namespace {
 
 // ---- Crossing of two polylines -------------------------------------------------------------
 
@@ -212,8 +304,11 @@ std::optional<Osy> CountingCrossing(Adresa a, Adresa b, const TPrepared& sa, con
     // Pieces cut at one point start or end there: their segments meet only at that end of both,
     // which never counts, and the full computation of the point can be spared.
     Osy common;
-    if (MeetOnlyAtCommonEnd(sa.Segs[i], sb.Segs[j], common) && IsEndPointExactly(a, common) &&
-        IsEndPointExactly(b, common)) {
+    const TSegment& si = sa.Segs[i];
+    const TSegment& sj = sb.Segs[j];
+    const bool arcs = !si.Straight && !sj.Straight;
+    if ((arcs ? ArcsMeetOnlyAtCommonEnd(si, sj, common) : MeetOnlyAtCommonEnd(si, sj, common)) &&
+        IsEndPointExactly(a, common) && IsEndPointExactly(b, common)) {
         return std::nullopt;
     }
     Osy x[2];

@@ -2,6 +2,7 @@
 
 #include "model/Entity.h"
 #include "model/Geom.h"
+#include "model/Intersect.h"
 #include "model/PlineOffset.h"
 #include "model/PlineTestShapes.h"
 #include "model/SegIndex.h"
@@ -9,6 +10,7 @@
 #include "support/Fixture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -1009,6 +1011,72 @@ TEST_F(PlineCrossTest, PlineTruncOfDividedPiecesMatchesPlineTrunc) {
     EXPECT_GT(cutCases, 600) << cutCases;
     // Most cuts of arcs hand their new arcs on.
     EXPECT_GT(arcsHanded, 1000u) << arcsHanded;
+}
+
+// Arcs with an end in common, every way round: circles from tangent there through barely and
+// clearly crossing, sweeps from a hair to nearly a full turn, radii and places within the
+// shortcut's sizes and beyond them, some with their other ends in common too. Wherever the
+// shortcut claims the common end as the only meeting point, the rules as written must report
+// nothing else.
+TEST_F(PlineCrossTest, ArcsCommonEndShortcutMatchesThePlainRules) {
+    static constexpr std::array<Extended, 7> Radii = {2e-3L, 2e-2L, 0.5L, 3, 120, 6e3L, 3e4L};
+    static constexpr std::array<Extended, 4> Scales = {1, 800, 9e3L, 3e4L};
+    static constexpr std::array<Extended, 9> Sweeps = {1e-4L, 1e-2L, 0.3L, 1.2L, HalfPi,
+                                                       2.5L,  Pi,    5,    6.27L};
+    // Turns of the second centre's direction from the first's, about the common end: tangent
+    // circles at 0 and pi, and a hair off them.
+    static constexpr std::array<Extended, 8> Turns = {0,  1e-9L,      1e-6L,      1e-3L,
+                                                      Pi, Pi - 1e-6L, Pi + 1e-3L, 2};
+    std::mt19937 rng(43);
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+    const auto uniform = [&](Extended lo, Extended hi) {
+        return lo + (hi - lo) * static_cast<Extended>(rng()) / static_cast<Extended>(rng.max());
+    };
+    int claimed = 0;
+    int declined = 0;
+    for (int t = 0; t < 60000; ++t) {
+        const Extended scale = Scales[pick(Scales.size())];
+        const Osy c{uniform(-scale, scale), uniform(-scale, scale)};
+        const Extended r1 = Radii[pick(Radii.size())];
+        const Extended r2 = pick(3) == 0 ? r1 : Radii[pick(Radii.size())];
+        const Extended dir1 = uniform(0, TwoPi);
+        const Extended dir2 = dir1 + (pick(2) == 0 ? Turns[pick(Turns.size())] : uniform(0, TwoPi));
+        const Osy c1 = PolarOsy(c, r1, dir1);
+        const Osy c2 = PolarOsy(c, r2, dir2);
+        // Each arc leaves the common end along its circle by its sweep, either way round.
+        const Extended sweep1 = (pick(2) == 0 ? 1 : -1) * Sweeps[pick(Sweeps.size())];
+        const Extended sweep2 = (pick(2) == 0 ? 1 : -1) * Sweeps[pick(Sweeps.size())];
+        const Osy e1 = PolarOsy(c1, r1, dir1 + Pi + sweep1);
+        Osy e2 = PolarOsy(c2, r2, dir2 + Pi + sweep2);
+        if (pick(8) == 0) {
+            e2 = e1; // a lens: the other ends in common as well
+        }
+        // 0 both start at c, 1 both end there, 2 end on start, 3 start on end.
+        const int way = static_cast<int>(pick(4));
+        const bool start1 = way == 0 || way == 3;
+        const bool start2 = way == 0 || way == 2;
+        const TSegment s1 = start1 ? TSegment(c, e1, sweep1) : TSegment(e1, c, -sweep1);
+        const TSegment s2 = start2 ? TSegment(c, e2, sweep2) : TSegment(e2, c, -sweep2);
+        Osy common;
+        if (!ArcsMeetOnlyAtCommonEnd(s1, s2, common)) {
+            ++declined;
+            continue;
+        }
+        ++claimed;
+        EXPECT_EQ(common, c) << t;
+        Osy i[2];
+        const int n = IntersectSegmentsPlain(s1.A, s1.B, s1.Alfa, s2.A, s2.B, s2.Alfa, i[0], i[1]);
+        for (int k = 0; k < n; ++k) {
+            EXPECT_LE(std::fabs(i[k].x - c.x), CommonEndSlack) << t << " point " << k;
+            EXPECT_LE(std::fabs(i[k].y - c.y), CommonEndSlack) << t << " point " << k;
+        }
+        if (HasFailure()) {
+            return;
+        }
+    }
+    // Both answers must be common, or the comparison proves little.
+    EXPECT_GT(claimed, 6000) << claimed;
+    EXPECT_GT(declined, 30000) << declined;
 }
 
 TEST_F(PlineCrossTest, PlineTruncKeepsUncutRecordsAndOtherKinds) {

@@ -38,10 +38,16 @@ bool Finite(const Osy& p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
-// The grid looks at every pair of boxes sharing a cell; beyond this many per box plus a constant
-// (boxes piled on one another, or a few huge ones) a query per box is the better way.
+// The grid lists each box in every cell it covers; beyond this many listings per box plus a
+// constant (a few huge boxes) a tree of the boxes is the better way.
 constexpr std::size_t GridWorkPerBox = 64;
 constexpr std::size_t GridWorkBase = 100000;
+// The touching pairs are looked for among at most this many pairs of a cell's members per box,
+// plus GridWorkBase (beyond that, boxes piled on one another). Past it each box is queried
+// instead, which looks at the same pairs, and twice, once the whole scan runs: the budget only
+// bounds the memory the pairs take. A raw offset of thousands of short segments, a tenth of
+// them long (the joins about its loops), shares cells with a few hundred per box.
+constexpr std::size_t PairWorkPerBox = 512;
 // At most this many cells per box: most of a contour's grid is empty.
 constexpr double GridCellsPerBox = 4;
 
@@ -278,7 +284,7 @@ std::optional<TTouchingPairs> TTouchingPairs::Find(const std::vector<TBoxXY>& Bo
 
 std::optional<TTouchingPairs> TTouchingPairs::FindIn(const TBoxGrid& Grid) {
     const std::size_t n = Grid.Boxes->size();
-    const std::size_t work = GridWorkBase + GridWorkPerBox * n;
+    const std::size_t work = GridWorkBase + PairWorkPerBox * n;
     if (Grid.Members.size() > work) {
         return std::nullopt;
     }

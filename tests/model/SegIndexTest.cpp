@@ -68,9 +68,15 @@ protected:
                 lo = {Extended(k), 0};
                 size = {Extended(1 + k % 2), 0};
                 break;
-            default: // stacked long horizontal strips, a few tall ones
+            case 4: // stacked long horizontal strips, a few tall ones
                 lo = {Uniform(-1, 1), Extended(k)};
                 size = k % 17 == 0 ? Osy{0.1L, Extended(n)} : Osy{Uniform(100, 200), 0};
+                break;
+            default: // a ring of short ones run round three times, every tenth one long across
+                     // it, as a raw offset's joins lie over its loops
+                lo = PolarOf(k * 3 * 6.283185307179586 / n, 5 + 0.1 * (k % 3));
+                size = k % 10 == 0 ? Osy{Uniform(5, 10), Uniform(5, 10)}
+                                   : Osy{Uniform(0, 0.03), Uniform(0, 0.03)};
                 break;
             }
             b.push_back({lo, {lo.x + size.x, lo.y + size.y}});
@@ -82,18 +88,25 @@ protected:
 };
 
 TEST_F(TouchingPairsTest, FindsExactlyThePairsOfATestOfEveryPair) {
-    for (int kind = 0; kind < 5; ++kind) {
+    // Each kind at a few sizes; the long boxes across a ring also at a size where their cells
+    // hold a few hundred pairs per box.
+    std::vector<std::pair<int, int>> cases;
+    for (int kind = 0; kind < 6; ++kind) {
         for (int n : {1, 2, 40, 700}) {
-            const std::vector<TBoxXY> boxes = Boxes(n, kind);
-            const std::string what = "kind " + std::to_string(kind) + ", " + std::to_string(n);
-            const std::optional<TTouchingPairs> pairs = TTouchingPairs::Find(boxes);
-            ASSERT_TRUE(pairs.has_value()) << what;
-            const auto expected = EveryPair(boxes);
-            for (std::size_t i = 0; i < boxes.size(); ++i) {
-                const auto got = pairs->Of(i);
-                ASSERT_EQ(std::vector<std::uint32_t>(got.begin(), got.end()), expected[i])
-                    << what << ", box " << i;
-            }
+            cases.emplace_back(kind, n);
+        }
+    }
+    cases.emplace_back(5, 2000);
+    for (const auto& [kind, n] : cases) {
+        const std::vector<TBoxXY> boxes = Boxes(n, kind);
+        const std::string what = "kind " + std::to_string(kind) + ", " + std::to_string(n);
+        const std::optional<TTouchingPairs> pairs = TTouchingPairs::Find(boxes);
+        ASSERT_TRUE(pairs.has_value()) << what;
+        const auto expected = EveryPair(boxes);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const auto got = pairs->Of(i);
+            ASSERT_EQ(std::vector<std::uint32_t>(got.begin(), got.end()), expected[i])
+                << what << ", box " << i;
         }
     }
 }

@@ -66,6 +66,15 @@ bool DirectionsApart(const Osy& u, const Osy& v) {
     return Dot(u, v) <= 0 || ClearlyClockwise(u, v) || ClearlyClockwise(v, u);
 }
 
+// v turned counter-clockwise by the angle whose sine and cosine, in double, are sd and cd.
+template <class P>
+P TurnedBy(const P& v, double sd, double cd) {
+    using T = decltype(P::x);
+    const T c = cd;
+    const T s = sd;
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
 // v turned counter-clockwise by a; double precision is plenty for the margins it serves.
 Osy Turned(const Osy& v, Extended a) {
     // The joints of a polyline's arcs turn by the half angles of the same few arcs over and over
@@ -74,9 +83,7 @@ Osy Turned(const Osy& v, Extended a) {
     double cd = 0;
     double sd = 0;
     memo.Of(static_cast<double>(a), sd, cd);
-    const Extended c = cd;
-    const Extended s = sd;
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
+    return TurnedBy(v, sd, cd);
 }
 
 // Which side of the line through segment 1 a point lies on, sure beyond the frame test's
@@ -101,6 +108,55 @@ bool WhollyOnOneSide(const Osy& P1, const Osy& P2, const Osy& P3, const Osy& P4)
     const Extended len = std::sqrt(Dot(d, d));
     const int s3 = ClearSide(P1, d, len, P3);
     return s3 != 0 && s3 == ClearSide(P1, d, len, P4);
+}
+
+// ---- The joint of two neighbours, in double ----
+//
+// The joint test's vectors are long-double differences; rounded to double, and turned in double
+// by the same sine and cosine, each coordinate moves by a few units of double's last place of
+// the vector's size. The cross and dot products in double then lie within some 10^-15 of the
+// product of the two sizes from the long-double ones: a millionth of ApartSine is a thousand
+// times that, and a cosine below minus a millionth is clear of zero by more still.
+constexpr double JointSlack = 1e-6;
+// Vectors are taken up to this size, so that the products of four coordinates stay finite.
+constexpr double JointVectorLimit = 1e70;
+
+// The joint test's vectors A1->B1 and A2->B2, rounded to double; nullopt when one has no
+// direction as DirAngle reads it, or is beyond JointVectorLimit or not a number.
+struct TJointVectorsD {
+    OsyD First;
+    OsyD Second;
+};
+
+std::optional<TJointVectorsD> JointVectorsD(const Osy& A1, const Osy& B1, const Osy& A2,
+                                            const Osy& B2) {
+    const Osy u = Vec(A1, B1);
+    const Osy v = Vec(A2, B2);
+    if (NoDirection(u) || NoDirection(v)) {
+        return std::nullopt;
+    }
+    const TJointVectorsD d{{static_cast<double>(u.x), static_cast<double>(u.y)},
+                           {static_cast<double>(v.x), static_cast<double>(v.y)}};
+    const double size = std::max(
+        {std::fabs(d.First.x), std::fabs(d.First.y), std::fabs(d.Second.x), std::fabs(d.Second.y)});
+    if (!(size <= JointVectorLimit)) {
+        return std::nullopt;
+    }
+    return d;
+}
+
+// ClearlyClockwise of the long-double vectors that u and v stand for, certainly.
+bool SurelyClockwiseD(const OsyD& u, const OsyD& v) {
+    const double c = u.x * v.y - u.y * v.x;
+    const double k = static_cast<double>(ApartSine) * (1 + JointSlack);
+    return c < 0 && c * c > k * k * (u.x * u.x + u.y * u.y) * (v.x * v.x + v.y * v.y);
+}
+
+// A dot product of the long-double vectors that u and v stand for below 0, certainly.
+bool SurelyObtuseD(const OsyD& u, const OsyD& v) {
+    const double d = u.x * v.x + u.y * v.y;
+    return d < 0 &&
+           d * d > JointSlack * JointSlack * (u.x * u.x + u.y * u.y) * (v.x * v.x + v.y * v.y);
 }
 
 // ---- The one-sided rejection of two prepared lines, in double ----
@@ -1200,6 +1256,57 @@ int CrossingsAtMost(const TSegment& S1, const TSegment& S2) {
         break;
     }
     return 2;
+}
+
+bool NeighboursMeetOnlyAtJoint(const TSegment& S1, const TSegment& S2) {
+    // A NaN fails the comparison, an infinite joint the range test of the vectors below.
+    if (!(S1.B.x == S2.A.x && S1.B.y == S2.A.y) || !std::isfinite(S1.DB.x) ||
+        !std::isfinite(S1.DB.y)) {
+        return false;
+    }
+    if (S1.Straight && S2.Straight) {
+        // The rules take the joint unless segment 2 runs back over segment 1: the directions
+        // both towards the joint compared.
+        const std::optional<TJointVectorsD> v = JointVectorsD(S1.A, S1.B, S2.B, S2.A);
+        return v && (SurelyObtuseD(v->First, v->Second) || SurelyClockwiseD(v->First, v->Second) ||
+                     SurelyClockwiseD(v->Second, v->First));
+    }
+    if (!S1.Straight && !S2.Straight) {
+        return false;
+    }
+    // The line and the arc as the line-arc rules name them: the line P1->P2, the arc P3->P4,
+    // joined at the line's end and the arc's start, or the other way round. Joined the other
+    // way, the rules first ask whether the line's end also lies on the arc's start.
+    const bool lineFirst = S1.Straight;
+    const TSegment& line = lineFirst ? S1 : S2;
+    const TSegment& arc = lineFirst ? S2 : S1;
+    if (!lineFirst && SamePoint(line.B, arc.A)) {
+        return false;
+    }
+    const Extended turn = lineFirst ? -arc.Alfa / 2 : arc.Alfa / 2;
+    if (!(std::fabs(turn) < Pi)) {
+        return false;
+    }
+    const std::optional<TJointVectorsD> v = JointVectorsD(line.A, line.B, arc.B, arc.A);
+    if (!v) {
+        return false;
+    }
+    const OsyD& d = v->First;
+    const OsyD& t = v->Second;
+    // The sector of the second meetings runs from the chord towards the tangent. The line
+    // clearly on the chord's other side needs no tangent.
+    const bool counterClockwise = turn > 0;
+    if (counterClockwise ? SurelyClockwiseD(t, d) : SurelyClockwiseD(d, t)) {
+        return true;
+    }
+    // The tangent as the joint test turns it; its own memo, for the few half angles of a
+    // polyline's arcs.
+    thread_local TSinCosMemo<double, 4> memo;
+    double sd = 0;
+    double cd = 0;
+    memo.Of(static_cast<double>(turn), sd, cd);
+    const OsyD u = TurnedBy(t, sd, cd);
+    return counterClockwise ? SurelyClockwiseD(d, u) : SurelyClockwiseD(u, d);
 }
 
 int IntersectSegmentsPlain(const Osy& P1, const Osy& P2, Extended Alfa1, const Osy& P3,

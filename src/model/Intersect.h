@@ -159,6 +159,12 @@ bool MeetOnlyAtCommonEnd(const TSegment& S1, const TSegment& S2, Osy& Common);
 // the points out: 0 or 1 for arcs whose circles are apart or only touch, else 2.
 int CrossingsAtMost(const TSegment& S1, const TSegment& S2);
 
+// Whether IntersectSegments(S1, S2) of a segment S2 starting at the very point S1 ends at (the
+// neighbours of a polyline) surely reports that joint alone, or nothing: a line and a line or an
+// arc that leave the joint in clearly different directions, told in double. False tells nothing;
+// the rules then decide.
+bool NeighboursMeetOnlyAtJoint(const TSegment& S1, const TSegment& S2);
+
 // IntersectSegments without its early rejections and shortcuts, every rule worked through as
 // written: the reference that the fast path must match exactly, for tests.
 int IntersectSegmentsPlain(const Osy& P1, const Osy& P2, Extended Alfa1, const Osy& P3,

@@ -227,7 +227,8 @@ TPairResult PairCrossing(const TPl& p, TSegments<TPl>& segs, const TLinks<TPl>& 
     // Segments that meet anyway need a second meeting point to cross; arcs whose circles only
     // touch cannot have one.
     const bool joined = links.Neighbours(i, j) || links.Closing(i, j);
-    if (joined && CrossingsAtMost(segs[i], segs[j]) <= 1) {
+    if (joined &&
+        (NeighboursMeetOnlyAtJoint(segs[i], segs[j]) || CrossingsAtMost(segs[i], segs[j]) <= 1)) {
         return {};
     }
     TCrossingPoints x;

@@ -392,6 +392,69 @@ TEST_F(SegmentFastPathTest, JoinedLinesMatchThePlainRules) {
     EXPECT_LT(met, 115000);
 }
 
+// Neighbours of a polyline: a line or an arc ending at the very point where a line or an arc
+// starts, at every scale and length. The second one leaves the joint along the first one's
+// directions at the joint (its chord, its tangent, straight on or back over it), a hair to
+// either side of them or of the joint test's clear angle, or anywhere; arcs from a sliver to
+// nearly a full turn, either way round. Where the shortcut says the pair meets only at the
+// joint, the rules must report at most that one point.
+TEST_F(SegmentFastPathTest, NeighbourJointShortcutMatchesThePlainRules) {
+    static constexpr std::array<Extended, 7> Lengths = {2e-9L, 1e-8L, 1e-3L, 1, 7, 1e4L, 3e8L};
+    static constexpr std::array<Extended, 5> Scales = {1, 1e3L, 1e5L, 1e7L, 1e9L};
+    static constexpr std::array<Extended, 12> Sweeps = {
+        1e-9L, 1e-6L, 1e-3L, 0.3L, 1, HalfPi, 3, Pi - 1e-9L, Pi + 1e-9L, 5, 6.2L, TwoPi - 1e-9L};
+    static constexpr std::array<Extended, 15> Nudges = {
+        0,          1e-15L, -1e-12L, 1e-9L, -1e-7L, 9.99e-7L, -9.99e-7L, 1.001e-6L,
+        -1.001e-6L, 1e-6L,  -1e-6L,  3e-6L, -1e-4L, 0.3L,     -2};
+    int claimed = 0;
+    int twice = 0;
+    for (int t = 0; t < 80000; ++t) {
+        const Osy joint = GridOrScaledPoint(Scales[Pick(Scales.size())]);
+        // 0: line, line; 1: line, arc; 2: arc, line; 3: arc, arc.
+        const int kind = Pick(4);
+        const bool firstArc = kind >= 2;
+        const bool secondArc = kind % 2 == 1;
+        const Extended sweep1 =
+            firstArc ? (Pick(2) == 0 ? 1 : -1) * Sweeps[Pick(Sweeps.size())] : 0;
+        const Extended sweep2 =
+            secondArc ? (Pick(2) == 0 ? 1 : -1) * Sweeps[Pick(Sweeps.size())] : 0;
+        // Segment 1 arrives at the joint along its chord's direction dir1; its tangent there
+        // turns by half its sweep.
+        const Extended dir1 = Pick(4) == 0 ? HalfPi * Pick(4) : Uniform(0, TwoPi);
+        const Osy start1 = PolarOsy(joint, Lengths[Pick(Lengths.size())], dir1 + Pi);
+        // Segment 2 leaves along its chord's direction dir2: along one of segment 1's directions
+        // at the joint, or one of those less half its own sweep (its tangent on them), nudged.
+        const std::array<Extended, 4> sides = {dir1, dir1 + sweep1 / 2, dir1 + Pi,
+                                               dir1 + Pi + sweep1 / 2};
+        const Extended along = sides[Pick(sides.size())] + (Pick(2) == 0 ? sweep2 / 2 : 0);
+        const Extended dir2 =
+            Pick(5) == 0 ? Uniform(0, TwoPi) : along + Nudges[Pick(Nudges.size())];
+        const Osy end2 = PolarOsy(joint, Lengths[Pick(Lengths.size())], dir2);
+        const TSegment s1(start1, joint, sweep1);
+        const TSegment s2(joint, end2, sweep2);
+        if (s1.A == s1.B || s2.A == s2.B) {
+            continue;
+        }
+        Osy i1;
+        Osy i2;
+        const int n = IntersectSegmentsPlain(s1.A, s1.B, s1.Alfa, s2.A, s2.B, s2.Alfa, i1, i2);
+        twice += n == 2 ? 1 : 0;
+        if (!NeighboursMeetOnlyAtJoint(s1, s2)) {
+            continue;
+        }
+        ++claimed;
+        const std::string what = Describe(s1) + " / " + Describe(s2);
+        EXPECT_LE(n, 1) << what;
+        EXPECT_LE(IntersectSegments(s1, s2, i1, i2), 1) << what;
+        if (HasFailure()) {
+            return;
+        }
+    }
+    // The shortcut must decide most pairs, and pairs that meet twice must be common.
+    EXPECT_GT(claimed, 30000);
+    EXPECT_GT(twice, 5000);
+}
+
 // Arcs on circles that touch, or nearly: joined at the touching point as the neighbours of a
 // traced offset are, and loose; inside and outside each other, a few Epsilon either way of
 // touching, on one circle, and anywhere. The bound must never fall below what the rules find,

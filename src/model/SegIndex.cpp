@@ -368,15 +368,21 @@ std::optional<TBoxIndex> SegmentIndex(const std::vector<TSegment>& Segs) {
 
 std::vector<TBoxXY> SlackBoxesOf(const std::vector<TSegment>& Segs) {
     std::vector<TBoxXY> boxes;
-    boxes.reserve(Segs.size());
+    SlackBoxesInto(Segs, boxes);
+    return boxes;
+}
+
+void SlackBoxesInto(const std::vector<TSegment>& Segs, std::vector<TBoxXY>& Boxes) {
+    Boxes.clear();
+    Boxes.reserve(Segs.size());
     for (const TSegment& seg : Segs) {
         const std::optional<TBoxXY> box = SegSlackBox(seg);
         if (!box) {
-            return {};
+            Boxes.clear();
+            return;
         }
-        boxes.push_back(*box);
+        Boxes.push_back(*box);
     }
-    return boxes;
 }
 
 namespace {

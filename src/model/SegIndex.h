@@ -237,6 +237,8 @@ std::optional<TBoxIndex> SegmentIndex(const TPreparedSegments& Prep);
 
 // The SegSlackBox of each segment; none at all when one is not finite.
 std::vector<TBoxXY> SlackBoxesOf(const std::vector<TSegment>& Segs);
+// The same into Boxes, cleared first: storage kept for one polyline after another.
+void SlackBoxesInto(const std::vector<TSegment>& Segs, std::vector<TBoxXY>& Boxes);
 
 // A polyline's segments prepared for crossing tests (SegmentsOf), their slack boxes and, for more
 // than IndexMinSegments, the grid of these: made once for every test that asks about the same

@@ -259,37 +259,41 @@ bool RepeatsEndTouch(const TPlineRec& pa, const TPlineRec& pb, TSegRef i, TSegRe
     return (i == 0 && touchesB(pa.Start)) || (i + 1 == pa.V.size() && touchesB(pa.V.back().P));
 }
 
-// The segments of p (SegmentsOf), arc k copied from Whole's segment Offset + k where that is the
-// very same one, else prepared with the geometry Others gives, in order (as EnvelopeOfPiece
-// leaves them).
-std::vector<TSegment> SegmentsFrom(const TPlineRec& p, const std::vector<TSegment>& Whole,
-                                   std::size_t Offset, const TArcGeom* Others) {
-    std::vector<TSegment> segs;
-    segs.reserve(p.V.size());
+// The segments of p into Segs (cleared first), in order. With Whole, p is a piece of the
+// polyline whose segments Whole holds prepared, from its segment Offset on: arc k is copied from
+// Whole's segment Offset + k where that is the very same one, else prepared with the geometry
+// Others gives (as EnvelopeOfPiece leaves them). Without, as SegmentsOf prepares them.
+void SegmentsInto(const TPlineRec& p, const std::vector<TSegment>* Whole, std::size_t Offset,
+                  const TArcGeom* Others, std::vector<TSegment>& Segs) {
+    Segs.clear();
+    Segs.reserve(p.V.size());
     for (std::size_t k = 0; k < p.V.size(); ++k) {
         const Osy& start = StartOf(p, k);
         const TVertex& v = p.V[k];
-        if (IsStraight(v.Angle)) {
-            segs.emplace_back(start, v.P, v.Angle); // cheaper made than copied
-        } else if (Offset < Whole.size() && k < Whole.size() - Offset &&
-                   IsPreparedFrom(Whole[Offset + k], start, v.P, v.Angle)) {
-            segs.push_back(Whole[Offset + k]);
+        if (Whole == nullptr || IsStraight(v.Angle)) {
+            Segs.emplace_back(start, v.P, v.Angle); // a line is cheaper made than copied
+        } else if (Offset < Whole->size() && k < Whole->size() - Offset &&
+                   IsPreparedFrom((*Whole)[Offset + k], start, v.P, v.Angle)) {
+            Segs.push_back((*Whole)[Offset + k]);
         } else {
-            segs.emplace_back(start, v.P, v.Angle, *Others++);
+            Segs.emplace_back(start, v.P, v.Angle, *Others++);
         }
     }
-    return segs;
 }
 
 // One polyline's segments prepared for the crossing tests (an arc's geometry worked out once
 // for all its pairs), with their slack boxes; no boxes when one is not finite, and every pair is
 // then tested.
 struct TPrepared {
-    explicit TPrepared(const TPlineRec& p) : Segs(SegmentsOf(p)), Boxes(SlackBoxesOf(Segs)) {}
-    // A piece of a polyline whose segments Whole holds prepared, from its segment Offset on.
-    TPrepared(const TPlineRec& p, const std::vector<TSegment>& Whole, std::size_t Offset,
-              const TArcGeom* Others)
-        : Segs(SegmentsFrom(p, Whole, Offset, Others)), Boxes(SlackBoxesOf(Segs)) {}
+    TPrepared() = default;
+    explicit TPrepared(const TPlineRec& p) { Fill(p, nullptr, 0, nullptr); }
+    // Prepares p in this storage, which keeps what it holds for the next: SegmentsInto's
+    // segments and their boxes.
+    void Fill(const TPlineRec& p, const std::vector<TSegment>* Whole, std::size_t Offset,
+              const TArcGeom* Others) {
+        SegmentsInto(p, Whole, Offset, Others, Segs);
+        SlackBoxesInto(Segs, Boxes);
+    }
     bool Boxed() const { return Boxes.size() == Segs.size(); }
 
     std::vector<TSegment> Segs;
@@ -939,9 +943,12 @@ private:
     }
 
     // A polyline's prepared segments, and the index of them when it is long, kept until it is
-    // cut or finished.
+    // cut or finished; then the storage serves the next polyline prepared.
     struct TPreparedRec {
-        explicit TPreparedRec(TPrepared&& p) : Segs(std::move(p)) {
+        void Fill(const TPlineRec& p, const std::vector<TSegment>* Whole, std::size_t Offset,
+                  const TArcGeom* Others) {
+            Segs.Fill(p, Whole, Offset, Others);
+            Index.reset();
             if (Segs.Segs.size() > IndexMinSegments && Segs.Boxed()) {
                 std::vector<std::pair<TBoxXY, std::size_t>> keyed;
                 keyed.reserve(Segs.Boxes.size());
@@ -1005,11 +1012,19 @@ private:
     const TPreparedRec& PreparedOf(std::size_t seq) {
         TSlot& s = Slots[seq];
         if (!s.Prepared) {
+            // The storage last given back is the likeliest still in the cache.
+            if (SparePrepared.empty()) {
+                s.Prepared = std::make_unique<TPreparedRec>();
+            } else {
+                s.Prepared = std::move(SparePrepared.back());
+                SparePrepared.pop_back();
+            }
             const TPlineRec& p = *AsPline(s.Rec);
-            s.Prepared = std::make_unique<TPreparedRec>(
-                s.Offset != NoSeq
-                    ? TPrepared(p, *PieceSegs, s.Offset, PieceArcs.data() + s.ArcsFrom)
-                    : TPrepared(p));
+            if (s.Offset != NoSeq) {
+                s.Prepared->Fill(p, PieceSegs, s.Offset, PieceArcs.data() + s.ArcsFrom);
+            } else {
+                s.Prepared->Fill(p, nullptr, 0, nullptr);
+            }
         }
         return *s.Prepared;
     }
@@ -1022,7 +1037,9 @@ private:
         if (s.Untracked) {
             UntrackedIndex.Remove(s.Box, seq);
         }
-        s.Prepared.reset();
+        if (s.Prepared) {
+            SparePrepared.push_back(std::move(s.Prepared));
+        }
         s.Alive = false;
         --Alive;
     }
@@ -1098,6 +1115,8 @@ private:
     TBoxIndex UntrackedIndex;
     std::vector<std::pair<std::size_t, const TPlineRec*>> CutPieces;
     std::vector<std::size_t> Scratch;
+    // Prepared storage given back by the pieces cut or finished, for the next to prepare.
+    std::vector<std::unique_ptr<TPreparedRec>> SparePrepared;
 };
 
 } // namespace

@@ -308,7 +308,7 @@ TCrossingWindows::TWindow TCrossingWindows::WindowOf(std::uint32_t On, std::uint
 
 TCrossingWindows::TPieceTracks& TCrossingWindows::PieceOf(std::size_t Key) {
     if (Key >= Pieces.size()) {
-        Pieces.resize(std::max(Key + 1, 2 * Pieces.size()));
+        Pieces.resize(Key + 1);
     }
     return Pieces[Key];
 }

@@ -2,6 +2,7 @@
 // pieces are cut from, found once, and each piece segment's place on the segment it lies on.
 #pragma once
 
+#include "model/Chunked.h"
 #include "model/Entity.h"
 #include "model/Types.h"
 
@@ -189,8 +190,8 @@ private:
     static std::size_t BucketOf(double V, const TOnRef& On);
     // The first short window on the reference that does not start below V.
     std::vector<TWindow>::const_iterator FirstShort(const TOnRef& On, double V) const;
-    std::vector<TTrack> Pool;
-    std::vector<TPieceTracks> Pieces;
+    TChunked<TTrack, 10> Pool;
+    TChunked<TPieceTracks, 10> Pieces;
     static constexpr std::size_t NoKey = static_cast<std::size_t>(-1);
     std::size_t HeadKey = NoKey;
     bool HeadTracked = false;

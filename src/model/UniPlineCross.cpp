@@ -1,3 +1,4 @@
+#include "model/Chunked.h"
 #include "model/CrossWindows.h"
 #include "model/Geom.h"
 #include "model/Intersect.h"
@@ -747,7 +748,6 @@ public:
         : WindowsAfter(After) {
         std::vector<std::pair<TBoxXY, std::size_t>> keyed;
         keyed.reserve(Recs.size());
-        Slots.reserve(2 * Recs.size());
         for (Adresa rec : Recs) {
             const TEnPline::TPieceOffset* offset = From != nullptr ? From->OffsetOf(rec) : nullptr;
             const TBoxXY& box =
@@ -1093,7 +1093,7 @@ private:
         }
     }
 
-    std::vector<TSlot> Slots;
+    TChunked<TSlot, 8> Slots;
     // The prepared segments that the pieces given with an offset lie in.
     const std::vector<TSegment>* PieceSegs = nullptr;
     std::vector<TArcGeom> PieceArcs;

@@ -1,6 +1,7 @@
 #include "model/Geom.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <utility>
 
@@ -91,7 +92,7 @@ Extended EndFromChord(Extended chord, Extended Alfa) {
 
 } // namespace
 
-void SinCos(Extended A, Extended& S, Extended& C) {
+void SinCosWorkedOut(Extended A, Extended& S, Extended& C) {
     const Extended turns = A * TwoOverPi;
     if (!(std::fabs(turns) < QuickReduceLimit)) { // also NaN and infinity
         S = std::sin(A);
@@ -121,6 +122,47 @@ void SinCos(Extended A, Extended& S, Extended& C) {
         C = s;
         break;
     }
+}
+
+namespace {
+
+// A direction along an axis as DirAngle gives it, or the quarter turn to the right that sets an
+// offset's side, with its sine and cosine worked out once: most segments of a drawing run along
+// an axis, and the sine of a quarter turn takes as long as any other.
+struct TAxisAngle {
+    Extended A = 0;
+    Extended S = 0;
+    Extended C = 0;
+};
+
+std::array<TAxisAngle, 4> AxisAnglesWorkedOut() {
+    std::array<TAxisAngle, 4> t{{{HalfPi}, {Pi}, {TwoPi - HalfPi}, {-HalfPi}}};
+    for (TAxisAngle& a : t) {
+        SinCosWorkedOut(a.A, a.S, a.C);
+    }
+    return t;
+}
+
+// Until this is made (other units' static data may ask before), its angles are all 0, which
+// SinCos answers before looking here.
+const std::array<TAxisAngle, 4> AxisAngles = AxisAnglesWorkedOut();
+
+} // namespace
+
+void SinCos(Extended A, Extended& S, Extended& C) {
+    if (A == 0) {
+        S = A; // the sign of a zero angle stays with its sine
+        C = 1;
+        return;
+    }
+    for (const TAxisAngle& a : AxisAngles) {
+        if (A == a.A) {
+            S = a.S;
+            C = a.C;
+            return;
+        }
+    }
+    SinCosWorkedOut(A, S, C);
 }
 
 void NormalizeAngle(Extended& A) {

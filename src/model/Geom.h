@@ -76,6 +76,10 @@ inline void AddOsy(const Osy& A, const Osy& B, Osy& R) {
 // as all the rest of an arc's geometry.
 void SinCos(Extended A, Extended& S, Extended& C);
 
+// SinCos worked out through the reduction for every angle, also those it knows the answer of
+// (no turn, the directions along the axes): the same bits; for the tests that show it.
+void SinCosWorkedOut(Extended A, Extended& S, Extended& C);
+
 // The sine and cosine of the last N angles asked for. Arcs of one angle are common (the corners
 // of a rounded outline, a gear's teeth, their offsets), each asking again for every use of its
 // geometry, and a sine takes far longer than a comparison. An angle matches by value and sign,

@@ -426,6 +426,31 @@ TEST(SinCos, AgreesWithTheLibraryToTheLastBits) {
     }
 }
 
+// The angles whose sine and cosine SinCos knows (no turn, the directions along the axes as
+// DirAngle gives them, a quarter turn either way) and their neighbours a bit away: the very
+// bits, zero's sign included, that the reduction works out.
+TEST(SinCos, KnownAnglesGiveTheBitsOfTheReduction) {
+    std::vector<Extended> known = {0.0L, -0.0L, HalfPi, -HalfPi, Pi, -Pi, ThreeHalfPi, TwoPi};
+    for (const Osy& d : {Osy{1, 0}, Osy{0, 1}, Osy{-1, 0}, Osy{0, -1}, Osy{0, -1e-30L}}) {
+        known.push_back(DirAngle({0, 0}, d));
+    }
+    const auto sameBits = [](Extended a, Extended b) {
+        return a == b && std::signbit(a) == std::signbit(b);
+    };
+    for (Extended k : known) {
+        for (Extended a : {k, std::nextafter(k, 10.0L), std::nextafter(k, -10.0L)}) {
+            Extended s = 2;
+            Extended c = 2;
+            Extended ws = 3;
+            Extended wc = 3;
+            SinCos(a, s, c);
+            SinCosWorkedOut(a, ws, wc);
+            EXPECT_TRUE(sameBits(s, ws)) << "sine of " << std::hexfloat << a;
+            EXPECT_TRUE(sameBits(c, wc)) << "cosine of " << std::hexfloat << a;
+        }
+    }
+}
+
 // An arc's centre, radius, angles and midpoint are the same to the last bit whatever arc was
 // worked out before it: arcs of one angle share the sine and cosine of their half angle, and
 // angles a few bits apart, of either sign or on another chord must not.

@@ -51,6 +51,10 @@ constexpr int AlignFit = 5;
 constexpr int MiddleCentre = 4;
 constexpr std::size_t ShortNumber = 15;
 constexpr std::size_t MaxTrackedCode = 256; // codes whose presence an entity records
+// VERTEX flags: a polyface mesh's record has 128; its own vertices have 64 as well, its face
+// records do not.
+constexpr int VertexMesh = 64;
+constexpr int VertexPolyface = 128;
 
 // ---- Lines and pairs
 
@@ -531,7 +535,11 @@ TRead ReadPolyline(TDxfImport& im, const TDxfEnt& head, const TList& l) {
         if (r == TRead::BadCode) {
             return r;
         }
-        v.push_back({x.P1, x.C42});
+        // A polyface mesh's face record holds the indices of its corners, no point: taken as a
+        // vertex it would draw a line to the origin.
+        if (x.Flag(VertexPolyface) == 0 || x.Flag(VertexMesh) != 0) {
+            v.push_back({x.P1, x.C42});
+        }
     }
     if (im.P.BadCode()) {
         return TRead::BadCode;

@@ -232,6 +232,54 @@ TEST_F(DxfInTest, BinaryDxfIsNamedToTheUser) {
     }
 }
 
+// A polyface mesh comes in as the polyline through its own vertices; its face records (corner
+// indices, no point) are not vertices. A vertex at the origin is kept wherever it is one.
+TEST_F(DxfInTest, PolyfaceFaceRecordsAreNoVertices) {
+    const auto vertex = [](const std::string& x, const std::string& y, const char* flags) {
+        return "0\nVERTEX\n10\n" + x + "\n20\n" + y + "\n70\n" + flags + "\n";
+    };
+    const std::string face = "0\nVERTEX\n10\n0\n20\n0\n70\n128\n71\n1\n72\n2\n73\n3\n74\n-4\n";
+    const auto polyline = [](const char* flags, const std::string& vertices) {
+        return EntitiesOnly("0\nPOLYLINE\n66\n1\n70\n" + std::string(flags) + "\n" + vertices +
+                            "0\nSEQEND\n");
+    };
+    const struct {
+        const char* What;
+        std::string Text;
+        std::vector<Osy> Points; // start point, then the vertices
+    } cases[] = {
+        {"polyface with a face record",
+         polyline("64", vertex("10", "10", "192") + vertex("30", "10", "192") +
+                            vertex("30", "20", "192") + face),
+         {{10, 10}, {30, 10}, {30, 20}}},
+        {"face records between the mesh's vertices",
+         polyline("64", vertex("10", "10", "192") + face + vertex("30", "10", "192") + face),
+         {{10, 10}, {30, 10}}},
+        {"mesh vertex at the origin",
+         polyline("64", vertex("10", "10", "192") + vertex("0", "0", "192") + face),
+         {{10, 10}, {0, 0}}},
+        {"2-D polyline through the origin",
+         polyline("0", vertex("5", "5", "0") + vertex("0", "0", "1") + vertex("5", "0", "0")),
+         {{5, 5}, {0, 0}, {5, 0}}},
+        {"3-D polyline through the origin",
+         polyline("8", vertex("5", "5", "32") + vertex("0", "0", "32")),
+         {{5, 5}, {0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        const std::vector<Adresa> d = Import(c.Text);
+        ASSERT_EQ(d.size(), 1u);
+        ASSERT_EQ(d[0]->Kind, ekPline);
+        const TPlineRec* p = AsPline(d[0]);
+        ASSERT_EQ(p->V.size() + 1, c.Points.size());
+        ExpectNear(p->Start, c.Points[0]);
+        for (std::size_t i = 0; i < p->V.size(); ++i) {
+            ExpectNear(p->V[i].P, c.Points[i + 1]);
+        }
+    }
+}
+
 TEST_F(DxfInTest, GarbageImportsWithoutHarm) {
     std::mt19937 random(25);
     std::string text(10 << 20, ' ');

@@ -27,7 +27,6 @@ constexpr int MsgTableRows = 49;
 constexpr int MsgRowsRepeat = 50;
 constexpr int MsgRowsLeft = 51;
 constexpr int MsgNoInput = 29;
-constexpr const char* Utf8Bom = "\xEF\xBB\xBF";
 constexpr const char* TableFilter = "Textové soubory (*.txt)|*.txt|Všechny soubory (*.*)|*.*";
 
 // Walks the selected entities of a list (all of a selected group's members) in order: f gets
@@ -223,9 +222,7 @@ bool ReadTableFile(const std::string& FileName, std::vector<std::string>& Rows) 
             return false;
         }
     }
-    if (contents.starts_with(Utf8Bom)) {
-        contents.erase(0, std::char_traits<char>::length(Utf8Bom));
-    }
+    contents = std::string(WithoutUtf8Bom(contents));
     Rows = TableRows(IsUtf8(contents) ? contents : AnsiToUtf8(contents));
     return true;
 }

@@ -31,7 +31,6 @@ const char* const VelmoraDefaultExt = "txt";
 namespace {
 
 constexpr int MsgFileMissing = 53;
-constexpr const char* Utf8Mark = "\xEF\xBB\xBF";
 constexpr std::size_t MaxValues = 10;
 // The layers a protocol can name: "T1" .. "T12".
 constexpr int LastProtocolLayer = 12;
@@ -232,9 +231,7 @@ void VelmoraReadProtocol(const std::string& Text) {
     // Labels are texts of the drawing, which holds UTF-8; a Windows protocol is 8-bit. The mark
     // an editor may put before UTF-8 would otherwise become part of the first key.
     std::string text = IsUtf8(Text) ? Text : AnsiToUtf8(Text);
-    if (text.starts_with(Utf8Mark)) {
-        text.erase(0, std::char_traits<char>::length(Utf8Mark));
-    }
+    text = std::string(WithoutUtf8Bom(text));
     ResetForLoad();
     std::size_t at = 0;
     while (at < text.size()) {

@@ -1000,7 +1000,7 @@ void LoadDXF(const std::string& FileName, Osy& Min, Osy& Max) {
         LogAdd("Err:nothing imported");
         TheUi().ShowMessage(MsgDxfBinary);
     } else {
-        TDxfImport im(text);
+        TDxfImport im(WithoutUtf8Bom(text));
         ReadTables(im);
         const Adresa before = TMainVars.DataEnd;
         const TList drawing{TMainVars.DataStart, TMainVars.DataEnd};

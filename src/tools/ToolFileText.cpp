@@ -342,6 +342,11 @@ bool IsUtf8(std::string_view s) {
     return true;
 }
 
+std::string_view WithoutUtf8Bom(std::string_view s) {
+    constexpr std::string_view Bom = "\xEF\xBB\xBF";
+    return s.starts_with(Bom) ? s.substr(Bom.size()) : s;
+}
+
 std::string AnsiToUtf8(std::string_view s) {
     return Convert(s, MemoryCodePage, FileCodePage, false);
 }

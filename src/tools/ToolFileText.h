@@ -169,6 +169,8 @@ std::string UnicodeEscape(char32_t c);
 std::string DecodeUnicodeEscapes(std::string_view s);
 // Whether s is well-formed UTF-8 (an 8-bit text with accented letters rarely is).
 bool IsUtf8(std::string_view s);
+// s without the UTF-8 byte-order mark that some editors write at a text file's start.
+std::string_view WithoutUtf8Bom(std::string_view s);
 
 // The same between UTF-8 and any 8-bit code page iconv knows by that name ("CP1252"). A
 // character the code page cannot hold is written as unmappable makes it (as "?" without one).

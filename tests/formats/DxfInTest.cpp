@@ -451,6 +451,32 @@ TEST_F(DxfInTest, DeclaredUnitsOtherThanMillimetresAreReported) {
     }
 }
 
+// A byte-order mark that an editor wrote before the first line leaves the header readable: the
+// drawing's units are still reported, and a file starting with its entities still imports.
+TEST_F(DxfInTest, ByteOrderMarkKeepsTheHeader) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string line = EntitiesOnly("0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n");
+    const std::string inches = "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n1\n0\nENDSEC\n" + line;
+    const std::vector<std::string> told = {std::string(MsgDxfUnits) + "in"};
+    const struct {
+        const char* What;
+        std::string Text;
+        std::vector<std::string> Messages;
+    } cases[] = {
+        {"mark, LF", bom + inches, told},
+        {"mark, CR LF", bom + WithLineEnds(inches, "\r\n"), told},
+        {"no mark", inches, told},
+        {"mark before the entities", bom + line, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        Ui.Messages.clear();
+        EXPECT_EQ(Import(c.Text).size(), 1u);
+        EXPECT_EQ(Ui.Messages, c.Messages);
+    }
+}
+
 TEST_F(DxfInTest, MissingFileIsReported) {
     Osy mn{1, 2}, mx{3, 4};
     LoadDXF(File("none.dxf"), mn, mx);

@@ -40,6 +40,7 @@
 #include "platform/SafeFile.h"
 #include "platform/Ui.h"
 #include "services/SetDgFileHist.h"
+#include "tools/ToolFileText.h"
 
 #include <algorithm>
 #include <array>
@@ -858,7 +859,14 @@ void ComPrint() {
 }
 
 void AutoSaveDrawing() {
-    SaveMDF((fs::path(Glob.ProgramDir) / AutoSaveFileName).string(), true, true);
+    const std::string file = (fs::path(Glob.ProgramDir) / AutoSaveFileName).string();
+    const WriteResult r = SaveMDFLogged(file, true, true);
+    // A program folder that refuses writing refuses it every few minutes and at every step of
+    // a toolpath command: the user is told once, with the file's name; the log has every try.
+    if (!r && !MainForm.AutoSaveFailureTold) {
+        ShowNotWritten(file, r.Failure == WriteFailure::NoSpace);
+    }
+    MainForm.AutoSaveFailureTold = !r;
 }
 
 namespace {

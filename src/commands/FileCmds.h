@@ -22,7 +22,8 @@ void ComPrint();
 // The drawing named on the command line at start-up, and the recent file the new-job wizard
 // opens: read as OPEN reads it, without a dialog. False (drawing unchanged) when not read.
 bool OpenDrawingFile(const std::string& FileName);
-// The autosave: the whole drawing to "AutoSave.mdf" in the program folder.
+// The autosave: the whole drawing to "AutoSave.mdf" in the program folder. A failure is told
+// once, with the file's name, until an autosave succeeds again; each one is logged.
 void AutoSaveDrawing();
 // At start: when the last run from the program folder did not end normally, its autosave file
 // is the only copy of its work, so it is moved aside before this run's first autosave replaces

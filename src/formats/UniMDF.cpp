@@ -272,19 +272,22 @@ std::string MdfText(bool All, bool Packed) {
     return out;
 }
 
-bool SaveMDF(const std::string& FileName, bool All, bool Packed) {
+WriteResult SaveMDFLogged(const std::string& FileName, bool All, bool Packed) {
     LogAdd("Sys:Save MDF Start (" + FileName + ")");
     const WriteResult r =
         WriteFileViaTemp(FileName, Utf8ToAnsiEscaped(MdfText(All, Packed)), Glob.ProgramDir);
     if (!r) {
-        if (r.Failure == WriteFailure::NoSpace) {
-            LogAdd("Err:not enough free disk space, exit");
-            TheUi().ShowMessage(Msg[MsgNoSpace]);
-        } else {
-            LogAdd("ERR:FAILED Save MDF (" + r.Message + ")");
-            TheUi().ShowMessage(Msg[MsgNotWritten]);
-        }
+        LogAdd(r.Failure == WriteFailure::NoSpace ? "Err:not enough free disk space, exit"
+                                                  : "ERR:FAILED Save MDF (" + r.Message + ")");
     }
     LogAdd("Sys:Save MDF End");
+    return r;
+}
+
+bool SaveMDF(const std::string& FileName, bool All, bool Packed) {
+    const WriteResult r = SaveMDFLogged(FileName, All, Packed);
+    if (!r) {
+        TheUi().ShowMessage(Msg[r.Failure == WriteFailure::NoSpace ? MsgNoSpace : MsgNotWritten]);
+    }
     return static_cast<bool>(r);
 }

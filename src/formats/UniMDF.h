@@ -4,6 +4,7 @@
 
 #include "formats/UniMDFBlocks.h"
 #include "model/Types.h"
+#include "platform/SafeFile.h"
 #include "tools/ToolFileText.h"
 
 #include <string>
@@ -63,3 +64,5 @@ std::string MdfText(bool All, bool Packed);
 // Writes the file through the program folder's temporary file; false (logged, shown) when the
 // target was not replaced. The target is untouched then.
 bool SaveMDF(const std::string& FileName, bool All, bool Packed);
+// The same with its log lines only: the caller tells the user, or not.
+WriteResult SaveMDFLogged(const std::string& FileName, bool All, bool Packed);

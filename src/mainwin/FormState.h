@@ -54,6 +54,9 @@ struct TMainFormState {
     // Timers: autosave (Timer1) and the deferred start-up (Timer2)
     int Timer1Interval = 10000; // ms
     bool Timer1Enabled = true;
+    // An autosave that failed was told of; the next one that fails again is not, until one
+    // has succeeded.
+    bool AutoSaveFailureTold = false;
     bool Timer2Enabled = false;
 
     bool UndoMnuEnabled = true;

@@ -515,6 +515,47 @@ TEST_F(FileCmdsTest, AutosaveWritesTheWholeDrawingToItsFile) {
     EXPECT_EQ(Glob.JmSouboru, "AutoSave");
 }
 
+// An autosave that cannot be written (here a folder stands in its place, as a read-only program
+// folder refuses it) is told once, with the file's name, and told again only after an autosave
+// has succeeded in between; every failed try is logged. A SAVE that fails is still told each time.
+TEST_F(FileCmdsTest, FailedAutosaveIsToldOnceWithItsFileName) {
+    Add(EntNewPoint(3, {7, 8}));
+    const fs::path autoSave = ProgramDir / AutoSaveFileName;
+    const std::string told = Msg[MsgNotWritten] + "\r\n" + autoSave.string();
+    const auto failedTries = [] {
+        const std::vector<std::string> log = LogMessages();
+        return std::count_if(log.begin(), log.end(), [](const std::string& l) {
+            return l.rfind("ERR:FAILED Save MDF (", 0) == 0;
+        });
+    };
+    fs::create_directories(autoSave / "keep");
+    for (int i = 0; i < 3; ++i) {
+        Timer1Timer();
+    }
+    EXPECT_EQ(Ui.Messages, std::vector<std::string>{told});
+    EXPECT_EQ(failedTries(), 3);
+
+    fs::remove_all(autoSave);
+    Timer1Timer();
+    EXPECT_TRUE(fs::is_regular_file(autoSave));
+    EXPECT_EQ(Ui.Messages.size(), 1u);
+
+    fs::remove(autoSave);
+    fs::create_directories(autoSave / "keep");
+    Timer1Timer();
+    Timer1Timer();
+    EXPECT_EQ(Ui.Messages, (std::vector<std::string>{told, told}));
+
+    Name("dir");
+    fs::create_directory(ProgramDir / "dir.mdf");
+    for (int i = 0; i < 2; ++i) {
+        Ui.Messages.clear();
+        TMainVars.FileSaved = false;
+        EXPECT_FALSE(ComSave());
+        EXPECT_EQ(Ui.Messages, std::vector<std::string>{Msg[MsgNotWritten]});
+    }
+}
+
 // After a run that did not end normally, its autosave is the only copy of its work: the next
 // start keeps it under its own name before the first autosave of the new run replaces the
 // file. After a normal end, and beside a program still running, the autosave stays as it is.

@@ -11,7 +11,7 @@ enum class THttpOutcome {
     Ok,           // status 200, the whole body
     NoConnection, // refused, no such host, timed out
     Status,       // an answer other than 200
-    Broken,       // the transfer broke off or came short
+    Broken,       // the transfer broke off, came short or grew beyond its limit
     Cancelled,
 };
 
@@ -31,7 +31,10 @@ public:
 
     virtual ~THttpClient() = default;
     virtual void Head(const std::string& Url, TDone Done) = 0;
-    virtual void Get(const std::string& Url, TProgress Progress, TBodyDone Done) = 0;
+    // A body (or an announced length) beyond MaxBytes is not collected: the transfer is broken
+    // off and reported Broken, so that no server can fill the memory.
+    virtual void Get(const std::string& Url, long long MaxBytes, TProgress Progress,
+                     TBodyDone Done) = 0;
     // Cancels the running request; its Done then reports Cancelled.
     virtual void Cancel() = 0;
     // No data for this long ends a request as NoConnection (a HEAD) or Broken (a GET).

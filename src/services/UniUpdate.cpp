@@ -86,15 +86,16 @@ void Finish() {
 
 using TDownloaded = std::function<void(const THttpResult&, const std::string& Body)>;
 
-// HEAD, then GET; only a whole answer of status 200 is stored in the file, anything else
-// leaves no file.
-void DownloadFile(const std::string& Url, const fs::path& File, TDownloaded Done) {
+// HEAD, then GET; only a whole answer of status 200 of at most MaxBytes is stored in the file,
+// anything else leaves no file.
+void DownloadFile(const std::string& Url, const fs::path& File, long long MaxBytes,
+                  TDownloaded Done) {
     TDownloadPanel& panel = DownloadPanel();
     panel.ProgressBar1 = 0;
     LogAdd("Sys:Download Start (" + Url + ")");
     RemoveFile(File);
     THttpClient& client = *HttpClient();
-    client.Head(Url, [Url, File, Done = std::move(Done)](const THttpResult& head) {
+    client.Head(Url, [Url, File, MaxBytes, Done = std::move(Done)](const THttpResult& head) {
         char label[160];
         std::snprintf(label, sizeof label, "Head response: %d - %s", head.Status,
                       head.StatusText.c_str());
@@ -109,7 +110,7 @@ void DownloadFile(const std::string& Url, const fs::path& File, TDownloaded Done
         DownloadPanel().BtnDownCancelEnabled = true;
         SyncPanel();
         HttpClient()->Get(
-            Url,
+            Url, MaxBytes,
             [](long long length, long long read) {
                 const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                                     TClock::now() - Run().Started)
@@ -194,6 +195,7 @@ void InstallerDownloaded(const THttpResult& r, const std::string& Installer) {
     }
     const std::string url = Run().Settings.Server + InstallerUrlPath + SignatureSuffix;
     DownloadFile(url, ProgramFile(std::string(InstallerFileName) + SignatureSuffix),
+                 SignatureMaxBytes,
                  [Installer](const THttpResult& sig, const std::string& Signature) {
                      VerifyAndStart(Installer, sig, Signature);
                  });
@@ -215,7 +217,7 @@ void VersionDownloaded(const THttpResult& r, const std::string& Body) {
     SyncPanel();
     RemoveFile(ProgramFile(std::string(InstallerFileName) + SignatureSuffix));
     DownloadFile(Run().Settings.Server + InstallerUrlPath, ProgramFile(InstallerFileName),
-                 InstallerDownloaded);
+                 InstallerMaxBytes, InstallerDownloaded);
 }
 
 // The block's CheckUpdates line made FALSE, or one added before its end.
@@ -301,7 +303,7 @@ void RunUpdateCheck(std::function<void()> Then) {
     RemoveFile(ProgramFile(VerInfoFileName));
     LogAdd("Sys:Check updates Start");
     DownloadFile(Run().Settings.Server + VerInfoUrlPath, ProgramFile(VerInfoFileName),
-                 VersionDownloaded);
+                 VerInfoMaxBytes, VersionDownloaded);
 }
 
 void ReceiveDataEvent(long long ContentLength, long long ReadCount, long long ElapsedMs) {

@@ -16,9 +16,15 @@ constexpr const char* VerInfoFileName = "verinfo.txt";
 constexpr const char* InstallerFileName = "SetupLumenarch.exe";
 constexpr const char* SignatureSuffix = ".sig";
 constexpr const char* InstallerParam = "/silent";
+// The most each download may bring: the version file and the signature are a line or a few
+// bytes, the installer a program; a larger answer is refused as broken.
+constexpr long long VerInfoMaxBytes = 64 * 1024;
+constexpr long long SignatureMaxBytes = 64 * 1024;
+constexpr long long InstallerMaxBytes = 1024LL * 1024 * 1024;
 // The update settings of the program folder (never of a drawing): "Server=" the base URL of
-// the update server (none: no check; without a scheme it is reached over HTTPS), "PublisherKey=" the PEM file of the publisher's public
-// key (relative to the program folder), "TimeoutMs=" how long a silent server is waited for.
+// the update server (none: no check; without a scheme it is reached over HTTPS), "PublisherKey="
+// the PEM file of the publisher's public key (relative to the program folder), "TimeoutMs=" how
+// long a silent server is waited for.
 constexpr const char* UpdateCfgName = "Update.cfg";
 
 // Status colours of the help dialog (0x00BBGGRR).

@@ -125,7 +125,9 @@ TEST_F(UniUpdateTest, TheVersionFileDecidesWhetherToAsk) {
         int Color;
         bool VersionKept; // only a whole answer of status 200 is kept as the version file
     };
-    const auto version = [](const char* v) { return [v](UniUpdateTest& t) { t.Version(v); }; };
+    const auto version = [](std::string v) {
+        return [v = std::move(v)](UniUpdateTest& t) { t.Version(v); };
+    };
     const std::string newer = "Aktualizace dostupná\r\nNa webu je dostupná novější verze.\r\n\r\n"
                               "Instalovaná verze:2.593\r\nVerze aktualizace:2.6\r\n\r\n"
                               "Chcete stáhnout a nainstalovat novější verzi?";
@@ -135,6 +137,29 @@ TEST_F(UniUpdateTest, TheVersionFileDecidesWhetherToAsk) {
         {"newer beta", version("2,6 beta\r\n"), {newer}, "NEAKTUÁLNÍ", UpdateRed, true},
         {"no number", version("abc"), {}, "Nezjištěno", UpdateYellow, true},
         {"empty", version(""), {SwitchOffQuestion}, "Nezjištěno", UpdateYellow, true},
+        // No server may fill the memory: a version file beyond its limit is refused, with or
+        // without an announced length; one just within it is read.
+        {"within the limit",
+         version("2.5\r\n" + std::string(VerInfoMaxBytes - 5, '#')),
+         {},
+         "Aktuální",
+         UpdateGreen,
+         true},
+        {"too large",
+         version("9.0\r\n" + std::string(VerInfoMaxBytes, '#')),
+         {SwitchOffQuestion},
+         "Nezjištěno",
+         UpdateYellow,
+         false},
+        {"too large without length",
+         [](UniUpdateTest& t) {
+             t.Version("9.0\r\n" + std::string(4 * VerInfoMaxBytes, '#'));
+             t.server.Routes[VerInfoUrlPath].NoLength = true;
+         },
+         {SwitchOffQuestion},
+         "Nezjištěno",
+         UpdateYellow,
+         false},
         {"404 page", [](UniUpdateTest&) {}, {SwitchOffQuestion}, "Nezjištěno", UpdateYellow, false},
         {"refused",
          [](UniUpdateTest& t) { t.server.Close(); },
@@ -265,6 +290,13 @@ TEST_F(UniUpdateTest, AnInstallerThatDoesNotVerifyOrArriveWholeIsNotStarted) {
          },
          {UpdateNotVerifiedMsg},
          "Err:Setup installer not verified, no signature"},
+        {"huge signature",
+         [&](UniUpdateTest& t) {
+             t.OfferInstaller(installer,
+                              publisher.Sign(installer) + std::string(SignatureMaxBytes, '#'));
+         },
+         {UpdateNotVerifiedMsg},
+         "Err:Setup installer not verified, no signature (answer larger than"},
         {"truncated",
          [&](UniUpdateTest& t) {
              t.OfferInstaller(installer, publisher.Sign(installer));

@@ -3,6 +3,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
+#include <string>
 
 namespace {
 
@@ -24,6 +25,7 @@ QNetworkReply* TQtHttpClient::Start(const std::string& Url, bool Head) {
                          QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(timeoutMs_);
     cancelled_ = false;
+    tooLarge_ = -1;
     running_ = Head ? manager_.head(request) : manager_.get(request);
     return running_;
 }
@@ -36,6 +38,9 @@ THttpResult TQtHttpClient::Result(QNetworkReply& Reply, bool Complete) const {
     r.Error = Reply.errorString().toStdString();
     if (cancelled_) {
         r.Outcome = THttpOutcome::Cancelled;
+    } else if (tooLarge_ >= 0) {
+        r.Outcome = THttpOutcome::Broken;
+        r.Error = "answer larger than " + std::to_string(tooLarge_) + " bytes";
     } else if (r.Status == 0) {
         r.Outcome = THttpOutcome::NoConnection;
     } else if (r.Status != StatusOk) {
@@ -57,10 +62,18 @@ void TQtHttpClient::Head(const std::string& Url, TDone Done) {
     });
 }
 
-void TQtHttpClient::Get(const std::string& Url, TProgress Progress, TBodyDone Done) {
+void TQtHttpClient::Get(const std::string& Url, long long MaxBytes, TProgress Progress,
+                        TBodyDone Done) {
     QNetworkReply* reply = Start(Url, false);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [Progress](qint64 read, qint64 total) { Progress(total, read); });
+                     [this, reply, MaxBytes, Progress](qint64 read, qint64 total) {
+                         if (read > MaxBytes || total > MaxBytes) {
+                             tooLarge_ = MaxBytes;
+                             reply->abort();
+                             return;
+                         }
+                         Progress(total, read);
+                     });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, Done] {
         std::string body = reply->readAll().toStdString();
         // A body shorter than the length the server announced came short.

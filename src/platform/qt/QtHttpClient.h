@@ -13,7 +13,8 @@ public:
     TQtHttpClient();
     ~TQtHttpClient() override;
     void Head(const std::string& Url, TDone Done) override;
-    void Get(const std::string& Url, TProgress Progress, TBodyDone Done) override;
+    void Get(const std::string& Url, long long MaxBytes, TProgress Progress,
+             TBodyDone Done) override;
     void Cancel() override;
     void SetTimeout(int Ms) override { timeoutMs_ = Ms; }
 
@@ -24,5 +25,6 @@ private:
     QNetworkAccessManager manager_;
     QPointer<QNetworkReply> running_;
     bool cancelled_ = false;
+    long long tooLarge_ = -1; // the limit the running body went beyond, -1 while within it
     int timeoutMs_ = 15000;
 };

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -200,7 +201,8 @@ std::string Upper(const std::string& s) {
 }
 
 // A decimal number with a point: sign, digits, point, digits. Numbers the writer makes (at most
-// 19 digits) are read exactly by one correctly rounded division; others go to strtold.
+// 19 digits) are read exactly by one correctly rounded division; others go to strtold. One too
+// long for any float is no number: infinity would reach the geometry as if it had been read.
 bool ParseDecimal(std::string_view s, Extended& v) {
     std::size_t i = 0;
     const bool neg = i < s.size() && (s[i] == '-' || s[i] == '+') && s[i++] == '-';
@@ -247,7 +249,7 @@ bool ParseDecimal(std::string_view s, Extended& v) {
     const std::string text(s);
     char* end = nullptr;
     v = std::strtold(text.c_str(), &end);
-    return end == text.c_str() + text.size();
+    return end == text.c_str() + text.size() && std::isfinite(v);
 }
 
 // Of two equal names the higher layer wins; layer 0 is never chosen.

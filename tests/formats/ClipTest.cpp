@@ -3,6 +3,9 @@
 #include "formats/MdfFixture.h"
 #include "formats/UniClip.h"
 #include "formats/UniMDFBlocks.h"
+#include "model/UniLog.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +67,42 @@ TEST_F(ClipTest, ForeignOrDeepTextIsSafe) {
     }
     EXPECT_EQ(depth, MaxGroupDepth);
     ListFree(first, last);
+}
+
+// A number too long for any float is a wrong number, read as 0 and logged: as infinity it
+// collapsed the view and went on into the files and programs. A long one that fits is read.
+TEST_F(ClipTest, ANumberBeyondAnyFloatIsAWrongNumber) {
+    const std::string huge(5000, '9');
+    struct TCase {
+        const char* Name;
+        std::string X;
+        Extended Expected;
+        bool Logged;
+    };
+    const TCase cases[] = {
+        {"beyond", huge + ".0", 0, true},
+        {"beyond, negative", "-" + huge, 0, true},
+        {"long but within", "1234567890123456789012345.5", 1234567890123456789012345.5L, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LogReset();
+        Adresa first = nullptr;
+        Adresa last = nullptr;
+        ClipReadObjects("BasePoint= x=0 y=0\r\nOBJECTS\r\nPOINT\r\nStart x=" + c.X +
+                            " y=2\r\nENDPOINT\r\nENDOBJECTS\r\n",
+                        {0, 0}, first, last);
+        ASSERT_EQ(ListCount(first), 1);
+        EXPECT_EQ(AsPoint(first)->P.x, c.Expected);
+        EXPECT_EQ(AsPoint(first)->P.y, 2);
+        const auto log = LogMessages();
+        EXPECT_EQ(std::any_of(log.begin(), log.end(),
+                              [](const std::string& l) {
+                                  return l.rfind("Err:Load MDF, wrong number read as 0", 0) == 0;
+                              }),
+                  c.Logged);
+        ListFree(first, last);
+    }
 }
 
 } // namespace

@@ -35,6 +35,16 @@ void WriteChords(TOutDialect& Out, const Osy& C, Extended R, Extended StartDir, 
     }
 }
 
+bool ArcNearlyCloses(Extended Alfa) {
+    return std::fabs(Alfa) > Pi + Epsilon;
+}
+
+Osy3D ArcHalfway(const Osy3D& S, const Osy3D& E, Extended Alfa) {
+    Osy m;
+    ArcMidPoint({S.x, S.y}, {E.x, E.y}, Alfa, m);
+    return {m.x, m.y, (S.z + E.z) / 2};
+}
+
 int PassCount(const TTool& Tool) {
     int n = 0;
     while (n < ToolPassCount && Tool.Pruchod[n + 1].Hloubka > -Epsilon) {

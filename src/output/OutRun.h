@@ -141,6 +141,13 @@ struct TOutRun {
 // chord keeps within this of the arc.
 constexpr Extended MinArcWordRadius = 0.005L;
 
+// An arc whose end is written as the point where the tool stands is left out, as a move of no
+// length; one of more than a half turn is not: its ends meet because it nearly closes. It goes
+// as its two halves, whose ends a program's numbers tell apart.
+bool ArcNearlyCloses(Extended Alfa);
+// The point half way along the arc S -> E, at the height half way between theirs.
+Osy3D ArcHalfway(const Osy3D& S, const Osy3D& E, Extended Alfa);
+
 // An arc (centre C, radius R, from the direction StartDir through Alfa) as the fewest chords
 // that keep within MaxErr of it, each written as a feed move; with Helix (its two ends) the
 // height moves evenly from the first end's to the second's.

@@ -220,16 +220,17 @@ void TNcDialect::AnyArc(const Osy3D& S3, const Osy3D& E3, Extended Alfa, bool He
     const Osy E = Xy(E3);
     std::string ex = Coord(E.x);
     std::string ey = Coord(E.y);
-    if (ex == LastX && ey == LastY && !ForceCoords) {
+    const bool atEnd = ex == LastX && ey == LastY && !ForceCoords;
+    if (atEnd && !ArcNearlyCloses(Alfa)) {
         return;
     }
     Osy C;
     Extended R = 0;
     ArcCenter(S, E, Alfa, C, R);
-    if (Cfg.StylOblouku == 'P' && std::fabs(Alfa) > Pi + Epsilon) {
-        // A radius names only the shorter of the two arcs: a longer one goes in two halves.
-        const Osy m = PolarOsy(C, R, DirAngle(C, S) + Alfa / 2);
-        const Osy3D M{m.x, m.y, (S3.z + E3.z) / 2};
+    if (ArcNearlyCloses(Alfa) && (atEnd || Cfg.StylOblouku == 'P')) {
+        // A radius names only the shorter of the two arcs: a longer one goes in two halves, as
+        // does one whose ends meet in the numbers.
+        const Osy3D M = ArcHalfway(S3, E3, Alfa);
         AnyArc(S3, M, Alfa / 2, Helix);
         AnyArc(M, E3, Alfa / 2, Helix);
         return;

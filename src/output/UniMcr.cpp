@@ -60,7 +60,7 @@ public:
         Line("Feed " + f + ", " + f + ", " + f + ", " + f + "; " + Comment);
     }
     // An arc at the height Zv as its Circle line; nothing when its start and end angle texts are
-    // equal. One too small for an arc word is the feed move to its end.
+    // equal, unless it nearly closes. One too small for an arc word is the feed move to its end.
     void Circle(const Osy& S, const Osy& E, Extended Alfa, Extended Zv) {
         Osy c;
         Extended r = 0;
@@ -72,6 +72,11 @@ public:
         const std::string a1 = FormatMcrAngle(ArcStartAngle(S, E, Alfa));
         const std::string a2 = FormatMcrAngle(ArcEndAngle(S, E, Alfa));
         if (a1 == a2) {
+            if (ArcNearlyCloses(Alfa)) {
+                const Osy3D m = ArcHalfway({S.x, S.y, Zv}, {E.x, E.y, Zv}, Alfa);
+                Circle(S, {m.x, m.y}, Alfa / 2, Zv);
+                Circle({m.x, m.y}, E, Alfa / 2, Zv);
+            }
             return;
         }
         Line("Circle " + FormatMcrNumber(2 * r) + ", 0, 0, " + (Alfa > 0 ? " 0" : " -360") + ", " +

@@ -71,7 +71,7 @@ public:
     // The arc A -> B as the chords that keep within ChordError of it; nothing when the tool
     // stands at its end already.
     void Arc(const Osy& A, const Osy& B, Extended Alfa) override {
-        if (Num(B.x) == LastX && Num(B.y) == LastY) {
+        if (Num(B.x) == LastX && Num(B.y) == LastY && !ArcNearlyCloses(Alfa)) {
             return;
         }
         Osy c;

@@ -131,9 +131,14 @@ std::string LineTo(const Osy& P, Extended Z) {
     return "Line X=" + N(P.x) + " Y=" + N(P.y) + " Z=" + N(Z);
 }
 
-// The arc line; nothing when the start and end angle texts are equal.
+// The arc line; nothing when the start and end angle texts are equal, unless it nearly closes.
 void ArcTo(TOutRun& Run, const Osy& S, const Osy& E, Extended Alfa) {
     if (FormatMcrAngle(ArcStartAngle(S, E, Alfa)) == FormatMcrAngle(ArcEndAngle(S, E, Alfa))) {
+        if (ArcNearlyCloses(Alfa)) {
+            const Osy3D m = ArcHalfway({S.x, S.y, 0}, {E.x, E.y, 0}, Alfa);
+            ArcTo(Run, S, {m.x, m.y}, Alfa / 2);
+            ArcTo(Run, {m.x, m.y}, E, Alfa / 2);
+        }
         return;
     }
     Osy c;

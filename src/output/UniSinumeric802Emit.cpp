@@ -200,6 +200,11 @@ void TMpfDialect::AnyArc(const Osy3D& S3, const Osy3D& E3, Extended Alfa, bool H
     std::string ex = FormatMpfNumber(E.x);
     std::string ey = FormatMpfNumber(E.y);
     if (ex == LastX && ey == LastY && !ForceCoords) {
+        if (ArcNearlyCloses(Alfa)) {
+            const Osy3D M = ArcHalfway(S3, E3, Alfa);
+            AnyArc(S3, M, Alfa / 2, Helix);
+            AnyArc(M, E3, Alfa / 2, Helix);
+        }
         return;
     }
     Osy C;

@@ -673,4 +673,46 @@ TEST_F(Rs274Test, AHelixStaysOnItsCircle) {
     }
 }
 
+// An arc of one vertex that nearly closes (its end 0.0002 mm short of its start, so that both
+// are one point in the program's numbers) is cut all the way round, in each sense, by the
+// G-code (centres and radius), Sinumerik and per-tool programs: it was left out as a move to
+// where the tool stood.
+TEST_F(Rs274Test, AnArcThatNearlyClosesIsCutAllRound) {
+    const Osy c{30, 20};
+    const Extended gap = 2e-5L;
+    for (const Extended sense : {1.0L, -1.0L}) {
+        SCOPED_TRACE(sense > 0 ? "counter-clockwise" : "clockwise");
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        Tool(1, 1, {{1, 2, 10, 10000}});
+        const Extended sweep = sense * (2 * Pi - gap);
+        AddPline(1, {40, 20}, {{sweep, PolarOsy(c, 10, sweep)}});
+        const auto expectAllRound = [&](const std::filesystem::path& file, const TRs274Run& run) {
+            SCOPED_TRACE(file.filename().string());
+            ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+            Adresa first = nullptr;
+            Adresa last = nullptr;
+            const std::vector<Adresa> feeds = FeedPathsXY(run, first, last);
+            for (const Extended quarter : {0.5L, 1.0L, 1.5L}) {
+                const Osy p = PolarOsy(c, 10, sense * quarter * Pi);
+                EXPECT_LE(DistToPaths(p, feeds), OnPathTol + 0.01L)
+                    << static_cast<double>(p.x) << " " << static_cast<double>(p.y);
+            }
+            ListFree(first, last);
+        };
+        for (const std::string dialect : {"", "StylOblouku='P'\r\n"}) {
+            WriteCfg(LinuxCncGcodeCfg() + dialect);
+            expectAllRound(Target(), Judge({1}));
+        }
+        const std::filesystem::path mpf = ProgramDir / "job.mpf";
+        Glob.Tool[1].Tnum = 1;
+        Glob.Tool[1].Dnum = 1;
+        SaveMPF(mpf.string(), true);
+        expectAllRound(mpf, RunRs274Mpf(Rs274, mpf, {1}, ProgramDir / "rs274home"));
+        const std::filesystem::path cnc = ProgramDir / "job.cnc";
+        SaveCNC(cnc.string(), true);
+        const std::filesystem::path perTool = CncToolFileName(cnc.string(), 1);
+        expectAllRound(perTool, RunRs274(Rs274, perTool, {1}, ProgramDir / "rs274home"));
+    }
+}
+
 } // namespace

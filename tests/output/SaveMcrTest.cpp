@@ -292,4 +292,24 @@ TEST_F(McrTest, TheProgramReadBackFollowsTheDrawing) {
     }
 }
 
+// An arc of one vertex that nearly closes (its angle texts equal) goes round as its two halves,
+// in each sense: it was left out as an arc of no length.
+TEST_F(McrTest, AnArcThatNearlyClosesGoesRound) {
+    for (const Extended sense : {1.0L, -1.0L}) {
+        SCOPED_TRACE(sense > 0 ? "counter-clockwise" : "clockwise");
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        SetTool(1, 2, {{1, 2, 10, 1000}});
+        // From 45 degrees to 2e-6 rad short of it: both angles are 45 in the program.
+        const Extended sweep = sense * (2 * Pi - 2e-6L);
+        const Osy s = PolarOsy({0, 0}, 10, Pi / 4);
+        AddPline(1, s, {{sweep, PolarOsy({0, 0}, 10, Pi / 4 + sweep)}});
+        const std::vector<TMcrMove> moves = ReadFeedMoves(Export());
+        ASSERT_EQ(moves.size(), 3u);
+        EXPECT_NEAR(moves[1].X, -s.x, 0.002);
+        EXPECT_NEAR(moves[1].Y, -s.y, 0.002);
+        EXPECT_NEAR(moves[2].X, s.x, 0.002);
+        EXPECT_NEAR(moves[2].Y, s.y, 0.002);
+    }
+}
+
 } // namespace

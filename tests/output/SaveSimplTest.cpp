@@ -387,4 +387,15 @@ TEST_F(SimplTest, TheProgramReadBackLiesOnTheDrawing) {
     }
 }
 
+// An arc of one vertex that nearly closes (its angle texts equal) goes round as its two halves:
+// it was left out as an arc of no length.
+TEST_F(SimplTest, AnArcThatNearlyClosesGoesRound) {
+    SetTool(1, 2, {{1, 2, 10, 1000}});
+    // From 90 degrees to 2e-6 rad short of it: both angles are 90 in the program.
+    const Extended sweep = 2 * Pi - 2e-6L;
+    AddPline(1, {0, 10}, {{sweep, PolarOsy({0, 0}, 10, HalfPi + sweep)}});
+    EXPECT_EQ(Starting(Export(), "Arc "),
+              (Lines{"Arc CCW X=-0 Y=-10 Z=-1 dX=0 dY=-10", "Arc CCW X=0 Y=10 Z=-1 dX=0 dY=10"}));
+}
+
 } // namespace

@@ -19,7 +19,14 @@ bool BuildClampZones(TOutRun& Run, std::uint8_t Layer) {
         }
         Adresa first = nullptr;
         Adresa last = nullptr;
-        TEnPline::GenOffsetClose(a, dist, false, true, LayerUpin, first, last);
+        if (dist > 0) {
+            TEnPline::GenOffsetClose(a, dist, false, true, LayerUpin, first, last);
+        } else if (!TEnPline::OpenPline(a)) {
+            // A tool of no radius (a diameter of 0 or below, a pointed tool cutting at the
+            // surface) still must not touch the clamp: an offset by nothing, or inwards, would
+            // leave no zone or one smaller than the clamp, so the outline itself is the zone.
+            ListAppend(EntClone(a), first, last);
+        }
         ListConcat(Run.ClampFirst, Run.ClampLast, first, last);
     }
     return true;

@@ -391,6 +391,32 @@ TEST_F(WritersTest, ClampsLiftRapidsAndRefuseObjectsUnderThem) {
               log.end());
 }
 
+// A tool of no radius (diameter 0, or below 0 from a tool file) keeps off the clamp itself: the
+// rapid across it rises, a hole inside it is refused; one just beside it is drilled. The clamp
+// zones were empty (no offset by nothing) or smaller than the clamp (an inward one), so the tool
+// ran through the clamp at the travel height and drilled into it.
+TEST_F(WritersTest, AToolOfNoRadiusKeepsOffTheClampItself) {
+    AddPline(LayerUpin, {10, -5}, {{0, {12, -5}}, {0, {12, 5}}, {0, {10, 5}}, {0, {10, -5}}});
+    AddPoint(1, {0, 0});
+    AddPoint(1, {20, 0});
+    AddPoint(1, {11, 0});
+    AddPoint(1, {12.5L, 0});
+    for (const Extended diameter : {0.0L, -4.0L}) {
+        SCOPED_TRACE(static_cast<double>(diameter));
+        TTool& t = Tool1({{1, 2, 10, 1000}});
+        t.SpodniPrumer = diameter;
+        t.HorniPrumer = diameter;
+        Ui.Messages.clear();
+        const Lines c = Cut();
+        const auto xy = std::find(c.begin(), c.end(), "G0 X20.000 Y0.000");
+        ASSERT_NE(xy, c.end());
+        EXPECT_EQ(*(xy - 1), "G0 Z20.000");
+        EXPECT_EQ(CountOf(c, "G0 X11.000 Y0.000"), 0);
+        EXPECT_EQ(Ui.Messages, Lines{"Bod pod upínkou !"});
+        EXPECT_EQ(CountOf(c, "G0 X12.500 Y0.000"), 1);
+    }
+}
+
 // Vertices on the surface are cut at Z 0, others at the pass depth; changes of level are
 // straight 3-D moves, even across an arc.
 TEST_F(WritersTest, ThreeDPolylineByPassDepths) {

@@ -197,7 +197,7 @@ std::string FolderOf(const fs::path& p) {
 }
 
 void RestartAutoSave() {
-    MainForm.Timer1Interval = Glob.AutoSave * MsPerMinute;
+    MainForm.Timer1Interval = AutoSaveIntervalMs();
     MainForm.Timer1Enabled = true;
 }
 
@@ -828,7 +828,7 @@ void ComSet() {
     if (Glob.MaxUndo != maxUndo) {
         ClearUndoTab();
     }
-    MainForm.Timer1Interval = Glob.AutoSave * MsPerMinute;
+    MainForm.Timer1Interval = AutoSaveIntervalMs();
     ComRedraw();
     LogAdd("Sys:ComSet End");
 }

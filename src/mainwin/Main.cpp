@@ -36,6 +36,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sys/utsname.h>
 
 namespace fs = std::filesystem;
@@ -151,6 +152,11 @@ void CreateRemainingForms() {
     CreateToolMatLib();
 }
 
+int AutoSaveIntervalMs() {
+    const long long ms = static_cast<long long>(Glob.AutoSave) * MsPerMinute;
+    return static_cast<int>(std::clamp<long long>(ms, 0, std::numeric_limits<int>::max()));
+}
+
 void FormCreate(const TStartEnv& Env) {
     LogSetSize(LogDefaultSize);
     LogAdd("-----[" + TodayText() + "]-----");
@@ -168,7 +174,7 @@ void FormCreate(const TStartEnv& Env) {
     Glob.IniDirExpImp = Env.WorkDir;
     Glob.GCodeEd.clear();
     SetCursorShape();
-    MainForm.Timer1Interval = Glob.AutoSave * MsPerMinute;
+    MainForm.Timer1Interval = AutoSaveIntervalMs();
     MainForm.GridOnMnu = true;
     MainForm.SnapOnMnu = true;
     MainForm.OrthoOnMnu = false;

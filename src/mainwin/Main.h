@@ -13,6 +13,9 @@ constexpr int ScrollBoxLayMaxHeight = 765;
 // The deferred start-up runs this long after the first showing.
 constexpr int StartupDelayMs = 50;
 constexpr int MsPerMinute = 60000;
+// The autosave timer's interval for the AutoSave setting: at most what the timer holds (some 24
+// days), as a longer interval would wrap round to a few seconds or to none.
+int AutoSaveIntervalMs();
 
 // What the program finds about itself at start.
 struct TStartEnv {

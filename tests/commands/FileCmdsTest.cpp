@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -503,6 +505,22 @@ TEST_F(FileCmdsTest, SetClearsUndoOnlyWhenItsDepthChangesAndSetsTheAutosave) {
     Run(ComSet);
     EXPECT_EQ(TMainVars.UndoCount, 0);
     EXPECT_EQ(MainForm.Timer1Interval, 300000);
+}
+
+// Minutes beyond what the timer holds in milliseconds wrapped round: 71583 minutes saved every
+// 13 seconds, 40000 never. The timer now waits as long as it can.
+TEST_F(FileCmdsTest, AutosaveIntervalBeyondTheTimerWaitsItsLongest) {
+    constexpr int Longest = std::numeric_limits<int>::max();
+    const std::pair<int, int> cases[] = {{5, 300000},      {35791, 2147460000}, {35792, Longest},
+                                         {40000, Longest}, {71583, Longest},    {Longest, Longest}};
+    for (const auto& [minutes, ms] : cases) {
+        FileForms().Settings = [minutes] {
+            Glob.AutoSave = minutes;
+            return mrOk;
+        };
+        Run(ComSet);
+        EXPECT_EQ(MainForm.Timer1Interval, ms) << minutes;
+    }
 }
 
 TEST_F(FileCmdsTest, AutosaveWritesTheWholeDrawingToItsFile) {

@@ -524,7 +524,8 @@ public:
     // The pieces as records, in order, into the list First/Last; with Offsets, where each
     // begins in the numbering of the polyline divided.
     void TakePieces(Adresa& First, Adresa& Last, std::vector<TEnPline::TPieceOffset>* Offsets) {
-        for (TPiece& piece : Pieces) {
+        for (std::size_t k = 0; k < Pieces.size(); ++k) {
+            TPiece& piece = Pieces[k];
             if (piece.Gone) {
                 continue;
             }
@@ -692,11 +693,13 @@ private:
     std::uint8_t Layer;
     const TPreparedSegments* Whole = nullptr;
     std::optional<TBoxIndex> Index;
-    std::vector<TPiece> Pieces;
+    // Grown by chunks: thousands of pieces moved into ever larger blocks would touch several
+    // times their memory, each block fresh from the system and paid for page by page.
+    TChunked<TPiece, 8> Pieces;
     // Records cut in place: the pieces' views look into them until they are made records.
     std::vector<Adresa> Retired;
     // The arcs the cuts made, prepared; the pieces' ends refer to them by position.
-    std::vector<TSegment> CutSegs;
+    TChunked<TSegment, 8> CutSegs;
     std::size_t Limit = 0;
 };
 

@@ -1032,9 +1032,12 @@ private:
         return *s.Prepared;
     }
 
-    void Remove(std::size_t seq) {
+    // Lazily: the box of a finished head stays in BoxIndex, where only later heads look, whose
+    // partners have larger keys: Run passes over it. A cut piece's box, which holds its pieces'
+    // boxes, goes: every head about them would find it again.
+    void Remove(std::size_t seq, bool Lazily = false) {
         TSlot& s = Slots[seq];
-        if (s.InTree) {
+        if (s.InTree && !Lazily) {
             BoxIndex.Remove(s.Box, seq);
         }
         if (s.Untracked) {
@@ -1049,7 +1052,7 @@ private:
 
     void Finish(std::size_t seq, Adresa& ResultFirst, Adresa& ResultLast) {
         ListAppend(Slots[seq].Rec, ResultFirst, ResultLast);
-        Remove(seq);
+        Remove(seq, true);
         if (Windows) {
             Windows->Forget(seq);
         }

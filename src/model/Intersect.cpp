@@ -808,8 +808,23 @@ int ArcArc(const TSegment& arc1, const TSegment& arc2, TPath path, Osy& I1, Osy&
         Extended a1;
         Extended a2;
     };
-    TCandidate candidates[2];
+    TCandidate candidates[2]{};
     int tried = 1;
+    // Of crossing circles, the angle at C2 serves only the sweep tests on arc 2.
+    bool secondKnown = true;
+    bool secondFound = true;
+    const auto knowSecond = [&] {
+        if (!secondKnown) {
+            secondKnown = true;
+            const std::optional<Extended> b2 = TriangleAngle(d, R2, R1);
+            secondFound = b2.has_value();
+            if (secondFound) {
+                candidates[0].a2 = ReduceTurn(phi + Pi + *b2);
+                candidates[1].a2 = ReduceTurn(phi + Pi - *b2);
+            }
+        }
+        return secondFound;
+    };
     if (circles == TCircles::TouchOutside) {
         candidates[0] = {phi, ReduceTurn(phi + Pi)};
     } else if (circles == TCircles::TouchInside1) {
@@ -818,32 +833,49 @@ int ArcArc(const TSegment& arc1, const TSegment& arc2, TPath path, Osy& I1, Osy&
         candidates[0] = {ReduceTurn(phi + Pi), ReduceTurn(phi + Pi)};
     } else {
         const std::optional<Extended> b1 = TriangleAngle(d, R1, R2);
-        const std::optional<Extended> b2 = TriangleAngle(d, R2, R1);
-        if (!b1 || !b2) {
+        if (!b1) {
             return 0;
         }
-        const Extended beta1 = *b1;
-        const Extended beta2 = *b2;
-        candidates[0] = {ReduceTurn(phi - beta1), ReduceTurn(phi + Pi + beta2)};
-        candidates[1] = {ReduceTurn(phi + beta1), ReduceTurn(phi + Pi - beta2)};
+        candidates[0].a1 = ReduceTurn(phi - *b1);
+        candidates[1].a1 = ReduceTurn(phi + *b1);
+        secondKnown = false;
         tried = 2;
     }
 
+    // The points, and the angle at C2, are worked out first only where the rules are worked
+    // through as written or a joint is to be told (every answer then hangs on them); else only
+    // for candidates on arc 1 (and on both arcs for the points). A missing angle at C2 answers
+    // no crossing either way, as no candidate passes the sweep tests without it.
+    const bool eager = path == TPath::Plain || Joined(arc1.A, arc1.B, arc2.A, arc2.B);
+    if (eager && !knowSecond()) {
+        return 0;
+    }
     Osy points[2];
-    for (int i = 0; i < tried; ++i) {
+    for (int i = 0; eager && i < tried; ++i) {
         points[i] = PolarOsy(C1, R1, candidates[i].a1);
     }
     // Joined arcs always meet at the joint, and it is the crossing nearer to it. Beside a huge
     // radius, or where the arcs meet at a shallow angle, the joint computed from the circles can
     // lie nanometres beyond the arcs' ends and fail the sweep tests.
-    const int joint = JointCandidate(arc1, arc2, points, tried);
+    const int joint = eager ? JointCandidate(arc1, arc2, points, tried) : -1;
     int count = 0;
     for (int i = 0; i < tried; ++i) {
-        if (i == joint || (CrossingInSweep(candidates[i].a1, S1, E1, R1) &&
-                           CrossingInSweep(candidates[i].a2, S2, E2, R2))) {
-            (count == 0 ? I1 : I2) = points[i];
-            ++count;
+        if (i != joint) {
+            if (!CrossingInSweep(candidates[i].a1, S1, E1, R1)) {
+                continue;
+            }
+            if (!knowSecond()) {
+                return 0;
+            }
+            if (!CrossingInSweep(candidates[i].a2, S2, E2, R2)) {
+                continue;
+            }
+            if (!eager) {
+                points[i] = PolarOsy(C1, R1, candidates[i].a1);
+            }
         }
+        (count == 0 ? I1 : I2) = points[i];
+        ++count;
     }
     if (count == 2 && joint >= 0 && SamePoint(I1, I2)) {
         count = 1;

@@ -593,6 +593,79 @@ TEST_F(SegmentFastPathTest, ArcRejectionsAtEveryScaleMatchThePlainRules) {
     EXPECT_GT(twice, 5000);
 }
 
+// Arcs of crossing circles whose ends lie at, just short of or just past the circles' crossings,
+// seen from either centre: a crossing on one arc and off the other, on both or on neither, and
+// now and then arcs joined at a crossing. The fast path tries the second arc only for crossings
+// on the first.
+TEST_F(SegmentFastPathTest, ArcsEndingAtTheirCirclesCrossingsMatchThePlainRules) {
+    static constexpr std::array<Extended, 4> Shifts = {0, 1e3L, 1e5L, 1e7L};
+    static constexpr std::array<Extended, 5> Scales = {1e-3L, 1, 30, 1e3L, 1e5L};
+    // Ends off a crossing, in units of Epsilon of length along the arc, and as angles.
+    static constexpr std::array<Extended, 7> LengthNudges = {0, 0.5L, -0.5L, 2, -2, 1e3L, -1e3L};
+    static constexpr std::array<Extended, 5> AngleNudges = {1e-12L, -1e-12L, 0.3L, -0.3L, 2};
+    static constexpr std::array<Extended, 6> Sweeps = {1e-4L, 0.2L, 1, 2.5L, Pi, 5};
+    // An arc on the circle about c of radius r from near one of the crossings seen at angles
+    // t[0] and t[1], over a sweep from the table either way.
+    const auto arcNear = [&](const Osy& c, Extended r, const Extended(&t)[2]) {
+        const Extended nudge = Pick(2) == 0 ? LengthNudges[Pick(LengthNudges.size())] * Epsilon / r
+                                            : AngleNudges[Pick(AngleNudges.size())];
+        const Extended sweep = (Pick(2) == 0 ? 1 : -1) * Sweeps[Pick(Sweeps.size())];
+        const Extended from = t[Pick(2)] + nudge;
+        // Half the time the crossing is the end, not the start.
+        return Pick(2) == 0 ? TSegment(PolarOsy(c, r, from), PolarOsy(c, r, from + sweep), sweep)
+                            : TSegment(PolarOsy(c, r, from - sweep), PolarOsy(c, r, from), sweep);
+    };
+    int met = 0;
+    int joined = 0;
+    for (int t = 0; t < 30000; ++t) {
+        const Extended scale = Scales[Pick(Scales.size())];
+        const Extended shift = Shifts[Pick(Shifts.size())] * scale;
+        const Osy c1{shift + scale * Uniform(-1, 1), shift / 3 + scale * Uniform(-1, 1)};
+        const Extended r1 = scale * Uniform(0.2L, 2);
+        const Extended r2 = scale * Uniform(0.2L, 2);
+        // Centres apart by a distance strictly between |r1 - r2| and r1 + r2.
+        const Extended d =
+            std::fabs(r1 - r2) + (r1 + r2 - std::fabs(r1 - r2)) * Uniform(0.02L, 0.98L);
+        const Extended phi = Uniform(0, TwoPi);
+        const Osy c2 = PolarOsy(c1, d, phi);
+        const Extended beta1 = std::acos((d * d + r1 * r1 - r2 * r2) / (2 * d * r1));
+        const Extended beta2 = std::acos((d * d + r2 * r2 - r1 * r1) / (2 * d * r2));
+        const Extended seen1[2] = {phi - beta1, phi + beta1};
+        const Extended seen2[2] = {phi + Pi + beta2, phi + Pi - beta2};
+        const TSegment s1 = arcNear(c1, r1, seen1);
+        std::optional<TSegment> s2;
+        if (Pick(8) == 0) {
+            // Leaving arc 1's end, or arriving at its start, along circle 2.
+            const bool atEnd = Pick(2) == 0;
+            const Extended sweep = (Pick(2) == 0 ? 1 : -1) * Sweeps[Pick(Sweeps.size())];
+            const Extended from = DirAngle(c2, atEnd ? s1.B : s1.A);
+            const Osy other = PolarOsy(c2, r2, atEnd ? from + sweep : from - sweep);
+            s2.emplace(atEnd ? s1.B : other, atEnd ? other : s1.A, sweep);
+            ++joined;
+        } else {
+            s2 = arcNear(c2, r2, seen2);
+        }
+        if (s1.A == s1.B || s2->A == s2->B) {
+            continue;
+        }
+        for (const bool swap : {false, true}) {
+            const TSegment& u = swap ? *s2 : s1;
+            const TSegment& v = swap ? s1 : *s2;
+            Osy i1;
+            Osy i2;
+            met +=
+                ExpectPreparedAsPlain(u, v, Describe(u) + " / " + Describe(v), i1, i2) > 0 ? 1 : 0;
+        }
+        if (HasFailure()) {
+            return;
+        }
+    }
+    // Both outcomes must be common, or the comparison proves little.
+    EXPECT_GT(met, 15000);
+    EXPECT_GT(60000 - met, 15000);
+    EXPECT_GT(joined, 2000);
+}
+
 TEST_F(SegmentFastPathTest, NearnessAgreesWithTheProjections) {
     // Grid points and limits of whole and half millimetres put many feet and distances exactly
     // on the boundaries that the decisions must leave to the projections.

@@ -263,6 +263,9 @@ void ScriptRunner::StartForm(const std::vector<std::string>& params) {
     form_.reset();
     const TStartEnv env{programDir_.string(), programDir_.string(), ViewPxPerInch};
     form_ = std::make_unique<TMainForm>(env, params);
+    // The rest of the program's start, as its main function runs it.
+    CreateRemainingForms();
+    ReadStyleFile();
     form_->show();
     WaitFor([this] { return Started(); });
     Settle();

@@ -29,6 +29,9 @@ constexpr int RelativeTolExponent = -36;
 // A window longer than this part of its reference is looked through for every head on it.
 constexpr double LongWindowParts = 64;
 
+// How much of a reference's list of live piece segments a head asks for ahead of reading it.
+constexpr std::size_t MaxLiveAsked = 32;
+
 // Where to start looking, in a list sorted by the ranges' starts, for the ranges that reach
 // From: none that starts before this is longer than MaxLen, so none ends at or after From.
 // With room for the round-off of the lengths.
@@ -433,11 +436,11 @@ void TCrossingWindows::Partners(std::size_t Head, std::vector<std::size_t>& Keys
     const auto from = [this](const THeadWindow& w, const TOnRef& on) {
         return ReachFrom(w.Lo, on.MaxLen, Spare);
     };
+    // The search in a list reads lines all over it: the whole of a list is asked for, up to
+    // a bound, so that the searches do not wait line by line.
     for (const THeadWindow& w : HeadWindows) {
         const TOnRef& on = OnRef[w.Other];
-        if (!on.Live.empty()) {
-            Prefetch(&on.Live[on.Live.size() / 2]);
-        }
+        PrefetchLines(on.Live.data(), std::min(on.Live.size(), MaxLiveAsked) * sizeof(TLive));
     }
     for (const THeadWindow& w : HeadWindows) {
         const TOnRef& on = OnRef[w.Other];

@@ -17,6 +17,16 @@ inline void Prefetch(const void* P) {
     __builtin_prefetch(P);
 }
 
+// Asks for every cache line of the Size bytes at P.
+inline void PrefetchLines(const void* P, std::size_t Size) {
+    constexpr std::uintptr_t Line = 64;
+    const auto from = reinterpret_cast<std::uintptr_t>(P) & ~(Line - 1);
+    const auto to = reinterpret_cast<std::uintptr_t>(P) + Size;
+    for (std::uintptr_t at = from; at < to; at += Line) {
+        Prefetch(reinterpret_cast<const void*>(at));
+    }
+}
+
 // The segments of the polylines alive when the windows are taken are the references. Every
 // segment of a piece that a cut makes lies on the reference of the segment it was cut from:
 // on its line (a ruled reference: a straight segment long enough to measure along) at a known

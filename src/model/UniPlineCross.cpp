@@ -800,6 +800,7 @@ public:
                             {box.Max.x + Epsilon, box.Max.y + Epsilon}};
                 FindCandidates(a);
                 Next = 0;
+                AskForTested(a);
                 LookAhead(a);
             }
             bool cut = false;
@@ -918,6 +919,40 @@ private:
         std::erase_if(Candidates, [a](std::size_t b) { return b <= a; });
         std::sort(Candidates.begin(), Candidates.end());
         Candidates.erase(std::unique(Candidates.begin(), Candidates.end()), Candidates.end());
+    }
+
+    // The head's and its partners' slots, records and prepared segments lie scattered: each
+    // link of the chain is asked for, for all of them, before the next link is read, so that
+    // their misses overlap instead of following one another.
+    void AskForTested(std::size_t a) const {
+        const auto each = [this, a](auto f) {
+            f(Slots[a]);
+            for (std::size_t b : Candidates) {
+                f(Slots[b]);
+            }
+        };
+        each([](const TSlot& s) { PrefetchLines(&s, sizeof(TSlot)); });
+        each([](const TSlot& s) {
+            PrefetchLines(s.Rec, sizeof(TPlineRec));
+            if (s.Prepared) {
+                PrefetchLines(s.Prepared.get(), sizeof(TPreparedRec));
+            }
+        });
+        each([this](const TSlot& s) {
+            const TPlineRec& p = *AsPline(s.Rec);
+            if (!p.V.empty()) {
+                Prefetch(&p.V.back());
+            }
+            if (s.Prepared) {
+                Prefetch(s.Prepared->Segs.Segs.data());
+                Prefetch(s.Prepared->Segs.Boxes.data());
+                return;
+            }
+            Prefetch(p.V.data());
+            if (s.Offset != NoSeq) {
+                Prefetch(PieceSegs->data() + s.Offset);
+            }
+        });
     }
 
     // The next few live slots after head a are likely the next heads: the windows ask for

@@ -30,6 +30,11 @@ constexpr double NearRelSlack = 1e-13;
 // And for the rounding of sizes below double's normal range, which is not relative.
 constexpr double NearAbsSlack = std::numeric_limits<double>::min();
 
+// A bound on how far a polar angle worked out in double lies from DirAngle's: far above the few
+// units of double's last place at a full turn (~1e-15) that the conversions, the arctangent and
+// the reflections into the quadrants add.
+constexpr double AngleErrD = 1e-13;
+
 // Whether a fast shortcut may be taken, or every rule is to be worked through as written.
 enum class TPath : bool { Plain, Fast };
 
@@ -349,6 +354,78 @@ bool CrossingInSweep(Extended Theta, Extended S, Extended E, Extended R) {
     return Theta - S >= -tol || E - Theta >= -tol;
 }
 
+// DirAngle(A, B) in double, within AngleErrD of what DirAngle gives; none where its own rules
+// (no direction within Epsilon, a hair below a full turn taken as 0) may tell otherwise, or
+// beyond double's range. The differences and the choices of branch and quadrant are DirAngle's.
+std::optional<double> DirAngleD(const Osy& A, const Osy& B) {
+    constexpr double HalfPiD = std::numbers::pi / 2;
+    const Extended dx = B.x - A.x;
+    const Extended dy = B.y - A.y;
+    const Extended ax = std::fabs(dx);
+    const Extended ay = std::fabs(dy);
+    if (ax <= Epsilon && ay <= Epsilon) {
+        return std::nullopt;
+    }
+    const double x = static_cast<double>(ax);
+    const double y = static_cast<double>(ay);
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        return std::nullopt;
+    }
+    double t =
+        ay < ax ? (y == 0 ? 0 : std::atan(y / x)) : HalfPiD - (x == 0 ? 0 : std::atan(x / y));
+    if (dx < 0) {
+        t = std::numbers::pi - t;
+    }
+    if (dy < 0) {
+        t = 2 * std::numbers::pi - t;
+    }
+    // Near a full turn DirAngle may give 0 instead.
+    if (t >= static_cast<double>(TwoPi - AngleSnap) - AngleErrD) {
+        return std::nullopt;
+    }
+    return t;
+}
+
+// Whether A - B >= C for the angles and tolerance A, B, C when A stands for an angle within
+// AngleErrD of it; none when the round-off could tell either way.
+std::optional<bool> SurelyAtLeastD(double A, Extended B, Extended C) {
+    const double v = A - static_cast<double>(B) - static_cast<double>(C);
+    if (!(std::fabs(v) > 2 * AngleErrD)) { // also not a number
+        return std::nullopt;
+    }
+    return v > 0;
+}
+
+// CrossingInSweep(DirAngle(Centre, Q), S, E, R). On the fast path the polar angle is worked out
+// in double, and serves where it decides each comparison with room to spare: a long-double
+// arctangent takes several times as long.
+bool CrossingInSweepSeen(const Osy& Centre, const Osy& Q, Extended S, Extended E, Extended R,
+                         TPath path) {
+    if (path == TPath::Fast) {
+        if (const std::optional<double> theta = DirAngleD(Centre, Q)) {
+            const Extended tol = R > 1 ? Epsilon / R : Epsilon;
+            const std::optional<bool> afterStart = SurelyAtLeastD(*theta, S, -tol);
+            const std::optional<bool> beforeEnd = SurelyAtLeastD(-*theta, -E, -tol);
+            if (S < E) {
+                if (afterStart == false || beforeEnd == false) {
+                    return false;
+                }
+                if (afterStart == true && beforeEnd == true) {
+                    return true;
+                }
+            } else {
+                if (afterStart == true || beforeEnd == true) {
+                    return true;
+                }
+                if (afterStart == false && beforeEnd == false) {
+                    return false;
+                }
+            }
+        }
+    }
+    return CrossingInSweep(DirAngle(Centre, Q), S, E, R);
+}
+
 bool ReachApart(const TSegment& a, const TSegment& b) {
     return a.ReachMax.x < b.ReachMin.x || b.ReachMax.x < a.ReachMin.x ||
            a.ReachMax.y < b.ReachMin.y || b.ReachMax.y < a.ReachMin.y;
@@ -592,7 +669,7 @@ int LineArcCrossings(const TSegment& line, const TSegment& arc, bool nearSideFir
         if (k == joint) {
             point = endOnStart ? P2 : P1;
         } else if (x >= -Epsilon && L - x >= -Epsilon &&
-                   CrossingInSweep(DirAngle(centreInFrame, {x, 0}), S, E, R)) {
+                   CrossingInSweepSeen(centreInFrame, {x, 0}, S, E, R, path)) {
             point = PolarOsy(P1, x, theta);
         } else {
             continue;

@@ -57,6 +57,18 @@ protected:
     Osy Beside(const Osy& P, Extended Scale) {
         return {P.x + Scale * Uniform(-1, 1), P.y + Scale * Uniform(-1, 1)};
     }
+    // A centre within Scale of the origin or of a place up to 10^7 Scale from it, for a circle of
+    // a radius about Scale.
+    Osy CentreAt(Extended Scale) {
+        static constexpr std::array<Extended, 4> Shifts = {0, 1e3L, 1e5L, 1e7L};
+        const Extended shift = Shifts[Pick(Shifts.size())] * Scale;
+        return {shift + Scale * Uniform(-1, 1), shift / 3 + Scale * Uniform(-1, 1)};
+    }
+    // Sizes of shapes from a micrometre to a hundred metres.
+    Extended AnyShapeScale() {
+        static constexpr std::array<Extended, 5> Scales = {1e-3L, 1, 30, 1e3L, 1e5L};
+        return Scales[Pick(Scales.size())];
+    }
 
     // Straight, barely an arc, quarter, half, beyond a half and nearly full turns, and any.
     Extended AnyAngle() {
@@ -150,6 +162,19 @@ int ExpectPreparedAsPlain(const TSegment& s1, const TSegment& s2, const std::str
     const int m = IntersectSegments(s1, s2, f1, f2);
     ExpectSameResult(n, I1, I2, m, f1, f2, what);
     return n;
+}
+
+// ExpectPreparedAsPlain of the pair taken both ways round; gives how many of the two met.
+int ExpectBothWaysAsPlain(const TSegment& s1, const TSegment& s2) {
+    int met = 0;
+    for (const bool swap : {false, true}) {
+        const TSegment& u = swap ? s2 : s1;
+        const TSegment& v = swap ? s1 : s2;
+        Osy i1;
+        Osy i2;
+        met += ExpectPreparedAsPlain(u, v, Describe(u) + " / " + Describe(v), i1, i2) > 0 ? 1 : 0;
+    }
+    return met;
 }
 
 TEST_F(SegmentFastPathTest, IntersectionsMatchThePlainRules) {
@@ -598,8 +623,6 @@ TEST_F(SegmentFastPathTest, ArcRejectionsAtEveryScaleMatchThePlainRules) {
 // now and then arcs joined at a crossing. The fast path tries the second arc only for crossings
 // on the first.
 TEST_F(SegmentFastPathTest, ArcsEndingAtTheirCirclesCrossingsMatchThePlainRules) {
-    static constexpr std::array<Extended, 4> Shifts = {0, 1e3L, 1e5L, 1e7L};
-    static constexpr std::array<Extended, 5> Scales = {1e-3L, 1, 30, 1e3L, 1e5L};
     // Ends off a crossing, in units of Epsilon of length along the arc, and as angles.
     static constexpr std::array<Extended, 7> LengthNudges = {0, 0.5L, -0.5L, 2, -2, 1e3L, -1e3L};
     static constexpr std::array<Extended, 5> AngleNudges = {1e-12L, -1e-12L, 0.3L, -0.3L, 2};
@@ -618,9 +641,8 @@ TEST_F(SegmentFastPathTest, ArcsEndingAtTheirCirclesCrossingsMatchThePlainRules)
     int met = 0;
     int joined = 0;
     for (int t = 0; t < 30000; ++t) {
-        const Extended scale = Scales[Pick(Scales.size())];
-        const Extended shift = Shifts[Pick(Shifts.size())] * scale;
-        const Osy c1{shift + scale * Uniform(-1, 1), shift / 3 + scale * Uniform(-1, 1)};
+        const Extended scale = AnyShapeScale();
+        const Osy c1 = CentreAt(scale);
         const Extended r1 = scale * Uniform(0.2L, 2);
         const Extended r2 = scale * Uniform(0.2L, 2);
         // Centres apart by a distance strictly between |r1 - r2| and r1 + r2.
@@ -648,14 +670,7 @@ TEST_F(SegmentFastPathTest, ArcsEndingAtTheirCirclesCrossingsMatchThePlainRules)
         if (s1.A == s1.B || s2->A == s2->B) {
             continue;
         }
-        for (const bool swap : {false, true}) {
-            const TSegment& u = swap ? *s2 : s1;
-            const TSegment& v = swap ? s1 : *s2;
-            Osy i1;
-            Osy i2;
-            met +=
-                ExpectPreparedAsPlain(u, v, Describe(u) + " / " + Describe(v), i1, i2) > 0 ? 1 : 0;
-        }
+        met += ExpectBothWaysAsPlain(s1, *s2);
         if (HasFailure()) {
             return;
         }
@@ -664,6 +679,54 @@ TEST_F(SegmentFastPathTest, ArcsEndingAtTheirCirclesCrossingsMatchThePlainRules)
     EXPECT_GT(met, 15000);
     EXPECT_GT(60000 - met, 15000);
     EXPECT_GT(joined, 2000);
+}
+
+// Lines crossing arcs where the arcs end: the crossing's polar angle at, just within and just
+// beyond the arc's tolerance of its ends, also across the start of the turn, and lines through
+// or a hair beside the centre, whose crossings are seen along the line or a hair below a full
+// turn from it, at every scale. The fast path decides the sweep in double where it may.
+TEST_F(SegmentFastPathTest, LineCrossingsAtArcEndsMatchThePlainRules) {
+    // Ends off the crossing in units of the tolerance there (Epsilon of length along the arc).
+    static constexpr std::array<Extended, 9> Nudges = {
+        0, 1, -1, 1 + 1e-6L, -1 - 1e-6L, 1 - 1e-6L, -1 + 1e-6L, 300, -300};
+    static constexpr std::array<Extended, 5> Sweeps = {1e-4L, 0.2L, 1, 2.5L, 5};
+    // Of the line from the centre: through it, or beside it by a hair, or well away.
+    static constexpr std::array<Extended, 6> Offsets = {0, 1e-17L, -1e-17L, 1e-15L, -4e-16L, 0.5L};
+    int met = 0;
+    for (int t = 0; t < 30000; ++t) {
+        const Extended scale = AnyShapeScale();
+        const Osy c = CentreAt(scale);
+        const Extended r = scale * Uniform(0.2L, 2);
+        // The line's direction, often along an axis, and its distance from the centre.
+        const Extended dir = Pick(3) == 0 ? HalfPi * Pick(4) : Uniform(0, TwoPi);
+        const Extended off =
+            r * Offsets[Pick(Offsets.size())] * (Pick(4) == 0 ? Uniform(0, 1.9L) : 1);
+        const Osy foot = PolarOsy(c, off, dir + HalfPi);
+        const Extended half = std::sqrt(r * r - off * off);
+        // The crossing on the far or the near side, and the arc ending (or starting) at its polar
+        // angle moved by the nudge.
+        const Extended seen = DirAngle(c, PolarOsy(foot, Pick(2) == 0 ? half : -half, dir));
+        const Extended tol = r > 1 ? Epsilon / r : Epsilon;
+        const Extended end = seen + Nudges[Pick(Nudges.size())] * tol;
+        const Extended sweep = (Pick(2) == 0 ? 1 : -1) * Sweeps[Pick(Sweeps.size())];
+        const bool crossingEnds = Pick(2) == 0;
+        const Extended from = crossingEnds ? end - sweep : end;
+        const TSegment arc(PolarOsy(c, r, from), PolarOsy(c, r, from + sweep), sweep);
+        // The line through both crossings, reaching past them or stopping short of one.
+        const Extended reach = half * (Pick(3) == 0 ? Uniform(0.1L, 0.99L) : Uniform(1.01L, 3));
+        const TSegment line(PolarOsy(foot, -reach, dir),
+                            PolarOsy(foot, half * Uniform(1.01L, 3), dir), 0);
+        if (arc.A == arc.B || line.A == line.B) {
+            continue;
+        }
+        met += ExpectBothWaysAsPlain(line, arc);
+        if (HasFailure()) {
+            return;
+        }
+    }
+    // Both outcomes must be common, or the comparison proves little.
+    EXPECT_GT(met, 15000);
+    EXPECT_GT(60000 - met, 10000);
 }
 
 TEST_F(SegmentFastPathTest, NearnessAgreesWithTheProjections) {

@@ -36,7 +36,7 @@ struct TChordView {
     P Left; // unit normal of the chord, to the left of the arc's turning
     T R = 0;
     T H = 0;       // from Mid to the centre along Left
-    T Sagitta = 0; // from Mid to the arc's midpoint against Left
+    T Chord = 0;   // the chord's length
     T HalfSin = 0; // of half the included angle, unsigned
     T HalfCos = 0;
 };
@@ -69,10 +69,18 @@ TChordView<P> ChordViewOf(const P& A, const P& B, T Alfa) {
     }
     v.R = d / (2 * halfSin);
     v.H = v.R * halfCos;
-    v.Sagitta = d / 2 * halfSin / (1 + halfCos);
+    v.Chord = d;
     v.HalfSin = halfSin;
     v.HalfCos = halfCos;
     return v;
+}
+
+// The arc's midpoint, its sagitta from Mid against Left: worked out only where asked for, the
+// centre's callers being the most.
+template <class P>
+P MidPointOf(const TChordView<P>& v) {
+    const auto sagitta = v.Chord / 2 * v.HalfSin / (1 + v.HalfCos);
+    return {v.Mid.x - v.Left.x * sagitta, v.Mid.y - v.Left.y * sagitta};
 }
 
 template <class P, class T = decltype(P::x)>
@@ -266,8 +274,7 @@ void ArcMidPoint(const Osy& A, const Osy& B, Extended Alfa, Osy& M) {
         M = {(A.x + B.x) / 2, (A.y + B.y) / 2};
         return;
     }
-    const TChordView<Osy> v = ChordViewOf(A, B, Alfa);
-    M = {v.Mid.x - v.Left.x * v.Sagitta, v.Mid.y - v.Left.y * v.Sagitta};
+    M = MidPointOf(ChordViewOf(A, B, Alfa));
 }
 
 std::optional<TBoundedPointD> ArcMidPointD(const Osy& A, const Osy& B, Extended Alfa) {
@@ -284,8 +291,7 @@ std::optional<TBoundedPointD> ArcMidPointD(const Osy& A, const Osy& B, Extended 
     if (IsStraight(Alfa)) {
         m.P = {(a.x + b.x) / 2, (a.y + b.y) / 2};
     } else {
-        const TChordView<OsyD> v = ChordViewOf(a, b, static_cast<double>(Alfa));
-        m.P = {v.Mid.x - v.Left.x * v.Sagitta, v.Mid.y - v.Left.y * v.Sagitta};
+        m.P = MidPointOf(ChordViewOf(a, b, static_cast<double>(Alfa)));
     }
     // The floor covers the rounding of coordinates below double's normal range, which is not
     // relative to their size.

@@ -192,8 +192,9 @@ TFileLoad LoadKeyLines(const std::filesystem::path& file, TKeyLines& lines) {
         return TFileLoad::Unreadable;
     }
     // The program's own files keep what their code page lacks as escapes (SaveToolFile,
-    // WriteSectionFile).
-    lines.Lines = SplitFileLines(DecodeUnicodeEscapes(AnsiToUtf8(raw)));
+    // WriteSectionFile). The byte-order mark an editor may put before the first line is no part
+    // of it: it would hide the first key of a dialect file and go into programs from a template.
+    lines.Lines = SplitFileLines(DecodeUnicodeEscapes(AnsiToUtf8(WithoutUtf8Bom(raw))));
     return TFileLoad::Loaded;
 }
 

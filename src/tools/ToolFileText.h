@@ -36,8 +36,8 @@ enum class TFileLoad { Missing, Unreadable, Loaded };
 // fault and is kept as it is at exit.
 enum class TToolFileRead { Missing, Damaged, Loaded };
 
-// Reads the file (8-bit code page, "\U+XXXX" escapes decoded) into lines; CR LF and bare LF
-// both end a line.
+// Reads the file (8-bit code page, "\U+XXXX" escapes decoded, a leading UTF-8 byte-order mark
+// skipped) into lines; CR LF and bare LF both end a line.
 TFileLoad LoadKeyLines(const std::filesystem::path& file, TKeyLines& lines);
 
 enum class TNumRead { Ok, NotNumber, OutOfRange };

@@ -148,6 +148,23 @@ TEST_F(SaveNcTest, ToolChangeStylesAndTemplates) {
     }
 }
 
+// A dialect file and a header template saved with a UTF-8 byte-order mark (as editors may): the
+// dialect's first key counts, and the template's first line reaches the program without the
+// mark, which LinuxCNC refuses as a bad character; the program had it in its header.
+TEST_F(SaveNcTest, AByteOrderMarkIsNoPartOfADialectOrTemplateFile) {
+    const std::string bom = "\xEF\xBB\xBF";
+    AddPoint(1, {1, 1});
+    SetTool(1, 2, {{1, 2, 10, 1000}}).JmNastroje = "T3";
+    {
+        std::ofstream(ProgramDir / "Gcode.cfg", std::ios::binary)
+            << bom << "CislovaniRadku=''\r\nOddelovacKomentare=''\r\nHlavicka='head.txt'\r\n";
+        std::ofstream(ProgramDir / "head.txt", std::ios::binary) << bom << "G21\r\nG40\r\n";
+    }
+    const Lines all = Export();
+    ASSERT_GE(all.size(), 4u);
+    EXPECT_EQ(Lines(all.begin(), all.begin() + 4), (Lines{"G21", "G40", "G90 ", "G17 "}));
+}
+
 // Two written layers with the same tool: no tool change, the spindle stays on; a hidden layer
 // between them does not count.
 TEST_F(SaveNcTest, SameToolOnTheNextWrittenLayerWritesNoToolChange) {

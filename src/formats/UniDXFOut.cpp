@@ -7,6 +7,7 @@
 #include "model/EntityOps.h"
 #include "model/Geom.h"
 #include "model/Global.h"
+#include "model/PointDecimal.h"
 #include "model/Selection.h"
 #include "model/TypedInput.h"
 #include "model/UniLog.h"
@@ -341,7 +342,8 @@ std::string DxfNumber(Extended x) {
     } else {
         char buf[80];
         const int n = std::snprintf(buf, sizeof buf, "%.12Lf", x);
-        s.assign(buf, n > 0 && static_cast<std::size_t>(n) < sizeof buf ? n : 0);
+        s = WithPointDecimal(
+            std::string(buf, n > 0 && static_cast<std::size_t>(n) < sizeof buf ? n : 0));
         if (s.empty()) {
             return "0.0";
         }

@@ -1,6 +1,7 @@
 #include "output/UniGcodeCfg.h"
 
 #include "model/Global.h"
+#include "model/PointDecimal.h"
 #include "model/UniLog.h"
 #include "tools/ToolFileText.h"
 
@@ -219,8 +220,8 @@ std::string FormatNcNumber(Extended Value, Extended Multiplier, int Decimals) {
     }
     char buf[80];
     const int len = std::snprintf(buf, sizeof buf, "%.*Lf", n, v);
-    return std::string(buf,
-                       static_cast<std::size_t>(len > 0 ? std::min<int>(len, sizeof buf - 1) : 0));
+    return WithPointDecimal(std::string(
+        buf, static_cast<std::size_t>(len > 0 ? std::min<int>(len, sizeof buf - 1) : 0)));
 }
 
 std::string OneLineText(std::string_view Text) {

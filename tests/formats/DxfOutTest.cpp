@@ -9,6 +9,7 @@
 #include "model/UniPline.h"
 #include "model/UniPoint.h"
 #include "model/UniText.h"
+#include "support/CommaLocale.h"
 #include "support/DxfJudge.h"
 
 #include <algorithm>
@@ -149,6 +150,17 @@ TEST(DxfNumberTest, TwelveDecimalsTrailingZerosDropped) {
                  {-25e8L, "-2500000000.0"}};
     for (const auto& c : cases) {
         EXPECT_EQ(DxfNumber(c.X), c.Text) << static_cast<double>(c.X);
+    }
+    // The program runs in the user's locale: one that writes a decimal comma changes nothing,
+    // also for the numbers beyond the quick format (from 9e6 on), which took the comma.
+    std::string why;
+    const std::string comma = CommaLocale(why);
+    if (comma.empty()) {
+        GTEST_SKIP() << why;
+    }
+    const TNumericLocale locale(comma);
+    for (const auto& c : cases) {
+        EXPECT_EQ(DxfNumber(c.X), c.Text) << static_cast<double>(c.X) << " in " << comma;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "output/UniGcodeCfg.h"
+#include "support/CommaLocale.h"
 #include "support/Fixture.h"
 
 #include <string>
@@ -112,6 +113,29 @@ TEST_F(GcodeCfgTest, NumbersRoundHalvesAwayFromZeroWithAPoint) {
         {-123.4567L, 1, 2, "-123.46"},
         {7, 1, -2, "7"},
         {1e20L, 1, 0, "100000000000000000000"},
+        {1e20L, 1, 2, "100000000000000000000.00"},
+        {-1.5L, 1, 19, "-1.5000000000000000000"},
+    };
+    for (const TNumCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(FormatNcNumber(c.Value, c.Mult, c.Decimals), c.Text);
+    }
+}
+
+// The program runs in the user's locale: where it writes a decimal comma (German, Czech), every
+// number still has its point, also those beyond the quick format (more than 18 decimals, or too
+// large for it), which took the comma.
+TEST_F(GcodeCfgTest, NumbersKeepTheirPointInALocaleWithADecimalComma) {
+    std::string why;
+    const std::string comma = CommaLocale(why);
+    if (comma.empty()) {
+        GTEST_SKIP() << why;
+    }
+    const TNumericLocale locale(comma);
+    const std::vector<TNumCase> cases = {
+        {1.5L, 1, 3, "1.500"},
+        {-1.5L, 1, 19, "-1.5000000000000000000"},
+        {1e20L, 1, 2, "100000000000000000000.00"},
     };
     for (const TNumCase& c : cases) {
         SCOPED_TRACE(c.Text);

@@ -24,22 +24,26 @@ std::string LinuxCncGcodeCfg() {
     return text;
 }
 
-namespace {
-
-fs::path CacheDir() {
+fs::path JudgeCacheDir() {
     if (const char* env = std::getenv("LUMENARCH_JUDGE_CACHE"); env != nullptr && *env != 0) {
-        return fs::path(env) / "rs274";
+        return fs::path(env);
     }
     // As tests/judges/judge_cache_dir.sh chooses it.
     if (geteuid() == 0) {
-        return fs::path("/var/cache/lumenarch-judges") / "rs274";
+        return fs::path("/var/cache/lumenarch-judges");
     }
     const char* xdg = std::getenv("XDG_CACHE_HOME");
     const char* home = std::getenv("HOME");
     const fs::path base = xdg != nullptr && *xdg != 0
                               ? fs::path(xdg)
                               : fs::path(home != nullptr ? home : "/tmp") / ".cache";
-    return base / "lumenarch-judges" / "rs274";
+    return base / "lumenarch-judges";
+}
+
+namespace {
+
+fs::path CacheDir() {
+    return JudgeCacheDir() / "rs274";
 }
 
 fs::path Rs274In(const fs::path& cache) {

@@ -42,6 +42,9 @@ struct TRs274Run {
     bool CoolantOnAtEnd = false;
 };
 
+// The folder the judges are kept in between runs (tests/judges/judge_cache_dir.sh).
+std::filesystem::path JudgeCacheDir();
+
 // The rs274 program, unpacked when it is not yet; empty, with why, when it cannot be had.
 std::filesystem::path Rs274Program(std::string& why);
 

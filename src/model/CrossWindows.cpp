@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -28,9 +29,6 @@ constexpr int RelativeTolExponent = -36;
 
 // A window longer than this part of its reference is looked through for every head on it.
 constexpr double LongWindowParts = 64;
-
-// How much of a reference's list of live piece segments a head asks for ahead of reading it.
-constexpr std::size_t MaxLiveAsked = 32;
 
 // Where to start looking, in a list sorted by the ranges' starts, for the ranges that reach
 // From: none that starts before this is longer than MaxLen, so none ends at or after From.
@@ -389,36 +387,47 @@ void TCrossingWindows::TrackMade(
     }
 }
 
+void TRangeList::Insert(std::size_t Key, double T0, double T1) {
+    const auto at = std::upper_bound(Entries.begin(), Entries.end(), T0,
+                                     [](double v, const TEntry& e) { return v < e.T0; });
+    const double before = at == Entries.begin() ? -Inf : std::prev(at)->UpTo;
+    auto e = Entries.insert(at, {Key, T0, T1, std::max(before, T1)});
+    for (++e; e != Entries.end() && e->UpTo < T1; ++e) {
+        e->UpTo = T1;
+    }
+}
+
+void TRangeList::Erase(std::size_t Key, double T0) {
+    auto it = std::lower_bound(Entries.begin(), Entries.end(), T0,
+                               [](const TEntry& e, double v) { return e.T0 < v; });
+    while (it != Entries.end() && it->T0 == T0 && it->Key != Key) {
+        ++it;
+    }
+    if (it == Entries.end() || it->Key != Key) {
+        return;
+    }
+    const auto at = Entries.erase(it);
+    // Those after it reach as far as before, from the first that it did not decide on.
+    double upTo = at == Entries.begin() ? -Inf : std::prev(at)->UpTo;
+    for (auto e = at; e != Entries.end(); ++e) {
+        upTo = std::max(upTo, e->T1);
+        if (e->UpTo == upTo) {
+            break;
+        }
+        e->UpTo = upTo;
+    }
+}
+
+void TRangeList::Ahead() const {
+    PrefetchLines(Entries.data(), std::min(Entries.size(), MaxAsked) * sizeof(TEntry));
+}
+
 void TCrossingWindows::Enter(std::size_t Key) {
-    ForEachTrack(Key, [this, Key](const TTrack& t) {
-        TOnRef& on = OnRef[t.Ref];
-        const auto at = std::upper_bound(on.Live.begin(), on.Live.end(), t.T0,
-                                         [](double v, const TLive& e) { return v < e.T0; });
-        on.Live.insert(at, {Key, t.T0, t.T1});
-        on.MaxLen = std::max(on.MaxLen, t.T1 - t.T0);
-    });
+    ForEachTrack(Key, [this, Key](const TTrack& t) { OnRef[t.Ref].Live.Insert(Key, t.T0, t.T1); });
 }
 
 void TCrossingWindows::Leave(std::size_t Key) {
-    ForEachTrack(Key, [this, Key](const TTrack& t) {
-        TOnRef& on = OnRef[t.Ref];
-        auto it = std::lower_bound(on.Live.begin(), on.Live.end(), t.T0,
-                                   [](const TLive& e, double v) { return e.T0 < v; });
-        while (it != on.Live.end() && it->T0 == t.T0 && it->Key != Key) {
-            ++it;
-        }
-        if (it == on.Live.end() || it->Key != Key) {
-            return;
-        }
-        const double len = it->T1 - it->T0;
-        on.Live.erase(it);
-        if (len >= on.MaxLen) {
-            on.MaxLen = 0;
-            for (const TLive& e : on.Live) {
-                on.MaxLen = std::max(on.MaxLen, e.T1 - e.T0);
-            }
-        }
-    });
+    ForEachTrack(Key, [this, Key](const TTrack& t) { OnRef[t.Ref].Live.Erase(Key, t.T0); });
 }
 
 void TCrossingWindows::Forget(std::size_t Key) {
@@ -433,24 +442,14 @@ void TCrossingWindows::Partners(std::size_t Head, std::vector<std::size_t>& Keys
     for (const THeadWindow& w : HeadWindows) {
         Prefetch(&OnRef[w.Other]);
     }
-    const auto from = [this](const THeadWindow& w, const TOnRef& on) {
-        return ReachFrom(w.Lo, on.MaxLen, Spare);
-    };
     // The search in a list reads lines all over it: the whole of a list is asked for, up to
     // a bound, so that the searches do not wait line by line.
     for (const THeadWindow& w : HeadWindows) {
-        const TOnRef& on = OnRef[w.Other];
-        PrefetchLines(on.Live.data(), std::min(on.Live.size(), MaxLiveAsked) * sizeof(TLive));
+        OnRef[w.Other].Live.Ahead();
     }
     for (const THeadWindow& w : HeadWindows) {
-        const TOnRef& on = OnRef[w.Other];
-        auto e = std::lower_bound(on.Live.begin(), on.Live.end(), from(w, on),
-                                  [](const TLive& l, double v) { return l.T0 < v; });
-        for (; e != on.Live.end() && e->T0 <= w.Hi; ++e) {
-            if (e->T1 >= w.Lo) {
-                Keys.push_back(e->Key);
-            }
-        }
+        OnRef[w.Other].Live.ForEachMeeting(w.Lo, w.Hi,
+                                           [&Keys](std::size_t key) { Keys.push_back(key); });
     }
 }
 

@@ -6,6 +6,7 @@
 #include "model/Entity.h"
 #include "model/Types.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,40 @@ inline void PrefetchLines(const void* P, std::size_t Size) {
         Prefetch(reinterpret_cast<const void*>(at));
     }
 }
+
+// Ranges [T0, T1] under keys, by T0 (one inserted at the T0 of others goes after them). Each
+// entry keeps the largest T1 of it and all before it, so that a search for the ranges reaching
+// into a window starts at the first entry that reaches it: a long range early in the list does
+// not make every search walk the short ones after it.
+class TRangeList {
+public:
+    void Insert(std::size_t Key, double T0, double T1);
+    // Removes Key's range that starts at T0; nothing when there is none.
+    void Erase(std::size_t Key, double T0);
+    // F(key) for each range with T0 <= Hi and T1 >= Lo, in list order.
+    template <class F>
+    void ForEachMeeting(double Lo, double Hi, F f) const {
+        auto e = std::partition_point(Entries.begin(), Entries.end(),
+                                      [Lo](const TEntry& x) { return x.UpTo < Lo; });
+        for (; e != Entries.end() && e->T0 <= Hi; ++e) {
+            if (e->T1 >= Lo) {
+                f(e->Key);
+            }
+        }
+    }
+    // Asks for the lines a search will read, up to MaxAsked entries.
+    void Ahead() const;
+    static constexpr std::size_t MaxAsked = 32;
+
+private:
+    struct TEntry {
+        std::size_t Key = 0;
+        double T0 = 0;
+        double T1 = 0;
+        double UpTo = 0;
+    };
+    std::vector<TEntry> Entries;
+};
 
 // The segments of the polylines alive when the windows are taken are the references. Every
 // segment of a piece that a cut makes lies on the reference of the segment it was cut from:
@@ -169,24 +204,17 @@ private:
     double Reach = 0;
     double Spare = 0;
     std::vector<TReference> Refs;
-    // A live tracked piece's segment on a reference: its piece's key and its range.
-    struct TLive {
-        std::size_t Key = 0;
-        double T0 = 0;
-        double T1 = 0;
-    };
     // What a head or a partner looks up on a reference, in one cache line: its windows from
     // Windows[WindowFrom], LongCount long ones, then ShortCount others by Lo, none longer than
-    // MaxShort; the segments of the live tracked pieces on it, by T0, with the longest range
-    // among them; and its length (the span of those ranges, 0 when boxed).
+    // MaxShort; the ranges of the live tracked pieces' segments on it under their pieces'
+    // keys; and its length (the span of those ranges, 0 when boxed).
     struct alignas(64) TOnRef {
         std::size_t WindowFrom = 0;
         std::uint32_t LongCount = 0;
         std::uint32_t ShortCount = 0;
         double MaxShort = 0;
         double Span = 0;
-        std::vector<TLive> Live;
-        double MaxLen = 0;
+        TRangeList Live;
     };
     std::vector<TWindow> Windows;
     // The short windows of a reference in ShortCount buckets of equal share of its span (the

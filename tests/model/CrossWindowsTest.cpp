@@ -268,4 +268,72 @@ TEST_F(CrossWindowsTest, PartnersOfLongListsAreThoseThatMayMeet) {
     }
 }
 
+// Ranges overlapping in every way (nested, long ones early, equal starts, points), inserted and
+// erased at random: every search names exactly the ranges that reach into its window, in list
+// order, as a walk through all of them does.
+TEST(RangeListTest, SearchesNameExactlyTheRangesReachingTheWindow) {
+    struct Range {
+        std::size_t key;
+        double t0;
+        double t1;
+    };
+    struct Case {
+        std::string name;
+        double maxLength; // of the ranges, in a span of 100
+        int longEvery;    // every so many a range of half the span (0: none)
+    };
+    const std::vector<Case> cases = {
+        {"short ranges", 2, 0},
+        {"short with long ones among them", 2, 7},
+        {"points and short ones", 0.5, 0},
+        {"long ranges", 60, 3},
+    };
+    std::mt19937 rng(43);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRangeList list;
+        std::vector<Range> live; // in list order
+        std::size_t nextKey = 0;
+        const auto search = [&](double lo, double hi) {
+            std::vector<std::size_t> named;
+            list.ForEachMeeting(lo, hi, [&named](std::size_t key) { named.push_back(key); });
+            std::vector<std::size_t> reaching;
+            for (const Range& r : live) {
+                if (r.t0 <= hi && r.t1 >= lo) {
+                    reaching.push_back(r.key);
+                }
+            }
+            EXPECT_EQ(named, reaching) << "window " << lo << " .. " << hi;
+        };
+        for (int step = 0; step < 600; ++step) {
+            if (live.empty() || unit(rng) < 0.6) {
+                // Starts on a grid now and then, so that some ranges start together.
+                double t0 = 100 * unit(rng);
+                if (step % 5 == 0) {
+                    t0 = std::floor(t0 / 10) * 10;
+                }
+                const bool isLong = c.longEvery > 0 && step % c.longEvery == 0;
+                const double length = isLong ? 50 : c.maxLength * unit(rng) * (step % 4);
+                const Range r{nextKey++, t0, t0 + length};
+                list.Insert(r.key, r.t0, r.t1);
+                const auto at = std::upper_bound(live.begin(), live.end(), r.t0,
+                                                 [](double v, const Range& e) { return v < e.t0; });
+                live.insert(at, r);
+            } else {
+                const auto k =
+                    static_cast<std::ptrdiff_t>(unit(rng) * static_cast<double>(live.size()));
+                const Range r = live[static_cast<std::size_t>(k)];
+                list.Erase(r.key, r.t0);
+                live.erase(live.begin() + k);
+                list.Erase(r.key, r.t0); // gone already: nothing happens
+            }
+            const double lo = 110 * unit(rng) - 5;
+            search(lo, lo + 3 * unit(rng));
+            search(lo, lo);
+        }
+        search(-1e9, 1e9);
+    }
+}
+
 } // namespace

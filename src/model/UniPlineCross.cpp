@@ -981,8 +981,9 @@ private:
     }
 
     // A polyline's prepared segments, and the index of them when it is long, kept until it is
-    // cut or finished; then the storage serves the next polyline prepared.
-    struct TPreparedRec {
+    // cut or finished; then the storage serves the next polyline prepared. In one cache line:
+    // a test of a partner reads all of it.
+    struct alignas(64) TPreparedRec {
         void Fill(const TPlineRec& p, const std::vector<TSegment>* Whole, std::size_t Offset,
                   const TArcGeom* Others) {
             Segs.Fill(p, Whole, Offset, Others);
@@ -993,20 +994,21 @@ private:
                 for (std::size_t k = 0; k < Segs.Boxes.size(); ++k) {
                     keyed.emplace_back(Segs.Boxes[k], k);
                 }
-                Index.emplace(keyed);
+                Index = std::make_unique<TBoxIndex>(keyed);
             }
         }
-        const TBoxIndex* IndexOrNull() const { return Index ? &*Index : nullptr; }
+        const TBoxIndex* IndexOrNull() const { return Index.get(); }
 
         TPrepared Segs;
-        std::optional<TBoxIndex> Index;
+        std::unique_ptr<TBoxIndex> Index;
     };
 
     // A polyline taking part: its box; its prepared segments once it has been tested; whether
-    // it is still to be examined, and whether a cut made it (it then keeps every vertex).
-    struct TSlot {
-        Adresa Rec = nullptr;
+    // it is still to be examined, and whether a cut made it (it then keeps every vertex). Two
+    // whole cache lines, the box in the first: a test of a partner reads them both.
+    struct alignas(64) TSlot {
         TBoxXY Box;
+        Adresa Rec = nullptr;
         std::unique_ptr<TPreparedRec> Prepared;
         // Where a piece given with its segments' source begins there (PieceSegs), else NoSeq;
         // and where the geometry of its arcs not found there begins in PieceArcs.

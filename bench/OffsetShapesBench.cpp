@@ -1,7 +1,10 @@
 // Offsets of the shapes CAM work chains them on: a wavy contour of lines and arcs, rounded
-// rectangles, a pocket cleared by chained offsets and a smooth curve at growing sizes.
+// rectangles, a pocket cleared by the pocket's chain of offsets and a smooth curve at growing
+// sizes.
+#include "cam/UniCAMFill.h"
 #include "model/Entity.h"
 #include "model/Geom.h"
+#include "model/Nesting.h"
 #include "model/PlineDir.h"
 #include "model/PlineOffset.h"
 
@@ -106,35 +109,27 @@ void BM_RoundedRectanglesIn05(benchmark::State& state) {
     }
 }
 
-// A 300 x 200 pocket cleared from its outline inwards: each level is the offset by 1 of the
-// level before, 99 levels.
+// A 300 x 200 pocket cleared from its outline inwards by the pocket's offset fill, 1 apart for
+// a tool of flat radius 1.5: each level is the offset of the level before, 99 levels, each
+// handed what the level before proved of it.
 void BM_PocketChainedOffsets(benchmark::State& state) {
-    Adresa outline = Closed({{0, {300, 0}}, {0, {300, 200}}, {0, {0, 200}}, {0, {0, 0}}});
+    Adresa first = nullptr;
+    Adresa last = nullptr;
+    ListAppend(Closed({{0, {300, 0}}, {0, {300, 200}}, {0, {0, 200}}, {0, {0, 0}}}), first, last);
+    NestContours(first, last, 1);
     int levels = 0;
     for (auto _ : state) {
+        Adresa of = nullptr;
+        Adresa ol = nullptr;
+        CreateOffsets(first, of, ol, 1, 1.5L, 1);
         levels = 0;
-        Adresa cur = outline;
-        Adresa first = nullptr;
-        Adresa last = nullptr;
-        Adresa keepFirst = nullptr;
-        Adresa keepLast = nullptr;
-        while (true) {
-            TEnPline::GenOffsetClose(cur, 1, true, true, 1, first, last);
-            if (first == nullptr) {
-                break;
-            }
+        for (Adresa r = of; r != nullptr; r = r->Next) {
             ++levels;
-            ListFree(keepFirst, keepLast);
-            keepFirst = first;
-            keepLast = last;
-            first = nullptr;
-            last = nullptr;
-            cur = keepFirst;
         }
-        ListFree(keepFirst, keepLast);
+        ListFree(of, ol);
     }
     state.counters["levels"] = levels;
-    Free(outline);
+    ListFree(first, last);
 }
 
 } // namespace

@@ -375,15 +375,24 @@ void OffsetOffsets(bool Inside, Adresa srcFirst, Extended R, std::uint8_t La, Ad
 
 void OffsetOffsets(bool Inside, Adresa srcFirst, Extended R, std::uint8_t La, Adresa& OutStart,
                    Adresa& OutEnd, Adresa& RestStart, Adresa& RestEnd) {
+    TEnPline::TOffsetProof proof;
+    OffsetOffsets(Inside, srcFirst, R, La, OutStart, OutEnd, RestStart, RestEnd, proof);
+}
+
+void OffsetOffsets(bool Inside, Adresa srcFirst, Extended R, std::uint8_t La, Adresa& OutStart,
+                   Adresa& OutEnd, Adresa& RestStart, Adresa& RestEnd,
+                   TEnPline::TOffsetProof& Proof) {
     LogAdd("CAM:Offset offsets Start (La:" + std::to_string(La) +
            ", InStartAdr:" + AdrText(srcFirst) + ")");
+    TEnPline::TOffsetProof member{Proof.SourceSimple, false};
+    Proof.ResultSimple = false;
     Adresa lf = nullptr;
     Adresa ll = nullptr;
     for (Adresa s = srcFirst; s != nullptr; s = s->Next) {
         const bool island = s != srcFirst;
         Adresa of = nullptr;
         Adresa ol = nullptr;
-        TEnPline::GenOffsetClose(s, R, island ? !Inside : Inside, false, La, of, ol);
+        TEnPline::GenOffsetCloseChained(s, R, island ? !Inside : Inside, false, La, of, ol, member);
         if (of == nullptr) {
             LogAdd(island ? "Err:FAILED, no inner offset" : "Err:FAILED, no outer offset");
             ListFree(lf, ll);
@@ -391,9 +400,14 @@ void OffsetOffsets(bool Inside, Adresa srcFirst, Extended R, std::uint8_t La, Ad
         }
         ListConcat(lf, ll, of, ol);
     }
+    // A lone contour's raw offset that does not cross itself goes through the cutting and the
+    // joining untouched, the same record; it is proved simple when it is kept.
+    Adresa simple = nullptr;
     for (Adresa e = lf; e != nullptr;) {
         Adresa next = e->Next;
-        TEnPline::Divide(e, lf, ll);
+        if (TEnPline::DivideProvingSimple(e, lf, ll) && lf == ll && srcFirst->Next == nullptr) {
+            simple = e;
+        }
         e = next;
     }
     TEnPline::PlineTrunc(lf, ll);
@@ -414,9 +428,10 @@ void OffsetOffsets(bool Inside, Adresa srcFirst, Extended R, std::uint8_t La, Ad
     Adresa firstOut = OutEnd;
     TEnPline::OffsPlineJoin(false, lf, ll, OutStart, OutEnd);
     TEnPline::OffsPlineJoin(true, lf, ll, OutStart, OutEnd);
+    Adresa added = firstOut != nullptr ? firstOut->Next : OutStart;
+    Proof.ResultSimple = simple != nullptr && added == simple && OutEnd == simple;
     ListConcat(RestStart, RestEnd, lf, ll);
-    CollapsedPieces(df, dl, firstOut != nullptr ? firstOut->Next : OutStart, La, RestStart,
-                    RestEnd);
+    CollapsedPieces(df, dl, added, La, RestStart, RestEnd);
     LogAdd("CAM:Offset offsets End");
 }
 

@@ -224,11 +224,14 @@ Adresa RoundedSource(Adresa e, Extended f, std::uint8_t La) {
     const bool sides[] = {false, true, false};
     Adresa current = e;
     Adresa held = nullptr;
+    // Each step offsets the one before: what its self-crossing test found is handed on.
+    TEnPline::TOffsetProof proof;
     for (int k = 0; k < 3; ++k) {
         Adresa of = nullptr;
         Adresa ol = nullptr;
         if (closed) {
-            TEnPline::GenOffsetClose(current, dists[k], sides[k], true, La, of, ol);
+            proof.SourceSimple = proof.ResultSimple;
+            TEnPline::GenOffsetCloseChained(current, dists[k], sides[k], true, La, of, ol, proof);
         } else {
             TEnPline::GenOffsetOpen(current, dists[k], sides[k], La, of, ol);
         }

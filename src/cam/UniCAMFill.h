@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/Entity.h"
+#include "model/PlineOffset.h"
 #include "model/Types.h"
 
 #include <cstdint>
@@ -66,6 +67,14 @@ bool PointsCoincide(const Osy& A, const Osy& B);
 // opposite directions.
 void OffsetOffsets(bool Inside, Adresa srcFirst, Extended R, std::uint8_t La, Adresa& OutStart,
                    Adresa& OutEnd, Adresa& RestStart, Adresa& RestEnd);
+
+// OffsetOffsets in a chain of offsets, each level made from the one before: Proof.SourceSimple
+// tells that no member from srcFirst crosses itself (the caller knows; nothing checks it), and
+// Proof.ResultSimple comes back true when the group is one contour whose offset is the one
+// contour appended to Out, a raw offset that its self-crossing test found not to cross itself.
+void OffsetOffsets(bool Inside, Adresa srcFirst, Extended R, std::uint8_t La, Adresa& OutStart,
+                   Adresa& OutEnd, Adresa& RestStart, Adresa& RestEnd,
+                   TEnPline::TOffsetProof& Proof);
 
 // Whether P is the start point or a vertex of one of the polylines from First.
 bool AtContourPoint(const Osy& P, Adresa First);

@@ -284,9 +284,29 @@ Extended HalfStepReach(Extended FlatR, Extended Step) {
     return std::min(Step, Step / 2 / std::max(c, Extended{0.5L})) + Epsilon;
 }
 
-void OffsetGroups(Adresa Group, Extended Dist, std::uint8_t La, Adresa& First, Adresa& Last) {
-    OffsetOffsets(true, AsGroup(Group)->First, Dist, La, First, Last);
-    NestContours(First, Last, La);
+// Nests contours that Simple tells self-crossing tests have found not to cross themselves.
+void NestOffsets(Adresa& First, Adresa& Last, std::uint8_t La, bool Simple) {
+    if (Simple) {
+        NestSimpleContours(First, Last, La);
+    } else {
+        NestContours(First, Last, La);
+    }
+}
+
+// The trimming offsets of the group at Dist, the collapsed pieces dropped, with what the chain
+// of offsets hands on (as OffsetOffsets takes and gives it).
+void ChainedOffsets(Adresa Group, Extended Dist, std::uint8_t La, Adresa& First, Adresa& Last,
+                    TEnPline::TOffsetProof& Proof) {
+    Adresa rf = nullptr;
+    Adresa rl = nullptr;
+    OffsetOffsets(true, AsGroup(Group)->First, Dist, La, First, Last, rf, rl, Proof);
+    ListFree(rf, rl);
+}
+
+void OffsetGroups(Adresa Group, Extended Dist, std::uint8_t La, Adresa& First, Adresa& Last,
+                  TEnPline::TOffsetProof& Proof) {
+    ChainedOffsets(Group, Dist, La, First, Last, Proof);
+    NestOffsets(First, Last, La, Proof.ResultSimple);
 }
 
 // The centre lines that serve a contour emitted with spikes (K): one of their ends lies on one
@@ -394,8 +414,12 @@ Adresa AddCorners(Adresa Contour, Adresa& HFirst, Adresa& HLast, Extended FlatR,
     return r;
 }
 
-void CreateOffsets(Adresa Group, Adresa& OutFirst, Adresa& OutLast, std::uint8_t La, Extended FlatR,
-                   Extended Step) {
+namespace {
+
+// CreateOffsets of a group whose members SourceSimple tells do not cross themselves, as the
+// level before proved of them.
+void OffsetLevels(Adresa Group, Adresa& OutFirst, Adresa& OutLast, std::uint8_t La, Extended FlatR,
+                  Extended Step, bool SourceSimple) {
     LogAdd("CAM:Creating offsets Start (La:" + std::to_string(La) + ", Adr:" + AdrText(Group) +
            ", OutAdrStart:" + AdrText(OutFirst) + ", OutAdrEnd:" + AdrText(OutLast) + ")");
     if (Step <= Epsilon) {
@@ -408,11 +432,12 @@ void CreateOffsets(Adresa Group, Adresa& OutFirst, Adresa& OutLast, std::uint8_t
         LogAdd("CAM:Simple offsets");
         Adresa of = nullptr;
         Adresa ol = nullptr;
-        OffsetOffsets(true, AsGroup(Group)->First, Step, La, of, ol);
+        TEnPline::TOffsetProof proof{SourceSimple, false};
+        ChainedOffsets(Group, Step, La, of, ol, proof);
         CopyList(of, OutFirst, OutLast);
-        NestContours(of, ol, La);
+        NestOffsets(of, ol, La, proof.ResultSimple);
         for (Adresa g = of; g != nullptr; g = g->Next) {
-            CreateOffsets(g, OutFirst, OutLast, La, FlatR, Step);
+            OffsetLevels(g, OutFirst, OutLast, La, FlatR, Step, proof.ResultSimple);
         }
         ListFree(of, ol);
         LogAdd("CAM:Creating offsets End");
@@ -420,13 +445,15 @@ void CreateOffsets(Adresa Group, Adresa& OutFirst, Adresa& OutLast, std::uint8_t
     }
     Adresa af = nullptr;
     Adresa al = nullptr;
-    OffsetGroups(Group, Step / 2, La, af, al);
+    TEnPline::TOffsetProof half{SourceSimple, false};
+    OffsetGroups(Group, Step / 2, La, af, al, half);
     Adresa of = nullptr;
     Adresa ol = nullptr;
     Adresa pf = nullptr;
     Adresa pl = nullptr;
-    OffsetOffsets(true, AsGroup(Group)->First, Step, La, of, ol, pf, pl);
-    NestContours(of, ol, La);
+    TEnPline::TOffsetProof full{SourceSimple, false};
+    OffsetOffsets(true, AsGroup(Group)->First, Step, La, of, ol, pf, pl, full);
+    NestOffsets(of, ol, La, full.ResultSimple);
     // The thin parts where the full-step offset collapsed get centre lines instead of spikes.
     Adresa lf = nullptr;
     Adresa ll = nullptr;
@@ -456,7 +483,7 @@ void CreateOffsets(Adresa Group, Adresa& OutFirst, Adresa& OutLast, std::uint8_t
             for (Adresa f = of; f != nullptr;) {
                 Adresa next = f->Next;
                 if (region.InMaterial(AsGroup(f)->First)) {
-                    CreateOffsets(f, OutFirst, OutLast, La, FlatR, Step);
+                    OffsetLevels(f, OutFirst, OutLast, La, FlatR, Step, full.ResultSimple);
                     EntDelete(f, of, ol);
                 }
                 f = next;
@@ -464,7 +491,7 @@ void CreateOffsets(Adresa Group, Adresa& OutFirst, Adresa& OutLast, std::uint8_t
         } else {
             ListFree(rf, rl);
             CopyList(hg.First, OutFirst, OutLast);
-            CreateOffsets(h, OutFirst, OutLast, La, FlatR, Step);
+            OffsetLevels(h, OutFirst, OutLast, La, FlatR, Step, half.ResultSimple);
         }
     }
     EmitServingCentreLines(lf, ll, kf, OutFirst, OutLast);
@@ -473,4 +500,11 @@ void CreateOffsets(Adresa Group, Adresa& OutFirst, Adresa& OutLast, std::uint8_t
     ListFree(of, ol);
     ListFree(af, al);
     LogAdd("CAM:Creating offsets End");
+}
+
+} // namespace
+
+void CreateOffsets(Adresa Group, Adresa& OutFirst, Adresa& OutLast, std::uint8_t La, Extended FlatR,
+                   Extended Step) {
+    OffsetLevels(Group, OutFirst, OutLast, La, FlatR, Step, false);
 }

@@ -196,10 +196,16 @@ void ContourRefPoint(Adresa Adr, Osy& P) {
     }
 }
 
-void NestContours(Adresa& First, Adresa& Last, std::uint8_t Layer) {
+namespace {
+
+void NestWithDirections(Adresa& First, Adresa& Last, std::uint8_t Layer, bool KnownSimple) {
     for (Adresa e = First; e != nullptr; e = e->Next) {
         if (e->Kind == ekPline) {
-            TEnPline::FindDir(e);
+            if (KnownSimple) {
+                TEnPline::FindDirNoCrossing(e);
+            } else {
+                TEnPline::FindDir(e);
+            }
         }
     }
     Adresa rFirst = nullptr;
@@ -223,4 +229,14 @@ void NestContours(Adresa& First, Adresa& Last, std::uint8_t Layer) {
     }
     First = rFirst;
     Last = rLast;
+}
+
+} // namespace
+
+void NestContours(Adresa& First, Adresa& Last, std::uint8_t Layer) {
+    NestWithDirections(First, Last, Layer, false);
+}
+
+void NestSimpleContours(Adresa& First, Adresa& Last, std::uint8_t Layer) {
+    NestWithDirections(First, Last, Layer, true);
 }

@@ -16,6 +16,10 @@
 // state up to date; the records are moved, not copied.
 void NestContours(Adresa& First, Adresa& Last, std::uint8_t Layer);
 
+// NestContours of contours that self-crossing tests have found not to cross themselves, each as
+// it stands: the tests are not run again.
+void NestSimpleContours(Adresa& First, Adresa& Last, std::uint8_t Layer);
+
 // The point containment is tested with: a polyline's first segment's midpoint (on the arc for
 // an arc), else the first point of the record's body.
 void ContourRefPoint(Adresa Adr, Osy& P);

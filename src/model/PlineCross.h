@@ -26,6 +26,10 @@ namespace TEnPline {
 // into, in its place; a polyline that does not cross itself by an identical copy.
 void Divide(Adresa adr, Adresa& StartAdr, Adresa& EndAdr);
 
+// Divide that tells what its self-crossing test found: true when it found no crossing, and the
+// polyline then stays in its list as it is, the same record with every vertex unchanged.
+bool DivideProvingSimple(Adresa adr, Adresa& StartAdr, Adresa& EndAdr);
+
 // Where a piece of a divided polyline begins in the polyline's own segment numbering: its
 // segment k is the polyline's segment Offset + k, wherever the two are the same to the last bit.
 // The arcs that the cuts made at its ends come with their geometry, as far as it was worked out.

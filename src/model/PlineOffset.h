@@ -29,6 +29,21 @@ namespace TEnPline {
 void GenOffsetClose(Adresa adr, Extended Dist, bool Inside, bool Analyza, int La, Adresa& OffsStart,
                     Adresa& OffsEnd);
 
+// What an offset has proved of a closed polyline that a chain of offsets (each level the offset
+// of the one before) hands to the next: that a self-crossing test found it, vertex for vertex
+// as it stands, not to cross itself. The next offset then need not run that test again.
+struct TOffsetProof {
+    // In: the source is such a polyline (the caller knows; nothing checks it).
+    bool SourceSimple = false;
+    // Out: the one result is an identical copy of a raw offset that its test found simple
+    // (only the cleaned offset, with Analyza, tests it).
+    bool ResultSimple = false;
+};
+
+// GenOffsetClose that takes and gives the proof of a chain of offsets.
+void GenOffsetCloseChained(Adresa adr, Extended Dist, bool Inside, bool Analyza, int La,
+                           Adresa& OffsStart, Adresa& OffsEnd, TOffsetProof& Proof);
+
 // Offset of an open polyline by Dist to its right or left, cleaned, into the emptied list
 // OffsStart/OffsEnd on layer La: the open pieces first, then the closed ones.
 void GenOffsetOpen(Adresa adr, Extended Dist, bool Right, int La, Adresa& OffsStart,

@@ -521,6 +521,11 @@ public:
         }
     }
 
+    // Whether the polyline is left whole because its self-crossing test found no crossing.
+    bool WholeSimple() const {
+        return Pieces.size() == 1 && Pieces[0].Whole != nullptr && Pieces[0].NoCrossing;
+    }
+
     // The pieces as records, in order, into the list First/Last; with Offsets, where each
     // begins in the numbering of the polyline divided.
     void TakePieces(Adresa& First, Adresa& Last, std::vector<TEnPline::TPieceOffset>* Offsets) {
@@ -1168,12 +1173,13 @@ namespace TEnPline {
 
 namespace {
 
-// Divide, with the polyline's segments prepared and its first crossing found when given.
-void DivideWith(Adresa adr, const TPreparedSegments* Prep,
+// Divide, with the polyline's segments prepared and its first crossing found when given. True
+// when the polyline stays whole, its self-crossing test having found no crossing.
+bool DivideWith(Adresa adr, const TPreparedSegments* Prep,
                 const std::optional<TFirstCrossing>& First, Adresa& StartAdr, Adresa& EndAdr,
                 std::vector<TPieceOffset>* Offsets) {
     if (!IsPline(adr)) {
-        return;
+        return false;
     }
     // The record itself is cut (its vertices stay where they are, for Prep) or becomes the one
     // piece: a copy would be the same record.
@@ -1181,9 +1187,11 @@ void DivideWith(Adresa adr, const TPreparedSegments* Prep,
     ListRemove(adr, StartAdr, EndAdr);
     Adresa pf = nullptr;
     Adresa pl = nullptr;
+    bool simple = false;
     {
         TDivider divider(adr, Prep);
         divider.Run(First);
+        simple = divider.WholeSimple();
         divider.TakePieces(pf, pl, Offsets);
     }
     while (pf != nullptr) {
@@ -1192,12 +1200,17 @@ void DivideWith(Adresa adr, const TPreparedSegments* Prep,
         ListInsertAfter(after, piece, StartAdr, EndAdr);
         after = piece;
     }
+    return simple;
 }
 
 } // namespace
 
 void Divide(Adresa adr, Adresa& StartAdr, Adresa& EndAdr) {
-    DivideWith(adr, nullptr, std::nullopt, StartAdr, EndAdr, nullptr);
+    DivideProvingSimple(adr, StartAdr, EndAdr);
+}
+
+bool DivideProvingSimple(Adresa adr, Adresa& StartAdr, Adresa& EndAdr) {
+    return DivideWith(adr, nullptr, std::nullopt, StartAdr, EndAdr, nullptr);
 }
 
 void DivideFound(Adresa adr, const TPreparedSegments& Prep, const Osy& P1, TSegRef Seg,

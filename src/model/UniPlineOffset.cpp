@@ -872,12 +872,23 @@ namespace TEnPline {
 
 void GenOffsetClose(Adresa adr, Extended Dist, bool Inside, bool Analyza, int La, Adresa& OffsStart,
                     Adresa& OffsEnd) {
+    TOffsetProof proof;
+    GenOffsetCloseChained(adr, Dist, Inside, Analyza, La, OffsStart, OffsEnd, proof);
+}
+
+void GenOffsetCloseChained(Adresa adr, Extended Dist, bool Inside, bool Analyza, int La,
+                           Adresa& OffsStart, Adresa& OffsEnd, TOffsetProof& Proof) {
+    Proof.ResultSimple = false;
     ListFree(OffsStart, OffsEnd);
     if (!IsPline(adr)) {
         return;
     }
     const TPreparedSource prep(*AsPline(adr));
-    FindDirPrepared(adr, &prep.Prep);
+    if (Proof.SourceSimple) {
+        FindDirNoCrossing(adr);
+    } else {
+        FindDirPrepared(adr, &prep.Prep);
+    }
     const TPlineRec& src = *AsPline(adr);
     if ((src.DirFlags & DirClosed) == 0 || src.V.empty()) {
         return;
@@ -926,13 +937,18 @@ void GenOffsetClose(Adresa adr, Extended Dist, bool Inside, bool Analyza, int La
     const Osy hi{s0.x + w, s0.y + w};
     Adresa nf = nullptr;
     Adresa nl = nullptr;
+    bool copiedRaw = false;
     for (Adresa r = OffsStart; r != nullptr; r = r->Next) {
         if (Adresa moved = ChangeStart(r, s0, lo, hi)) {
             ListAppend(moved, nf, nl);
         } else {
             CopyIdent(r, nf, nl);
+            copiedRaw = tested && r == tested->Raw;
         }
     }
+    // A raw offset found simple is neither cut nor joined: when it is the one result and kept
+    // its start, the result is its copy, vertex for vertex.
+    Proof.ResultSimple = copiedRaw && tested->Found == 0 && OffsStart == OffsEnd;
     ListFree(OffsStart, OffsEnd);
     OffsStart = nf;
     OffsEnd = nl;

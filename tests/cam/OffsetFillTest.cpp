@@ -7,6 +7,9 @@
 #include "model/Geom.h"
 #include "model/Nesting.h"
 #include "model/PlineBuild.h"
+#include "model/PlineDir.h"
+#include "model/PlineOffset.h"
+#include "model/PlineTestShapes.h"
 #include "model/UniPline.h"
 #include "support/Fixture.h"
 
@@ -14,6 +17,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -110,14 +114,7 @@ protected:
         First = Last = nullptr;
         NestContours(GroupFirst, GroupLast, La);
         ASSERT_EQ(ListCount(GroupFirst), 1) << c.Name;
-        // As the pocket driver hands them over: the outline counter-clockwise, islands the
-        // other way.
-        for (Adresa m = Outline(); m != nullptr; m = m->Next) {
-            const bool cw = (AsPline(m)->DirFlags & DirClockwise) != 0;
-            if (cw != (m != Outline())) {
-                TEnPline::ChangeDir(m);
-            }
-        }
+        Orient(GroupFirst);
         OffsetOffsets(true, AsGroup(GroupFirst)->First, R, La, BoundFirst, BoundLast);
         ASSERT_NE(BoundFirst, nullptr) << c.Name;
         Adresa gf = nullptr;
@@ -135,6 +132,18 @@ protected:
     }
 
     Adresa Outline() const { return AsGroup(GroupFirst)->First; }
+
+    // As the pocket driver hands them over: the group's outline counter-clockwise, islands the
+    // other way.
+    static void Orient(Adresa Group) {
+        const Adresa outline = AsGroup(Group)->First;
+        for (Adresa m = outline; m != nullptr; m = m->Next) {
+            const bool cw = (AsPline(m)->DirFlags & DirClockwise) != 0;
+            if (cw != (m != outline)) {
+                TEnPline::ChangeDir(m);
+            }
+        }
+    }
 
     Adresa GroupFirst = nullptr;
     Adresa GroupLast = nullptr;
@@ -261,6 +270,134 @@ TEST_F(OffsetFillTest, UnreachableCornerFallsBackToTheHalfStep) {
     const TPlineRec& first = *AsPline(OutFirst);
     EXPECT_EQ(first.V.size(), 3u);
     EXPECT_NEAR(static_cast<double>(NearestDist(first.Start, BoundFirst)), 1.5, 1e-6);
+}
+
+// The pocket's chain of offsets, each level the trimming offsets of the level before, run with
+// what each level proves handed to the next and without: the same contours, collapsed pieces,
+// groups and direction states bit for bit. A level proved simple is one contour, the raw offset
+// of its source vertex for vertex, and it does not cross itself.
+TEST_F(OffsetFillTest, ChainedLevelsHandOnOnlyWhatTheirSelfCrossingTestsFound) {
+    std::vector<TOutlineCase> cases = Outlines();
+    // Its teeth pinch off level by level: raw offsets that cross themselves.
+    cases.push_back({"Comb", [](Adresa& f, Adresa& l) {
+                         std::vector<Osy> pts = {{0, 0}, {40, 0}, {40, 10}};
+                         for (int k = 9; k >= 0; --k) {
+                             pts.insert(pts.end(), {{4.0L * k + 3, 10},
+                                                    {4.0L * k + 3, 4},
+                                                    {4.0L * k + 1, 4},
+                                                    {4.0L * k + 1, 10}});
+                         }
+                         pts.push_back({0, 10});
+                         Polygon(pts, f, l);
+                     }});
+    // Star-like outlines of lines and bulging or hollow arcs.
+    std::mt19937 rng(18);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int k = 0; k < 6; ++k) {
+        const int n = 5 + static_cast<int>(u(rng) * 20);
+        Osy start;
+        std::vector<TVertex> v;
+        for (int i = 0; i <= n; ++i) {
+            const Extended t = TwoPi * (i % n) / n;
+            const Extended r = 10 + 10 * u(rng);
+            const Osy p{r * std::cos(t), r * std::sin(t)};
+            const Extended angle = u(rng) < 0.4 ? Extended(u(rng) - 0.5) * 2 : 0;
+            if (i == 0) {
+                start = p;
+            } else {
+                v.push_back({angle, i == n ? start : p});
+            }
+        }
+        cases.push_back({"Random " + std::to_string(k), [start, v](Adresa& f, Adresa& l) {
+                             ListAppend(EntNewPline(La, start, v), f, l);
+                         }});
+    }
+    int proved = 0;
+    int unproved = 0;
+    for (const Extended step : {0.8L, 1.7L}) {
+        for (const TOutlineCase& c : cases) {
+            Adresa pf = nullptr;
+            Adresa pl = nullptr;
+            Adresa cf = nullptr;
+            Adresa cl = nullptr;
+            c.Make(pf, pl);
+            c.Make(cf, cl);
+            NestContours(pf, pl, La);
+            NestContours(cf, cl, La);
+            bool sourceSimple = false;
+            for (int level = 0; level < 60 && pf != nullptr && cf != nullptr; ++level) {
+                SCOPED_TRACE(c.Name + " step " + std::to_string(static_cast<double>(step)) +
+                             " level " + std::to_string(level));
+                Adresa of[2] = {nullptr, nullptr};
+                Adresa ol[2] = {nullptr, nullptr};
+                Adresa rf[2] = {nullptr, nullptr};
+                Adresa rl[2] = {nullptr, nullptr};
+                TEnPline::TOffsetProof proof{sourceSimple, false};
+                OffsetOffsets(true, AsGroup(pf)->First, step, La, of[0], ol[0], rf[0], rl[0]);
+                OffsetOffsets(true, AsGroup(cf)->First, step, La, of[1], ol[1], rf[1], rl[1],
+                              proof);
+                PlineTest::ExpectIdenticalLists(AsGroup(cf)->First, AsGroup(pf)->First);
+                PlineTest::ExpectIdenticalLists(of[1], of[0]);
+                PlineTest::ExpectIdenticalLists(rf[1], rf[0]);
+                if (proof.ResultSimple) {
+                    ++proved;
+                    ASSERT_TRUE(of[1] != nullptr && of[1] == ol[1]);
+                    Adresa raw = nullptr;
+                    Adresa rawLast = nullptr;
+                    TEnPline::GenOffsetClose(AsGroup(cf)->First, step, true, false, La, raw,
+                                             rawLast);
+                    PlineTest::ExpectIdenticalLists(of[1], raw);
+                    ListFree(raw, rawLast);
+                    Osy p1;
+                    Osy p2;
+                    TSegRef seg = 0;
+                    EXPECT_EQ(TEnPline::LoopTest(of[1], p1, p2, seg), 0);
+                    NestSimpleContours(of[1], ol[1], La);
+                } else {
+                    unproved += of[1] != nullptr ? 1 : 0;
+                    NestContours(of[1], ol[1], La);
+                }
+                NestContours(of[0], ol[0], La);
+                ASSERT_EQ(ListCount(of[1]), ListCount(of[0]));
+                for (Adresa a = of[0], b = of[1]; a != nullptr; a = a->Next, b = b->Next) {
+                    PlineTest::ExpectIdenticalLists(AsGroup(b)->First, AsGroup(a)->First);
+                }
+                sourceSimple = proof.ResultSimple;
+                for (int k = 0; k < 2; ++k) {
+                    ListFree(rf[k], rl[k]);
+                }
+                ListFree(pf, pl);
+                ListFree(cf, cl);
+                // The first group of each goes on to the next level.
+                pf = of[0];
+                pl = ol[0];
+                cf = of[1];
+                cl = ol[1];
+            }
+            ListFree(pf, pl);
+            ListFree(cf, cl);
+        }
+    }
+    // Both kinds of level occur: the proof is used, and withheld where it does not hold.
+    EXPECT_GT(proved, 100);
+    EXPECT_GT(unproved, 20);
+}
+
+// An island whose ring touches the outline's ring: the one ring they join into touches itself
+// there, and a ring that crosses itself has no offset, so the fill ends with it. The level after
+// a join is not handed on as proved simple.
+TEST_F(OffsetFillTest, ARingTouchingItselfEndsTheFill) {
+    TEnPline::RectangleAdd({0, 0}, {40, 30}, La, First, Last);
+    TEnPline::CircleAdd({20, 25}, 3, La, First, Last);
+    NestContours(First, Last, La);
+    ASSERT_EQ(ListCount(First), 1);
+    Orient(First);
+    CreateOffsets(First, OutFirst, OutLast, La, 1.5L, 1);
+    ASSERT_EQ(ListCount(OutFirst), 1);
+    Osy p1;
+    Osy p2;
+    TSegRef seg = 0;
+    EXPECT_GT(TEnPline::LoopTest(OutFirst, p1, p2, seg), 0);
 }
 
 TEST_F(OffsetFillTest, NoStepoverAddsNothing) {

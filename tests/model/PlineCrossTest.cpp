@@ -19,6 +19,7 @@
 
 namespace {
 
+using PlineTest::ExpectIdenticalLists;
 using PlineTest::Shape;
 using PlineTest::Straight;
 
@@ -135,25 +136,6 @@ protected:
         }
     }
 
-    // The same pieces in the same order, bit for bit.
-    static void ExpectIdenticalLists(Adresa a, Adresa b) {
-        const std::vector<Adresa> ra = Records(a);
-        const std::vector<Adresa> rb = Records(b);
-        ASSERT_EQ(ra.size(), rb.size());
-        for (std::size_t i = 0; i < ra.size(); ++i) {
-            const TPlineRec& pa = *AsPline(ra[i]);
-            const TPlineRec& pb = *AsPline(rb[i]);
-            EXPECT_EQ(pa.Layer, pb.Layer) << "piece " << i;
-            EXPECT_EQ(pa.DirFlags, pb.DirFlags) << "piece " << i;
-            EXPECT_EQ(pa.Start, pb.Start) << "piece " << i;
-            ASSERT_EQ(pa.V.size(), pb.V.size()) << "piece " << i;
-            for (std::size_t k = 0; k < pa.V.size(); ++k) {
-                EXPECT_EQ(pa.V[k].P, pb.V[k].P) << "piece " << i << " vertex " << k;
-                EXPECT_EQ(pa.V[k].Angle, pb.V[k].Angle) << "piece " << i << " vertex " << k;
-            }
-        }
-    }
-
     // Divide of the polyline s, and DivideFound given the first crossing that its own test
     // found on its prepared segments, each compared bit for bit with the plain loop. Long: s is
     // cut in place and its prepared segments have their grid.
@@ -163,7 +145,15 @@ protected:
         Adresa src = Add(s);
         Adresa again = EntClone(src);
         ReferenceDivide(src, RefFirst, RefLast);
-        TEnPline::Divide(src, First, Last);
+        Osy x1;
+        Osy x2;
+        TSegRef xs = 0;
+        const bool crosses = TEnPline::LoopTest(src, x1, x2, xs) > 0;
+        // Found simple exactly where the test finds no crossing, and then it is the record itself.
+        EXPECT_EQ(TEnPline::DivideProvingSimple(src, First, Last), !crosses);
+        if (!crosses) {
+            EXPECT_TRUE(First == src && Last == src);
+        }
         ExpectIdenticalLists(First, RefFirst);
         TDivided d{ListCount(First), false};
         Adresa af = again;
@@ -432,6 +422,37 @@ Shape RandomShape(std::mt19937& rng, bool MayBeGrid = true) {
         s.v.push_back({a, p});
     }
     return s;
+}
+
+// Divide proves a polyline simple only where its self-crossing test finds no crossing: one
+// that another segment crosses at its start point stays whole, as a cut there would only leave a
+// speck, but it is not proved.
+TEST_F(PlineCrossTest, DivideProvesOnlyWhatItsSelfCrossingTestFindsSimple) {
+    struct Case {
+        std::string name;
+        Shape shape;
+        bool crosses;
+        std::size_t pieces;
+    };
+    const std::vector<Case> cases = {
+        {"square", Straight({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}), false, 1},
+        // The first segment an arc of radius 1.3e12, crossed 1e-6 after its start: within the
+        // round-off of points on it, so the crossing is its start.
+        {"crossed at its start",
+         {{0, 0}, {{1.5e-9L, {2000, 0}}, {0, {2000, 1}}, {0, {1e-6L, 1}}, {0, {1e-6L, -1}}}},
+         true,
+         1},
+        {"figure eight", Straight({{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}}), true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Adresa probe = Add(c.shape);
+        Osy p1;
+        Osy p2;
+        TSegRef seg = 0;
+        EXPECT_EQ(TEnPline::LoopTest(probe, p1, p2, seg) > 0, c.crosses);
+        EXPECT_EQ(DivideBothWays(c.shape).Pieces, c.pieces);
+    }
 }
 
 // Random polylines (RandomShape), each against the plain loop.

@@ -597,6 +597,97 @@ TEST_F(PlineOffsetTest, SelfCrossingAndDamagedInputsEnd) {
     }
 }
 
+// A chain of offsets, each level the offset of the one before, run once with the proof handed
+// from level to level and once without: the same results bit for bit, the same direction state
+// of every source. A result proved simple is the raw offset of its source vertex for vertex,
+// and that raw offset does not cross itself.
+TEST_F(PlineOffsetTest, ChainedOffsetsHandOverOnlyWhatTheSelfCrossingTestFound) {
+    std::vector<Osy> comb = {{0, 0}, {40, 0}, {40, 10}};
+    for (int k = 9; k >= 0; --k) {
+        comb.push_back({4.0L * k + 3, 10});
+        comb.push_back({4.0L * k + 3, 4});
+        comb.push_back({4.0L * k + 1, 4});
+        comb.push_back({4.0L * k + 1, 10});
+    }
+    comb.push_back({0, 10});
+    comb.push_back({0, 0});
+    struct Chain {
+        std::string name;
+        Shape shape;
+        Extended dist;
+        bool inside;
+    };
+    const std::vector<Chain> chains = {
+        {"rectangle in by 1", Rect(0, 0, 30, 20), 1, true},
+        {"rectangle clockwise in by 0.7", Reversed(Rect(0, 0, 30, 20)), 0.7L, true},
+        {"rectangle out by 1", Rect(0, 0, 30, 20), 1, false},
+        {"rounded rectangle in by 0.5", RoundedRect(20, 10, 2), 0.5L, true},
+        {"circle in by 0.9", CircleShape(5), 0.9L, true},
+        // Its raw offsets cross themselves until the teeth are gone.
+        {"comb in by 0.6", Straight(comb), 0.6L, true},
+        {"figure eight", Straight({{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}}), 0.1L, true},
+    };
+    int proved = 0;
+    int unproved = 0;
+    for (const Chain& c : chains) {
+        Adresa plain = Add(c.shape);
+        Adresa chained = Add(c.shape);
+        TEnPline::TOffsetProof proof;
+        for (int level = 0; level < 40; ++level) {
+            SCOPED_TRACE(c.name + " level " + std::to_string(level));
+            Adresa pf = nullptr;
+            Adresa pl = nullptr;
+            Adresa rf = nullptr;
+            Adresa rl = nullptr;
+            // The direction state by the full rules, for both sources.
+            Adresa ef = nullptr;
+            Adresa el = nullptr;
+            TEnPline::CopyIdent(plain, ef, el);
+            TEnPline::FindDir(ef);
+            TEnPline::GenOffsetClose(plain, c.dist, c.inside, true, 1, pf, pl);
+            const bool sourceSimple = proof.ResultSimple;
+            proof.SourceSimple = sourceSimple;
+            TEnPline::GenOffsetCloseChained(chained, c.dist, c.inside, true, 1, OffFirst, OffLast,
+                                            proof);
+            EXPECT_EQ(AsPline(plain)->DirFlags, AsPline(ef)->DirFlags);
+            EXPECT_EQ(AsPline(chained)->DirFlags, AsPline(ef)->DirFlags);
+            ListFree(ef, el);
+            PlineTest::ExpectIdenticalLists(OffFirst, pf);
+            TEnPline::GenOffsetClose(chained, c.dist, c.inside, false, 1, rf, rl);
+            if (proof.ResultSimple) {
+                ++proved;
+                Osy p1;
+                Osy p2;
+                TSegRef seg = 0;
+                ASSERT_NE(rf, nullptr);
+                EXPECT_EQ(TEnPline::LoopTest(rf, p1, p2, seg), 0);
+                PlineTest::ExpectIdenticalLists(rf, OffFirst);
+            } else if (OffFirst != nullptr) {
+                ++unproved;
+            }
+            ListFree(rf, rl);
+            const bool more = OffFirst != nullptr && OffFirst == OffLast && pf == pl;
+            if (more) {
+                // The results become the next level's sources, kept with the fixture's list.
+                plain = pf;
+                chained = OffFirst;
+                ListRemove(plain, pf, pl);
+                ListAppend(plain, First, Last);
+                ListRemove(chained, OffFirst, OffLast);
+                ListAppend(chained, First, Last);
+            }
+            ListFree(pf, pl);
+            ListFree(OffFirst, OffLast);
+            if (!more) {
+                break;
+            }
+        }
+    }
+    // Both kinds of level occur: the proof is used, and withheld where it does not hold.
+    EXPECT_GT(proved, 20);
+    EXPECT_GT(unproved, 0);
+}
+
 class PlineJoinTest : public PlineOffsetTest {
 protected:
     Adresa Piece(const Shape& s) {

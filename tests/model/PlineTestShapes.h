@@ -88,6 +88,24 @@ inline std::uint8_t State(Adresa p) {
     return AsPline(p)->DirFlags & (DirClosed | DirClockwise);
 }
 
+// The same polylines in the same order, bit for bit, with the same layers and direction states.
+inline void ExpectIdenticalLists(Adresa a, Adresa b) {
+    std::size_t i = 0;
+    for (; a != nullptr && b != nullptr; a = a->Next, b = b->Next, ++i) {
+        const TPlineRec& pa = *AsPline(a);
+        const TPlineRec& pb = *AsPline(b);
+        EXPECT_EQ(pa.Layer, pb.Layer) << "piece " << i;
+        EXPECT_EQ(pa.DirFlags, pb.DirFlags) << "piece " << i;
+        EXPECT_EQ(pa.Start, pb.Start) << "piece " << i;
+        ASSERT_EQ(pa.V.size(), pb.V.size()) << "piece " << i;
+        for (std::size_t k = 0; k < pa.V.size(); ++k) {
+            EXPECT_EQ(pa.V[k].P, pb.V[k].P) << "piece " << i << " vertex " << k;
+            EXPECT_EQ(pa.V[k].Angle, pb.V[k].Angle) << "piece " << i << " vertex " << k;
+        }
+    }
+    EXPECT_TRUE(a == nullptr && b == nullptr) << "lists of different lengths, " << i << " alike";
+}
+
 // The view shows world (0, 0)..(W, H) mm at Px pixels per mm, every layer shown in its own
 // colour (0x010101 times the layer number).
 inline void ShowWorld(Extended W, Extended H, Extended Px) {

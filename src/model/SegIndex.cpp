@@ -433,9 +433,24 @@ bool TPreparedSegments::HasEnd(const Osy& X) const {
     const auto other = [&](std::size_t k) {
         return !SamePoint(Segs[k].A, X) && !SamePoint(Segs[k].B, X);
     };
+    const OsyD x{static_cast<double>(X.x), static_cast<double>(X.y)};
+    const double e = static_cast<double>(Epsilon);
+    // Most segments have both ends far off X, which their ends in double tell without the long
+    // double comparisons: a coordinate difference beyond Epsilon by more than the round-off of
+    // both points and of the double subtraction (below a part in 10^15 of the coordinates), or
+    // that of numbers below double's normal range.
+    const auto surelyApart = [&](double ax, double ay) {
+        const double slackX = e + 1e-15 * (std::fabs(ax) + std::fabs(x.x) + e) + DBL_MIN;
+        const double slackY = e + 1e-15 * (std::fabs(ay) + std::fabs(x.y) + e) + DBL_MIN;
+        return std::fabs(ax - x.x) > slackX || std::fabs(ay - x.y) > slackY;
+    };
+    const auto otherQuick = [&](std::size_t k, const std::array<double, 4>& d) {
+        return (surelyApart(d[0], d[1]) && surelyApart(d[2], d[3])) || other(k);
+    };
     if (!Grid) {
         for (std::size_t k = 0; k < Segs.size(); ++k) {
-            if (!other(k)) {
+            const TSegment& s = Segs[k];
+            if (!otherQuick(k, {s.DA.x, s.DA.y, s.DB.x, s.DB.y})) {
                 return true;
             }
         }
@@ -443,9 +458,8 @@ bool TPreparedSegments::HasEnd(const Osy& X) const {
     }
     // The ends lie in their segments' boxes: the grid visits every segment with an end within
     // Epsilon. The square about X is widened by the round-off of working it out in double,
-    // below a part in 10^15 of its sizes.
-    const OsyD x{static_cast<double>(X.x), static_cast<double>(X.y)};
-    const double e = static_cast<double>(Epsilon);
+    // below a part in 10^15 of its sizes. The ends in double are kept side by side: most of what
+    // the grid visits is told apart by these without loading the segments.
     const double gx = 1e-15 * (std::fabs(x.x) + e);
     const double gy = 1e-15 * (std::fabs(x.y) + e);
     if (EndsD.empty()) {
@@ -454,20 +468,8 @@ bool TPreparedSegments::HasEnd(const Osy& X) const {
             EndsD.push_back({s.DA.x, s.DA.y, s.DB.x, s.DB.y});
         }
     }
-    // Most segments the grid visits have both ends far off X, which their ends in double tell
-    // without loading the segments: a coordinate difference beyond Epsilon by more than the
-    // round-off of both points and of the double subtraction (below a part in 10^15 of the
-    // coordinates), or that of numbers below double's normal range.
-    const auto surelyApart = [&](double ax, double ay) {
-        const double slackX = e + 1e-15 * (std::fabs(ax) + std::fabs(x.x) + e) + DBL_MIN;
-        const double slackY = e + 1e-15 * (std::fabs(ay) + std::fabs(x.y) + e) + DBL_MIN;
-        return std::fabs(ax - x.x) > slackX || std::fabs(ay - x.y) > slackY;
-    };
-    const auto otherQuick = [&](std::size_t k) {
-        const std::array<double, 4>& d = EndsD[k];
-        return (surelyApart(d[0], d[1]) && surelyApart(d[2], d[3])) || other(k);
-    };
-    return !Grid->AllNear({x.x - e - gx, x.y - e - gy, x.x + e + gx, x.y + e + gy}, otherQuick);
+    return !Grid->AllNear({x.x - e - gx, x.y - e - gy, x.x + e + gx, x.y + e + gy},
+                          [&](std::size_t k) { return otherQuick(k, EndsD[k]); });
 }
 
 const TTouchingPairs* TPreparedSegments::TouchingPairs() const {

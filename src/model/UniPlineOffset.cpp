@@ -937,18 +937,23 @@ void GenOffsetCloseChained(Adresa adr, Extended Dist, bool Inside, bool Analyza,
     const Osy hi{s0.x + w, s0.y + w};
     Adresa nf = nullptr;
     Adresa nl = nullptr;
-    bool copiedRaw = false;
-    for (Adresa r = OffsStart; r != nullptr; r = r->Next) {
+    const bool single = OffsStart == OffsEnd;
+    bool keptRaw = false;
+    // A result that keeps its start goes over as it is: a copy would be the same.
+    for (Adresa r = OffsStart; r != nullptr;) {
+        Adresa next = r->Next;
         if (Adresa moved = ChangeStart(r, s0, lo, hi)) {
             ListAppend(moved, nf, nl);
         } else {
-            CopyIdent(r, nf, nl);
-            copiedRaw = tested && r == tested->Raw;
+            keptRaw = tested && r == tested->Raw;
+            ListRemove(r, OffsStart, OffsEnd);
+            ListAppend(r, nf, nl);
         }
+        r = next;
     }
     // A raw offset found simple is neither cut nor joined: when it is the one result and kept
-    // its start, the result is its copy, vertex for vertex.
-    Proof.ResultSimple = copiedRaw && tested->Found == 0 && OffsStart == OffsEnd;
+    // its start, the result is that raw offset, vertex for vertex.
+    Proof.ResultSimple = keptRaw && tested->Found == 0 && single;
     ListFree(OffsStart, OffsEnd);
     OffsStart = nf;
     OffsEnd = nl;

@@ -400,17 +400,16 @@ void OffsetOffsets(bool Inside, Adresa srcFirst, Extended R, std::uint8_t La, Ad
         }
         ListConcat(lf, ll, of, ol);
     }
-    // A lone contour's raw offset that does not cross itself goes through the cutting and the
-    // joining untouched, the same record; it is proved simple when it is kept.
-    Adresa simple = nullptr;
+    // Raw offsets that do not cross themselves nor one another, none joined to another, go
+    // through the cutting and the joining untouched, the same records: the ones kept are
+    // proved simple.
+    bool simple = true;
     for (Adresa e = lf; e != nullptr;) {
         Adresa next = e->Next;
-        if (TEnPline::DivideProvingSimple(e, lf, ll) && lf == ll && srcFirst->Next == nullptr) {
-            simple = e;
-        }
+        simple = TEnPline::DivideProvingSimple(e, lf, ll) && simple;
         e = next;
     }
-    TEnPline::PlineTrunc(lf, ll);
+    simple = TEnPline::PlineTruncCutsNone(lf, ll) && simple;
     const std::vector<TSourceBox> sources =
         SourceBoxes(srcFirst, std::max(R, Epsilon) + Epsilon, R);
     Adresa df = nullptr;
@@ -426,10 +425,12 @@ void OffsetOffsets(bool Inside, Adresa srcFirst, Extended R, std::uint8_t La, Ad
         e = next;
     }
     Adresa firstOut = OutEnd;
+    // Every join makes one piece of two.
+    const int pieces = ListCount(lf);
     TEnPline::OffsPlineJoin(false, lf, ll, OutStart, OutEnd);
     TEnPline::OffsPlineJoin(true, lf, ll, OutStart, OutEnd);
     Adresa added = firstOut != nullptr ? firstOut->Next : OutStart;
-    Proof.ResultSimple = simple != nullptr && added == simple && OutEnd == simple;
+    Proof.ResultSimple = simple && added != nullptr && ListCount(added) + ListCount(lf) == pieces;
     ListConcat(RestStart, RestEnd, lf, ll);
     CollapsedPieces(df, dl, added, La, RestStart, RestEnd);
     LogAdd("CAM:Offset offsets End");

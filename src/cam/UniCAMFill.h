@@ -70,8 +70,9 @@ void OffsetOffsets(bool Inside, Adresa srcFirst, Extended R, std::uint8_t La, Ad
 
 // OffsetOffsets in a chain of offsets, each level made from the one before: Proof.SourceSimple
 // tells that no member from srcFirst crosses itself (the caller knows; nothing checks it), and
-// Proof.ResultSimple comes back true when the group is one contour whose offset is the one
-// contour appended to Out, a raw offset that its self-crossing test found not to cross itself.
+// Proof.ResultSimple comes back true when every contour appended to Out (one at least) is the
+// raw offset of a member as it was traced, which its self-crossing test found not to cross
+// itself.
 void OffsetOffsets(bool Inside, Adresa srcFirst, Extended R, std::uint8_t La, Adresa& OutStart,
                    Adresa& OutEnd, Adresa& RestStart, Adresa& RestEnd,
                    TEnPline::TOffsetProof& Proof);

@@ -56,6 +56,10 @@ bool CrossTestSect(Adresa Adr1, Adresa Adr2, TSegRef& Sect1, TSegRef& Sect2, Osy
 // other kinds stay at the head of the list.
 void PlineTrunc(Adresa& StartAdr, Adresa& EndAdr);
 
+// PlineTrunc that tells whether it cut nothing: the list then holds the very records it held,
+// every vertex unchanged.
+bool PlineTruncCutsNone(Adresa& StartAdr, Adresa& EndAdr);
+
 // PlineTrunc of the pieces that DivideFound cut a polyline into, with Whole the polyline's
 // prepared segments and Offsets the pieces' offsets it reported: a piece's segments are taken
 // from Whole wherever they are the very same, with the geometry Whole's arcs worked out already.

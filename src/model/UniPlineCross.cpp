@@ -786,8 +786,9 @@ public:
 
     // The head box is compared with the boxes behind it in box-list order. Its partners are
     // looked up once, when it becomes the head; a cut of a partner only removes that one and
-    // appends its pieces, so the list is kept up to date instead of asked for again.
-    void Run(Adresa& ResultFirst, Adresa& ResultLast) {
+    // appends its pieces, so the list is kept up to date instead of asked for again. True when
+    // nothing was cut.
+    bool Run(Adresa& ResultFirst, Adresa& ResultLast) {
         const std::size_t limit = CutLimit(Segments);
         std::size_t cuts = 0;
         while (Alive > 0) {
@@ -835,7 +836,7 @@ public:
                 if (++cuts > limit) {
                     LogAdd(TruncCutLimitErr);
                     FinishAll(ResultFirst, ResultLast);
-                    return;
+                    return false;
                 }
                 if (cutA) {
                     // The head goes; its pieces need no list of their own yet.
@@ -853,6 +854,7 @@ public:
                 Finish(a, ResultFirst, ResultLast);
             }
         }
+        return cuts == 0;
     }
 
     static constexpr std::size_t NoWindows = std::numeric_limits<std::size_t>::max();
@@ -1254,7 +1256,8 @@ namespace {
 // trims, and offsets whose pieces do not cross.
 constexpr std::size_t WindowsAfterCuts = 256;
 
-void TruncFrom(Adresa& StartAdr, Adresa& EndAdr, std::size_t Cuts, const TPiecesFrom* From) {
+// True when nothing was cut.
+bool TruncFrom(Adresa& StartAdr, Adresa& EndAdr, std::size_t Cuts, const TPiecesFrom* From) {
     std::vector<Adresa> plines;
     for (Adresa r = StartAdr; r != nullptr; r = r->Next) {
         if (IsPline(r)) {
@@ -1265,7 +1268,7 @@ void TruncFrom(Adresa& StartAdr, Adresa& EndAdr, std::size_t Cuts, const TPieces
         // Nothing to cut it with; it only moves behind the other records, as the pass would.
         ListRemove(plines.front(), StartAdr, EndAdr);
         ListAppend(plines.front(), StartAdr, EndAdr);
-        return;
+        return true;
     }
     for (Adresa r : plines) {
         ListRemove(r, StartAdr, EndAdr);
@@ -1273,8 +1276,9 @@ void TruncFrom(Adresa& StartAdr, Adresa& EndAdr, std::size_t Cuts, const TPieces
     TTruncator trunc(plines, Cuts, From);
     Adresa rf = nullptr;
     Adresa rl = nullptr;
-    trunc.Run(rf, rl);
+    const bool none = trunc.Run(rf, rl);
     ListConcat(StartAdr, EndAdr, rf, rl);
+    return none;
 }
 
 } // namespace
@@ -1285,6 +1289,10 @@ void PlineTruncWindowsAfter(Adresa& StartAdr, Adresa& EndAdr, std::size_t Cuts) 
 
 void PlineTrunc(Adresa& StartAdr, Adresa& EndAdr) {
     PlineTruncWindowsAfter(StartAdr, EndAdr, WindowsAfterCuts);
+}
+
+bool PlineTruncCutsNone(Adresa& StartAdr, Adresa& EndAdr) {
+    return TruncFrom(StartAdr, EndAdr, WindowsAfterCuts, nullptr);
 }
 
 void PlineTruncOfPieces(Adresa& StartAdr, Adresa& EndAdr, const std::vector<TSegment>& Whole,

@@ -13,6 +13,7 @@
 #include "model/UniPline.h"
 #include "support/Fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -272,10 +273,46 @@ TEST_F(OffsetFillTest, UnreachableCornerFallsBackToTheHalfStep) {
     EXPECT_NEAR(static_cast<double>(NearestDist(first.Start, BoundFirst)), 1.5, 1e-6);
 }
 
+// Whether the polylines are the same, bit for bit, with the same layer and direction state.
+bool Identical(Adresa a, Adresa b) {
+    const TPlineRec& pa = *AsPline(a);
+    const TPlineRec& pb = *AsPline(b);
+    const auto same = [](const TVertex& u, const TVertex& v) {
+        return u.P == v.P && u.Angle == v.Angle;
+    };
+    return pa.Layer == pb.Layer && pa.DirFlags == pb.DirFlags && pa.Start == pb.Start &&
+           std::equal(pa.V.begin(), pa.V.end(), pb.V.begin(), pb.V.end(), same);
+}
+
+// Every polyline from First is, vertex for vertex, the raw offset at Step of one of the group's
+// members from Members (the outline inwards, islands outwards), and does not cross itself.
+void ExpectRawOffsets(Adresa First, Adresa Members, Extended Step) {
+    Adresa rf = nullptr;
+    Adresa rl = nullptr;
+    for (Adresa m = Members; m != nullptr; m = m->Next) {
+        Adresa of = nullptr;
+        Adresa ol = nullptr;
+        TEnPline::GenOffsetClose(m, Step, m == Members, false, La, of, ol);
+        ListConcat(rf, rl, of, ol);
+    }
+    for (Adresa r = First; r != nullptr; r = r->Next) {
+        bool raw = false;
+        for (Adresa q = rf; q != nullptr && !raw; q = q->Next) {
+            raw = Identical(r, q);
+        }
+        EXPECT_TRUE(raw) << "a contour proved simple that is no raw offset";
+        Osy p1;
+        Osy p2;
+        TSegRef seg = 0;
+        EXPECT_EQ(TEnPline::LoopTest(r, p1, p2, seg), 0);
+    }
+    ListFree(rf, rl);
+}
+
 // The pocket's chain of offsets, each level the trimming offsets of the level before, run with
 // what each level proves handed to the next and without: the same contours, collapsed pieces,
-// groups and direction states bit for bit. A level proved simple is one contour, the raw offset
-// of its source vertex for vertex, and it does not cross itself.
+// groups and direction states bit for bit. Every contour of a level proved simple is the raw
+// offset of one of its sources vertex for vertex, and it does not cross itself.
 TEST_F(OffsetFillTest, ChainedLevelsHandOnOnlyWhatTheirSelfCrossingTestsFound) {
     std::vector<TOutlineCase> cases = Outlines();
     // Its teeth pinch off level by level: raw offsets that cross themselves.
@@ -290,6 +327,20 @@ TEST_F(OffsetFillTest, ChainedLevelsHandOnOnlyWhatTheirSelfCrossingTestsFound) {
                          pts.push_back({0, 10});
                          Polygon(pts, f, l);
                      }});
+    // An island whose ring touches the outline's ring at the start point of both at one of the
+    // steps: they cross nowhere else and are joined there.
+    for (const Extended step : {0.8L, 1.7L}) {
+        cases.push_back(
+            {"Touching island " + std::to_string(static_cast<double>(step)),
+             [step](Adresa& f, Adresa& l) {
+                 ListAppend(
+                     EntNewPline(
+                         La, {40, 15},
+                         {{0, {40, 30}}, {0, {0, 30}}, {0, {0, 0}}, {0, {40, 0}}, {0, {40, 15}}}),
+                     f, l);
+                 TEnPline::CircleAdd({37 - 2 * step, 15}, 3, La, f, l);
+             }});
+    }
     // Star-like outlines of lines and bulging or hollow arcs.
     std::mt19937 rng(18);
     std::uniform_real_distribution<double> u(0, 1);
@@ -313,6 +364,7 @@ TEST_F(OffsetFillTest, ChainedLevelsHandOnOnlyWhatTheirSelfCrossingTestsFound) {
                          }});
     }
     int proved = 0;
+    int provedSeveral = 0;
     int unproved = 0;
     for (const Extended step : {0.8L, 1.7L}) {
         for (const TOutlineCase& c : cases) {
@@ -324,6 +376,8 @@ TEST_F(OffsetFillTest, ChainedLevelsHandOnOnlyWhatTheirSelfCrossingTestsFound) {
             c.Make(cf, cl);
             NestContours(pf, pl, La);
             NestContours(cf, cl, La);
+            Orient(pf);
+            Orient(cf);
             bool sourceSimple = false;
             for (int level = 0; level < 60 && pf != nullptr && cf != nullptr; ++level) {
                 SCOPED_TRACE(c.Name + " step " + std::to_string(static_cast<double>(step)) +
@@ -341,17 +395,9 @@ TEST_F(OffsetFillTest, ChainedLevelsHandOnOnlyWhatTheirSelfCrossingTestsFound) {
                 PlineTest::ExpectIdenticalLists(rf[1], rf[0]);
                 if (proof.ResultSimple) {
                     ++proved;
-                    ASSERT_TRUE(of[1] != nullptr && of[1] == ol[1]);
-                    Adresa raw = nullptr;
-                    Adresa rawLast = nullptr;
-                    TEnPline::GenOffsetClose(AsGroup(cf)->First, step, true, false, La, raw,
-                                             rawLast);
-                    PlineTest::ExpectIdenticalLists(of[1], raw);
-                    ListFree(raw, rawLast);
-                    Osy p1;
-                    Osy p2;
-                    TSegRef seg = 0;
-                    EXPECT_EQ(TEnPline::LoopTest(of[1], p1, p2, seg), 0);
+                    provedSeveral += ListCount(of[1]) > 1 ? 1 : 0;
+                    ASSERT_NE(of[1], nullptr);
+                    ExpectRawOffsets(of[1], AsGroup(cf)->First, step);
                     NestSimpleContours(of[1], ol[1], La);
                 } else {
                     unproved += of[1] != nullptr ? 1 : 0;
@@ -378,8 +424,10 @@ TEST_F(OffsetFillTest, ChainedLevelsHandOnOnlyWhatTheirSelfCrossingTestsFound) {
             ListFree(cf, cl);
         }
     }
-    // Both kinds of level occur: the proof is used, and withheld where it does not hold.
+    // Both kinds of level occur: the proof is used, for islands too, and withheld where it does
+    // not hold.
     EXPECT_GT(proved, 100);
+    EXPECT_GT(provedSeveral, 3);
     EXPECT_GT(unproved, 20);
 }
 

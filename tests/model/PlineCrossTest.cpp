@@ -238,7 +238,8 @@ protected:
     // widened by Epsilon; a crossing point that is an end point of a polyline, or where cutting
     // would only leave a speck, does not cut that one; the head's pieces go to the end of the box
     // list before the partner's. Slow, but it fixes the pieces and their order to compare with.
-    static void PlainTrunc(Adresa& first, Adresa& last) {
+    // Returns how many cuts it made.
+    static int PlainTrunc(Adresa& first, Adresa& last) {
         struct TBox {
             Adresa Rec;
             TBoxXY Box;
@@ -271,7 +272,7 @@ protected:
                 for (const TBox& b : boxes) {
                     ListAppend(b.Rec, first, last);
                 }
-                return;
+                return cutsMade;
             }
             const TBox a = boxes.front();
             const TBoxXY wide{{a.Box.Min.x - Epsilon, a.Box.Min.y - Epsilon},
@@ -304,6 +305,7 @@ protected:
                 ListAppend(a.Rec, first, last);
             }
         }
+        return cutsMade;
     }
 
     Adresa First = nullptr;
@@ -766,6 +768,7 @@ TEST_F(PlineCrossTest, PlineTruncMatchesThePlainLoopBitForBit) {
     const auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
     std::uniform_real_distribution<double> unit(0, 1);
     int cutCases = 0;
+    int uncutCases = 0;
     for (int it = 0; it < 1200; ++it) {
         SCOPED_TRACE(it);
         ListFree(First, Last);
@@ -806,16 +809,26 @@ TEST_F(PlineCrossTest, PlineTruncMatchesThePlainLoopBitForBit) {
         }
         CloneInto(First, RefFirst, RefLast);
         const int before = ListCount(First);
-        TEnPline::PlineTrunc(First, Last);
-        PlainTrunc(RefFirst, RefLast);
+        std::vector<Adresa> recs = Records(First);
+        // Cutting nothing it keeps the very records, in the order they were finished.
+        const bool none = TEnPline::PlineTruncCutsNone(First, Last);
+        EXPECT_EQ(none, PlainTrunc(RefFirst, RefLast) == 0);
+        if (none) {
+            std::vector<Adresa> after = Records(First);
+            std::sort(recs.begin(), recs.end());
+            std::sort(after.begin(), after.end());
+            EXPECT_EQ(after, recs);
+        }
         ExpectIdenticalLists(First, RefFirst);
         cutCases += ListCount(First) > before ? 1 : 0;
+        uncutCases += none ? 1 : 0;
         if (HasFailure()) {
             return;
         }
     }
-    // Most lists are cut, many of them many times over.
+    // Most lists are cut, many of them many times over; some not at all.
     EXPECT_GT(cutCases, 900) << cutCases;
+    EXPECT_GT(uncutCases, 0) << uncutCases;
 }
 
 // A list made to stress the crossing windows of the mutual cutting, scaled by Scale about

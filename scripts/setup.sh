@@ -18,8 +18,10 @@ packages=(
     # tests: the real window under an X server driven by synthetic key presses and taken as a
     # screenshot, also under a window manager, the judge of printed PDF files and that of written
     # DXF files (tests/judges/dxf_judge.py), and that of written plotter files
-    # (tests/support/Hp2xxJudge.h)
+    # (tests/support/Hp2xxJudge.h); the locale sources from which the tests make a locale with a
+    # decimal comma (tests/support/CommaLocale.h)
     xvfb xauth xdotool imagemagick netpbm poppler-utils python3-ezdxf hp2xx openbox x11-utils
+    locales
     # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer run-times
     clang-14 libclang-rt-14-dev
 )

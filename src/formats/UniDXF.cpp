@@ -492,6 +492,22 @@ Extended BulgeAngle(Extended b) {
     return b == 0 ? 0 : 4 * std::atan(b);
 }
 
+// The segment from From to P with the bulge b. The input filter drops a vertex near the last
+// point, but an arc of more than a half turn between near ends is most of a circle, not a speck:
+// it goes in as its two halves, unless its middle is near too (a circle below the filter).
+void AddBulgeSegment(const Osy& From, const Osy& P, Extended b) {
+    const Extended alfa = BulgeAngle(b);
+    if (PlineAddVertex(P, Glob.InputFiltr, alfa) ||
+        !(std::fabs(alfa) > std::numbers::pi_v<Extended> + AngleTol)) {
+        return;
+    }
+    Osy m;
+    ArcMidPoint(From, P, alfa, m);
+    if (PlineAddVertex(m, Glob.InputFiltr, alfa / 2)) {
+        PlineAddVertex(P, 0, alfa / 2);
+    }
+}
+
 // The polyline through the vertices, closed when asked: the closing segment takes the last
 // vertex's bulge.
 void AddPolyline(const std::vector<TDxfVertex>& v, bool closed, std::uint8_t layer,
@@ -501,11 +517,11 @@ void AddPolyline(const std::vector<TDxfVertex>& v, bool closed, std::uint8_t lay
     }
     PlineBegin(v[0].P);
     for (std::size_t i = 1; i < v.size(); ++i) {
-        PlineAddVertex(v[i].P, Glob.InputFiltr, BulgeAngle(v[i - 1].Bulge));
+        AddBulgeSegment(v[i - 1].P, v[i].P, v[i - 1].Bulge);
     }
     Osy lastPt = v.back().P;
     if (closed && v.size() > 1) {
-        PlineAddVertex(v[0].P, Glob.InputFiltr, BulgeAngle(v.back().Bulge));
+        AddBulgeSegment(v.back().P, v[0].P, v.back().Bulge);
         lastPt = v[0].P;
     }
     PlineAddPointFiltered(lastPt);

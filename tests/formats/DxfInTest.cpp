@@ -16,6 +16,7 @@
 namespace {
 
 constexpr Extended Tol = 1e-9L;
+constexpr Extended DegToRadTest = std::numbers::pi_v<Extended> / 180;
 const std::string Fixture = std::string(LUMENARCH_TEST_DATA) + "/dxf/basic.dxf";
 
 std::string ReadText(const std::string& file) {
@@ -157,6 +158,58 @@ TEST_F(DxfInTest, ArcsSplitAboveHalfATurn) {
         for (Adresa a : d) {
             EXPECT_NEAR(static_cast<double>(std::fabs(AsPline(a)->V[0].Angle)),
                         static_cast<double>(c.Each * std::numbers::pi_v<Extended> / 180), 1e-9);
+        }
+    }
+}
+
+// The input filter drops a vertex near the last point; an arc of most of a turn between such
+// ends is most of a circle and comes in as its two halves, while specks still go.
+TEST_F(DxfInTest, NearlyFullBulgeArcOutlivesTheInputFilter) {
+    Glob.InputFiltr = 0.1L;
+    const struct {
+        const char* What;
+        Extended Chord;
+        Extended Degrees;           // the included angle; negative clockwise
+        std::vector<Extended> Kept; // the vertices' included angles, none for a point
+    } cases[] = {
+        {"350 degrees, ends 0.06 apart", 0.06L, 350, {175, 175}},
+        {"the same clockwise", 0.06L, -350, {-175, -175}},
+        {"ends apart beyond the filter", 1, 350, {350}},
+        {"a short arc within the filter", 0.06L, 20, {}},
+        {"a half circle within the filter", 0.06L, 180, {}},
+        {"a whole circle within the filter", 0.003L, 350, {}},
+    };
+    for (const auto& c : cases) {
+        for (const char* kind : {"LWPOLYLINE", "POLYLINE"}) {
+            ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+            const Extended bulge = std::tan(c.Degrees * DegToRadTest / 4);
+            std::ostringstream body;
+            body.precision(21);
+            if (std::string(kind) == "LWPOLYLINE") {
+                body << "0\nLWPOLYLINE\n8\n0\n10\n3\n20\n4\n42\n"
+                     << bulge << "\n10\n"
+                     << 3 + c.Chord << "\n20\n4\n";
+            } else {
+                body << "0\nPOLYLINE\n8\n0\n0\nVERTEX\n10\n3\n20\n4\n42\n"
+                     << bulge << "\n0\nVERTEX\n10\n"
+                     << 3 + c.Chord << "\n20\n4\n0\nSEQEND\n";
+            }
+            const auto d = Import(EntitiesOnly(body.str()));
+            ASSERT_EQ(d.size(), 1u) << c.What << " " << kind;
+            if (c.Kept.empty()) {
+                EXPECT_EQ(d[0]->Kind, ekPoint) << c.What << " " << kind;
+                continue;
+            }
+            ASSERT_EQ(d[0]->Kind, ekPline) << c.What << " " << kind;
+            const TPlineRec* p = AsPline(d[0]);
+            ASSERT_EQ(p->V.size(), c.Kept.size()) << c.What << " " << kind;
+            for (std::size_t k = 0; k < c.Kept.size(); ++k) {
+                EXPECT_NEAR(static_cast<double>(p->V[k].Angle),
+                            static_cast<double>(c.Kept[k] * DegToRadTest), 1e-9)
+                    << c.What << " " << kind;
+            }
+            ExpectNear(p->Start, {3, 4});
+            ExpectNear(p->V.back().P, {3 + c.Chord, 4});
         }
     }
 }

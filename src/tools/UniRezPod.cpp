@@ -3,6 +3,8 @@
 #include "model/Geom.h"
 #include "model/TypedInput.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <numbers>
 
@@ -107,7 +109,8 @@ void Recalculate(TRezPodFields& F, int Field, TValues& x) {
     case rfVc:
         if (x[rpVc] > 0 && Positive(x, {rpN, rpD, rpZ})) {
             const Extended n = x[rpVc] * 1000 / (Pi * x[rpD]);
-            F.Edits[rpN].Text = std::to_string(RoundHalfEven(n));
+            // Rounded as Extended: the speed of a tiny diameter lies beyond 64-bit integers.
+            Put(F, rpN, std::nearbyint(n));
             PutVf(F, x[rpFz] * x[rpZ] * n);
         }
         break;
@@ -170,9 +173,10 @@ const std::array<TRezPodNames, RezPodValueCount> RezPodNames = {{
 }};
 
 std::string RezPodText(Extended Value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*Lf", RezPodDecimals, Value);
-    std::string s = buf;
+    // Sized by the value: a huge one has hundreds of integer digits.
+    const int length = std::snprintf(nullptr, 0, "%.*Lf", RezPodDecimals, Value);
+    std::string s(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    std::snprintf(s.data(), s.size() + 1, "%.*Lf", RezPodDecimals, Value);
     while (!s.empty() && s.back() == '0') {
         s.pop_back();
     }

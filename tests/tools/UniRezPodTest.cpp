@@ -1,8 +1,11 @@
 // The cutting-conditions calculator over the texts of the shared edits.
 #include "tools/UniRezPod.h"
 
+#include "model/Geom.h"
+#include "model/TypedInput.h"
 #include "support/Fixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -162,6 +165,27 @@ TEST_F(UniRezPodTest, AllFieldsDeriveFromSpeedAndFeedPerTooth) {
     EXPECT_EQ(f.Edits[rpVf].Text, "1000");
 }
 
+// A tiny diameter (typed as a quotient: a minus sign would be an operator) gives a spindle speed
+// far beyond 64-bit integers: it is still written whole and as its own value (within the
+// rounding to whole turns and three decimals), and so is the feed rate derived from it.
+TEST_F(UniRezPodTest, HugeSpeedsOfTinyDiametersAreWrittenAsTheirValues) {
+    const std::pair<const char*, Extended> diameters[] = {
+        {"1/1e300", 1e-300L}, {"1/1e16", 1e-16L}, {"0.000001", 1e-6L}};
+    for (const auto& [typed, d] : diameters) {
+        TRezPodFields f = Fields({{rpD, typed}}, MmPerMin);
+        RecalcRezPodFields(f, rfVc);
+        const Extended n = 100 * 1000 / (Pi * d);
+        Extended shownN = 0;
+        Extended shownVf = 0;
+        ASSERT_TRUE(EvalExpr(f.Edits[rpN].Text, shownN, false)) << typed;
+        ASSERT_TRUE(EvalExpr(f.Edits[rpVf].Text, shownVf, false)) << typed;
+        EXPECT_EQ(f.Edits[rpN].Text.find_first_not_of("0123456789"), std::string::npos)
+            << typed << ": " << f.Edits[rpN].Text;
+        EXPECT_NEAR(shownN / n, 1, 1e-9L) << typed;
+        EXPECT_NEAR(shownVf / (0.05L * 2 * n), 1, 1e-9L) << typed;
+    }
+}
+
 TEST_F(UniRezPodTest, NumberFormat) {
     const std::pair<Extended, const char*> cases[] = {
         {0, "0"},      {1000, "1000"},  {0.0166666L, "0.017"},
@@ -169,6 +193,10 @@ TEST_F(UniRezPodTest, NumberFormat) {
     for (const auto& [v, text] : cases) {
         EXPECT_EQ(RezPodText(v), text);
     }
+    // Every digit of a value of hundreds of digits (a power of two reads back exactly).
+    Extended back = 0;
+    ASSERT_TRUE(EvalExpr(RezPodText(std::ldexp(1.0L, 1000)), back, false));
+    EXPECT_EQ(back, std::ldexp(1.0L, 1000));
 }
 
 } // namespace

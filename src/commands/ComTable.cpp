@@ -6,6 +6,7 @@
 #include "model/UniLog.h"
 #include "platform/SafeFile.h"
 #include "platform/Ui.h"
+#include "tools/ToolFileText.h"
 
 #include <system_error>
 
@@ -320,8 +321,10 @@ void LoadComSet() {
         LogAdd(LogLoadUnreadable);
         return;
     }
-    // Captions and shortcuts are applied only when the file had its "STARTCOM" line.
-    ComSetApplied = ReadComSetLines(contents);
+    // Captions and shortcuts are applied only when the file had its "STARTCOM" line. The program
+    // writes the file in UTF-8; one in the 8-bit code page, or with an editor's byte-order mark
+    // before that line, reads the same.
+    ComSetApplied = ReadComSetLines(TextFileToUtf8(contents));
 }
 
 std::string ComSetText() {

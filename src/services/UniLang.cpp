@@ -492,40 +492,13 @@ bool ApplyTextVariable(const std::string& section, const std::string& key,
     return false;
 }
 
-// Valid UTF-8 is taken as it is; anything else is the 8-bit code page of the program's files.
-bool IsUtf8(const std::string& s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t follow = 0;
-        if (c >= 0xF0 && c <= 0xF4) {
-            follow = 3;
-        } else if (c >= 0xE0) {
-            follow = c <= 0xEF ? 2 : 4;
-        } else if (c >= 0xC2) {
-            follow = 1;
-        } else if (c >= 0x80) {
-            return false; // a continuation byte or an overlong lead where a character starts
-        }
-        if (follow > 3 || i + follow >= s.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k <= follow; ++k) {
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        i += follow + 1;
-    }
-    return true;
-}
-
 bool ReadTextFile(const fs::path& file, std::string& text) {
     std::string raw;
     if (!ReadWholeFile(file, raw)) {
         return false;
     }
-    text = IsUtf8(raw) ? raw : AnsiToUtf8(raw);
+    // An editor may put a byte-order mark before the first line, where a section header stands.
+    text = TextFileToUtf8(raw);
     return true;
 }
 

@@ -348,6 +348,11 @@ std::string_view WithoutUtf8Bom(std::string_view s) {
     return s.starts_with(Bom) ? s.substr(Bom.size()) : s;
 }
 
+std::string TextFileToUtf8(std::string_view raw) {
+    const std::string_view body = WithoutUtf8Bom(raw);
+    return IsUtf8(body) ? std::string(body) : AnsiToUtf8(body);
+}
+
 std::string AnsiToUtf8(std::string_view s) {
     return Convert(s, MemoryCodePage, FileCodePage, false);
 }

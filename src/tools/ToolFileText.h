@@ -171,6 +171,9 @@ std::string DecodeUnicodeEscapes(std::string_view s);
 bool IsUtf8(std::string_view s);
 // s without the UTF-8 byte-order mark that some editors write at a text file's start.
 std::string_view WithoutUtf8Bom(std::string_view s);
+// A text file of either kind as UTF-8: well-formed UTF-8 as it is, its byte-order mark dropped,
+// anything else as the 8-bit text of the files.
+std::string TextFileToUtf8(std::string_view raw);
 
 // The same between UTF-8 and any 8-bit code page iconv knows by that name ("CP1252"). A
 // character the code page cannot hold is written as unmappable makes it (as "?" without one).

@@ -288,6 +288,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  false,
                  {}},
+        // A file of the 8-bit code page, as older installations have it.
+        LineCase{
+            "EightBitCaption", "LINE=\xDAse\xE8ka=L=TRUE", "LINE", "L", "Úsečka", "", true, {}},
         LineCase{"NoFlagKeepsRepeat", "ARC=Oblouk=A", "ARC", "A", "Oblouk", "", true, {}},
         LineCase{"TruncatedAfterCaption", "ARC=Obl", "ARC", "", "Obl", "", true, {}},
         LineCase{"BadFlagKeepsRepeat", "ARC=Oblouk=A=YES=F3", "ARC", "A", "Oblouk", "F3", true,
@@ -330,6 +333,8 @@ TEST_F(ComTableTest, OnlyLinesAfterStartcomCount) {
          true},
         {"MarkerTrimmedAndCut", "comment\n  StartCom  v2\r\nLINE=Úsečka=L=TRUE\n", true, "L", "",
          true},
+        // An editor's byte-order mark before the marker.
+        {"ByteOrderMark", "\xEF\xBB\xBFSTARTCOM\r\nLINE=Úsečka=L=TRUE\r\n", true, "L", "", true},
         {"SecondMarkerIsALine", "STARTCOM\nSTARTCOM\nLINE=Úsečka=L=TRUE\n", true, "L", "", true},
         // The last line wins its fields; only FALSE changes the flag, so the first one stays.
         {"DuplicateLastWins", "STARTCOM\nLINE=a=A=FALSE\nLINE=b=B=TRUE\n", true, "B", "", false},

@@ -139,10 +139,19 @@ TEST_F(UniLangTest, AUtf8FileIsReadAsUtf8AndNoFileChangesNothing) {
     EXPECT_EQ(LogMessages().back(), "Sys:no ext. language files found");
     EXPECT_EQ(Msg[3], msg3);
 
-    WriteFile(LanguageFileName, "[Message]\r\nMsg3=Uložit jako…\r\n");
-    LoadLanguageFile();
-    EXPECT_EQ(Msg[3], "Uložit jako…");
-    EXPECT_FALSE(LangHelpSort.has_value());
+    // With or without the byte-order mark an editor may put before the first section's header.
+    for (const std::string bom : {"", "\xEF\xBB\xBF"}) {
+        SCOPED_TRACE(bom.size());
+        InitLanguage();
+        WriteFile(LanguageFileName, bom + "[Message]\r\nMsg3=Uložit jako…\r\n");
+        WriteFile(HelpFiltrFileName, bom + "Filtr\r\n");
+        LoadLanguageFile();
+        EXPECT_EQ(Msg[3], "Uložit jako…");
+        EXPECT_FALSE(LangHelpSort.has_value());
+        ASSERT_TRUE(LangHelpFiltr.has_value());
+        EXPECT_EQ(*LangHelpFiltr, "Filtr\r\n");
+    }
+    fs::remove(ProgramDir / LanguageFolder / HelpFiltrFileName);
 
     WriteFile(HelpSortFileName, "Nápověda\r\n");
     LoadLanguageFile();

@@ -209,13 +209,27 @@ void Move(TNcReader& r, const Osy3D& p, const Osy& c) {
     }
 }
 
+// G90.1 and G91.1 say how the file's I and J are to be read and move nothing, so they count even
+// on a line skipped for another word: the shipped LinuxCNC header has G91.1 beside G94.
+void TakeArcCentreModes(TNcReader& r, const std::vector<long long>& codes) {
+    for (const long long g : codes) {
+        if (g == GArcAbsolute) {
+            r.ArcCentres = TArcCentres::Absolute;
+        } else if (g == GArcIncremental) {
+            r.ArcCentres = TArcCentres::Incremental;
+        }
+    }
+}
+
 void ReadLine(TNcReader& r, std::string_view raw) {
     std::string line = StripNcComments(PrepareNcLine(raw));
     if (line.empty()) {
         return;
     }
     std::vector<long long> codes;
-    if (!ReadGCodes(line, codes)) {
+    const bool supported = ReadGCodes(line, codes);
+    TakeArcCentreModes(r, codes);
+    if (!supported) {
         return;
     }
     Extended t = 0;
@@ -247,12 +261,6 @@ void ReadLine(TNcReader& r, std::string_view raw) {
             break;
         case GIncremental:
             r.Incremental = true;
-            break;
-        case GArcAbsolute:
-            r.ArcCentres = TArcCentres::Absolute;
-            break;
-        case GArcIncremental:
-            r.ArcCentres = TArcCentres::Incremental;
             break;
         default:
             break;

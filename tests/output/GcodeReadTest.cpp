@@ -197,6 +197,34 @@ TEST_F(GcodeReadTest, UnsupportedLinesAreListed) {
     EXPECT_EQ(log.back(), "Sys:Load NC End");
 }
 
+// A line skipped for an unsupported word changes nothing but the arc centres' mode, which moves
+// nothing: the shipped LinuxCNC header writes G91.1 beside G94, and the relative I and J of the
+// program's arcs were read as absolute centres (mended).
+TEST_F(GcodeReadTest, ArcCentreModeBesideAnUnsupportedWord) {
+    struct TCase {
+        std::string Program;
+        Lines Entities;
+        std::string Skipped;
+    };
+    const std::vector<TCase> cases = {
+        {"G91.1 G94\nG1 X10\nG2 X20 Y0 I5 J0\n",
+         {"PLINE 68 (0,0) 0>(10,0) -3.1416>(20,0)"},
+         "G91.1 G94"},
+        {"G91.1\nG90.1 G94\nG1 X10\nG2 X20 Y0 I15 J0\n",
+         {"PLINE 68 (0,0) 0>(10,0) -3.1416>(20,0)"},
+         "G90.1 G94"},
+        // The distance mode, the motion and the point of such a line stay as they were.
+        {"G91 G94 G2 X7\nG1 X5\nG1 X5\n", {"PLINE 68 (0,0) 0>(5,0)"}, "G91 G94 G2 X7"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Program);
+        ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+        ShownList.clear();
+        EXPECT_EQ(Read(c.Program), c.Entities);
+        EXPECT_EQ(ShownList, Lines{"Nepodporovaný Gkód: " + c.Skipped});
+    }
+}
+
 // A long run of feed moves is cut at 33,299 vertices and goes on from where it was cut; 10,000
 // unsupported lines make one list, shown once.
 TEST_F(GcodeReadTest, LongRunsAndLongLists) {

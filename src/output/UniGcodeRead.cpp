@@ -12,6 +12,7 @@
 #include "platform/SafeFile.h"
 #include "tools/ToolFileText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -165,15 +166,34 @@ void AddArc(const TNcReader& r, const Osy& P, const Osy& C, bool Clockwise) {
     PlineAddVertex(P, Epsilon, sweep);
 }
 
-// The words X, Y, Z, I and J: the new point and the arc centre.
+// The centre of the arc from S to E written with its radius R instead of a centre: the shorter
+// arc for a positive R, the longer for a negative one, and a clockwise arc's centre on the right
+// of the chord. A radius short of half the chord (a rounded number) gives the half circle; the
+// ends of a full circle name no centre (false).
+bool RadiusCentre(const Osy& S, const Osy& E, Extended R, bool Clockwise, Osy& C) {
+    const Extended chord = Dist(S, E);
+    if (chord < Epsilon || !(std::fabs(R) >= Epsilon)) {
+        return false;
+    }
+    const Extended half = chord / 2;
+    const Extended rise = std::sqrt(std::max<Extended>(0, R * R - half * half));
+    const Extended side = (Clockwise ? -rise : rise) * (R < 0 ? -1 : 1);
+    C = {(S.x + E.x) / 2 - side * (E.y - S.y) / chord,
+         (S.y + E.y) / 2 + side * (E.x - S.x) / chord};
+    return true;
+}
+
+// The words X, Y, Z, I and J: the new point and the arc centre; on an arc without I and J, its R.
 void ReadCoordinates(const TNcReader& r, std::string& line, Osy3D& p, Osy& c) {
     p = r.Cur;
     c = {r.Cur.x, r.Cur.y};
     Extended v = 0;
     const auto take = [&](char letter, Extended& target, Extended base, bool incremental) {
-        if (ReadNcWord(letter, line, v)) {
+        const bool given = ReadNcWord(letter, line, v);
+        if (given) {
             target = incremental ? base + v : v;
         }
+        return given;
     };
     take('X', p.x, r.Cur.x, r.Incremental);
     take('Y', p.y, r.Cur.y, r.Incremental);
@@ -182,8 +202,12 @@ void ReadCoordinates(const TNcReader& r, std::string& line, Osy3D& p, Osy& c) {
     const bool centreIncremental = r.ArcCentres == TArcCentres::ByDistanceMode
                                        ? r.Incremental
                                        : r.ArcCentres == TArcCentres::Incremental;
-    take('I', c.x, r.Cur.x, centreIncremental);
-    take('J', c.y, r.Cur.y, centreIncremental);
+    const bool i = take('I', c.x, r.Cur.x, centreIncremental);
+    const bool j = take('J', c.y, r.Cur.y, centreIncremental);
+    const bool arc = r.Mode == TNcMode::ArcCw || r.Mode == TNcMode::ArcCcw;
+    if (arc && !i && !j && ReadNcWord('R', line, v)) {
+        RadiusCentre({r.Cur.x, r.Cur.y}, {p.x, p.y}, v, r.Mode == TNcMode::ArcCw, c);
+    }
 }
 
 void Move(TNcReader& r, const Osy3D& p, const Osy& c) {

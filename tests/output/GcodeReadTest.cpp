@@ -142,6 +142,18 @@ TEST_F(GcodeReadTest, ProgramsAsEntities) {
          "N10G1X1Y2Z-1F100\nG0Z5\nG0X7Y7\n",
          {"PLINE 68 (0,0) 0>(1,2)"}},
         {"no move at all", "%\nM3 S1000\nM30\n", {}},
+        // Mended: an arc written with its radius (the radius style of the writer) was a straight
+        // move. A positive R is the shorter arc, a negative one the longer; I and J win over R.
+        {"arcs by their radius",
+         "G2 X10 Y0 R5\nG3 X20 Y0 R5.0\nG3 X30 Y0 R10\nG2 X40 Y0 R10\n",
+         {"PLINE 68 (0,0) -3.1416>(10,0) 3.1416>(20,0) 1.0472>(30,0) -1.0472>(40,0)"}},
+        {"the longer arc of a negative radius, in two halves",
+         "G3 X10 Y0 R-10\n",
+         {"PLINE 68 (0,0) 2.618>(5,-18.6603) 2.618>(10,0)"}},
+        {"a radius rounded below half the chord, incremental ends, I and J first",
+         "G91 G2 X10 R4.999\nG3 X10 R20 I5 J0\n",
+         {"PLINE 68 (0,0) -3.1416>(10,0) 3.1416>(20,0)"}},
+        {"a radius names no full circle", "G2 X0 Y0 R5\nG1 X1\n", {"PLINE 68 (0,0) 0>(1,0)"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -411,7 +411,12 @@ Adresa OutlineGroup(const ParText& Par, std::uint8_t Layer) {
     TEnGroup::Move(group, {0, -e.Bottom});
     TEnGroup::Scale(group, {0, 0}, Par.Vyska / e.Height);
     Adresa replaced = nullptr;
-    TEnGroup::NpropScale(group, {0, 0}, {Par.WidthFactor, 1}, false, replaced);
+    TEnGroup::NpropScale(group, {0, 0}, {std::fabs(Par.WidthFactor), 1}, false, replaced);
+    // A negative width factor mirrors the letters across the vertical, as the shape fonts draw
+    // them; the stretch itself takes positive factors only.
+    if (Par.WidthFactor < 0) {
+        TEnGroup::Mirror(group, {0, 0}, {0, 1});
+    }
     return group;
 }
 

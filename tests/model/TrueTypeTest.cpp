@@ -381,16 +381,44 @@ TEST_F(TrueTypeTest, ExtraSpacingComesBeforeEveryCharacter) {
     EXPECT_NEAR(static_cast<double>(PlineBox(b[1]).Min.x - PlineBox(a[1]).Min.x), 2, PosTol);
 }
 
+// A negative factor also mirrors the letters across the vertical through the origin.
 TEST_F(TrueTypeTest, WidthFactorStretchesOnlyAcross) {
     const TGroup plain(TrueTypeText::OutlineGroup(TrueTypePar("DejaVu Sans", "E"), 1));
-    ParText p = TrueTypePar("DejaVu Sans", "E");
-    p.WidthFactor = 2;
-    const TGroup wide(TrueTypeText::OutlineGroup(p, 1));
     const TBox a = GroupBox(plain.Get());
-    const TBox b = GroupBox(wide.Get());
-    EXPECT_NEAR(static_cast<double>(b.Width()), static_cast<double>(2 * a.Width()), PosTol);
-    EXPECT_NEAR(static_cast<double>(b.Min.x), static_cast<double>(2 * a.Min.x), PosTol);
-    EXPECT_NEAR(static_cast<double>(b.Height()), 10, PosTol);
+    for (const Extended factor : {2.0L, -1.0L, -2.0L}) {
+        SCOPED_TRACE(static_cast<double>(factor));
+        ParText p = TrueTypePar("DejaVu Sans", "E");
+        p.WidthFactor = factor;
+        const TGroup wide(TrueTypeText::OutlineGroup(p, 1));
+        ASSERT_NE(wide.Get(), nullptr);
+        const TBox b = GroupBox(wide.Get());
+        const Extended left = factor > 0 ? a.Min.x : a.Max.x;
+        EXPECT_NEAR(static_cast<double>(b.Width()),
+                    static_cast<double>(std::fabs(factor) * a.Width()), PosTol);
+        EXPECT_NEAR(static_cast<double>(b.Min.x), static_cast<double>(factor * left), PosTol);
+        EXPECT_NEAR(static_cast<double>(b.Height()), 10, PosTol);
+    }
+}
+
+// The mirrored L: every corner at (-x, y) of the plain one, and its direction state turned with
+// the geometry (a mirror reverses the way round), so that contours are cut on the right side.
+TEST_F(TrueTypeTest, ANegativeWidthFactorMirrorsTheOutline) {
+    ParText p = TrueTypePar("DejaVu Sans", "L");
+    const TGroup plain(TrueTypeText::OutlineGroup(p, 1));
+    p.WidthFactor = -1;
+    const TGroup mirrored(TrueTypeText::OutlineGroup(p, 1));
+    ASSERT_EQ(plain.Children().size(), 1u);
+    ASSERT_EQ(mirrored.Children().size(), 1u);
+    const TPlineRec& a = *AsPline(plain.Children()[0]);
+    const TPlineRec& b = *AsPline(mirrored.Children()[0]);
+    ASSERT_EQ(a.V.size(), b.V.size());
+    for (const TVertex& v : a.V) {
+        const bool found = std::any_of(b.V.begin(), b.V.end(), [&](const TVertex& w) {
+            return std::fabs(w.P.x + v.P.x) < PosTol && std::fabs(w.P.y - v.P.y) < PosTol;
+        });
+        EXPECT_TRUE(found) << double(v.P.x) << " " << double(v.P.y);
+    }
+    EXPECT_NE(a.DirFlags & DirClockwise, b.DirFlags & DirClockwise);
 }
 
 TEST_F(TrueTypeTest, MissingFamilyTakesTheFontOfferedInstead) {

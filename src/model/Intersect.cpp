@@ -1011,6 +1011,9 @@ std::optional<TArcBound> ArcBound(Extended chord, Extended sweep) {
 
 } // namespace
 
+// The members are laid out by cache line (see the header): five of them at most.
+static_assert(sizeof(TSegment) <= 5 * 64);
+
 struct TSegment::TReach {
     Osy Min;
     Osy Max;
@@ -1059,11 +1062,11 @@ TSegment::TSegment(const Osy& Start, const Osy& End, Extended Angle, const TArcG
 
 TSegment::TSegment(const Osy& Start, const Osy& End, Extended Angle, bool IsLine,
                    const TReach& Reach)
-    : A(Start), B(End), Alfa(Angle), Straight(IsLine), ReachMin(Reach.Min),
-      ReachMax(Reach.Max), DA{static_cast<double>(Start.x), static_cast<double>(Start.y)},
-      DB{static_cast<double>(End.x), static_cast<double>(End.y)},
+    : DA(OsyD{static_cast<double>(Start.x), static_cast<double>(Start.y)}),
+      DB(OsyD{static_cast<double>(End.x), static_cast<double>(End.y)}),
       DSize(std::max({std::fabs(DA.x), std::fabs(DA.y), std::fabs(DB.x), std::fabs(DB.y)})),
-      DBulge(Reach.Bulge), DNear(Reach.Near) {}
+      DBulge(Reach.Bulge), DNear(Reach.Near), Straight(IsLine), A(Start), B(End),
+      ReachMin(Reach.Min), ReachMax(Reach.Max), Alfa(Angle) {}
 
 const TArcGeom& TSegment::Arc() const {
     if (!ArcCache) {

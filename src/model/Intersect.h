@@ -61,19 +61,17 @@ int IntersectSegments(const Osy& P1, const Osy& P2, Extended Alfa1, const Osy& P
 
 // A segment prepared for meeting many others: an arc's geometry is worked out once, on first
 // use, and the reach box is known without trigonometry, for the early rejections.
+//
+// Laid out for the scans of many pairs, which reject most of them early: what the double
+// rejections read comes first, within 64 bytes, then the end points; the reach box, the angle
+// and the arc's geometry, read by the pairs that get further, follow. Not aligned to a cache
+// line: the allocator's aligned blocks bypass its caches of freed blocks, and a scan's pieces
+// allocate many small blocks of segments.
 struct TSegment {
     TSegment(const Osy& Start, const Osy& End, Extended Angle);
     // An arc whose geometry Geom, ArcGeomOf(Start, End, Angle), has been worked out already.
     TSegment(const Osy& Start, const Osy& End, Extended Angle, const TArcGeom& Geom);
 
-    Osy A;
-    Osy B;
-    Extended Alfa = 0;
-    bool Straight = true;
-    // Holds every point that an intersection may report on this segment, its tolerances and
-    // round-off included; unbounded when that cannot be told cheaply.
-    Osy ReachMin;
-    Osy ReachMax;
     // The end points rounded to double, and the largest of their coordinates' sizes: for the
     // early rejections worked out in double.
     OsyD DA;
@@ -84,6 +82,15 @@ struct TSegment {
     // the arc may lie from it (0 for a line, whose tolerance the rejections count themselves).
     double DBulge = 0;
     double DNear = 0;
+    bool Straight = true;
+
+    Osy A;
+    Osy B;
+    // Holds every point that an intersection may report on this segment, its tolerances and
+    // round-off included; unbounded when that cannot be told cheaply.
+    Osy ReachMin;
+    Osy ReachMax;
+    Extended Alfa = 0;
 
     // ArcGeomOf the arc; arcs only.
     const TArcGeom& Arc() const;

@@ -514,6 +514,33 @@ void TCrossingWindows::Ahead(std::size_t Key, int Depth) const {
     }
 }
 
+void TCrossingWindows::CutAhead(std::size_t Key, int Stage) const {
+    if (Key >= Pieces.size()) {
+        return;
+    }
+    const TPieceTracks& p = Pieces[Key];
+    if (Stage == 0) {
+        Prefetch(&p);
+        return;
+    }
+    if (!p.Tracked) {
+        return;
+    }
+    for (std::size_t k = p.From; k < p.From + p.Count; ++k) {
+        if (Stage == 1) {
+            Prefetch(&Pool[k]);
+            continue;
+        }
+        const TTrack& t = Pool[k];
+        if (Stage == 2) {
+            Prefetch(&OnRef[t.Ref]);
+            PrefetchLines(&Refs[t.Ref], sizeof(TReference));
+        } else {
+            OnRef[t.Ref].Live.Ahead();
+        }
+    }
+}
+
 double TCrossingWindows::BucketStart(std::size_t B, const TOnRef& On) {
     return On.Span / static_cast<double>(On.ShortCount) * static_cast<double>(B);
 }

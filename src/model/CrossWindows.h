@@ -116,6 +116,10 @@ public:
     // per head of the way, the earlier links having been asked for on the heads before.
     static constexpr int AheadDepth = 5;
     void Ahead(std::size_t Key, int Depth) const;
+    // The piece under Key is about to be cut: asks for what Cut will read of it, one link of
+    // the chain per stage (0 to 3, in order), so that the cut's own work between the stages
+    // waits for the memory instead of Cut.
+    void CutAhead(std::size_t Key, int Stage) const;
     // The piece under Key is finished: it is no one's partner any more.
     void Forget(std::size_t Key);
 

@@ -45,13 +45,6 @@ bool IsEndPoint(Adresa adr, const Osy& X) {
     return SamePoint(X, TEnPline::StartPt(adr)) || SamePoint(X, TEnPline::EndPt(adr));
 }
 
-// X is the start or the end of the polyline with these very coordinates; then every point
-// within CommonEndSlack of X is an end point as IsEndPoint takes it.
-bool IsEndPointExactly(Adresa adr, const Osy& X) {
-    static_assert(CommonEndSlack < Epsilon);
-    return X == TEnPline::StartPt(adr) || X == TEnPline::EndPt(adr);
-}
-
 // Round-off of a point on an arc, relative to its radius: a few hundred units in the last place
 // of long double. Only beyond a hundred kilometres of radius does it exceed Epsilon.
 constexpr Extended ArcPointPrecision = 1e-17L;
@@ -301,6 +294,14 @@ struct TPrepared {
     std::vector<TBoxXY> Boxes;
 };
 
+// X is the start or the end of the polyline whose segments S holds (at least one), with these
+// very coordinates; then every point within CommonEndSlack of X is an end point as IsEndPoint
+// takes it. The segments' ends are the polyline's own, copied: its record need not be read.
+bool IsEndPointExactly(const TPrepared& S, const Osy& X) {
+    static_assert(CommonEndSlack < Epsilon);
+    return X == S.Segs.front().A || X == S.Segs.back().B;
+}
+
 // The crossing of segment i of a and segment j of b as CrossTestSect counts it: a point that
 // is an end point of both polylines does not count, nor one where they touch again at such a
 // point.
@@ -313,7 +314,7 @@ std::optional<Osy> CountingCrossing(Adresa a, Adresa b, const TPrepared& sa, con
     const TSegment& sj = sb.Segs[j];
     const bool arcs = !si.Straight && !sj.Straight;
     if ((arcs ? ArcsMeetOnlyAtCommonEnd(si, sj, common) : MeetOnlyAtCommonEnd(si, sj, common)) &&
-        IsEndPointExactly(a, common) && IsEndPointExactly(b, common)) {
+        IsEndPointExactly(sa, common) && IsEndPointExactly(sb, common)) {
         return std::nullopt;
     }
     Osy x[2];
@@ -838,6 +839,8 @@ public:
                     FinishAll(ResultFirst, ResultLast);
                     return false;
                 }
+                AskForCut(cutA ? a : NoSeq, 0);
+                AskForCut(cutB ? b : NoSeq, 0);
                 if (cutA) {
                     // The head goes; its pieces need no list of their own yet.
                     Head = NoSeq;
@@ -980,6 +983,13 @@ private:
         }
     }
 
+    // What the windows will read when seq is cut, asked for a stage ahead of its use.
+    void AskForCut(std::size_t seq, int stage) const {
+        if (Windows && seq != NoSeq) {
+            Windows->CutAhead(seq, stage);
+        }
+    }
+
     static TBoxXY BoxOf(Adresa rec) {
         Osy lo;
         Osy hi;
@@ -1112,6 +1122,7 @@ private:
 
     // The box's polyline is cut at X on segment Sect; its pieces get boxes at the end.
     void CutBox(std::size_t seq, const Osy& X, TSegRef Sect) {
+        AskForCut(seq, 1);
         Adresa rec = Slots[seq].Rec;
         const bool kept = Slots[seq].Made || TEnPline::KeepsEveryVertex(*AsPline(rec));
         TCrossingWindows::TParent parent;
@@ -1123,6 +1134,7 @@ private:
         Adresa pf = nullptr;
         Adresa pl = nullptr;
         CutIntoList(rec, X, Sect, kept, pf, pl);
+        AskForCut(seq, 2);
         // A single record back may be a copy, which keeps what rec kept.
         const bool cut = pf != pl;
         CutPieces.clear();
@@ -1132,6 +1144,7 @@ private:
             Add(piece, cut);
             CutPieces.emplace_back(Slots.size() - 1, AsPline(piece));
         }
+        AskForCut(seq, 3);
         if (Windows) {
             Windows->Cut(parent, CutPieces);
             for (const auto& piece : CutPieces) {

@@ -10,6 +10,8 @@ packages=(
     qt6-base-dev libgl-dev
     libfreetype-dev libfontconfig-dev libssl-dev libboost-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    # the program's allocator (src/app/HugePageHeap.cpp)
+    libjemalloc-dev
     # run: fonts fontconfig offers for the texts (DejaVu's obliques and condensed faces come in
     # the extra package; Liberation stands in for Arial, Times New Roman and Courier New), and
     # Qt's own Czech texts of its standard dialogs

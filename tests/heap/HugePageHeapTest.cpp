@@ -62,8 +62,10 @@ TEST(HugePageHeap, AllocatorTakesTheProgramsOptions) {
 }
 
 TEST(HugePageHeap, SmallBlocksAreInMemoryAskedForInHugePages) {
-    if (HugePagePolicy() == "never") {
-        GTEST_SKIP() << "the system gives no huge pages";
+    // Asked for only where the system gives huge pages on request; with "always" it gives them
+    // unasked, with "never" not at all.
+    if (HugePagePolicy() != "madvise") {
+        GTEST_SKIP() << "the system's huge pages: " << HugePagePolicy();
     }
     std::vector<std::unique_ptr<char[]>> blocks;
     for (int k = 0; k < 200'000; ++k) { // 64 MB in blocks of a prepared segment's size

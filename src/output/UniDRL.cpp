@@ -273,11 +273,17 @@ bool ReadAddressNumber(std::string_view Line, std::size_t At, std::size_t& End, 
     if (ptr != Line.data() + e || !std::isfinite(v)) {
         return false;
     }
-    // Beyond the range of the type is no valid number; a value too small for it is 0.
-    if (ec == std::errc::result_out_of_range && std::fabs(v) > 1) {
-        return false;
+    // Beyond the range of the type is no valid number; a value too small for it is 0. The
+    // conversion leaves the value as it was in both cases: a digit other than 0 before the point
+    // tells the one from the other.
+    if (ec == std::errc::result_out_of_range) {
+        const std::string_view text = Line.substr(b, e - b);
+        if (text.substr(0, text.find('.')).find_first_of("123456789") != std::string_view::npos) {
+            return false;
+        }
+        v = 0;
     }
-    Value = ec == std::errc{} ? v : 0;
+    Value = v;
     return true;
 }
 

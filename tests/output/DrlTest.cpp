@@ -228,6 +228,10 @@ TEST_F(DrlTest, ReadingHoleLines) {
         {"malformed numbers keep the point",
          "%\nX1-2Y100\nX--1\nX1..2Y\nX-Y5\n",
          {{0, 1, 68}, {0, 0.05L, 68}}},
+        // Mended: such a number moved the point to 0.
+        {"a number beyond any float keeps the coordinate",
+         "%\nX100Y200\nX" + std::string(5000, '9') + "Y300\n",
+         {{1, 2, 68}, {1, 3, 68}}},
         {"no % line", "T1\nX001000Y002000\n", {}},
         {"empty file", "", {}},
         {"binary bytes", std::string("%\n\x01\xff\x80X1\x00\x02Y2\n", 12), {{0.01L, 0.02L, 68}}},

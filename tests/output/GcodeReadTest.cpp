@@ -288,6 +288,13 @@ TEST_F(GcodeReadTest, DamagedInput) {
     ListFree(TMainVars.DataStart, TMainVars.DataEnd);
     EXPECT_EQ(Read(std::string("\x01\x02\x7f\x00\n\r\nG1\0X4\n", 13)),
               Lines{"PLINE 68 (0,0) 0>(4,0)"});
+    ListFree(TMainVars.DataStart, TMainVars.DataEnd);
+    // Mended: a number beyond any float is no number (it moved the point to 0); one too small
+    // for a float is 0.
+    const std::string huge(5000, '9');
+    const std::string tiny = "0." + std::string(5000, '0') + "1";
+    EXPECT_EQ(Read("G1 X1\nG1 X-" + huge + " Y2\nG1 X" + huge + ".5\nG1 X1 Y" + tiny + "\n"),
+              Lines{"PLINE 68 (0,0) 0>(1,0) 0>(1,2) 0>(1,0)"});
 }
 
 } // namespace

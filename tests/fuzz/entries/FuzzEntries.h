@@ -24,6 +24,8 @@ int EpsFile(const std::uint8_t* Data, std::size_t Size);
 int GcodeFile(const std::uint8_t* Data, std::size_t Size);
 int DrillFile(const std::uint8_t* Data, std::size_t Size);
 int MdfFile(const std::uint8_t* Data, std::size_t Size);
+// The clipboard's text pasted into a list of its own.
+int ClipText(const std::uint8_t* Data, std::size_t Size);
 int LanguageFile(const std::uint8_t* Data, std::size_t Size);
 
 // Typed numbers and points, and the number text of the files.

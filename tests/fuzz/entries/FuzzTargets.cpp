@@ -25,6 +25,7 @@ const std::vector<TTarget>& Targets() {
         {"gcode", GcodeFile},
         {"drill", DrillFile},
         {"mdf", MdfFile},
+        {"clip", ClipText},
         {"language", LanguageFile},
     };
     return targets;

@@ -6,6 +6,7 @@
 #include "formats/EpsIn.h"
 #include "formats/FormicaIn.h"
 #include "formats/HPIn.h"
+#include "formats/UniClip.h"
 #include "formats/UniDXF.h"
 #include "formats/UniEPS.h"
 #include "formats/UniHPGL.h"
@@ -121,6 +122,18 @@ int GcodeFile(const std::uint8_t* Data, std::size_t Size) {
 int DrillFile(const std::uint8_t* Data, std::size_t Size) {
     StartCleanFiles();
     ImportScratch("fuzz.drl", AsText(Data, Size), LoadDRL);
+    return 0;
+}
+
+// The bytes as the clipboard's text, pasted at a point: what is pasted is finite.
+int ClipText(const std::uint8_t* Data, std::size_t Size) {
+    StartCleanFiles();
+    LoadInternalFont();
+    Adresa first = nullptr;
+    Adresa last = nullptr;
+    ClipReadObjects(AsText(Data, Size), {10, -20}, first, last);
+    CheckFiniteList(first, "the pasted entities are finite");
+    ListFree(first, last);
     return 0;
 }
 

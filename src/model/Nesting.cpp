@@ -214,15 +214,22 @@ void NestWithDirections(Adresa& First, Adresa& Last, std::uint8_t Layer, bool Kn
     // goes back), so the passes end.
     while (First != nullptr) {
         UnmarkSelectedRec(First);
-        if (!MarkOuterContours(First)) {
+        // A lone record lies inside no other: its boxes would tell nothing (a pocket's chain of
+        // offsets nests one contour per level).
+        if (First == Last) {
+            MarkAll(First);
+        } else if (!MarkOuterContours(First)) {
             LogAdd(NoOuterContourErr);
             MarkAll(First);
         }
         Adresa gFirst = nullptr;
         Adresa gLast = nullptr;
         TakeOuterContours(First, Last, Layer, gFirst, gLast);
-        GatherIslands(gFirst, First, Last);
-        ReturnDeeperIslands(gFirst, First, Last);
+        // With nothing left to gather, every group holds its outer contour alone.
+        if (First != nullptr) {
+            GatherIslands(gFirst, First, Last);
+            ReturnDeeperIslands(gFirst, First, Last);
+        }
         ListConcat(gFirst, gLast, rFirst, rLast);
         rFirst = gFirst;
         rLast = gLast;

@@ -7,6 +7,7 @@
 #include "model/UniPline.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -255,6 +256,68 @@ TEST_F(NestingTest, DamagedInputEndsWithEveryContourPlacedOnce) {
         const bool logged = std::count(log.begin() + static_cast<std::ptrdiff_t>(logBefore),
                                        log.end(), std::string(NoOuterLog)) > 0;
         EXPECT_EQ(logged, k.stuck) << k.name;
+    }
+}
+
+// A record alone in the list is taken without its boxes; beside a far contour it goes through
+// the whole test. Either way it becomes the outer record of a group of its own, marked alike.
+TEST_F(NestingTest, ALoneRecordIsGroupedAsBesideAFarContour) {
+    struct Case {
+        const char* name;
+        std::function<Adresa()> make;
+    };
+    const auto pline = [](const Shape& s) { return [s] { return EntNewPline(1, s.start, s.v); }; };
+    const std::vector<Case> cases = {
+        {"counter-clockwise square", pline(Square(0, 0, 10, 10))},
+        {"clockwise square", pline(Square(0, 0, 10, 10, true))},
+        {"open polyline", pline(Straight({{0, 0}, {10, 0}, {10, 10}}))},
+        {"polyline without a segment", pline(Shape{{3, 4}, {}})},
+        {"point",
+         [] {
+             return EntNewPoint(1, {5, 5});
+         }},
+        {"group with a selected member",
+         [] {
+             Adresa m = EntNewPline(1, {0, 0}, {{0, {10, 0}}, {0, {10, 10}}, {0, {0, 0}}});
+             m->Flags = FlagSelected;
+             return EntNewGroup(1, m, m, 1);
+         }},
+    };
+    // The record's flags, its group's and those of its members, after nesting.
+    const auto nested = [&](const Case& c, bool alone) {
+        ListFree(First, Last);
+        Adresa rec = c.make();
+        rec->Flags = FlagNew | FlagSelected;
+        ListAppend(rec, First, Last);
+        if (!alone) {
+            MakePline(Square(500, 500, 510, 510), First, Last, 1);
+        }
+        NestContours(First, Last, GroupLayer);
+        std::string out;
+        for (Adresa g = First; g != nullptr; g = g->Next) {
+            const TGroupRec& grp = *AsGroup(g);
+            if (grp.First != rec) {
+                continue;
+            }
+            out += "group " + std::to_string(g->Kind) + " " + std::to_string(g->Layer) + " " +
+                   std::to_string(g->Flags) + " " + std::to_string(grp.Count) + " " +
+                   std::to_string(grp.Last == rec) + ", outer " + std::to_string(rec->Flags);
+            if (rec->Kind == ekPline) {
+                out += " dir " + std::to_string(State(rec));
+            }
+            if (rec->Kind == ekGroup) {
+                for (Adresa m = AsGroup(rec)->First; m != nullptr; m = m->Next) {
+                    out += ", member " + std::to_string(m->Flags);
+                }
+            }
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        const std::string alone = nested(c, true);
+        EXPECT_EQ(ListCount(First), 1) << c.name;
+        EXPECT_FALSE(alone.empty()) << c.name;
+        EXPECT_EQ(alone, nested(c, false)) << c.name;
     }
 }
 

@@ -426,11 +426,6 @@ bool CrossingInSweepSeen(const Osy& Centre, const Osy& Q, Extended S, Extended E
     return CrossingInSweep(DirAngle(Centre, Q), S, E, R);
 }
 
-bool ReachApart(const TSegment& a, const TSegment& b) {
-    return a.ReachMax.x < b.ReachMin.x || b.ReachMax.x < a.ReachMin.x ||
-           a.ReachMax.y < b.ReachMin.y || b.ReachMax.y < a.ReachMin.y;
-}
-
 // Coordinates of a point in the frame of a straight segment: x along it from its start, y to
 // its left.
 struct TFramePt {

@@ -106,6 +106,13 @@ private:
     mutable std::optional<TArcGeom> ArcCache;
 };
 
+// Whether the reach boxes of the prepared segments lie apart: no point that IntersectSegments
+// may report on one lies in the other's, so it reports none.
+inline bool ReachApart(const TSegment& a, const TSegment& b) {
+    return a.ReachMax.x < b.ReachMin.x || b.ReachMax.x < a.ReachMin.x ||
+           a.ReachMax.y < b.ReachMin.y || b.ReachMax.y < a.ReachMin.y;
+}
+
 // Equal to the last bit, the sign of a zero included.
 inline bool SameBits(Extended a, Extended b) {
     return a == b && std::signbit(a) == std::signbit(b);

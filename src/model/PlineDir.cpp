@@ -215,24 +215,20 @@ private:
     std::size_t Last = 0;
 };
 
-// Crossing of segments i < j as the self-crossing test counts it: neighbours meeting at their
-// common vertex, and the first and last segment meeting at the start of a closed outline, are
-// no crossing.
+// Crossing of segments i < j that both take part (A and B, prepared) as the self-crossing test
+// counts it: neighbours meeting at their common vertex, and the first and last segment meeting
+// at the start of a closed outline, are no crossing.
 template <class TPl>
-TPairResult PairCrossing(const TPl& p, TSegments<TPl>& segs, const TLinks<TPl>& links,
-                         std::size_t i, std::size_t j) {
-    if (!links.Counts(i) || !links.Counts(j)) {
-        return {};
-    }
+TPairResult CountedPairCrossing(const TPl& p, const TSegment& A, const TSegment& B,
+                                const TLinks<TPl>& links, std::size_t i, std::size_t j) {
     // Segments that meet anyway need a second meeting point to cross; arcs whose circles only
     // touch cannot have one.
     const bool joined = links.Neighbours(i, j) || links.Closing(i, j);
-    if (joined &&
-        (NeighboursMeetOnlyAtJoint(segs[i], segs[j]) || CrossingsAtMost(segs[i], segs[j]) <= 1)) {
+    if (joined && (NeighboursMeetOnlyAtJoint(A, B) || CrossingsAtMost(A, B) <= 1)) {
         return {};
     }
     TCrossingPoints x;
-    int n = IntersectSegments(segs[i], segs[j], x.P1, x.P2);
+    int n = IntersectSegments(A, B, x.P1, x.P2);
     if (n == 1 && joined) {
         n = 0;
     }
@@ -252,12 +248,35 @@ TPairResult PairCrossing(const TPl& p, TSegments<TPl>& segs, const TLinks<TPl>& 
     return r;
 }
 
+// The same of any segments i < j: one that takes no part crosses nothing.
+template <class TPl>
+TPairResult PairCrossing(const TPl& p, TSegments<TPl>& segs, const TLinks<TPl>& links,
+                         std::size_t i, std::size_t j) {
+    if (!links.Counts(i) || !links.Counts(j)) {
+        return {};
+    }
+    return CountedPairCrossing(p, segs[i], segs[j], links, i, j);
+}
+
+// Every pair in turn; one whose reach boxes lie apart has no crossing, told before any of the
+// pair's tests (most pairs of a small outline are such).
 template <class TPl>
 TPairResult FirstCrossingDirect(const TPl& p, TSegments<TPl>& segs, const TLinks<TPl>& links) {
     const std::size_t n = p.V.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (!links.Counts(i)) {
+            continue;
+        }
+        const TSegment& a = segs[i];
         for (std::size_t j = i + 1; j < n; ++j) {
-            if (TPairResult r = PairCrossing(p, segs, links, i, j); r.N > 0) {
+            if (!links.Counts(j)) {
+                continue;
+            }
+            const TSegment& b = segs[j];
+            if (ReachApart(a, b)) {
+                continue;
+            }
+            if (TPairResult r = CountedPairCrossing(p, a, b, links, i, j); r.N > 0) {
                 return r;
             }
         }

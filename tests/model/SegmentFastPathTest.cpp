@@ -8,6 +8,7 @@
 #include "model/SegIndex.h"
 #include "support/Fixture.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -303,6 +304,53 @@ TEST_F(SegmentFastPathTest, LineRejectionsAtEveryScaleMatchThePlainRules) {
     }
     EXPECT_GT(met, 8000);
     EXPECT_LT(met, 72000);
+}
+
+// Segments that start a few Epsilon (and a few parts in 10^12 of their size) beyond an end or
+// the midpoint of another, lines and arcs, at every scale and both ways round: wherever their
+// reach boxes lie apart, which lets the self-crossing scan pass a pair by, the rules as written
+// must report nothing; and many pairs only just within the tolerance must meet.
+TEST_F(SegmentFastPathTest, ReachesApartMeanNoCrossing) {
+    static constexpr std::array<Extended, 12> Gaps = {0,    0.5L, 0.9L, 1,    1.1L, 1.5L,
+                                                      1.9L, 2.1L, 3,    3.9L, 4.1L, 6};
+    static constexpr std::array<Extended, 6> Scales = {1e-3L, 1, 30, 1e3L, 1e5L, 1e7L};
+    int apart = 0;
+    int met = 0;
+    for (int t = 0; t < 60000; ++t) {
+        const Extended scale = Scales[Pick(Scales.size())];
+        const Osy a = ScaledPoint(scale);
+        const TSegment s1(a, Beside(a, scale), Pick(3) == 0 ? AnyAngle() : 0);
+        if (s1.A == s1.B) {
+            continue;
+        }
+        Osy from = Pick(2) == 0 ? s1.A : s1.B;
+        if (Pick(3) == 0) {
+            ArcMidPoint(s1.A, s1.B, s1.Alfa, from);
+        }
+        const Extended size = std::max({std::fabs(from.x), std::fabs(from.y), scale});
+        const Extended gap = Gaps[Pick(Gaps.size())] * Epsilon + Uniform(0, 4) * 1e-12L * size;
+        const Extended dir = Pick(2) == 0 ? HalfPi * Pick(4) : Uniform(0, TwoPi);
+        const Osy start = PolarOsy(from, gap, dir);
+        const Osy end = PolarOsy(start, scale * Uniform(0.01L, 1), dir + Uniform(-1.4L, 1.4L));
+        const TSegment s2(start, end, Pick(3) == 0 ? Uniform(-3, 3) : 0);
+        for (const bool swap : {false, true}) {
+            const TSegment& u = swap ? s2 : s1;
+            const TSegment& v = swap ? s1 : s2;
+            Osy i1;
+            Osy i2;
+            const int n = IntersectSegmentsPlain(u.A, u.B, u.Alfa, v.A, v.B, v.Alfa, i1, i2);
+            if (ReachApart(u, v)) {
+                EXPECT_EQ(n, 0) << Describe(u) << " / " << Describe(v);
+                ++apart;
+            }
+            met += n > 0 && gap > Epsilon / 2 ? 1 : 0;
+        }
+        if (HasFailure()) {
+            return;
+        }
+    }
+    EXPECT_GT(apart, 5000);
+    EXPECT_GT(met, 2000);
 }
 
 // Pairs of straight segments with an end in common, every way round, leaving it at angles

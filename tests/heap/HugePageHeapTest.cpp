@@ -19,7 +19,8 @@ std::string Option(const char* name) {
     return value;
 }
 
-// What the kernel does with huge pages: its setting, the chosen one in brackets.
+// What the kernel does with huge pages: its setting, the chosen one in brackets; "none" where
+// it has no such setting (a container without it, a kernel without huge pages).
 std::string HugePagePolicy() {
     std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
     std::string line;
@@ -27,7 +28,7 @@ std::string HugePagePolicy() {
     const auto open = line.find('[');
     const auto close = line.find(']');
     return open == std::string::npos || close == std::string::npos
-               ? "never"
+               ? "none"
                : line.substr(open + 1, close - open - 1);
 }
 
@@ -58,6 +59,10 @@ std::string FlagsOfMappingAt(const void* Address) {
 }
 
 TEST(HugePageHeap, AllocatorTakesTheProgramsOptions) {
+    // Where the system gives no huge pages the allocator may set the option aside.
+    if (const std::string policy = HugePagePolicy(); policy != "madvise" && policy != "always") {
+        GTEST_SKIP() << "the system's huge pages: " << policy;
+    }
     EXPECT_EQ(Option("opt.thp"), "always");
 }
 

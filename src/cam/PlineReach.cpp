@@ -72,18 +72,21 @@ std::optional<bool> TPlineReach::Settle(const Osy& P) const {
         far = far && t == TSettled::Far;
         return t == TSettled::Near;
     };
+    // Segments whose boxes lie apart from this square lie beyond the limit.
+    const Extended reach = Limit + DistRoundOff;
+    const TBoxXY square{{P.x - reach, P.y - reach}, {P.x + reach, P.y + reach}};
     if (Index) {
-        // Segments whose boxes lie apart from this one lie beyond the limit.
-        const Extended reach = Limit + DistRoundOff;
-        Index->Query({{P.x - reach, P.y - reach}, {P.x + reach, P.y + reach}}, Near);
+        Index->Query(square, Near);
         for (const std::size_t k : Near) {
             if (settles(Segs[k])) {
                 return true;
             }
         }
     } else {
+        // A segment's reach box holds it; one apart from the square is far, without the
+        // projections.
         for (const TSegment& s : Segs) {
-            if (settles(s)) {
+            if (!ReachApart(s, square.Min, square.Max) && settles(s)) {
                 return true;
             }
         }

@@ -106,11 +106,17 @@ private:
     mutable std::optional<TArcGeom> ArcCache;
 };
 
+// Whether the prepared segment's reach box lies apart from the box Min..Max: no point of the
+// segment lies in the box.
+inline bool ReachApart(const TSegment& a, const Osy& Min, const Osy& Max) {
+    return a.ReachMax.x < Min.x || Max.x < a.ReachMin.x || a.ReachMax.y < Min.y ||
+           Max.y < a.ReachMin.y;
+}
+
 // Whether the reach boxes of the prepared segments lie apart: no point that IntersectSegments
 // may report on one lies in the other's, so it reports none.
 inline bool ReachApart(const TSegment& a, const TSegment& b) {
-    return a.ReachMax.x < b.ReachMin.x || b.ReachMax.x < a.ReachMin.x ||
-           a.ReachMax.y < b.ReachMin.y || b.ReachMax.y < a.ReachMin.y;
+    return ReachApart(a, b.ReachMin, b.ReachMax);
 }
 
 // Equal to the last bit, the sign of a zero included.

@@ -448,13 +448,16 @@ bool TPreparedSegments::HasEnd(const Osy& X) const {
         return (surelyApart(d[0], d[1]) && surelyApart(d[2], d[3])) || other(k);
     };
     if (!Grid) {
-        for (std::size_t k = 0; k < Segs.size(); ++k) {
-            const TSegment& s = Segs[k];
-            if (!otherQuick(k, {s.DA.x, s.DA.y, s.DB.x, s.DB.y})) {
-                return true;
-            }
+        // One polyline's segments: each starts where the one before ends, so every point but
+        // the first is some segment's end B.
+        const auto at = [&](const Osy& P, const OsyD& D) {
+            return !surelyApart(D.x, D.y) && SamePoint(P, X);
+        };
+        if (!Segs.empty() && at(Segs.front().A, Segs.front().DA)) {
+            return true;
         }
-        return false;
+        return std::any_of(Segs.begin(), Segs.end(),
+                           [&](const TSegment& s) { return at(s.B, s.DB); });
     }
     // The ends lie in their segments' boxes: the grid visits every segment with an end within
     // Epsilon. The square about X is widened by the round-off of working it out in double,

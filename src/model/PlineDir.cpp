@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <numbers>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -175,7 +176,9 @@ template <class TPl>
 class TLinks {
 public:
     // Eager: every segment will be looked at, so whether each counts is found once, at once.
-    TLinks(const TPl& p, bool closed, bool eager) : P(p), Closed(closed) {
+    // Passed: pairs of segments both before this one are known not to cross.
+    TLinks(const TPl& p, bool closed, bool eager, std::size_t passed = 0)
+        : P(p), Closed(closed), Passed(passed) {
         const std::size_t n = p.V.size();
         if (eager) {
             Known.reserve(n);
@@ -206,10 +209,20 @@ public:
     bool Closing(std::size_t i, std::size_t j) const { return Closed && i == First && j == Last; }
     bool IsFirst(std::size_t i) const { return i == First; }
     bool IsLast(std::size_t j) const { return j == Last; }
+    // Segments i < j that both lie before Passed: known not to cross. Only a piece is handed
+    // what its parent's test passed; a record is tested whole.
+    bool KnownApart(std::size_t j) const {
+        if constexpr (std::is_same_v<TPl, TPlineRec>) {
+            return false;
+        } else {
+            return j < Passed;
+        }
+    }
 
 private:
     const TPl& P;
     bool Closed;
+    std::size_t Passed = 0;
     std::vector<std::uint8_t> Known;
     std::size_t First = 0;
     std::size_t Last = 0;
@@ -252,7 +265,7 @@ TPairResult CountedPairCrossing(const TPl& p, const TSegment& A, const TSegment&
 template <class TPl>
 TPairResult PairCrossing(const TPl& p, TSegments<TPl>& segs, const TLinks<TPl>& links,
                          std::size_t i, std::size_t j) {
-    if (!links.Counts(i) || !links.Counts(j)) {
+    if (links.KnownApart(j) || !links.Counts(i) || !links.Counts(j)) {
         return {};
     }
     return CountedPairCrossing(p, segs[i], segs[j], links, i, j);
@@ -269,7 +282,7 @@ TPairResult FirstCrossingDirect(const TPl& p, TSegments<TPl>& segs, const TLinks
         }
         const TSegment& a = segs[i];
         for (std::size_t j = i + 1; j < n; ++j) {
-            if (!links.Counts(j)) {
+            if (links.KnownApart(j) || !links.Counts(j)) {
                 continue;
             }
             const TSegment& b = segs[j];
@@ -451,7 +464,7 @@ TPairResult FirstCrossingOfAll(const TPl& p, TSegments<TPl>& segs, const TLinks<
 template <class TPl>
 int LoopTestOf(const TPl& p, const TBoxIndex* Index, std::size_t Offset,
                const TPreparedSegments* Prep, const TPreparedSegments* Whole, Osy& P1, Osy& P2,
-               TSegRef& AdrP, const TEnPline::TPieceEnds& Ends = {}) {
+               TSegRef& AdrP, const TEnPline::TPieceEnds& Ends = {}, std::size_t Passed = 0) {
     const std::size_t n = p.V.size();
     const bool closed = n > 0 && SamePoint(p.Start, p.V.back().P);
     if (n == 1 || (n == 2 && closed)) {
@@ -471,7 +484,7 @@ int LoopTestOf(const TPl& p, const TBoxIndex* Index, std::size_t Offset,
     const bool whole =
         Prep != nullptr ||
         (Whole == nullptr && (Index == nullptr || (Offset == 0 && Index->Size() == n)));
-    const TLinks<TPl> links(p, closed, whole);
+    const TLinks<TPl> links(p, closed, whole, Passed);
     TPairResult r;
     if (Whole != nullptr) {
         // The whole's touching pairs are the pairs its grid reports for the whole's boxes, which
@@ -689,16 +702,16 @@ int LoopTestPrepared(Adresa adr, const TPreparedSegments& Prep, Osy& P1, Osy& P2
 }
 
 int LoopTestPiece(const TPieceView& p, const TBoxIndex* Index, std::size_t Offset, Osy& P1, Osy& P2,
-                  TSegRef& AdrP) {
-    return LoopTestOf(p, Index, Offset, nullptr, nullptr, P1, P2, AdrP);
+                  TSegRef& AdrP, std::size_t Passed) {
+    return LoopTestOf(p, Index, Offset, nullptr, nullptr, P1, P2, AdrP, {}, Passed);
 }
 
 int LoopTestPieceOf(const TPieceView& p, const TPreparedSegments& Whole, std::size_t Offset,
-                    Osy& P1, Osy& P2, TSegRef& AdrP, const TPieceEnds& Ends) {
+                    Osy& P1, Osy& P2, TSegRef& AdrP, const TPieceEnds& Ends, std::size_t Passed) {
     if (!Whole.Grid) {
-        return LoopTestOf(p, nullptr, 0, nullptr, nullptr, P1, P2, AdrP);
+        return LoopTestOf(p, nullptr, 0, nullptr, nullptr, P1, P2, AdrP, {}, Passed);
     }
-    return LoopTestOf(p, nullptr, Offset, nullptr, &Whole, P1, P2, AdrP, Ends);
+    return LoopTestOf(p, nullptr, Offset, nullptr, &Whole, P1, P2, AdrP, Ends, Passed);
 }
 
 } // namespace TEnPline

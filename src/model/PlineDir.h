@@ -89,9 +89,11 @@ int LoopTestIndexed(Adresa adr, const TBoxIndex* Index, std::size_t Offset, Osy&
 // LoopTest on Prep, adr's own segments prepared.
 int LoopTestPrepared(Adresa adr, const TPreparedSegments& Prep, Osy& P1, Osy& P2, TSegRef& AdrP);
 
-// LoopTestIndexed of a piece seen in place.
+// LoopTestIndexed of a piece seen in place. No two of its segments before segment Passed cross
+// as the test counts them (the test of the piece it was cut from passed every such pair): those
+// pairs are not tested again.
 int LoopTestPiece(const TPieceView& p, const TBoxIndex* Index, std::size_t Offset, Osy& P1, Osy& P2,
-                  TSegRef& AdrP);
+                  TSegRef& AdrP, std::size_t Passed = 0);
 
 // Segments prepared already for a piece's first and last segment, where a cut made them; each
 // serves only where it is the very segment, to the last bit.
@@ -102,8 +104,10 @@ struct TPieceEnds {
 
 // LoopTest of a piece seen in place of the polyline whose segments Whole holds prepared, segment
 // k of the piece being segment Offset + k there: the candidate pairs come from Whole's grid, and
-// the piece's segments that are Whole's own, or that Ends holds, are not prepared again.
+// the piece's segments that are Whole's own, or that Ends holds, are not prepared again. Passed
+// as for LoopTestPiece.
 int LoopTestPieceOf(const TPieceView& p, const TPreparedSegments& Whole, std::size_t Offset,
-                    Osy& P1, Osy& P2, TSegRef& AdrP, const TPieceEnds& Ends = {});
+                    Osy& P1, Osy& P2, TSegRef& AdrP, const TPieceEnds& Ends = {},
+                    std::size_t Passed = 0);
 
 } // namespace TEnPline

@@ -440,6 +440,8 @@ struct TPiece {
     std::size_t LastCut = NoCut;
     Adresa Whole = nullptr;
     std::size_t Offset = 0;
+    // Pairs of its segments both before this one were passed by its parent's test.
+    std::size_t Passed = 0;
     bool Finished = false;
     bool NoCrossing = false; // finished: its self-crossing test found none
     bool Gone = false;
@@ -502,12 +504,12 @@ public:
                 p1 = First->P1;
                 seg = First->Seg;
             } else if (Whole != nullptr) {
-                crosses =
-                    TEnPline::LoopTestPieceOf(piece.View, *Whole, piece.Offset, p1, p2, seg,
-                                              {CutArc(piece.FirstCut), CutArc(piece.LastCut)}) > 0;
+                crosses = TEnPline::LoopTestPieceOf(piece.View, *Whole, piece.Offset, p1, p2, seg,
+                                                    {CutArc(piece.FirstCut), CutArc(piece.LastCut)},
+                                                    piece.Passed) > 0;
             } else {
                 crosses = TEnPline::LoopTestPiece(piece.View, Index ? &*Index : nullptr,
-                                                  piece.Offset, p1, p2, seg) > 0;
+                                                  piece.Offset, p1, p2, seg, piece.Passed) > 0;
             }
             if (!crosses || CutLeavesSpeck(piece.View, p1, seg)) {
                 piece.Finished = true; // a cut at a speck would change nothing
@@ -518,7 +520,11 @@ public:
                 LogAdd(DivideCutLimitErr);
                 return;
             }
-            Cut(k, p1, seg);
+            // The scan passed every pair whose first segment lies before the crossing pair's, and
+            // the head keeps those segments as they are. The cut is on the pair's first segment
+            // unless a later one runs through the start point: the crossing is then at the
+            // start, and no proof is handed on.
+            Cut(k, p1, seg, SamePoint(p1, piece.View.Start) ? 0 : seg);
         }
     }
 
@@ -596,8 +602,9 @@ private:
         Pieces.push_back(piece);
     }
 
-    // Cuts piece k at X on segment seg; its pieces go to the end.
-    void Cut(std::size_t k, const Osy& X, TSegRef seg) {
+    // Cuts piece k at X on segment seg; its pieces go to the end. Passed: pairs of the piece's
+    // segments both before this one are known not to cross.
+    void Cut(std::size_t k, const Osy& X, TSegRef seg, std::size_t passed) {
         Pieces[k].Gone = true;
         const TPiece piece = Pieces[k];
         if (!piece.Kept) {
@@ -650,8 +657,9 @@ private:
         const std::size_t headLast = h.V.Last ? headArc : (seg == 1 ? piece.FirstCut : NoCut);
         const std::size_t tailLast = t.V.size() == 1 && t.V.First ? tailArc : piece.LastCut;
         if (hasHead && hasTail) {
-            // The head keeps the numbering; the tail lost the segments before the cut point.
-            AddView(h, piece.Offset, false, headFirst, headLast);
+            // The head keeps the numbering and the segments before the cut; the tail lost the
+            // segments before the cut point.
+            AddView(h, piece.Offset, false, headFirst, headLast, passed);
             AddView(t, piece.Offset + n - t.V.size(), false, tailArc, tailLast);
         } else if (hasHead) {
             AddView(h, piece.Offset, true, headFirst, headLast); // nothing left to cut
@@ -661,12 +669,13 @@ private:
     }
 
     void AddView(const TPieceView& v, std::size_t offset, bool finished, std::size_t firstCut,
-                 std::size_t lastCut) {
+                 std::size_t lastCut, std::size_t passed = 0) {
         TPiece piece;
         piece.View = v;
         piece.FirstCut = firstCut;
         piece.LastCut = lastCut;
         piece.Offset = offset;
+        piece.Passed = passed;
         piece.Finished = finished;
         Pieces.push_back(piece);
     }

@@ -457,6 +457,34 @@ TEST_F(PlineCrossTest, DivideProvesOnlyWhatItsSelfCrossingTestFindsSimple) {
     }
 }
 
+// A head piece is tested again only on the pairs its parent's scan did not pass: all of them
+// when the cut was on the second segment of the crossing pair (another segment passing through
+// the start point), else those with the cut segment. Each against the plain loop.
+TEST_F(PlineCrossTest, DivideTestsAHeadOnThePairsItsParentDidNotPass) {
+    struct Case {
+        std::string name;
+        Shape shape;
+        int pieces;
+    };
+    const std::vector<Case> cases = {
+        // The last segment runs through the start and is cut there: the head, the closed loop
+        // before it, crosses itself at (3, 1), a pair the first scan never reached.
+        {"cut on the later segment",
+         Straight({{0, 0}, {2, 0}, {4, 2}, {4, 0}, {2, 2}, {-1, 1}, {1, -1}}),
+         4},
+        // Cut at (3, 1) on segment 2, the first of its pair: the head keeps the two lines
+        // before it. The rest is cut at (3, 1) again, then its last piece at (1, 2) on its
+        // second segment, and that piece's tail once more.
+        {"cut on the first segment",
+         Straight({{-2, -1}, {0, 0}, {2, 0}, {4, 2}, {4, 0}, {2, 2}, {0, 2}, {1, 3}, {1, 1}}),
+         5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DivideBothWays(c.shape).Pieces, c.pieces);
+    }
+}
+
 // Random polylines (RandomShape), each against the plain loop.
 TEST_F(PlineCrossTest, DivideMatchesThePlainLoopOnRandomPolylines) {
     std::mt19937 rng(36);

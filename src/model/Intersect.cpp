@@ -804,17 +804,58 @@ int ArcLine(const TSegment& line, const TSegment& arc, TPath path, Osy& I1, Osy&
     return count;
 }
 
+// The point where two arcs are joined end to start (either way round), or null.
+const Osy* JointOf(const TSegment& arc1, const TSegment& arc2) {
+    if (SamePoint(arc1.B, arc2.A)) {
+        return &arc1.B;
+    }
+    return SamePoint(arc1.A, arc2.B) ? &arc1.A : nullptr;
+}
+
 // Of the candidate crossings of two arcs joined end to start (either way round), the one nearer
 // to the joint, which is then set to the joint itself; -1 when the arcs are not joined.
 int JointCandidate(const TSegment& arc1, const TSegment& arc2, Osy (&points)[2], int tried) {
-    const bool endOnStart = SamePoint(arc1.B, arc2.A);
-    if (!endOnStart && !SamePoint(arc1.A, arc2.B)) {
+    const Osy* joint = JointOf(arc1, arc2);
+    if (joint == nullptr) {
         return -1;
     }
-    const Osy& joint = endOnStart ? arc1.B : arc1.A;
-    const int k = tried == 2 && Dist(points[1], joint) < Dist(points[0], joint) ? 1 : 0;
-    points[k] = joint;
+    const int k = tried == 2 && Dist(points[1], *joint) < Dist(points[0], *joint) ? 1 : 0;
+    points[k] = *joint;
     return k;
+}
+
+// Far above the long-double round-off, relative to the coordinates' sizes, of the candidates'
+// points and distances and of the direction between the centres (DirAngle snaps by up to
+// AngleSnap).
+constexpr Extended JointSideSlack = 1e-14L;
+
+// JointCandidate's choice for two crossing circles, told without working out the points: the
+// candidates lie at the angles phi -/+ b1 about C1 (phi the direction of C2), and the second is
+// the nearer to the joint J exactly when J lies to the left of the line from C1 to C2. Their
+// distances to J differ by at least 2 R1 sin(b1) t / (R1 + |J - C1|), t being J's distance from
+// that line: where t is above every round-off by the margin, the rule's distances tell the same.
+// Nullopt where it is not.
+std::optional<int> NearerCandidate(const Osy& C1, const Osy& C2, Extended R1, Extended d,
+                                   Extended b1, const Osy& J) {
+    // sin x >= 2x/pi on [0, pi/2]; b1 is known to a few units of its last bit.
+    const Extended sinLow = 2 / Pi * std::min(b1, Pi - b1) - 1e-17L;
+    if (!(sinLow > 0 && R1 > 0)) {
+        return std::nullopt;
+    }
+    const Extended cx = C2.x - C1.x;
+    const Extended cy = C2.y - C1.y;
+    const Extended jx = J.x - C1.x;
+    const Extended jy = J.y - C1.y;
+    const Extended s = cx * jy - cy * jx; // t times d
+    const Extended l = std::fabs(jx) + std::fabs(jy);
+    const Extended size = std::fabs(C1.x) + std::fabs(C1.y) + std::fabs(C2.x) + std::fabs(C2.y) +
+                          std::fabs(J.x) + std::fabs(J.y) + R1;
+    const Extended e = JointSideSlack * size;
+    const Extended margin = d * e * (2 + (R1 + l) / (R1 * sinLow)) + e * (size + l);
+    if (!(std::fabs(s) > margin)) { // also a margin that is not a number
+        return std::nullopt;
+    }
+    return s > 0 ? 1 : 0;
 }
 
 // How the circles of two arcs meet, as the crossing of the arcs tells it: apart, one circle, one
@@ -882,6 +923,7 @@ int ArcArc(const TSegment& arc1, const TSegment& arc2, TPath path, Osy& I1, Osy&
     };
     TCandidate candidates[2]{};
     int tried = 1;
+    Extended b1 = 0;
     // Of crossing circles, the angle at C2 serves only the sweep tests on arc 2.
     bool secondKnown = true;
     bool secondFound = true;
@@ -904,32 +946,48 @@ int ArcArc(const TSegment& arc1, const TSegment& arc2, TPath path, Osy& I1, Osy&
     } else if (circles == TCircles::TouchInside2) {
         candidates[0] = {ReduceTurn(phi + Pi), ReduceTurn(phi + Pi)};
     } else {
-        const std::optional<Extended> b1 = TriangleAngle(d, R1, R2);
-        if (!b1) {
+        const std::optional<Extended> b = TriangleAngle(d, R1, R2);
+        if (!b) {
             return 0;
         }
-        candidates[0].a1 = ReduceTurn(phi - *b1);
-        candidates[1].a1 = ReduceTurn(phi + *b1);
+        b1 = *b;
+        candidates[0].a1 = ReduceTurn(phi - b1);
+        candidates[1].a1 = ReduceTurn(phi + b1);
         secondKnown = false;
         tried = 2;
     }
 
-    // The points, and the angle at C2, are worked out first only where the rules are worked
-    // through as written or a joint is to be told (every answer then hangs on them); else only
-    // for candidates on arc 1 (and on both arcs for the points). A missing angle at C2 answers
-    // no crossing either way, as no candidate passes the sweep tests without it.
-    const bool eager = path == TPath::Plain || Joined(arc1.A, arc1.B, arc2.A, arc2.B);
-    if (eager && !knowSecond()) {
+    // The angle at C2 is worked out first where the rules are worked through as written or a
+    // joint is to be told (every answer then hangs on it), and so are the points where the
+    // rules are worked through as written or the joint's side of the centres' line leaves its
+    // candidate open; else only for candidates on arc 1 (and on both arcs for the points). A
+    // missing angle at C2 answers no crossing either way, as no candidate passes the sweep
+    // tests without it.
+    const bool plain = path == TPath::Plain;
+    const Osy* jointAt = JointOf(arc1, arc2);
+    if ((plain || jointAt != nullptr) && !knowSecond()) {
         return 0;
     }
     Osy points[2];
-    for (int i = 0; eager && i < tried; ++i) {
-        points[i] = PolarOsy(C1, R1, candidates[i].a1);
-    }
+    bool known[2] = {false, false};
     // Joined arcs always meet at the joint, and it is the crossing nearer to it. Beside a huge
     // radius, or where the arcs meet at a shallow angle, the joint computed from the circles can
     // lie nanometres beyond the arcs' ends and fail the sweep tests.
-    const int joint = eager ? JointCandidate(arc1, arc2, points, tried) : -1;
+    int joint = -1;
+    if (jointAt != nullptr && !plain) {
+        joint = tried == 1 ? 0 : NearerCandidate(C1, C2, R1, d, b1, *jointAt).value_or(-1);
+        if (joint >= 0) {
+            points[joint] = *jointAt;
+            known[joint] = true;
+        }
+    }
+    if (plain || (jointAt != nullptr && joint < 0)) {
+        for (int i = 0; i < tried; ++i) {
+            points[i] = PolarOsy(C1, R1, candidates[i].a1);
+            known[i] = true;
+        }
+        joint = JointCandidate(arc1, arc2, points, tried);
+    }
     int count = 0;
     for (int i = 0; i < tried; ++i) {
         if (i != joint) {
@@ -942,7 +1000,7 @@ int ArcArc(const TSegment& arc1, const TSegment& arc2, TPath path, Osy& I1, Osy&
             if (!CrossingInSweep(candidates[i].a2, S2, E2, R2)) {
                 continue;
             }
-            if (!eager) {
+            if (!known[i]) {
                 points[i] = PolarOsy(C1, R1, candidates[i].a1);
             }
         }

@@ -729,6 +729,52 @@ TEST_F(SegmentFastPathTest, ArcsEndingAtTheirCirclesCrossingsMatchThePlainRules)
     EXPECT_GT(joined, 2000);
 }
 
+// Arcs joined end to start at a crossing (or the touching point) of their circles, the circles
+// crossing at every angle from nearly touching to nearly one inside the other, at every scale,
+// far from the origin and beside radii a million times larger, taken either way round: the fast
+// path tells the candidate at the joint from the joint's side of the centres' line where the
+// round-off leaves no doubt, and works the points out as the rules do where it does not.
+TEST_F(SegmentFastPathTest, JoinedArcsOfCrossingCirclesMatchThePlainRules) {
+    // Where the centres' distance lies between |r1 - r2| and r1 + r2.
+    static constexpr std::array<Extended, 11> Fractions = {
+        0, 1e-12L, 1e-8L, 1e-4L, 0.02L, 0.5L, 0.98L, 1 - 1e-4L, 1 - 1e-8L, 1 - 1e-12L, 1};
+    static constexpr std::array<Extended, 6> Sweeps = {1e-6L, 0.01L, 0.5L, 2, Pi, 5};
+    const auto sweep = [&] { return (Pick(2) == 0 ? 1 : -1) * Sweeps[Pick(Sweeps.size())]; };
+    int twice = 0;
+    for (int t = 0; t < 20000; ++t) {
+        const Extended scale = AnyShapeScale();
+        const Osy c1 = CentreAt(scale);
+        const Extended r1 = scale * Uniform(0.2L, 2) * (Pick(6) == 0 ? 1e6L : 1);
+        const Extended r2 = scale * Uniform(0.2L, 2);
+        const Extended d =
+            std::fabs(r1 - r2) + (r1 + r2 - std::fabs(r1 - r2)) * Fractions[Pick(Fractions.size())];
+        const Extended phi = Uniform(0, TwoPi);
+        const Osy c2 = PolarOsy(c1, d, phi);
+        const Extended c = std::clamp((d * d + r1 * r1 - r2 * r2) / (2 * d * r1), -1.0L, 1.0L);
+        const Extended x = phi + (Pick(2) == 0 ? 1 : -1) * std::acos(c);
+        const Osy joint = PolarOsy(c1, r1, x);
+        const Extended sweep1 = sweep();
+        const Extended sweep2 = sweep();
+        const TSegment s1(PolarOsy(c1, r1, x - sweep1), joint, sweep1);
+        const TSegment s2(joint, PolarOsy(c2, r2, DirAngle(c2, joint) + sweep2), sweep2);
+        if (s1.A == s1.B || s2.A == s2.B) {
+            continue;
+        }
+        for (const bool swap : {false, true}) {
+            const TSegment& u = swap ? s2 : s1;
+            const TSegment& v = swap ? s1 : s2;
+            Osy i1;
+            Osy i2;
+            twice += ExpectPreparedAsPlain(u, v, Describe(u) + " / " + Describe(v), i1, i2) == 2;
+        }
+        if (HasFailure()) {
+            return;
+        }
+    }
+    // Joined arcs meet at the joint; a second crossing on both arcs must be common too.
+    EXPECT_GT(twice, 2000);
+}
+
 // Lines crossing arcs where the arcs end: the crossing's polar angle at, just within and just
 // beyond the arc's tolerance of its ends, also across the start of the turn, and lines through
 // or a hair beside the centre, whose crossings are seen along the line or a hair below a full

@@ -165,15 +165,18 @@ int ExpectPreparedAsPlain(const TSegment& s1, const TSegment& s2, const std::str
     return n;
 }
 
-// ExpectPreparedAsPlain of the pair taken both ways round; gives how many of the two met.
-int ExpectBothWaysAsPlain(const TSegment& s1, const TSegment& s2) {
+// ExpectPreparedAsPlain of the pair taken both ways round; gives in how many of the two it
+// reported at least MinPoints points.
+int ExpectBothWaysAsPlain(const TSegment& s1, const TSegment& s2, int MinPoints = 1) {
     int met = 0;
     for (const bool swap : {false, true}) {
         const TSegment& u = swap ? s2 : s1;
         const TSegment& v = swap ? s1 : s2;
         Osy i1;
         Osy i2;
-        met += ExpectPreparedAsPlain(u, v, Describe(u) + " / " + Describe(v), i1, i2) > 0 ? 1 : 0;
+        met += ExpectPreparedAsPlain(u, v, Describe(u) + " / " + Describe(v), i1, i2) >= MinPoints
+                   ? 1
+                   : 0;
     }
     return met;
 }
@@ -760,13 +763,7 @@ TEST_F(SegmentFastPathTest, JoinedArcsOfCrossingCirclesMatchThePlainRules) {
         if (s1.A == s1.B || s2.A == s2.B) {
             continue;
         }
-        for (const bool swap : {false, true}) {
-            const TSegment& u = swap ? s2 : s1;
-            const TSegment& v = swap ? s1 : s2;
-            Osy i1;
-            Osy i2;
-            twice += ExpectPreparedAsPlain(u, v, Describe(u) + " / " + Describe(v), i1, i2) == 2;
-        }
+        twice += ExpectBothWaysAsPlain(s1, s2, 2);
         if (HasFailure()) {
             return;
         }
